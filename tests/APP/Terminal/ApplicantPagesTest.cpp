@@ -64,7 +64,7 @@ TEST_F(ApplicantPagesTest, SevenApplicantsShowOnThreePagesAndTheDecisionsOutlive
     EXPECT_EQ(Layout(list, kBar).getBtnStatesText(), "1:0,2:0");
     EXPECT_EQ(Text("_sl_text_member_data00_00"), "CAR1");
     EXPECT_EQ(Text("_sc_text_team_mes02"), "HOLD 7");
-    EXPECT_EQ(Text("_sl_text_team_info00"), "40 PLACES LEFT");
+    EXPECT_EQ(Text("_sl_text_team_info00"), "PLACES LEFT: 40");
 
     EXPECT_EQ(Press(list, kList, 100), EventIdxInit) << "approve the first";
     EXPECT_EQ(Press(list, kList, 301), EventIdxInit) << "reject the third";
@@ -75,7 +75,7 @@ TEST_F(ApplicantPagesTest, SevenApplicantsShowOnThreePagesAndTheDecisionsOutlive
     EXPECT_EQ(Text("_sc_text_team_mes00"), "APPROVE 1");
     EXPECT_EQ(Text("_sc_text_team_mes01"), "REJECT 1");
     EXPECT_EQ(Text("_sc_text_team_mes02"), "HOLD 5");
-    EXPECT_EQ(Text("_sl_text_team_info00"), "39 PLACES LEFT");
+    EXPECT_EQ(Text("_sl_text_team_info00"), "PLACES LEFT: 39");
 
     Step(list, CApplicantListPage::kNextPageButton);
     EXPECT_EQ(list.getHeader()->getInt("set_header_num00"), 2);
@@ -128,7 +128,7 @@ TEST_F(ApplicantPagesTest, SixtyApplicantsListTheFirstFiftyAndPlacesLeftStopAtNo
     EXPECT_EQ(applicantDecisions().back().userId, 850u);
     Press(list, kList, 100);
     Press(list, kList, 200);
-    EXPECT_EQ(Text("_sl_text_team_info00"), "0 PLACES LEFT") << "two approved for one place";
+    EXPECT_EQ(Text("_sl_text_team_info00"), "PLACES LEFT: 0") << "two approved for one place";
     // The last page: applicant 49 and 50, a filler row whose buttons take nothing.
     Step(list, CApplicantListPage::kPrevPageButton);
     EXPECT_EQ(list.getHeader()->getInt("set_header_num00"), 17);

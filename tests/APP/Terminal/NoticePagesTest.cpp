@@ -275,7 +275,7 @@ TEST_F(TeamNoticePagesTest, AMembersListHasTwoButtonsARowAndHisWindowSendsTheNew
     EXPECT_EQ(list.getComButton()->getBtnStatesText(), "1:2,2:0") << "no way back but to the notice";
     EXPECT_EQ(Text("_sc_but_text_member03_00"), "MAKE MEMBER");
     EXPECT_EQ(Text("_sc_text_team_mes03"), "LEAVE TO THE LEADER 4");
-    EXPECT_EQ(Text("_sl_text_team_info00"), "40 PLACES LEFT");
+    EXPECT_EQ(Text("_sl_text_team_info00"), "PLACES LEFT: 40");
     const std::string plates = movie.getVar("plate_states").as_text();
     EXPECT_EQ(plates.substr(0, 20), "1:7:0:0:6:1,2:7:0:0:") << "no decision field";
     EXPECT_NE(plates.find(",5:1:0:0:0:0,"), std::string::npos) << plates;
@@ -289,7 +289,7 @@ TEST_F(TeamNoticePagesTest, AMembersListHasTwoButtonsARowAndHisWindowSendsTheNew
     EXPECT_EQ(std::string(movie.getVar("plate_states").as_text()), plates) << "nor plates";
     EXPECT_EQ(Text("_sc_text_team_mes00"), "APPROVE 1");
     EXPECT_EQ(Text("_sc_text_team_mes03"), "LEAVE TO THE LEADER 3");
-    EXPECT_EQ(Text("_sl_text_team_info00"), "39 PLACES LEFT");
+    EXPECT_EQ(Text("_sl_text_team_info00"), "PLACES LEFT: 39");
     EXPECT_EQ(Press(list, CApplicantListPage::kOkButton), 3);
     list.onTerm();
 
@@ -320,7 +320,7 @@ TEST_F(TeamNoticePagesTest, AMembersListSaysWhenTheTeamWouldHaveNoPlaceLeft) {
         Show(list);
         Press(list, 100);
         Press(list, 200);
-        EXPECT_EQ(Text("_sl_text_team_info00"), members == 47 ? "1 PLACES LEFT" : "THE TEAM HAS NO PLACES LEFT");
+        EXPECT_EQ(Text("_sl_text_team_info00"), members == 47 ? "PLACES LEFT: 1" : "THE TEAM HAS NO PLACES LEFT");
         list.onTerm();
     }
 }
@@ -343,7 +343,7 @@ TEST_F(TeamNoticePagesTest, AMembersResultShowsWhatHeDidWithTheAnswersCountsAndC
     approval.set_num_of_member_cars(11);
     approval.set_num_of_applicants(2);
     const std::string members = "MEMBERS: 6  CARS: 11";
-    const std::string waiting = "2 APPLICANTS WAITING";
+    const std::string waiting = "APPLICANTS WAITING: 2";
     struct Case {
         std::vector<std::int32_t> decisions;
         std::array<std::string, 3> lines;

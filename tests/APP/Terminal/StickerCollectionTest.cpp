@@ -86,7 +86,7 @@ TEST_F(StickerCollectionTest, TheHundredthEntryMakesAMedalAndTheFinalListStartsA
     EXPECT_EQ(marks.m_iMedalKeta, 5);
     EXPECT_EQ(marks.m_ScrollPos_5_4_5, 0);
     EXPECT_EQ(Text(first, "text_name00"), "NIGHT");
-    EXPECT_EQ(Text(first, "text_num_sticker00"), "200 STICKERS");
+    EXPECT_EQ(Text(first, "text_num_sticker00"), "STICKERS: 200");
     EXPECT_EQ(Text(first, "but_text00"), "OK");
     EXPECT_EQ(first.medalPlateStates, "100:5");
     EXPECT_EQ(first.medalButtonStates, "1:2");

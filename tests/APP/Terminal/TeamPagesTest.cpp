@@ -224,7 +224,7 @@ TEST_F(TeamPagesTest, TheSearchByNameOffersNoJoinWithoutAMatchAndCountsItsHits) 
     };
     const Case cases[] = {
         {false, false, 0, "1:0,2:1,3:1,4:0,5:0", 0, "NO TEAM FOUND"},
-        {true, false, 99, "1:0,2:1,3:0,4:0,5:0", 1, "99 TEAMS HAVE IT IN THEIR NAME"},
+        {true, false, 99, "1:0,2:1,3:0,4:0,5:0", 1, "TEAMS WITH IT IN THEIR NAME: 99"},
         {true, true, 100, "1:0,2:1,3:0,4:0,5:0", 2, "100 TEAMS OR MORE: SEE THE FIRST 99"},
     };
     for (const Case& row : cases) {
@@ -491,7 +491,7 @@ TEST_F(TeamPagesTest, TheStickerCollectionShowsThePrizeTheEarnedStickersAndTheNe
     using Anim = CC121_5_4_1::Anim;
     Show(page);
     EXPECT_EQ(page.window(), Window::Prize);
-    EXPECT_EQ(Text("text_num_sticker00"), "200 STICKERS");
+    EXPECT_EQ(Text("text_num_sticker00"), "STICKERS: 200");
     EXPECT_EQ(Text("_sl_text_get_sticker_total00"), "TOTAL 198");
 
     Press(page, "C121_05_04_02_WINDOW00", 1);
@@ -588,7 +588,7 @@ TEST_F(TeamPagesTest, TheApprovalResultShowsTheNewCountsAndItsOkEndsTheVisitOrCl
         CPageBase& page = At(94);
         Show(page);
         EXPECT_EQ(Text("text_mes01"), "MEMBERS: 6  CARS: 11") << "not the login's 4 and 9";
-        EXPECT_EQ(Text("text_mes02"), "5 APPLICANTS WAITING");
+        EXPECT_EQ(Text("text_mes02"), "APPLICANTS WAITING: 5");
         EXPECT_EQ(Text("text_mes00"), "");
         EXPECT_EQ(Layout(page, "C121_05_03_WINDOW00").getInt("flg_leader"), 1);
         EXPECT_EQ(Press(page, "C121_05_03_WINDOW00", 1), inTeamPages != 0 ? 27 : 12);
