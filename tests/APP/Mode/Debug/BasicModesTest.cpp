@@ -4,6 +4,7 @@
 
 #include "APP/Mode/Debug/Modes/DeveloperModes.h"
 #include "APP/Mode/Framework/ModeSwitch.h"
+#include "APP/System/Render/Performance.h"
 #include "tests/APP/System/Fixture/SystemFixture.h"
 
 namespace {
@@ -28,6 +29,15 @@ TEST(DebugTest, SwitchesToItselfOnThe601stFrameAndTheChordWinsOverTheSwitch) {
     EXPECT_EQ(chorded.Step(kExitChord), kModeDebugMenu);
     EXPECT_THAT(test::CaptureEveryLevel([&] { EXPECT_EQ(test.Step(kNothing), DebugTest::kId); }),
                 HasSubstr("1 CHANGE MODE::@0"));
+}
+
+TEST(DebugTest, ThePageCountsTheFramesDownToTheSwitch) {
+    DebugTest test;
+    EXPECT_THAT(test.DescribePage(), HasSubstr("600"));
+    for (int frame = 0; frame < 100; ++frame) {
+        test.Step(kNothing);
+    }
+    EXPECT_THAT(test.DescribePage(), HasSubstr("500"));
 }
 
 TEST(DebugTest, ASwitchTracesTermDeleteCreateInitWaitInOrder) {
@@ -85,6 +95,23 @@ TEST(DeveloperModes, EveryEngineToolIsRegisteredAndLeavesOnTheChord) {
     DebugPerformance performance;
     EXPECT_EQ(performance.Step(kNothing), kModeNone);
     EXPECT_EQ(performance.Step(kExitChord), kModeDebugMenu);
+}
+
+TEST(DebugPerformance, ThePageShowsTheSectionsTimeOnlyWhenTheCountersMeasuredIt) {
+    DebugPerformance unmeasured;
+    test::CaptureEveryLevel([&] { unmeasured.init(); });
+    EXPECT_THAT(unmeasured.DescribePage(), HasSubstr("not measured"));
+
+    ASSERT_TRUE(Sys::Performance::Initialize());
+    DebugPerformance performance;
+    performance.init();
+    performance.Step(kNothing);
+    performance.Step(kNothing);
+    const std::string page = performance.DescribePage();
+    Sys::Performance::Finalize();
+    EXPECT_THAT(page, HasSubstr(" us"));
+    EXPECT_THAT(page, Not(HasSubstr("not measured")));
+    EXPECT_THAT(page, testing::ContainsRegex("FRAMES SINCE +2 *\n"));
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "APP/Mode/Debug/Basic/BasicModes.h"
 
+#include <cstdio>
+
 #include "APP/Mode/Debug/Input/DebugLifeCycle.h"
+#include "APP/Mode/Debug/Panels/ToolPage.h"
 #include "APP/Shader/Shader.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Render/Performance.h"
@@ -21,6 +24,20 @@ constexpr float kViewportDepth = 1000.0f;
 constexpr int kShaderGroup = 0;
 constexpr int kTestBank = 0;
 constexpr std::uint32_t kTestModel = 0;
+
+/// The time of the named section that has ended in this frame; none when the counters do not have it.
+std::optional<float> ReadEndedSection(std::string_view name) {
+    for (std::uint32_t index = 0; index < Sys::Performance::kSectionCount; ++index) {
+        const Sys::Performance::Section* section = Sys::Performance::GetPerformance(index);
+        if (section == nullptr) {
+            return std::nullopt;
+        }
+        if (section->name == name) {
+            return section->duration;
+        }
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -54,7 +71,13 @@ ModeId DebugTest::Step(const PadWords& words) {
 }
 
 void DebugTest::draw() {
-    DrawCleared();
+    ToolPage::DrawText(DescribePage());
+}
+
+std::string DebugTest::DescribePage() const {
+    ToolPage page("MODE SWITCH SOAK");
+    page.AddRow("FRAMES TO THE SWITCH", std::to_string(kFramesPerVisit - m_niFrames), false);
+    return page.GetText();
 }
 
 // ---- DebugSystem ----------------------------------------------------------------------------------------------------
@@ -146,6 +169,7 @@ void DebugPerformance::init() {
     LogLifeCycle(LifeStep::Init, "DebugPerformance");
     Sys::Performance::Start(kSectionName);
     Sys::Performance::End(kSectionName);
+    m_sectionTime = ReadEndedSection(kSectionName);
 }
 
 void DebugPerformance::term() {
@@ -164,7 +188,20 @@ ModeId DebugPerformance::Step(const PadWords& words) {
 }
 
 void DebugPerformance::draw() {
-    DrawCleared();
+    ToolPage::DrawText(DescribePage());
+}
+
+std::string DebugPerformance::DescribePage() const {
+    ToolPage page("EMPTY PERFORMANCE SECTION");
+    std::string time = "not measured";
+    if (m_sectionTime) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f us", *m_sectionTime);
+        time = text;
+    }
+    page.AddRow(kSectionName, time, false);
+    page.AddRow("FRAMES SINCE", std::to_string(m_niFrames), false);
+    return page.GetText();
 }
 
 }  // namespace Mode

@@ -3,11 +3,15 @@
 // Each leaves for the debug menu on the exit chord. Main thread only.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "APP/Mode/Debug/Input/DeveloperMode.h"
 
 namespace Mode {
 
-/// Goes back into itself every 601st frame, so that the mode switch is soaked until the exit chord.
+/// Goes back into itself every 601st frame, so that the mode switch is soaked until the exit chord. Its page counts
+/// the frames down to the switch.
 class DebugTest final : public DeveloperMode {
 public:
     static constexpr ModeId kId = static_cast<ModeId>(18);
@@ -21,6 +25,7 @@ public:
     void draw() override;
 
     ModeId Step(const PadWords& words) override;
+    std::string DescribePage() const;
 
 private:
     int m_niFrames = 0;
@@ -61,7 +66,7 @@ private:
     int mExitCount = 0;  ///< 0 while no exit is under way, then the frames since the chord.
 };
 
-/// Times an empty performance section once, at init.
+/// Times an empty performance section once, at init. Its page shows the time measured and the frames since.
 class DebugPerformance final : public DeveloperMode {
 public:
     static constexpr ModeId kId = static_cast<ModeId>(38);
@@ -75,9 +80,11 @@ public:
     void draw() override;
 
     ModeId Step(const PadWords& words) override;
+    std::string DescribePage() const;
 
 private:
     int m_niFrames = 0;
+    std::optional<float> m_sectionTime;  ///< Microseconds; none without the performance counters.
 };
 
 }  // namespace Mode

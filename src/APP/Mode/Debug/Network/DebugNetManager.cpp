@@ -1,11 +1,12 @@
 #include "APP/Mode/Debug/Network/DebugNetManager.h"
 
 #include <algorithm>
+#include <string>
 
 #include "APP/Game/Link/NetManager.h"
+#include "APP/Mode/Debug/Panels/ToolPage.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Protobuf/message.pb.h"
-#include "engine/Draw/Draw.h"
 
 namespace Mode {
 namespace {
@@ -80,6 +81,22 @@ const Expiry* FindRow(const Expiry (&rows)[N], int state) {
     return found == std::end(rows) ? nullptr : &*found;
 }
 
+/// What the selection stands for in the state whose choice it is; "-" in the others.
+std::string DescribeChoice(int state, int selection) {
+    switch (state) {
+    case pb::ModeState_Vs_SelectBattle:
+        return selection == kSelectionAllow ? "ALLOW" : "DENY";
+    case pb::ModeState_Vs_Continue:
+        return selection == kSelectionContinue ? "CONTINUE" : "END";
+    case pb::ModeState_Vs_SelectRunArea:
+        return "RUN AREA " + std::to_string(selection);
+    case pb::ModeState_Vs_SelectTimezone:
+        return "TIME ZONE " + std::to_string(selection);
+    default:
+        return "-";
+    }
+}
+
 bool IsOneOf(int state, std::initializer_list<int> states) {
     return std::ranges::find(states, state) != states.end();
 }
@@ -102,9 +119,20 @@ void DebugNetManager::term() {
 }
 
 void DebugNetManager::draw() {
-    qoDrawBegin();
-    qoDrawClear(qoClearAll);
-    qoDrawEnd();
+    ToolPage::DrawText(DescribePage());
+}
+
+std::string DebugNetManager::DescribePage() const {
+    const Impl& impl = *m_pImpl;
+    const int state = impl.GetState();
+    const std::string& name = pb::ModeState_IsValid(state) ? pb::ModeState_Name(static_cast<pb::ModeState>(state))
+                                                           : std::string("ModeState ") + std::to_string(state);
+    ToolPage page("VERSUS STATE BY HAND");
+    page.AddRow("STATE", name, false);
+    page.AddRow("CHOICE", DescribeChoice(state, impl.GetSelection()), false);
+    const int seconds = impl.GetRemainingSeconds();
+    page.AddRow("COUNTDOWN", seconds == Impl::kNoTimer ? std::string("-") : std::to_string(seconds) + " s", false);
+    return page.GetText();
 }
 
 ModeId DebugNetManager::Step(const PadWords& words) {
@@ -168,6 +196,7 @@ ModeId DebugNetManager::Impl::Step(const PadWords& words) {
     m_niPreviousState = m_niState;
     ++m_uiFrames;
     m_pManager->SetMenuTimeCount(GetRemainingSeconds());
+    m_niState = m_pManager->GetModeState();  // What the page shows: the step may have moved on.
     return kModeNone;
 }
 

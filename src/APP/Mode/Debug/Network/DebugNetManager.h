@@ -1,11 +1,12 @@
 // Walks this cabinet's own versus state through the linked-play sequence by hand, with the countdowns of a versus
 // race, so that the shop's other cabinets can be tried against it. It never races: it only sets the own state, the
-// menu time and the course choices in the linked-play manager, which sends them on. It shows a cleared screen.
-// Main thread only.
+// menu time and the course choices in the linked-play manager, which sends them on. Its page shows the own state,
+// the choice within it and the countdown. Main thread only.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "APP/Mode/Debug/Input/DeveloperMode.h"
 
@@ -34,6 +35,9 @@ public:
     void draw() override;
 
     ModeId Step(const PadWords& words) override;
+
+    /// The page's text: the own state, the choice within it and the seconds left.
+    std::string DescribePage() const;
 
     class Impl;
     const Impl& GetImpl() const { return *m_pImpl; }

@@ -1,6 +1,6 @@
 #include "APP/Mode/Debug/Network/DebugNetManager.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include "APP/Game/Link/NetManager.h"
 #include "APP/System/Protobuf/message.pb.h"
@@ -53,6 +53,20 @@ TEST_F(DebugNetManagerTest, TheBattleChoiceCountsDownFifteenSecondsAndWithoutAKe
     EXPECT_EQ(State(), pb::ModeState_Vs_Deny);
     Idle(1);
     EXPECT_EQ(mode.GetImpl().GetRemainingSeconds(), Manager::Impl::kNoTimer);
+}
+
+TEST_F(DebugNetManagerTest, ThePageShowsTheStateTheChoiceAndTheSecondsLeft) {
+    using testing::HasSubstr;
+    EXPECT_THAT(mode.DescribePage(), HasSubstr("ModeState_None"));
+    Press(Manager::kKeyAdvance);
+    EXPECT_THAT(mode.DescribePage(), HasSubstr("ModeState_Vs_SelectBattle"));
+    EXPECT_THAT(mode.DescribePage(), HasSubstr("DENY"));
+    EXPECT_THAT(mode.DescribePage(), HasSubstr("15 s"));
+    Press(Pad::kPadRight);
+    EXPECT_THAT(mode.DescribePage(), HasSubstr("ALLOW"));
+    Idle(15 * kFramesPerSecond);
+    ASSERT_EQ(State(), pb::ModeState_Vs_Allow);
+    EXPECT_THAT(mode.DescribePage(), HasSubstr("ModeState_Vs_Allow")) << "the state that the countdown's end set";
 }
 
 TEST_F(DebugNetManagerTest, AcceptingAloneAllowsAndTheToggleSwitchesOnlyBetweenDenyAndAllow) {
