@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "APP/Game/PlayState/GameInfo.h"
@@ -11,6 +13,7 @@
 #include "APP/Terminal/Framework/RequestHolders.h"
 #include "APP/Terminal/Framework/StateControl.h"
 #include "APP/Terminal/Framework/TranMain.h"
+#include "APP/Terminal/Login/CarSelectPages.h"
 #include "APP/Terminal/Modules/Modules.h"
 #include "APP/Terminal/Pages/StandInPage.h"
 #include "tests/APP/System/Fixture/SystemFixture.h"
@@ -391,6 +394,42 @@ TEST(PageSetTest, PagesThatWereNeverShownReleaseNothing) {
         EXPECT_EQ(modules[0]->findPage(kPageCommunication), nullptr);
     }
     EXPECT_FALSE(shared.m_texRelease.hasEntries());
+    EXPECT_EQ(LayoutLayerMgr::GetInstance().Count(), 0u);
+}
+
+TEST(PageWidgetsTest, ARowThatDoesNotGiveThePageItsWidgetClassesIsRefusedWhenThePageIsBuilt) {
+    // Every row of the table fits its page: building all the modules above builds every page on its row.
+    CLocalShared& shared = CLocalShared::Get();
+    const PageClassRow& own = *FindPageClass("CC051_5");
+    EXPECT_NO_THROW(CC051_5(own, shared));
+    struct Case {
+        const char* what;
+        void (*change)(PageClassRow& row);
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a plain selector where the car list is",
+         [](PageClassRow& row) { row.widgets[0] = S("C051_05_CARSELECT00", "1:0"); },
+         "page CC051_5: widget 0 (C051_05_CARSELECT00) is a tlayout::CTLayoutSelectEventInOut, where the page "
+         "expects a tlayout::CTab"},
+        {"the header where the common buttons are",
+         [](PageClassRow& row) { std::swap(row.widgets[1], row.widgets[2]); },
+         "page CC051_5: widget 1 (" + std::string(kHeaderLayout) +
+             ") is a tlayout::CHeader, where the page expects a tlayout::CTLayoutSelectEventInOut"},
+        {"a row that ends before the common buttons", [](PageClassRow& row) { row.widgetCount = 1; },
+         "page CC051_5: widget 1 is not in its row, which has 1, where the page expects a "
+         "tlayout::CTLayoutSelectEventInOut"},
+    };
+    for (const Case& entry : cases) {
+        PageClassRow row = own;
+        entry.change(row);
+        try {
+            CC051_5 page(row, shared);
+            ADD_FAILURE() << entry.what << " was taken";
+        } catch (const std::logic_error& error) {
+            EXPECT_EQ(error.what(), entry.message) << entry.what;
+        }
+    }
     EXPECT_EQ(LayoutLayerMgr::GetInstance().Count(), 0u);
 }
 

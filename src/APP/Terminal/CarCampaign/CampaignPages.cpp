@@ -263,8 +263,8 @@ bool CC181_1_0::onWaitImpl() {
     if (!waitCampaignCar()) {
         return false;
     }
-    showCarPicture(window(), "check_camaroAngle01.tga", 0, kPartsMotion);
-    showCampaignTitle(&window(), false);
+    showCarPicture(m_window, "check_camaroAngle01.tga", 0, kPartsMotion);
+    showCampaignTitle(&m_window, false);
     setPageText("but_text00", message(kNextText));
     return true;
 }
@@ -276,12 +276,12 @@ int CC181_1_0::onCtrlImpl(int reason) {
         setTransEventIdx(kCompiledBack);
         return kCtrlNothing;
     }
-    return pressAtCountdown(reason, buttons(), {2, BtnIDFinish});
+    return pressAtCountdown(reason, m_buttons, {2, BtnIDFinish});
 }
 
 void CC181_1_0::onPressImpl() {
-    const int common = buttons().takeSelectedId();
-    const int button = window().takeSelectedId();
+    const int common = m_buttons.takeSelectedId();
+    const int button = m_window.takeSelectedId();
     if (common == BtnIDPrev) {
         playTerminalSe(kToneBack);
         if (!m_rValueStore.exists(kKeyCampaignEntered)) {
@@ -319,32 +319,32 @@ bool CC181_1_1::onWaitImpl() {
     switch (car_get_campaign_status()) {
     case CARGETCAMPAIGN_NOW:
         setCampaignDateText(m_rShared.m_pageTexts);
-        window().setInt("camp_date_layout", 0);
-        window().setBtnStatesText("1:0");
+        m_window.setInt("camp_date_layout", 0);
+        m_window.setBtnStatesText("1:0");
         break;
     case CARGETCAMPAIGN_NON:
         setCampaignDateText(m_rShared.m_pageTexts);
-        window().setInt("camp_date_layout", 0);
-        window().setBtnStatesText("1:0");
+        m_window.setInt("camp_date_layout", 0);
+        m_window.setBtnStatesText("1:0");
         forget(kKeyCampaignEntered);
         m_bClosed = 1;
         break;
     default:
         break;
     }
-    window().setInt("camp_syuukai_cnt00", 0);
-    setCampaignDaysLeftVar(&window(), "camp_date_cnt");
-    showCampaignTitle(&window(), true);
+    m_window.setInt("camp_syuukai_cnt00", 0);
+    setCampaignDaysLeftVar(&m_window, "camp_date_cnt");
+    showCampaignTitle(&m_window, true);
     setPageText("but_text00", "ＯＫ");
     return true;
 }
 
 int CC181_1_1::onCtrlImpl(int reason) {
-    return pressAtCountdown(reason, buttons(), {2, BtnIDFinish});
+    return pressAtCountdown(reason, m_buttons, {2, BtnIDFinish});
 }
 
 void CC181_1_1::onPressImpl() {
-    if (window().takeSelectedId() == 0) {
+    if (m_window.takeSelectedId() == 0) {
         return;
     }
     playTerminalSe(kToneDecide);
@@ -370,11 +370,11 @@ bool CC181_1_2::onWaitImpl() {
 }
 
 int CC181_1_2::onCtrlImpl(int reason) {
-    return pressAtCountdown(reason, buttons(), {2, BtnIDFinish});
+    return pressAtCountdown(reason, m_buttons, {2, BtnIDFinish});
 }
 
 void CC181_1_2::onPressImpl() {
-    const int button = window().takeSelectedId();
+    const int button = m_window.takeSelectedId();
     if (button == 0) {
         return;
     }
@@ -396,7 +396,7 @@ void CC181_2::onInitImpl() {
 }
 
 bool CC181_2::onWaitImpl() {
-    window().setInt("camp_syuukai_cnt00", 0);
+    m_window.setInt("camp_syuukai_cnt00", 0);
     setPageText("text_end_msg00",
                 message(kEndFirst) + std::to_string(progress().num_of_pieces()) + message(kEndSecond));
     return true;
@@ -405,14 +405,14 @@ bool CC181_2::onWaitImpl() {
 int CC181_2::onCtrlImpl(int reason) {
     if (reason == kReasonTimeout) {
         stopInput();
-        window().callFunc("selectBtn", Int(2), Int(1));
+        m_window.callFunc("selectBtn", Int(2), Int(1));
         return kCtrlPressNext;
     }
     return kCtrlNothing;
 }
 
 void CC181_2::onPressImpl() {
-    if (window().takeSelectedId() != 0) {
+    if (m_window.takeSelectedId() != 0) {
         playTerminalSe(kToneDecide);
         setTransEventIdx(kCompiledFinish);
     }
@@ -437,28 +437,28 @@ bool CC181_3::onWaitImpl() {
         return false;
     }
     const pb::LoadCarCampaignInfoResponse& info = progress();
-    window().setInt("camp_syuukai_cnt00", 0);
-    window().setInt("kuzi_cnt_num", static_cast<int>(info.num_of_remaining_lotteries()));
-    setCampaignDaysLeftVar(&window(), "camp_date_cnt");
-    showCampaignTitle(&window(), true);
+    m_window.setInt("camp_syuukai_cnt00", 0);
+    m_window.setInt("kuzi_cnt_num", static_cast<int>(info.num_of_remaining_lotteries()));
+    setCampaignDaysLeftVar(&m_window, "camp_date_cnt");
+    showCampaignTitle(&m_window, true);
     m_uiPieceBits = campaign::HeldPieceBits(info.num_of_pieces());
-    window().setText("piece_states", campaign::PieceStates(m_uiPieceBits));
+    m_window.setText("piece_states", campaign::PieceStates(m_uiPieceBits));
     setPageText("text_camp_piece_info00", campaign::PieceCount(m_uiPieceBits));
     if (!m_bLotteriesLeft) {
-        window().setBtnStatesText("1:1");
+        m_window.setBtnStatesText("1:1");
     }
     return true;
 }
 
 int CC181_3::onCtrlImpl(int reason) {
     if (m_bLotteriesLeft) {
-        window().setBtnStates("1:0");
+        m_window.setBtnStates("1:0");
     }
-    return pressAtCountdown(reason, buttons(), {2, BtnIDFinish});
+    return pressAtCountdown(reason, m_buttons, {2, BtnIDFinish});
 }
 
 void CC181_3::onPressImpl() {
-    const int button = window().takeSelectedId();
+    const int button = m_window.takeSelectedId();
     if (button == 0) {
         return;
     }
@@ -481,18 +481,18 @@ bool CC181_4::onWaitImpl() {
     const pb::LoadCarCampaignInfoResponse& info = progress();
     const std::uint32_t pieces = info.num_of_pieces();
     m_uiOpenBits = info.lottery_open_bits();
-    selector().setInt("camp_syuukai_cnt00", campaign::IsFourFieldCard(pieces) ? 1 : 0);
+    m_selector.setInt("camp_syuukai_cnt00", campaign::IsFourFieldCard(pieces) ? 1 : 0);
     m_bFinalPiece = campaign::IsFinalPieceLottery(pieces) ? 1 : 0;
     if (m_rValueStore.exists(kKeyCampaignLotterySave)) {
         // Back from the save of the pick: the draw stands, the result is revealed next.
-        buttons().setBtnStatesText("1:2,2:2");
-        selector().setBtnStatesText("1:1,2:1,3:1,4:1,5:1,6:1");
+        m_buttons.setBtnStatesText("1:2,2:2");
+        m_selector.setBtnStatesText("1:1,2:1,3:1,4:1,5:1,6:1");
     } else {
         m_niSequence = State_Wait;
         m_niPicked = -1;
         m_bWon = 0;
         m_fields = campaign::PlacePrize(pieces, m_uiOpenBits, player().quilcardAmId, m_draw);
-        buttons().setBtnStatesText("1:0,2:0");
+        m_buttons.setBtnStatesText("1:0,2:0");
         std::string states;
         for (int field = 1; field <= campaign::kFields; ++field) {
             if (field > 1) {
@@ -501,7 +501,7 @@ bool CC181_4::onWaitImpl() {
             const bool scratched = m_fields[static_cast<std::size_t>(field - 1)] == campaign::kScratched;
             states += std::to_string(field) + (scratched ? ":1" : ":0");
         }
-        selector().setBtnStatesText(states);
+        m_selector.setBtnStatesText(states);
         showCampaignTitle(nullptr, false);
     }
     showScratch(campaign::ScratchDisplay::Pick);
@@ -514,17 +514,17 @@ void CC181_4::showScratch(campaign::ScratchDisplay display) {
             Sys::Printf(kLogInfoT, "CC181_4 prize in field %d\n", field);
         }
     }
-    selector().setText("scratch_states", campaign::ScratchStates(m_fields, m_niPicked, display));
+    m_selector.setText("scratch_states", campaign::ScratchStates(m_fields, m_niPicked, display));
 }
 
 void CC181_4::onPressImpl() {
-    const int field = selector().takeSelectedId();
+    const int field = m_selector.takeSelectedId();
     if (field < 1 || field > campaign::kFields || m_niPicked != -1) {
         return;
     }
     playTerminalSe(kToneDecide);
     m_niPicked = field;
-    buttons().setBtnStates("1:2,2:2");
+    m_buttons.setBtnStates("1:2,2:2");
     const campaign::PickResult result = campaign::Pick(m_fields, field, m_uiOpenBits);
     m_bWon = result.won ? 1 : 0;
     m_uiOpenBits = result.openBits;
@@ -535,7 +535,7 @@ void CC181_4::onPressImpl() {
         }
         states += std::to_string(k) + (k == field ? ":0" : ":1");
     }
-    selector().setBtnStates(states);
+    m_selector.setBtnStates(states);
 }
 
 int CC181_4::onCtrlImpl(int reason) {
@@ -559,7 +559,7 @@ int CC181_4::onCtrlImpl(int reason) {
         }
         if (reason == kReasonCountdown) {
             forget(kKeyCampaignLotterySave);
-            return pressAtCountdown(reason, buttons(), {2, BtnIDFinish});
+            return pressAtCountdown(reason, m_buttons, {2, BtnIDFinish});
         }
         break;
     case State_Judge:
@@ -571,7 +571,7 @@ int CC181_4::onCtrlImpl(int reason) {
         }
         break;
     case State_Out:
-        if (selector().getInt("flg_Anime") == kAnimationEnded) {
+        if (m_selector.getInt("flg_Anime") == kAnimationEnded) {
             showScratch(campaign::ScratchDisplay::Out);
             forget(kKeyCampaignLotterySave);
             if (m_bWon != 0) {
@@ -600,10 +600,10 @@ bool CC181_5::onWaitImpl() {
     if (!waitCampaignCar()) {
         return false;
     }
-    showCarPicture(window(), "check_camaroAngle.tga", 0, kPartsMotion);
-    window().setInt("camp_syuukai_cnt00", 0);
+    showCarPicture(m_window, "check_camaroAngle.tga", 0, kPartsMotion);
+    m_window.setInt("camp_syuukai_cnt00", 0);
     showCampaignTitle(nullptr, false);
-    if (stage() == 1 && window().getInt("camp_syuukai_cnt00") == 1) {
+    if (stage() == 1 && m_window.getInt("camp_syuukai_cnt00") == 1) {
         setHeaderTitle(kTitleCampaignWeeks);
     }
     const std::uint32_t pieces = progress().num_of_pieces();
@@ -618,7 +618,7 @@ bool CC181_5::onWaitImpl() {
         states += std::to_string(k) + ':' + ((m_uiHeldBits & bit) != 0 ? '1' : '0') + ':' +
                   ((m_uiNewBits & bit) != 0 ? '1' : '0') + ',';
     }
-    window().setText("piece_states", states);
+    m_window.setText("piece_states", states);
     setPageText("text_camp_piece_info00", campaign::PieceCount(m_uiHeldBits));
     setPageText("but_text00", message(kOkText));
     return true;
@@ -634,9 +634,9 @@ void CC181_5::goOn() {
 }
 
 int CC181_5::onCtrlImpl(int reason) {
-    switch (window().getInt("flg_Anime")) {
+    switch (m_window.getInt("flg_Anime")) {
     case kAnimationIdle:
-        window().setInt("anime_start00", 1);
+        m_window.setInt("anime_start00", 1);
         break;
     case kAnimationRunning:
         break;
@@ -645,13 +645,13 @@ int CC181_5::onCtrlImpl(int reason) {
         goOn();
         break;
     default:
-        return pressAtUnpausedCountdown(reason, window());
+        return pressAtUnpausedCountdown(reason, m_window);
     }
     return kCtrlNothing;
 }
 
 void CC181_5::onPressImpl() {
-    if (window().takeSelectedId() == 1) {
+    if (m_window.takeSelectedId() == 1) {
         playTerminalSe(kToneDecide);
         goOn();
     }
@@ -670,8 +670,8 @@ bool CC181_6::onWaitImpl() {
     if (!waitCampaignCar()) {
         return false;
     }
-    showCarPicture(window(), "check_camaroAngle.tga", 0, kPartsMotion);
-    showCampaignTitle(&window(), false);
+    showCarPicture(m_window, "check_camaroAngle.tga", 0, kPartsMotion);
+    showCampaignTitle(&m_window, false);
     setPageText("but_text00", message(kOkText));
     return true;
 }
@@ -685,7 +685,7 @@ void CC181_6::goOn() {
 }
 
 int CC181_6::onCtrlImpl(int reason) {
-    switch (window().getInt("flg_Anime")) {
+    switch (m_window.getInt("flg_Anime")) {
     case kAnimationIdle:
     case kAnimationRunning:
         if (m_pHeader != nullptr) {
@@ -699,13 +699,13 @@ int CC181_6::onCtrlImpl(int reason) {
         }
         break;
     default:
-        return pressAtUnpausedCountdown(reason, window());
+        return pressAtUnpausedCountdown(reason, m_window);
     }
     return kCtrlNothing;
 }
 
 void CC181_6::onPressImpl() {
-    if (window().takeSelectedId() == 1) {
+    if (m_window.takeSelectedId() == 1) {
         playTerminalSe(kToneDecide);
         goOn();
     }
@@ -755,12 +755,12 @@ bool CC181_7::onWaitImpl() {
     if (!waitCampaignCar()) {
         return false;
     }
-    showCarPicture(selector(), "c051_06_car_dummy00.tga", 20, kTurningMotion);
+    showCarPicture(m_selector, "c051_06_car_dummy00.tga", 20, kTurningMotion);
     if (stage() != 0) {
-        selector().setInt("camp_car_type00", stage() == 2 ? 1 : 0);
+        m_selector.setInt("camp_car_type00", stage() == 2 ? 1 : 0);
         readColours();
     }
-    selector().setBtnStatesText(campaign::ColourButtonsText(m_vecColours));
+    m_selector.setBtnStatesText(campaign::ColourButtonsText(m_vecColours));
     if (campaign::ColourOfButton(m_vecColours, m_niSelected) != nullptr) {
         showColourName();
         const CarSpec spec = getCarSpec(static_cast<int>(campaignCar().visual_model()));
@@ -782,14 +782,14 @@ void CC181_7::onPreCtrl() {
 }
 
 void CC181_7::onPressImpl() {
-    const int button = selector().takeSelectedId();
+    const int button = m_selector.takeSelectedId();
     if (button >= 1 && button <= campaign::kColourButtons && button != m_niSelected) {
         if (campaign::ColourOfButton(m_vecColours, button) == nullptr) {
             return;
         }
         playTerminalSe(kTonePaging);
         m_niSelected = button;
-        selector().disableEvent();
+        m_selector.disableEvent();
         forget(kKeyCampaignCarBuilt);
         return;
     }
@@ -806,7 +806,7 @@ int CC181_7::onCtrlImpl(int reason) {
     if (stage() != 0) {
         if (m_niPicture == 0 && m_rValueStore.exists(kKeyCampaignCarBuilt)) {
             if (!isCarDispReady()) {
-                selector().disableEvent();
+                m_selector.disableEvent();
                 return kCtrlNothing;
             }
             m_rCar2D.setMotion(kTurningMotion);
@@ -822,11 +822,11 @@ int CC181_7::onCtrlImpl(int reason) {
             m_rValueStore.setInt(kKeyCampaignCarColour, static_cast<std::uint16_t>(colour));
             makeCarPicture(car);
             m_rValueStore.setInt(kKeyCampaignCarBuilt, 1);
-            selector().disableEvent();
+            m_selector.disableEvent();
         } else {
             // A colour pressed in this frame keeps the selector off until its picture is ready.
             if (m_rValueStore.exists(kKeyCampaignCarBuilt)) {
-                selector().enableEvent();
+                m_selector.enableEvent();
             }
             m_niPicture = 0;
         }
@@ -835,13 +835,13 @@ int CC181_7::onCtrlImpl(int reason) {
     if (reason == kReasonCountdown && !m_rValueStore.exists(kKeyCampaignFirstVisit)) {
         m_rValueStore.setInt(kKeyCampaignFirstVisit, 1);
     }
-    return pressAtCountdown(reason, selector(), {2, campaign::kDecideButton});
+    return pressAtCountdown(reason, m_selector, {2, campaign::kDecideButton});
 }
 
 // ---- kPageCarCampaignName: the name ---------------------------------------------------------------------------------
 
 CC181_9::CC181_9(const PageClassRow& row, CLocalShared& shared)
-    : CCampaignPage(row, shared), m_name(*this, keyboard(), "CC181_9") {}
+    : CCampaignPage(row, shared), m_name(*this, m_keyboard, "CC181_9") {}
 
 void CC181_9::onInitImpl() {
     showCampaignBackground();
@@ -871,13 +871,13 @@ void CC181_9::fillCreationRecord() {
 }
 
 bool CC181_9::onWaitImpl() {
-    keyboard().setBtnStatesText(isJapaneseLocale() ? "101:2" : "104:2,105:2,101:2");
+    m_keyboard.setBtnStatesText(isJapaneseLocale() ? "101:2" : "104:2,105:2,101:2");
     fillCreationRecord();
     campaignCar().set_default_color(m_rValueStore.getInt(kKeyCampaignCarColour));
     if (!waitCampaignCar()) {
         return false;
     }
-    showCarPicture(keyboard(), "cardummy_t00.tga", 20, kTurningMotion);
+    showCarPicture(m_keyboard, "cardummy_t00.tga", 20, kTurningMotion);
     if (m_rValueStore.exists(kKeyCampaignFirstVisit)) {
         m_rValueStore.takeInt(kKeyCampaignFirstVisit);
         if (countdownFrames() <= kNameCountdownFloor - 1) {
@@ -895,7 +895,7 @@ void CC181_9::onPreCtrl() {
 }
 
 void CC181_9::onPressImpl() {
-    const int key = keyboard().takeSelectedId();
+    const int key = m_keyboard.takeSelectedId();
     if (m_name.getCheck() != NameCheck::Input) {
         // The decide key that the countdown showed pressed, or a touch while the name is judged.
         return;
@@ -923,7 +923,7 @@ void CC181_9::onPressImpl() {
 }
 
 void CC181_9::onReleaseImpl() {
-    const int key = keyboard().takeSelectedId();
+    const int key = m_keyboard.takeSelectedId();
     if (key >= kNameFirstCharacterKey && key <= kNameLastCharacterKey) {
         m_name.clearTouchedKey();
     }
@@ -969,7 +969,7 @@ int CC181_9::onCtrlImpl(int reason) {
                 m_pHeader->stopCountDown();
             }
             m_name.decideAtTimeUp();
-            keyboard().callFunc("selectBtn", Int(kNameDecideKey));
+            m_keyboard.callFunc("selectBtn", Int(kNameDecideKey));
         }
         break;
     }
@@ -1016,9 +1016,9 @@ bool CC181_10_1::onWaitImpl() {
     if (!isCarDispReady()) {
         return false;
     }
-    showAnyCarPicture(window(), "cmn_car_dummy00.tga", 20, kTurningMotion);
+    showAnyCarPicture(m_window, "cmn_car_dummy00.tga", 20, kTurningMotion);
     playTerminalSe(17, 3);
-    window().setInt("title_type00", 1);
+    m_window.setInt("title_type00", 1);
     return true;
 }
 
@@ -1042,7 +1042,7 @@ void CC181_10_2::onInitImpl() {
 }
 
 bool CC181_10_2::onWaitImpl() {
-    showAnyCarPicture(window(), "cmn_car_dummy06.tga", 0, kTurningMotion);
+    showAnyCarPicture(m_window, "cmn_car_dummy06.tga", 0, kTurningMotion);
     playTerminalSe(16);
     return true;
 }
@@ -1074,7 +1074,7 @@ bool CC181_11::onWaitImpl() {
     if (stage() != 0 && !isCarDispReady()) {
         return false;
     }
-    showCarPicture(window(), "cmn_car_dummy00.tga", 20, kTurningMotion);
+    showCarPicture(m_window, "cmn_car_dummy00.tga", 20, kTurningMotion);
     return true;
 }
 
@@ -1092,7 +1092,7 @@ int CC181_11::onCtrlImpl(int reason) {
 }
 
 void CC181_11::onPressImpl() {
-    if (window().takeSelectedId() != 0) {
+    if (m_window.takeSelectedId() != 0) {
         playTerminalSe(kToneDecide);
         leave();
     }

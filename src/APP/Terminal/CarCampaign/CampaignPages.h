@@ -98,8 +98,8 @@ private:
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
-    CTLayoutSelectEventInOut& window() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(1)); }
-    CTLayoutSelectEventInOut& buttons() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(2)); }
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
+    CTLayoutSelectEventInOut& m_buttons = widgetAt<CTLayoutSelectEventInOut>(2);
 };
 
 /// kPageCarCampaignEntry: the campaign's period and its days left. Before the start every press returns to the top
@@ -114,8 +114,8 @@ private:
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
-    CTLayoutSelectEventInOut& window() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(1)); }
-    CTLayoutSelectEventInOut& buttons() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(2)); }
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
+    CTLayoutSelectEventInOut& m_buttons = widgetAt<CTLayoutSelectEventInOut>(2);
 
     int m_bClosed = 0;  ///< The campaign has not begun.
 };
@@ -130,8 +130,8 @@ private:
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
-    CTLayoutSelectEventInOut& window() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(1)); }
-    CTLayoutSelectEventInOut& buttons() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(2)); }
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
+    CTLayoutSelectEventInOut& m_buttons = widgetAt<CTLayoutSelectEventInOut>(2);
 };
 
 /// kPageCarCampaignEnd: the campaign's end, with the pieces collected.
@@ -144,7 +144,7 @@ private:
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
-    CTLayoutSelectEventInOut& window() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(0)); }
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(0);
 };
 
 /// kPageCarCampaignChoice (no lottery left: the lottery's button is locked) and kPageCarCampaignConfirm: the pieces
@@ -160,8 +160,8 @@ private:
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
-    CTLayoutSelectEventInOut& window() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(1)); }
-    CTLayoutSelectEventInOut& buttons() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(2)); }
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
+    CTLayoutSelectEventInOut& m_buttons = widgetAt<CTLayoutSelectEventInOut>(2);
 
     const bool m_bLotteriesLeft;
     std::uint32_t m_uiPieceBits = 0;
@@ -188,8 +188,8 @@ private:
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
-    CTLayoutSelectEventInOut& selector() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(1)); }
-    CTLayoutSelectEventInOut& buttons() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(2)); }
+    CTLayoutSelectEventInOut& m_selector = widgetAt<CTLayoutSelectEventInOut>(1);
+    CTLayoutSelectEventInOut& m_buttons = widgetAt<CTLayoutSelectEventInOut>(2);
 
     void showScratch(campaign::ScratchDisplay display);
     bool isFinalWin() const { return m_bFinalPiece != 0 && m_bWon != 0; }
@@ -213,7 +213,7 @@ private:
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
-    CTLayoutSelectEventInOut& window() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(1)); }
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
     void goOn();
 
     std::uint32_t m_uiHeldBits = 0;
@@ -231,7 +231,7 @@ private:
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
-    CTLayoutSelectEventInOut& window() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(1)); }
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
     void goOn();
 };
 
@@ -249,7 +249,7 @@ private:
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
     void onPreCtrl() override;
-    CTLayoutSelectEventInOut& selector() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(1)); }
+    CTLayoutSelectEventInOut& m_selector = widgetAt<CTLayoutSelectEventInOut>(1);
     void readColours();
     void showColourName();
 
@@ -275,7 +275,7 @@ private:
     void onTermImpl() override;
     void onPreCtrl() override;
     int onPrev() override;
-    CTLayoutSelectEventInOut& keyboard() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(1)); }
+    CTLayoutSelectEventInOut& m_keyboard = widgetAt<CTLayoutSelectEventInOut>(1);
     void fillCreationRecord();
     void sendCreateCar();
 
@@ -291,7 +291,7 @@ private:
     void onInitImpl() override;
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
-    CTLayoutBasic& window() { return widgetAt(0); }
+    CTLayoutBasic& m_window = widgetAt(0);
 };
 
 /// kPageCarCampaignCarInfo: the new car turning, before the visit ends.
@@ -303,7 +303,7 @@ private:
     void onInitImpl() override;
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
-    CTLayoutBasic& window() { return widgetAt(0); }
+    CTLayoutBasic& m_window = widgetAt(0);
 };
 
 /// kPageCarCampaignResult: the end window with the campaign car.
@@ -316,7 +316,7 @@ private:
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
-    CTLayoutSelectEventInOut& window() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(0)); }
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(0);
     void leave();
 };
 

@@ -48,7 +48,7 @@ bool CC061_1::onWaitImpl() {
     if (m_rValueStore.exists(kKeyFirstVisit)) {
         m_rValueStore.takeInt(kKeyFirstVisit);
     }
-    window().setInt("flg_end_q8_conv", Mode::GameInfo::GetInstance().IsSuccessionClosed() ? 1 : 0);
+    m_window.setInt("flg_end_q8_conv", Mode::GameInfo::GetInstance().IsSuccessionClosed() ? 1 : 0);
     return true;
 }
 
@@ -58,18 +58,18 @@ int CC061_1::onCtrlImpl(int reason) {
 
 void CC061_1::onPressImpl() {
     playTerminalSe(kToneDecide);
-    window().takeSelectedId();
+    m_window.takeSelectedId();
     setTransEventIdx(kCompiledOk);
 }
 
 // kPagePurchaseChoice -------------------------------------------------------------------------------------------------
 
 CPurchaseSelect& CC061_2::purchase() {
-    return static_cast<CPurchaseSelect&>(widgetAt(0));
+    return widgetAt<CPurchaseSelect>(0);
 }
 
 CCredit& CC061_2::credit() {
-    return static_cast<CCredit&>(widgetAt(3));
+    return widgetAt<CCredit>(3);
 }
 
 void CC061_2::onInitImpl() {
@@ -159,18 +159,18 @@ int CC061_2::onPrev() {
 // kPagePurchaseRefused ------------------------------------------------------------------------------------------------
 
 CNotice& CC061_2_1::notice() {
-    return static_cast<CNotice&>(widgetAt(3));
+    return widgetAt<CNotice>(3);
 }
 
 CCredit& CC061_2_1::credit() {
-    return static_cast<CCredit&>(widgetAt(4));
+    return widgetAt<CCredit>(4);
 }
 
 bool CC061_2_1::onWaitImpl() {
     m_niFrames = 0;
     notice().disableIn();
     credit().update();
-    static_cast<CPurchaseSelect&>(widgetAt(0)).update();
+    widgetAt<CPurchaseSelect>(0).update();
     return true;
 }
 
@@ -183,7 +183,7 @@ int CC061_2_1::onCtrlImpl(int reason) {
         notice().enableIn();
         notice().startInWithEvents(true);
         // The notice holds the header: the page has none of its own.
-        static_cast<CHeader&>(widgetAt(2)).stopCountDown();
+        widgetAt<CHeader>(2).stopCountDown();
     } else if (reason == kReasonTimeout) {
         stopInput();
         return pressFromCode(notice(), kNoticeButton);
@@ -200,7 +200,7 @@ void CC061_2_1::onPressImpl() {
 // kPageDispenseNotice -------------------------------------------------------------------------------------------------
 
 CNoticeEvent& CC061_3::notice() {
-    return static_cast<CNoticeEvent&>(widgetAt(0));
+    return widgetAt<CNoticeEvent>(0);
 }
 
 bool CC061_3::onWaitImpl() {
@@ -283,7 +283,7 @@ int CC061_5::onCtrlImpl(int reason) {
 
 void CC061_5::onPressImpl() {
     playTerminalSe(kToneDecide);
-    static_cast<CTLayoutSelectEventInOut&>(widgetAt(0)).takeSelectedId();
+    widgetAt<CTLayoutSelectEventInOut>(0).takeSelectedId();
     setTransEventIdx(kCompiledOk);
 }
 

@@ -32,7 +32,7 @@ private:
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
 
-    CTLayoutSelectEventInOut& window() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(1)); }
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
 
     int m_niWait = kNoWait;
 };

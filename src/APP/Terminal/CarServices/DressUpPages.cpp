@@ -32,7 +32,7 @@ int pictureCar(CPageValueStore& store) {
 }  // namespace
 
 CC091_1Tab& CC091_1::tab() {
-    return static_cast<CC091_1Tab&>(widgetAt(kTabPlace));
+    return widgetAt<CC091_1Tab>(kTabPlace);
 }
 
 void CC091_1::onInitImpl() {

@@ -74,7 +74,7 @@ void CC071_1::onPressImpl() {
     playTerminalSe(kToneDecide);
     switch (m_eRole) {
     case Role::First:
-        if (window().takeSelectedId() == kReadButton) {
+        if (m_window.takeSelectedId() == kReadButton) {
             setTransEventIdx(kCompiledOk);
         } else {
             m_rValueStore.setInt(kKeyNextEvent, ToInt(kCompiledOk));
@@ -82,11 +82,11 @@ void CC071_1::onPressImpl() {
         }
         break;
     case Role::Guide:
-        window().clearSelectedId();
+        m_window.clearSelectedId();
         setTransEventIdx(kCompiledOk);
         break;
     case Role::GuideEnd:
-        window().clearSelectedId();
+        m_window.clearSelectedId();
         // The page that opened the guide named its own way back.
         setTransEventIdx(Compiled(m_rValueStore.exists(kKeyNextEvent) ? m_rValueStore.takeInt(kKeyNextEvent) : 44));
         break;
@@ -113,7 +113,7 @@ int CC071_3::onCtrlImpl(int reason) {
     if (m_bTimeoutArmed && (m_niLocalSt == LocalStWaitRead || m_niLocalSt == LocalStWaitReadFinish) &&
         reason == kReasonCountdown) {
         stopInput();
-        return pressFromCode(comButtons(), BtnIDFinish);
+        return pressFromCode(m_comButtons, BtnIDFinish);
     }
     switch (m_niLocalSt) {
     case LocalStWaitRead:
@@ -264,7 +264,7 @@ void CC071_3::onPressImpl() {
     if (m_niLocalSt == kStopped) {
         return;
     }
-    m_niExit = comButtons().takeSelectedId() == BtnIDPrev ? kExitBack : kExitFinish;
+    m_niExit = m_comButtons.takeSelectedId() == BtnIDPrev ? kExitBack : kExitFinish;
 }
 
 // kPageOldCardCheck ---------------------------------------------------------------------------------------------------
@@ -287,7 +287,7 @@ void CC071_3_1::onInitImpl() {
 }
 
 bool CC071_3_1::onWaitImpl() {
-    static_cast<CNoticePH&>(widgetAt(0)).setHeader(m_pHeader);
+    widgetAt<CNoticePH>(0).setHeader(m_pHeader);
     return true;
 }
 
@@ -336,7 +336,7 @@ bool CC071_4::onWaitImpl() {
         return true;
     }
     if (m_pHeader != nullptr) {
-        static_cast<CNoticeEvent&>(notice()).setHeader(m_pHeader);
+        static_cast<CNoticeEvent&>(m_notice).setHeader(m_pHeader);
     }
     m_rValueStore.setInt(kKeyReturnPage, kEjectRetry);
     m_rValueStore.setInt(kKeyRetryCount,
@@ -347,14 +347,14 @@ bool CC071_4::onWaitImpl() {
 int CC071_4::onCtrlImpl(int reason) {
     if (reason == kReasonTimeout) {
         stopInput();
-        return pressFromCode(notice(), 1);
+        return pressFromCode(m_notice, 1);
     }
     return kCtrlNothing;
 }
 
 void CC071_4::onPressImpl() {
     playTerminalSe(kToneDecide);
-    notice().takeSelectedId();
+    m_notice.takeSelectedId();
     if (m_bLast) {
         setTransEventIdx(kCompiledFinish);
         return;
@@ -401,7 +401,7 @@ int CC071_6_1::onCtrlImpl(int reason) {
 
 void CC071_6_1::onPressImpl() {
     playTerminalSe(kToneDecide);
-    if (static_cast<CTLayoutSelectEventInOut&>(widgetAt(1)).takeSelectedId() == 1) {
+    if (widgetAt<CTLayoutSelectEventInOut>(1).takeSelectedId() == 1) {
         m_rValueStore.setInt(kKeyPrevEvent, ToInt(kCompiledBack));
         setTransEventIdx(kCompiledOk);
     } else {
@@ -439,7 +439,7 @@ void CC071_6_2::makeRequest(pb::PrepareCarSuccessionRequest& request) {
 
 void CC071_6_2::onPressImpl() {
     playTerminalSe(kToneDecide);
-    switch (selector().takeSelectedId()) {
+    switch (m_selector.takeSelectedId()) {
     case 1: {
         m_rShared.m_rHolders.m_prepareCarSuccession.send(
             &pb::Rpc::prepare_car_succession, [&](pb::PrepareCarSuccessionRequest& request) { makeRequest(request); });
@@ -478,7 +478,7 @@ constexpr std::int16_t kFirstFrame = 20;
 }  // namespace
 
 CC071_8::CC071_8(const PageClassRow& row, CLocalShared& shared)
-    : CPageBase(row, shared), m_name(*this, keyboard(), "CC071_8") {}
+    : CPageBase(row, shared), m_name(*this, m_keyboard, "CC071_8") {}
 
 void CC071_8::onInitImpl() {
     setBackground(m_rShared);
@@ -494,7 +494,7 @@ void CC071_8::onInitImpl() {
 
 bool CC071_8::onWaitImpl() {
     if (!isJapaneseLocale()) {
-        keyboard().setBtnStatesText("104:2,105:2");
+        m_keyboard.setBtnStatesText("104:2,105:2");
     }
     if (m_rValueStore.exists(kKeyMakingCar)) {
         m_rValueStore.takeInt(kKeyMakingCar);
@@ -508,7 +508,7 @@ bool CC071_8::onWaitImpl() {
     if (!isCarDispReady()) {
         return false;
     }
-    m_rCar2D.regist(&keyboard(), {{"cardummy_t00.tga", kFirstViewMenuCar}});
+    m_rCar2D.regist(&m_keyboard, {{"cardummy_t00.tga", kFirstViewMenuCar}});
     m_rCar2D.setFrame(kFirstFrame);
     m_rCar2D.setMotion(kTurningMotion);
     if (m_rValueStore.exists(kKeyFirstVisit)) {
@@ -533,7 +533,7 @@ void CC071_8::onPreCtrl() {
 }
 
 void CC071_8::onPressImpl() {
-    const int key = keyboard().takeSelectedId();
+    const int key = m_keyboard.takeSelectedId();
     if (key >= kNameFirstCharacterKey && key <= kNameLastCharacterKey) {
         playTerminalSe(kToneKey);
         m_name.mirror();
@@ -557,7 +557,7 @@ void CC071_8::onPressImpl() {
 }
 
 void CC071_8::onReleaseImpl() {
-    const int key = keyboard().takeSelectedId();
+    const int key = m_keyboard.takeSelectedId();
     if (key >= kNameFirstCharacterKey && key <= kNameLastCharacterKey) {
         m_name.clearTouchedKey();
     }
@@ -583,7 +583,7 @@ int CC071_8::onCtrlImpl(int reason) {
     case NameCheck::Input:
         break;
     }
-    return pressAtCountdown(reason, comButtons());
+    return pressAtCountdown(reason, m_comButtons);
 }
 
 int CC071_8::onPrev() {
@@ -636,7 +636,7 @@ bool CC071_7_1::onWaitImpl() {
     if (!isCarDispReady()) {
         return false;
     }
-    m_rCar2D.regist(&window(), {{"c071_07_01_car00.tga", kFirstViewMenuCar}});
+    m_rCar2D.regist(&m_window, {{"c071_07_01_car00.tga", kFirstViewMenuCar}});
     m_rCar2D.setFrame(kPreviewFrame);
     m_rCar2D.setMotion(kPreviewMotion);
     m_niStillRenders = kStillRenderFrames;
@@ -647,7 +647,7 @@ bool CC071_7_1::onWaitImpl() {
         freeze();
         return true;
     }
-    window().setInt("car_logo_select00", logoVariantOf(converted.visualModel));
+    m_window.setInt("car_logo_select00", logoVariantOf(converted.visualModel));
     return true;
 }
 
@@ -665,7 +665,7 @@ int CC071_7_1::onCtrlImpl(int reason) {
 
 void CC071_7_1::onPressImpl() {
     playTerminalSe(kToneDecide);
-    if (window().takeSelectedId() == 1) {
+    if (m_window.takeSelectedId() == 1) {
         m_rValueStore.setInt(kKeyPrevEvent, ToInt(kCompiledExtraChoice));
         setTransEventIdx(kCompiledOk);
     } else {
@@ -777,14 +777,14 @@ void CC071_10::onInitImpl() {
 int CC071_10::onCtrlImpl(int reason) {
     if (reason == kReasonTimeout) {
         stopInput();
-        return pressFromCode(static_cast<CTLayoutSelectEventInOut&>(widgetAt(0)), 1);
+        return pressFromCode(widgetAt<CTLayoutSelectEventInOut>(0), 1);
     }
     return kCtrlNothing;
 }
 
 void CC071_10::onPressImpl() {
     playTerminalSe(kToneDecide);
-    static_cast<CTLayoutSelectEventInOut&>(widgetAt(0)).takeSelectedId();
+    widgetAt<CTLayoutSelectEventInOut>(0).takeSelectedId();
     setTransEventIdx(kCompiledFinish);
 }
 

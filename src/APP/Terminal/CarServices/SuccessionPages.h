@@ -32,7 +32,7 @@ private:
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
 
-    CTLayoutSelectEventInOut& window() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(1)); }
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
 
     Role m_eRole;
 };
@@ -65,7 +65,7 @@ private:
     void doMCardProcChgSt();
     void doCancel();
     void stop();
-    CTLayoutSelectEventInOut& comButtons() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(2)); }
+    CTLayoutSelectEventInOut& m_comButtons = widgetAt<CTLayoutSelectEventInOut>(2);
 
     int m_niLocalSt = LocalStWaitRead;
     int m_niExit = kNoExit;
@@ -100,7 +100,7 @@ private:
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
 
-    CTLayoutSelectEventInOut& notice() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(0)); }
+    CTLayoutSelectEventInOut& m_notice = widgetAt<CTLayoutSelectEventInOut>(0);
 
     bool m_bLast;
 };
@@ -136,7 +136,7 @@ private:
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
 
-    CTLayoutSelectEventInOut& selector() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(2)); }
+    CTLayoutSelectEventInOut& m_selector = widgetAt<CTLayoutSelectEventInOut>(2);
 };
 
 /// kPageCarNameEntry: the car's name, at most five characters on the keyboard, beside the car turning; the word filter
@@ -158,8 +158,8 @@ private:
     int onPrev() override;
     void onTermImpl() override { m_name.stop(); }
 
-    CTLayoutSelectEventInOut& keyboard() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(1)); }
-    CTLayoutSelectEventInOut& comButtons() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(2)); }
+    CTLayoutSelectEventInOut& m_keyboard = widgetAt<CTLayoutSelectEventInOut>(1);
+    CTLayoutSelectEventInOut& m_comButtons = widgetAt<CTLayoutSelectEventInOut>(2);
 
     CNameEntry m_name;
 };
@@ -180,7 +180,7 @@ private:
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
 
-    CTLayoutSelectEventInOut& window() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(1)); }
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
 
     std::uint16_t m_usWait = 0;
     int m_niStillRenders = 0;  ///< Frames left in which the picture is rendered again.

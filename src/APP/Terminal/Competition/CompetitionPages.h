@@ -22,9 +22,7 @@ public:
     CCompetitionPage(const PageClassRow& row, CLocalShared& shared) : CPageBase(row, shared) {}
 
 protected:
-    CTLayoutSelectEventInOut& select(std::size_t place) {
-        return static_cast<CTLayoutSelectEventInOut&>(widgetAt(place));
-    }
+    CTLayoutSelectEventInOut& select(std::size_t place) { return widgetAt<CTLayoutSelectEventInOut>(place); }
     /// The car of the last LoadCar answer, or the message's default one.
     const pb::Car& loadedCar() const;
     /// The common finish, pressed when the header countdown is over.

@@ -1,6 +1,9 @@
 #include "APP/Terminal/Framework/PageBase.h"
 
 #include <algorithm>
+#include <stdexcept>
+
+#include <boost/core/demangle.hpp>
 
 #include "APP/Device/Jvs/JvioControl.h"
 #include "APP/Game/Car/Display/CarDispManager.h"
@@ -128,6 +131,27 @@ CPageBase::CPageBase(const PageClassRow& row, CLocalShared& shared)
     }
     m_usTimeout = row.settings.timer;
     m_usLayerMark = row.settings.mark;
+}
+
+CTLayoutBasic& CPageBase::widgetAt(std::size_t place) {
+    if (place >= m_widgets.size()) {
+        refuseWidget(place, typeid(CTLayoutBasic));
+    }
+    return *m_widgets[place];
+}
+
+void CPageBase::refuseWidget(std::size_t place, const std::type_info& expected) const {
+    std::string message = "page " + std::string(m_row.name) + ": widget " + std::to_string(place);
+    if (place >= m_widgets.size()) {
+        message += " is not in its row, which has " + std::to_string(m_widgets.size());
+    } else {
+        const CTLayoutBasic& widget = *m_widgets[place];
+        message += " (" + std::string(m_row.Widgets()[place].layout) + ") is a " +
+                   boost::core::demangle(typeid(widget).name());
+    }
+    message += ", where the page expects a " + boost::core::demangle(expected.name());
+    Sys::Printf(Sys::kLogErrorT, "%s\n", message.c_str());
+    throw std::logic_error(message);
 }
 
 CPageBase::~CPageBase() {

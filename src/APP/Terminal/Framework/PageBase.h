@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "APP/Layout/Base/LayoutScreen.h"
@@ -138,8 +139,20 @@ protected:
     virtual int onPrev();
     virtual int onFinish();
 
-    /// The widget built for the row's widget at `place` of its declared order.
-    CTLayoutBasic& widgetAt(std::size_t place) { return *m_widgets[place]; }
+    /// The widget built for the row's widget at `place` of its declared order. A page holds the widgets it works
+    /// with as typed members made with the template below, so that a row that does not give the page the widget
+    /// classes it expects is refused when the page is built, not read as the wrong class later.
+    CTLayoutBasic& widgetAt(std::size_t place);
+    /// The same widget as the class `Widget`; throws std::logic_error naming the page, the place and both classes
+    /// when the row has no widget there or one of another class.
+    template <class Widget>
+    Widget& widgetAt(std::size_t place) {
+        auto* widget = place < m_widgets.size() ? dynamic_cast<Widget*>(m_widgets[place].get()) : nullptr;
+        if (widget == nullptr) {
+            refuseWidget(place, typeid(Widget));
+        }
+        return *widget;
+    }
 
     CLocalShared& m_rShared;
     CTranData& m_rTranData;
@@ -177,6 +190,7 @@ private:
     bool anyReceivedAnimating() const;
     int finishing();
     void removeCarPictures(const LayoutList& layouts);
+    [[noreturn]] void refuseWidget(std::size_t place, const std::type_info& expected) const;
 
     const PageClassRow& m_row;
     std::vector<std::unique_ptr<CTLayoutBasic>> m_widgets;  ///< In declared order.

@@ -44,43 +44,43 @@ void CC141_1::onInitImpl() {
 }
 
 int CC141_1::onCtrlImpl(int reason) {
-    return pressAtCountdown(reason, bar(), kFinishPress);
+    return pressAtCountdown(reason, m_bar, kFinishPress);
 }
 
 void CC141_1::onPressImpl() {
     playTerminalSe(kToneDecide);
-    window().takeSelectedId();
+    m_window.takeSelectedId();
     setTransEventIdx(kCompiledOk);
 }
 
 // ---- The confirmation ----------------------------------------------------------------------------------------------
 
 CarPresentWidgets CC141_1b::lendWidgets() {
-    return {&header(), &window(), &bar()};
+    return {&m_header, &m_window, &m_bar};
 }
 
 bool CC141_1b::onWaitImpl() {
-    bar().setBtnStates("1:4,2:4");
-    window().showScreen(CC141_Multi::kConfirm);
+    m_bar.setBtnStates("1:4,2:4");
+    m_window.showScreen(CC141_Multi::kConfirm);
     m_niStep = kStepIn;
     return true;
 }
 
 int CC141_1b::onCtrlImpl(int reason) {
     if (reason == kReasonCountdown) {
-        return pressAtCountdown(reason, bar(), kFinishPress);
+        return pressAtCountdown(reason, m_bar, kFinishPress);
     }
     switch (m_niStep) {
     case kStepIn:
         m_niStep = kComing;
-        window().stepIn();
+        m_window.stepIn();
         break;
     case kComing:
         m_niStep = kShown;
         break;
     case kLeaving:
         setTransEventIdx(kCompiledBack);
-        window().stepOut();
+        m_window.stepOut();
         break;
     default:
         break;
@@ -89,8 +89,8 @@ int CC141_1b::onCtrlImpl(int reason) {
 }
 
 void CC141_1b::onPressImpl() {
-    if (bar().isSelected()) {
-        if (bar().takeSelectedId() == BtnIDPrev) {
+    if (m_bar.isSelected()) {
+        if (m_bar.takeSelectedId() == BtnIDPrev) {
             playTerminalSe(kToneBack);
             disableEvents();
             m_niStep = kLeaving;
@@ -100,10 +100,10 @@ void CC141_1b::onPressImpl() {
         return;
     }
     playTerminalSe(kToneDecide);
-    if (window().takeBothSelected()) {
+    if (m_window.takeBothSelected()) {
         disableEvents();
         setTransEventIdx(kCompiledNext);
-        window().stepOut();
+        m_window.stepOut();
     }
 }
 
@@ -424,7 +424,7 @@ void CC141_4_1::onInitImpl() {
 }
 
 bool CC141_4_1::onWaitImpl() {
-    static_cast<CNoticePH&>(widgetAt(0)).setHeader(m_pHeader);
+    widgetAt<CNoticePH>(0).setHeader(m_pHeader);
     return true;
 }
 
@@ -437,7 +437,7 @@ int CC141_4_1::onCtrlImpl(int reason) {
 }
 
 bool CC141_4_2::onWaitImpl() {
-    static_cast<CNoticePH&>(widgetAt(0)).setHeader(m_pHeader);
+    widgetAt<CNoticePH>(0).setHeader(m_pHeader);
     return true;
 }
 
@@ -460,17 +460,17 @@ void CC141_4_3::onInitImpl() {
 }
 
 bool CC141_4_3::onWaitImpl() {
-    window().setup(rightsLeft(m_rShared.m_rHolders.m_loadUser.response().hp600_count()));
+    m_window.setup(rightsLeft(m_rShared.m_rHolders.m_loadUser.response().hp600_count()));
     return true;
 }
 
 int CC141_4_3::onCtrlImpl(int reason) {
-    return pressAtCountdown(reason, bar(), kFinishPress);
+    return pressAtCountdown(reason, m_bar, kFinishPress);
 }
 
 void CC141_4_3::onPressImpl() {
     playTerminalSe(kToneDecide);
-    if (window().takeBothSelected()) {
+    if (m_window.takeBothSelected()) {
         setTransEventIdx(kCompiledFinish);
     }
 }

@@ -24,8 +24,8 @@ private:
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
 
-    CTLayoutSelectEventInOut& window() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(1)); }
-    CTLayoutSelectEventInOut& bar() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(2)); }
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
+    CTLayoutSelectEventInOut& m_bar = widgetAt<CTLayoutSelectEventInOut>(2);
 };
 
 /// kPageGrantGuideMore: the confirmation, which needs both of its window's buttons. It owns the widgets that the pages
@@ -43,9 +43,9 @@ private:
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
 
-    CHeader& header() { return static_cast<CHeader&>(widgetAt(0)); }
-    CC141_Multi& window() { return static_cast<CC141_Multi&>(widgetAt(1)); }
-    CTLayoutSelectEventInOut& bar() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(2)); }
+    CHeader& m_header = widgetAt<CHeader>(0);
+    CC141_Multi& m_window = widgetAt<CC141_Multi>(1);
+    CTLayoutSelectEventInOut& m_bar = widgetAt<CTLayoutSelectEventInOut>(2);
 
     int m_niStep = kStepIn;
 };
@@ -213,8 +213,8 @@ private:
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
 
-    CC141_4_3Win& window() { return static_cast<CC141_4_3Win&>(widgetAt(1)); }
-    CTLayoutSelectEventInOut& bar() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(2)); }
+    CC141_4_3Win& m_window = widgetAt<CC141_4_3Win>(1);
+    CTLayoutSelectEventInOut& m_bar = widgetAt<CTLayoutSelectEventInOut>(2);
 };
 
 }  // namespace tlayout

@@ -143,14 +143,14 @@ bool CC051_5::onWaitImpl() {
     if (m_rValueStore.exists(kKeyListPage)) {
         const std::uint16_t tab = m_rValueStore.takeInt(kKeyListTab);
         const std::uint16_t page = m_rValueStore.takeInt(kKeyListPage);
-        carList().setCurPageNumAndTabNum(page, tab);
+        m_carList.setCurPageNumAndTabNum(page, tab);
     }
     if (m_rSelectedCar.chosen != 0) {
         // Back with a chosen car: its move to the front comes first, and input only after it.
         m_niMoveState = kMoveStart;
         m_bCtrlRun = true;
     } else {
-        carList().refresh();
+        m_carList.refresh();
     }
     return true;
 }
@@ -158,14 +158,14 @@ bool CC051_5::onWaitImpl() {
 int CC051_5::onCtrlImpl(int reason) {
     switch (m_niMoveState) {
     case kMoveStart:
-        m_niMoveState = carList().startMove() ? kMoveToFront : kMoveEnd;
+        m_niMoveState = m_carList.startMove() ? kMoveToFront : kMoveEnd;
         return kCtrlNothing;
     case kMoveToFront:
-        carList().startMoveToFront();
+        m_carList.startMoveToFront();
         m_niMoveState = kMoveEnd;
         return kCtrlNothing;
     case kMoveEnd:
-        carList().endMove();
+        m_carList.endMove();
         m_niMoveState = kMoveNone;
         m_bCtrlRun = false;
         return kCtrlNothing;
@@ -174,15 +174,15 @@ int CC051_5::onCtrlImpl(int reason) {
     }
     if (reason == kReasonCountdown && isMCEventEnable()) {
         stopInput();
-        comButtons().callFunc("selectBtn", Int(BtnIDFinish), Int(BtnIDFinish));
+        m_comButtons.callFunc("selectBtn", Int(BtnIDFinish), Int(BtnIDFinish));
         return kCtrlPressNext;
     }
-    carList().updateCarPictures();
+    m_carList.updateCarPictures();
     return kCtrlNothing;
 }
 
 void CC051_5::onPressImpl() {
-    CTab& list = carList();
+    CTab& list = m_carList;
     const int id = list.takeSelectedId();
     if (id == CTab::kPrevPageId || id == CTab::kNextPageId) {
         playTerminalSe(kTonePaging);
@@ -222,8 +222,8 @@ int CC051_5::onPrev() {
 }
 
 void CC051_5::saveCurPageAndTab() {
-    const int page = carList().getCurPageNum();
-    const int tab = carList().getCurTabNum();
+    const int page = m_carList.getCurPageNum();
+    const int tab = m_carList.getCurTabNum();
     if (page == 1 && tab == 1) {
         return;
     }
@@ -242,7 +242,7 @@ int CC051_5_2::setCarPicture(std::uint32_t carId) {
     if (texture == -1) {
         return kPictureWaiting;
     }
-    setLayoutTexture(popup().getMovie(), "c051_05_02_carinfo_car_dummy00.tga", static_cast<std::uint32_t>(texture));
+    setLayoutTexture(m_popup.getMovie(), "c051_05_02_carinfo_car_dummy00.tga", static_cast<std::uint32_t>(texture));
     return kPictureRendered;
 }
 
@@ -250,7 +250,7 @@ void CC051_5_2::showCar() {
     const pb::Car* car = findCar(m_rShared, m_rSelectedCar.carId);
     if (car == nullptr) {
         Sys::Printf(kLogErrorT, "CC051_5_2: car %u is not the player's\n", m_rSelectedCar.carId);
-        popup().setBtnStates("1:2,2:0");
+        m_popup.setBtnStates("1:2,2:0");
         return;
     }
     std::string rank = setCarInfoTexAndSt(*car, m_rShared.m_pageTexts, kPopupTextKind, 0,
@@ -259,15 +259,15 @@ void CC051_5_2::showCar() {
         rank.insert(rank.begin(), '0');
     }
     const int picture = setCarPicture(car->car_id());
-    popup().getMovie().CleanFontCache();
-    popup().setBtnStates("1:0,2:0," + std::to_string(kDetailPictureButton) + ":" + std::to_string(picture) + ":" +
+    m_popup.getMovie().CleanFontCache();
+    m_popup.setBtnStates("1:0,2:0," + std::to_string(kDetailPictureButton) + ":" + std::to_string(picture) + ":" +
                          rank[0] + ":" + rank[1]);
 }
 
 bool CC051_5_2::onWaitImpl() {
     showCar();
     if (const pb::Car* car = findCar(m_rShared, m_rSelectedCar.carId); car != nullptr) {
-        setCarLogoTexture(popup().getMovie(), "cmn_car_logo_s00.tga", *car, kSmallLogo);
+        setCarLogoTexture(m_popup.getMovie(), "cmn_car_logo_s00.tga", *car, kSmallLogo);
     }
     m_rShared.m_pageTexts["text_mes00"] = message(kDetailText);
     m_rShared.m_pageTexts["text_mes01"] = message(kDetailText2);
@@ -278,7 +278,7 @@ int CC051_5_2::onCtrlImpl(int reason) {
     showCar();
     if (reason == kReasonCountdown && isMCEventEnable()) {
         stopInput();
-        popup().callFunc("selectBtn", Int(2), Int(2));
+        m_popup.callFunc("selectBtn", Int(2), Int(2));
         return kCtrlPressNext;
     }
     // The car list stays loaded under the popup and goes on rendering its pictures.
@@ -291,7 +291,7 @@ int CC051_5_2::onCtrlImpl(int reason) {
 }
 
 void CC051_5_2::onPressImpl() {
-    const int id = popup().takeSelectedId();
+    const int id = m_popup.takeSelectedId();
     playTerminalSe(kToneDecide);
     if (id == 1) {
         // The chosen flag stays: the car select brings the car to the front.
@@ -366,7 +366,7 @@ void CC051_6::setCompetitionPopup(const std::string& key) {
     if (popup.state != 0) {
         m_rShared.m_pageTexts[key] = popup.days;
     }
-    carMenu().setInt("whole_1st_popup00", popup.state);
+    m_carMenu.setInt("whole_1st_popup00", popup.state);
 }
 
 void CC051_6::onInitImpl() {
@@ -384,7 +384,7 @@ void CC051_6::onInitImpl() {
     const bool competition =
         Sys::VersionInfo::GetInstance().GetContentLevel() >= kFirstCompetitionLevel && manager != nullptr &&
         (manager->GetCompetitionStates() != kCompetitionNone || manager->GetLatestCompetitionId() > 0);
-    carMenu().setBtnStatesText("1:" + std::to_string(dressUpState(loaded, special)) +
+    m_carMenu.setBtnStatesText("1:" + std::to_string(dressUpState(loaded, special)) +
                                ",2:0,3:" + std::to_string(competition ? kCompetitionOpen : kCompetitionHidden));
     m_rShared.m_pageTexts["text_btn00_00"] = message(kDressUpText);
     m_rShared.m_pageTexts["text_btn00_01"] = message(kDressUpText2);
@@ -423,13 +423,13 @@ bool CC051_6::onWaitImpl() {
         return false;
     }
     m_rValueStore.takeInt(kKeyMakingCar);
-    m_rCar2D.regist(&carMenu(), {{"c051_06_car_dummy00.tga", m_rValueStore.getInt(kKeyCarRenderSlot)}});
+    m_rCar2D.regist(&m_carMenu, {{"c051_06_car_dummy00.tga", m_rValueStore.getInt(kKeyCarRenderSlot)}});
     m_rCar2D.setFrame(kCarMenuFrame);
     m_rCar2D.setMotion(kCarMenuMotion);
     const pb::LoadUserResponse& user = m_rShared.m_rHolders.m_loadUser.response();
     const int index = m_rValueStore.getInt(kKeyChosenCarIndex);
     const pb::Car& car = index < user.cars_size() ? user.cars(index) : m_rShared.m_rHolders.m_loadCar.response().car();
-    setCarLogoTexture(carMenu().getMovie(), "cmn_car_logo_s00.tga", car, kSmallLogo);
+    setCarLogoTexture(m_carMenu.getMovie(), "cmn_car_logo_s00.tga", car, kSmallLogo);
     if (Sys::VersionInfo::GetInstance().GetContentLevel() >= kFirstCompetitionLevel) {
         setCompetitionPopup("text_popup_date_count00");
     }
@@ -439,7 +439,7 @@ bool CC051_6::onWaitImpl() {
 int CC051_6::onCtrlImpl(int reason) {
     if (reason == kReasonCountdown && isMCEventEnable()) {
         stopInput();
-        comButtons().callFunc("selectBtn", Int(BtnIDFinish), Int(BtnIDFinish));
+        m_comButtons.callFunc("selectBtn", Int(BtnIDFinish), Int(BtnIDFinish));
         return kCtrlPressNext;
     }
     // The car turns along its flight.
@@ -453,7 +453,7 @@ void CC051_6::countOnce(NumberKey key, std::int16_t item) {
 }
 
 void CC051_6::onPressImpl() {
-    const int id = carMenu().takeSelectedId();
+    const int id = m_carMenu.takeSelectedId();
     playTerminalSe(kToneDecide);
     switch (id) {
     case kDressUpButton:

@@ -25,7 +25,7 @@ public:
     enum MoveState : int { kMoveNone = 0, kMoveStart = 1, kMoveEnd = 2, kMoveToFront = 3 };
 
     int getMoveState() const { return m_niMoveState; }
-    CTab& carList() { return static_cast<CTab&>(widgetAt(0)); }
+    CTab& carList() { return m_carList; }
 
 private:
     void onInitImpl() override;
@@ -36,7 +36,8 @@ private:
     /// Keeps the list's page and tab for the next visit of the page, unless they are the first.
     void saveCurPageAndTab();
 
-    CTLayoutSelectEventInOut& comButtons() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(1)); }
+    CTab& m_carList = widgetAt<CTab>(0);
+    CTLayoutSelectEventInOut& m_comButtons = widgetAt<CTLayoutSelectEventInOut>(1);
 
     int m_niMoveState = kMoveNone;
 };
@@ -58,7 +59,7 @@ private:
     /// 0 with the car list's picture in place, 7 while it is not rendered.
     int setCarPicture(std::uint32_t carId);
 
-    CTLayoutSelectEventInOut& popup() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(0)); }
+    CTLayoutSelectEventInOut& m_popup = widgetAt<CTLayoutSelectEventInOut>(0);
 };
 
 /// kPageCarMenu: the loaded car turning, its logo and data, the ghost competition's popup, and the doors to the car's
@@ -85,8 +86,8 @@ private:
     int onPrev() override;
     void countOnce(NumberKey key, std::int16_t item);
 
-    CTLayoutSelectEventInOut& comButtons() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(0)); }
-    CTLayoutSelectEventInOut& carMenu() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(2)); }
+    CTLayoutSelectEventInOut& m_comButtons = widgetAt<CTLayoutSelectEventInOut>(0);
+    CTLayoutSelectEventInOut& m_carMenu = widgetAt<CTLayoutSelectEventInOut>(2);
 };
 
 }  // namespace tlayout

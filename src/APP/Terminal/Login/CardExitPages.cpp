@@ -92,7 +92,7 @@ void CC021_2::onInitImpl() {
 }
 
 bool CC021_2::onWaitImpl() {
-    auto& own = static_cast<CHeader&>(widgetAt(0));
+    auto& own = widgetAt<CHeader>(0);
     if (m_pHeader != nullptr && m_pHeader != &own) {
         Sys::Printf(kLogInfoT, "CC021_2 header %d\n", getHeaderTimerRemain(m_pHeader));
         m_pHeader->startCountDown();
@@ -270,7 +270,7 @@ bool CC021_3_1::onWaitImpl() {
     Sys::Printf(kLogInfoT, "CC021_3_1::onWaitImpl\n");
     if (m_rValueStore.exists(kKeyTimeoutFinish)) {
         Sys::Printf(kLogInfoT, "CC021_3_1::onWaitImpl timeoutfinish\n");
-        static_cast<CTLayoutInOut&>(widgetAt(0)).disableIn();
+        widgetAt<CTLayoutInOut>(0).disableIn();
     }
     return true;
 }
@@ -318,7 +318,7 @@ int CC021_3_x::onCtrlImpl(int reason) {
 
 void CC021_3_x::onPressImpl() {
     playTerminalSe(kToneDecide);
-    static_cast<CTLayoutSelectEventInOut&>(widgetAt(0)).takeSelectedId();
+    widgetAt<CTLayoutSelectEventInOut>(0).takeSelectedId();
     if (!m_bFailureNotice) {
         setTransEventIdx(kCompiledOk);
         return;

@@ -99,7 +99,7 @@ void CC021_6::onInitImpl() {
 }
 
 bool CC021_6::onWaitImpl() {
-    auto& notice = static_cast<CNoticePH&>(widgetAt(0));
+    auto& notice = widgetAt<CNoticePH>(0);
     constexpr std::uint16_t kNoHeaderRequest = 185;
     if (m_usPending == kNoHeaderRequest) {
         notice.setHeader(nullptr);
@@ -135,7 +135,7 @@ bool CC021_6::isResponseThere() const {
 }
 
 void CC021_6::showNotice() {
-    auto& notice = static_cast<CNoticePH&>(widgetAt(0));
+    auto& notice = widgetAt<CNoticePH>(0);
     if (!notice.isInEnd()) {
         notice.enableIn();
         Sys::Printf(kLogInfoT, "CNoticePH in\n");

@@ -110,8 +110,8 @@ void CC051_10_0::onInitImpl() {
 
 void CC051_10_0::skip() {
     m_niSkip = 1;
-    window().disableIn();
-    buttons().disableIn();
+    m_window.disableIn();
+    m_buttons.disableIn();
     if (m_pHeader != nullptr) {
         m_pHeader->disableIn();
     }
@@ -133,7 +133,7 @@ bool CC051_10_0::onWaitImpl() {
     const int state = m_rShared.m_rHolders.m_loadUser.response().competition_user_state();
     const bool tookPart = state == pb::COMPETITION_QUALIFIED || state == pb::COMPETITION_PARTICIPATED;
     const bool won = state == pb::COMPETITION_WON;
-    CTLayoutSelectEventInOut& layout = window();
+    CTLayoutSelectEventInOut& layout = m_window;
     switch (competition->GetCompetitionStates()) {
     case kCompetitionNone:
         if (competition->GetLatestCompetitionId() == 0 || (!tookPart && !won)) {
@@ -189,12 +189,12 @@ int CC051_10_0::onCtrlImpl(int reason) {
         setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
         return kCtrlNothing;
     }
-    return PressFinishAtCountdown(*this, buttons(), reason);
+    return PressFinishAtCountdown(*this, m_buttons, reason);
 }
 
 void CC051_10_0::onPressImpl() {
     playTerminalSe(kToneDecide);
-    window().takeSelectedId();
+    m_window.takeSelectedId();
     MarkOnce(m_rValueStore, kKeyCompetitionNoticeNoBoost);
     setTransEventIdx_no_boost(m_niPrize != 0 ? kTableSecondChoice : TERMINAL_EVENT_Ok);
 }
@@ -202,18 +202,18 @@ void CC051_10_0::onPressImpl() {
 bool CC051_10_1::onWaitImpl() {
     const GhostCompetitionTargetMgr* competition = GhostCompetitionTargetMgr::GetInstance();
     WriteTexts(*this, competition != nullptr ? competition->GetCompetitionSchedule().competition_id : 0);
-    window().setInt("whole_1st_state00", CC051_10_0::kPrize);
+    m_window.setInt("whole_1st_state00", CC051_10_0::kPrize);
     MarkOnce(m_rValueStore, kKeyCompetitionFinished);
     return true;
 }
 
 int CC051_10_1::onCtrlImpl(int reason) {
-    return PressFinishAtCountdown(*this, buttons(), reason);
+    return PressFinishAtCountdown(*this, m_buttons, reason);
 }
 
 void CC051_10_1::onPressImpl() {
     playTerminalSe(kToneDecide);
-    window().takeSelectedId();
+    m_window.takeSelectedId();
     MarkOnce(m_rValueStore, kKeyCompetitionNoticeNoBoost);
     setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
 }

@@ -78,7 +78,7 @@ int CC051_2::onCtrlImpl(int reason) {
         return kCtrlNothing;
     default:
         return m_steps.ctrl(
-            *this, reason, comButtons(), [this] { return judgeTouch(); }, [this] { finish(); });
+            *this, reason, m_comButtons, [this] { return judgeTouch(); }, [this] { finish(); });
     }
 }
 
@@ -134,11 +134,11 @@ void CC051_2::onPressImpl() {
     playTerminalSe(kToneDecide);
     disableEvents();
     m_steps.cancel(*this);
-    if (comButtons().isSelected()) {
-        comButtons().takeSelectedId();
+    if (m_comButtons.isSelected()) {
+        m_comButtons.takeSelectedId();
         m_niResult = kComButton;
     } else {
-        selector().takeSelectedId();
+        m_selector.takeSelectedId();
         m_niResult = kSelector;
     }
 }
@@ -165,7 +165,7 @@ int CC051_2_1::onCtrlImpl(int reason) {
 void CC051_2_1::onPressImpl() {
     Sys::Printf(kLogInfoT, "onPressImpl() fire!!\n");
     playTerminalSe(kToneDecide);
-    const int selected = static_cast<CTLayoutSelectEventInOut&>(widgetAt(3)).takeSelectedId();
+    const int selected = widgetAt<CTLayoutSelectEventInOut>(3).takeSelectedId();
     Sys::Printf(kLogInfoT, "onPressImpl()(1) %d\n", selected);
     setTransEventIdx(kCompiledOk);
 }
@@ -178,7 +178,7 @@ void CC051_3::onInitImpl() {
 }
 
 bool CC051_3::onWaitImpl() {
-    static_cast<CNoticePH&>(widgetAt(0)).setHeader(m_pHeader);
+    widgetAt<CNoticePH>(0).setHeader(m_pHeader);
     return true;
 }
 
@@ -532,7 +532,7 @@ int CLoginNotice::lockMinutes(std::int64_t secondsLeft) {
 }
 
 bool CLoginNotice::onWaitImpl() {
-    window().setHeader(m_pHeader);
+    m_window.setHeader(m_pHeader);
     if (m_eKind == kNotRead || m_eKind == kUnsupported) {
         setPageText("but_text00", message(kOkMessage));
     }
@@ -544,7 +544,7 @@ bool CLoginNotice::onWaitImpl() {
         if (takenOver) {
             m_rValueStore.takeInt(kKeyUserSucceeded);
         }
-        window().setInt("layout_select00", takenOver ? 1 : 0);
+        m_window.setInt("layout_select00", takenOver ? 1 : 0);
     } else if (m_eKind == kLocked) {
         const std::int64_t now = terminalNow();
         const bool second = m_rValueStore.exists(kKeyReturnPage);
@@ -570,7 +570,7 @@ int CLoginNotice::onCtrlImpl(int reason) {
             stopInput();
             m_rValueStore.setInt(m_timeoutKey, 1);
         }
-        window().callFunc("selectBtn", Int(kNoticeButton));
+        m_window.callFunc("selectBtn", Int(kNoticeButton));
         return kCtrlPressNext;
     }
     return kCtrlNothing;
@@ -581,7 +581,7 @@ void CLoginNotice::onPressImpl() {
         Sys::Printf(kLogInfoT, "onPressImpl() fire!!\n");
     }
     playTerminalSe(kToneDecide);
-    window().takeSelectedId();
+    m_window.takeSelectedId();
     CompiledEvent event = m_eKind == kCreateLocked ? kCompiledFinish : kCompiledOk;
     if ((m_eKind == kBanned || m_eKind == kLocked) && m_rValueStore.exists(kKeyReturnPage)) {
         m_rValueStore.takeInt(kKeyReturnPage);
@@ -603,7 +603,7 @@ void CC051_11::onInitImpl() {
 }
 
 bool CC051_11::onWaitImpl() {
-    window().setBtnStates("1:0");
+    m_window.setBtnStates("1:0");
     const std::string day =
         makeDateText(static_cast<std::uint32_t>(Mode::GameInfo::GetInstance().GetPlaceInfo().calendar.teamSuspension));
     setPageText("text_team_close_day00", day);
@@ -612,17 +612,17 @@ bool CC051_11::onWaitImpl() {
 }
 
 int CC051_11::onCtrlImpl(int reason) {
-    return isMCEventEnable() ? pressAtCountdown(reason, buttons()) : kCtrlNothing;
+    return isMCEventEnable() ? pressAtCountdown(reason, m_buttons) : kCtrlNothing;
 }
 
 void CC051_11::onPressImpl() {
-    if (window().takeSelectedId() == kNoticeButton) {
+    if (m_window.takeSelectedId() == kNoticeButton) {
         playTerminalSe(kToneDecide);
         setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
     }
     // The page holds the common buttons as a layout of its own, without the base's finish.
-    if (buttons().isSelected()) {
-        buttons().takeSelectedId();
+    if (m_buttons.isSelected()) {
+        m_buttons.takeSelectedId();
         playTerminalSe(kToneDecide);
         setTransEventIdx_no_boost(kTableFinish);
         if (isLoggedIn() != 0) {

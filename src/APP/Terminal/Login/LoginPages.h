@@ -25,8 +25,8 @@ private:
     bool judgeTouch();
     void finish();
 
-    CTLayoutSelectEventInOut& comButtons() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(0)); }
-    CTLayoutSelectEventInOut& selector() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(2)); }
+    CTLayoutSelectEventInOut& m_comButtons = widgetAt<CTLayoutSelectEventInOut>(0);
+    CTLayoutSelectEventInOut& m_selector = widgetAt<CTLayoutSelectEventInOut>(2);
 
     CReaderSteps m_steps;
     int m_niResult = kNotRead;
@@ -109,7 +109,7 @@ private:
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
 
-    CNoticeEvent& window() { return static_cast<CNoticeEvent&>(widgetAt(0)); }
+    CNoticeEvent& m_window = widgetAt<CNoticeEvent>(0);
 
     Kind m_eKind;
     NumberKey m_timeoutKey;
@@ -127,8 +127,8 @@ private:
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
 
-    CTLayoutSelectEventInOut& window() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(1)); }
-    CTLayoutSelectEventInOut& buttons() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(2)); }
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
+    CTLayoutSelectEventInOut& m_buttons = widgetAt<CTLayoutSelectEventInOut>(2);
 };
 
 }  // namespace tlayout

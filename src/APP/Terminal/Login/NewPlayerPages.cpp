@@ -26,16 +26,16 @@ void sendAskAccessCode(CLocalShared& shared) {
 void CC051_7_1::onInitImpl() {
     std::string states = "1:0,2:0,3:";
     states += std::to_string(m_rShared.m_icCard.isMobile() ? kShown : kHidden);
-    choice().setBtnStatesText(states);
+    m_choice.setBtnStatesText(states);
 }
 
 int CC051_7_1::onCtrlImpl(int reason) {
     // The common finish, hidden or not, which the base turns into the page's finish event.
-    return pressAtCountdown(reason, buttons(), {BtnIDFinish, BtnIDFinish});
+    return pressAtCountdown(reason, m_buttons, {BtnIDFinish, BtnIDFinish});
 }
 
 void CC051_7_1::onPressImpl() {
-    const int selected = choice().takeSelectedId();
+    const int selected = m_choice.takeSelectedId();
     playTerminalSe(kToneDecide);
     switch (selected) {
     case kNewPlayer: {
@@ -61,7 +61,7 @@ void CC051_7_1::onPressImpl() {
 
 bool COneButtonNotice::onWaitImpl() {
     if (m_eKind == kRegistered) {
-        window().setInt("flg_end_q8_conv", Mode::GameInfo::GetInstance().IsSuccessionClosed() ? 1 : 0);
+        m_window.setInt("flg_end_q8_conv", Mode::GameInfo::GetInstance().IsSuccessionClosed() ? 1 : 0);
     }
     return true;
 }
@@ -69,9 +69,9 @@ bool COneButtonNotice::onWaitImpl() {
 int COneButtonNotice::onCtrlImpl(int reason) {
     // The common finish, hidden or not, which the base turns into the page's finish event.
     if (m_eKind == kPlainCard) {
-        return pressAtCountdown(reason, buttons());
+        return pressAtCountdown(reason, m_buttons);
     }
-    return pressAtCountdown(reason, buttons(), {BtnIDFinish, BtnIDFinish});
+    return pressAtCountdown(reason, m_buttons, {BtnIDFinish, BtnIDFinish});
 }
 
 void COneButtonNotice::onPressImpl() {
@@ -79,7 +79,7 @@ void COneButtonNotice::onPressImpl() {
         Sys::Printf(kLogInfoT, "onPressImpl() fire!!\n");
     }
     playTerminalSe(kToneDecide);
-    window().takeSelectedId();
+    m_window.takeSelectedId();
     if (m_eKind == kRegistered && m_rValueStore.exists(kKeyReturnPage)) {
         // A second card was registered: the car right's request follows.
         m_rValueStore.takeInt(kKeyReturnPage);

@@ -21,8 +21,8 @@ private:
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
 
-    CTLayoutSelectEventInOut& buttons() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(0)); }
-    CTLayoutSelectEventInOut& choice() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(2)); }
+    CTLayoutSelectEventInOut& m_buttons = widgetAt<CTLayoutSelectEventInOut>(0);
+    CTLayoutSelectEventInOut& m_choice = widgetAt<CTLayoutSelectEventInOut>(2);
 };
 
 /// A window with one button under a header, whose countdown presses the finish of the common buttons, hidden or not:
@@ -40,8 +40,8 @@ private:
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
 
-    CTLayoutSelectEventInOut& buttons() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(0)); }
-    CTLayoutSelectEventInOut& window() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(2)); }
+    CTLayoutSelectEventInOut& m_buttons = widgetAt<CTLayoutSelectEventInOut>(0);
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(2);
 
     Kind m_eKind;
 };

@@ -34,11 +34,11 @@ bool HasUserId(const CLocalShared& shared) {
 // ---- The question --------------------------------------------------------------------------------------------------
 
 int CC051_8_2::onCtrlImpl(int reason) {
-    return pressAtCountdown(reason, buttons());
+    return pressAtCountdown(reason, m_buttons);
 }
 
 void CC051_8_2::onPressImpl() {
-    const int selected = window().takeSelectedId();
+    const int selected = m_window.takeSelectedId();
     playTerminalSe(kToneDecide);
     if (selected != kYes) {
         setTransEventIdx(kCompiledNo);
@@ -111,7 +111,7 @@ int CC051_9_1::onCtrlImpl(int reason) {
         return kCtrlNothing;
     default:
         return m_steps.ctrl(
-            *this, reason, buttons(), [this] { return doAfterTouched(); }, [this] { endWithResult(); });
+            *this, reason, m_buttons, [this] { return doAfterTouched(); }, [this] { endWithResult(); });
     }
 }
 
@@ -167,7 +167,7 @@ void CC051_9_1::endWithResult() {
 void CC051_9_1::onPressImpl() {
     playTerminalSe(kToneDecide);
     disableEvents();
-    const int selected = buttons().takeSelectedId();
+    const int selected = m_buttons.takeSelectedId();
     m_steps.cancel(*this);
     m_niResult = selected == BtnIDPrev ? kBack : kFinish;
 }
@@ -184,13 +184,13 @@ void CC051_9_2::onInitImpl() {
 }
 
 int CC051_9_2::onCtrlImpl(int reason) {
-    return pressAtCountdown(reason, buttons());
+    return pressAtCountdown(reason, m_buttons);
 }
 
 void CC051_9_2::onPressImpl() {
     Sys::Printf(kLogInfoT, "onPressImpl() fire!!\n");
     playTerminalSe(kToneDecide);
-    if (window().takeSelectedId() != kYes) {
+    if (m_window.takeSelectedId() != kYes) {
         setTransEventIdx(kCompiledSecondChoice);
         return;
     }

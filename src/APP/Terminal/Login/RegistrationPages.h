@@ -19,8 +19,8 @@ private:
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
 
-    CTLayoutSelectEventInOut& buttons() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(0)); }
-    CTLayoutSelectEventInOut& window() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(2)); }
+    CTLayoutSelectEventInOut& m_buttons = widgetAt<CTLayoutSelectEventInOut>(0);
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(2);
 };
 
 /// kPageAddressSend of the registration address module: pushes the address and waits for the reader. Its back and
@@ -47,7 +47,7 @@ private:
     bool doAfterTouched();
     void endWithResult();
 
-    CTLayoutSelectEventInOut& buttons() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(0)); }
+    CTLayoutSelectEventInOut& m_buttons = widgetAt<CTLayoutSelectEventInOut>(0);
 
     CReaderSteps m_steps;
     int m_niResult = kOther;
@@ -63,8 +63,8 @@ private:
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
 
-    CTLayoutSelectEventInOut& buttons() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(0)); }
-    CTLayoutSelectEventInOut& window() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(2)); }
+    CTLayoutSelectEventInOut& m_buttons = widgetAt<CTLayoutSelectEventInOut>(0);
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(2);
 };
 
 }  // namespace tlayout

@@ -85,7 +85,7 @@ int CC051_4::selectLayoutName() {
         break;
     }
     Sys::Printf(kLogInfoT, "c051_4_flash_type_setting %d\n", m_niFlashType);
-    menu().getMovie().SetNames(kFlashNames[m_niFlashType]);
+    m_menu.getMovie().SetNames(kFlashNames[m_niFlashType]);
     return 1;
 }
 
@@ -117,7 +117,7 @@ void CC051_4::onInitImpl() {
         m_rValueStore.setInt(kKeyUsedPhone, 1);
     }
     settleCampaignCar();
-    menu().setBtnStatesText(makeButtonStates());
+    m_menu.setBtnStatesText(makeButtonStates());
 }
 
 void CC051_4::settleCampaignCar() {
@@ -201,7 +201,7 @@ bool CC051_4::onWaitImpl() {
 }
 
 void CC051_4::writeCampaignTexts() {
-    CTLayoutSelectEventInOut& layout = menu();
+    CTLayoutSelectEventInOut& layout = m_menu;
     if (Level() < 2) {
         if (!isJapaneseLocale()) {
             Sys::Printf(kLogInfoT, "C051_4 no campaign outside the Japanese edition\n");
@@ -251,7 +251,7 @@ void CC051_4::writeCampaignTexts() {
 void CC051_4::writeCloseDays() {
     const Mode::GameInfo& info = Mode::GameInfo::GetInstance();
     const auto& calendar = info.GetPlaceInfo().calendar;
-    CTLayoutSelectEventInOut& layout = menu();
+    CTLayoutSelectEventInOut& layout = m_menu;
     const bool teamNotice = !info.IsTeamSuspended() && info.IsTeamSuspensionAnnounced();
     layout.setInt("team_pop_visible00", teamNotice ? 1 : 0);
     if (teamNotice) {
@@ -275,16 +275,16 @@ void CC051_4::countOnce(NumberKey key, std::int16_t item) {
 }
 
 void CC051_4::onPressImpl() {
-    const int selected = menu().getSelectedId();
+    const int selected = m_menu.getSelectedId();
     if (selected == kCampaign && !IsTeamCampaignButton() && contentStage() == 0) {
         // No car campaign at this level: the campaign module would have no car to give.
-        menu().takeSelectedId();
+        m_menu.takeSelectedId();
         playTerminalSe(kToneRefused);
         Sys::Printf(kLogInfoT, "C051_4 no car campaign at content level %d\n", Level());
         return;
     }
     playTerminalSe(kToneDecide);
-    menu().takeSelectedId();
+    m_menu.takeSelectedId();
     CRPCCtrlResSet& holders = m_rShared.m_rHolders;
     const std::uint32_t userId = getCurrentUserId(holders.m_loadUser.response(), holders.m_createUser.response());
     switch (selected) {
@@ -335,7 +335,7 @@ void CC051_4::onPressImpl() {
 }
 
 int CC051_4::onCtrlImpl(int reason) {
-    return pressAtCountdown(reason, buttons(), {BtnIDFinish, BtnIDFinish});
+    return pressAtCountdown(reason, m_buttons, {BtnIDFinish, BtnIDFinish});
 }
 
 }  // namespace tlayout

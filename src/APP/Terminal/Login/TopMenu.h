@@ -42,8 +42,8 @@ private:
     void writeCampaignTexts();
     void writeCloseDays();
 
-    CTLayoutSelectEventInOut& buttons() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(0)); }
-    CTLayoutSelectEventInOut& menu() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(2)); }
+    CTLayoutSelectEventInOut& m_buttons = widgetAt<CTLayoutSelectEventInOut>(0);
+    CTLayoutSelectEventInOut& m_menu = widgetAt<CTLayoutSelectEventInOut>(2);
 
     int m_niFlashType = kPlain;
     std::uint32_t m_carTypeOfCampaign = 0;  ///< The car campaign's model; 0 until a level gives one.

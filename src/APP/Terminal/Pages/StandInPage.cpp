@@ -19,10 +19,10 @@ void CStandInPage::onInitImpl() {
     for (std::size_t place = 0; place < getRow().Widgets().size(); ++place) {
         switch (getRow().Widgets()[place].kind) {
         case WidgetKind::NoticePH:
-            static_cast<CNoticePH&>(widgetAt(place)).setHeader(m_pHeader);
+            widgetAt<CNoticePH>(place).setHeader(m_pHeader);
             break;
         case WidgetKind::NoticeEvent:
-            static_cast<CNoticeEvent&>(widgetAt(place)).setHeader(m_pHeader);
+            widgetAt<CNoticeEvent>(place).setHeader(m_pHeader);
             break;
         default:
             break;

@@ -68,7 +68,7 @@ void CC081_main::onInitImpl() {
 
 bool CC081_main::onWaitImpl() {
     const int render = m_rValueStore.getInt(kKeyCarRenderSlot);
-    m_rCar2D.regist(&tabStrip(), {{kCarImage, static_cast<std::uint16_t>(render)}});
+    m_rCar2D.regist(&m_tabStrip, {{kCarImage, static_cast<std::uint16_t>(render)}});
     m_rCar2D.setFrame(kCarFrame);
     m_rCar2D.setMotion(kCarMotion);
     for (int tab = 0; tab < kTabCount; ++tab) {
@@ -84,7 +84,7 @@ bool CC081_main::onWaitImpl() {
         states += (tab > 1 ? "," : "") + std::to_string(tab) + ":" +
                   std::to_string(tab == 1 ? kShownTabState : kOtherTabState);
     }
-    tabStrip().setBtnStatesText(states);
+    m_tabStrip.setBtnStatesText(states);
     if (m_pHeader != nullptr) {
         m_pHeader->setInt("set_header_num00", 1);
         m_pHeader->setInt("set_header_num01", kTabCount);
@@ -105,9 +105,9 @@ void CC081_main::selectTab(int number) {
 }
 
 void CC081_main::onPressImpl() {
-    if (tabStrip().isSelected()) {
+    if (m_tabStrip.isSelected()) {
         playTerminalSe(kTonePaging);
-        const int number = tabStrip().takeSelectedId();
+        const int number = m_tabStrip.takeSelectedId();
         Sys::Printf(kLogInfoT, "CC081_main::onPressImpl()(1) [%d]\n", number);
         if (number < 1 || number > kTabCount) {
             return;

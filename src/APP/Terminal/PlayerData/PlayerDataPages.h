@@ -285,7 +285,7 @@ public:
     /// The tab shown, 1 to 8; 0 before the first.
     int getShownTab() const { return m_niShownTab; }
     CC081_Tab& getTab(int number) { return *m_tabs.at(number - 1); }
-    CTLayoutSelectEventInOut& tabStrip() { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(kTabStripPlace)); }
+    CTLayoutSelectEventInOut& tabStrip() { return m_tabStrip; }
 
     /// The seven saved fields agree: the setting's view, transmission, retire, meter, volume and music source, and
     /// the car's team sticker.
@@ -315,9 +315,10 @@ private:
     /// Sends the held car with UpdateCar; the communication page waits for the answer.
     void save();
 
-    CTLayoutSelectEventInOut& select(int place) { return static_cast<CTLayoutSelectEventInOut&>(widgetAt(place)); }
-    CTLayoutInOut& inOut(int place) { return static_cast<CTLayoutInOut&>(widgetAt(place)); }
+    CTLayoutSelectEventInOut& select(int place) { return widgetAt<CTLayoutSelectEventInOut>(place); }
+    CTLayoutInOut& inOut(int place) { return widgetAt<CTLayoutInOut>(place); }
 
+    CTLayoutSelectEventInOut& m_tabStrip = widgetAt<CTLayoutSelectEventInOut>(kTabStripPlace);
     CC081_1 m_tab1;
     CC081_2 m_tab2;
     CC081_3 m_tab3;

@@ -43,7 +43,7 @@ int CC121_9_1::findCarOrderPos(const CTab& cars, std::uint32_t carId) {
 }
 
 CTab& CC121_9_1::cars() {
-    return static_cast<CTab&>(widgetAt(kCars));
+    return widgetAt<CTab>(kCars);
 }
 
 void CC121_9_1::onInitImpl() {

@@ -102,7 +102,7 @@ int CTeamPage::endWindowAtCountdown(int reason) {
 }
 
 void CTeamPage::keepHandedHeader(std::size_t ownHeaderPlace) {
-    CHeader& own = static_cast<CHeader&>(widgetAt(ownHeaderPlace));
+    CHeader& own = widgetAt<CHeader>(ownHeaderPlace);
     if (m_pHeader != nullptr && m_pHeader != &own) {
         m_pHeader->startCountDown();
         own.disableIn();

@@ -72,9 +72,7 @@ protected:
     /// window writes `name` and plays on.
     void stepStickerAnimation(CTLayoutSelectEventInOut& window, const CTeamCarPicture& picture, StickerSteps& steps,
                               const TeamSticker& sticker, const std::string& name);
-    CTLayoutSelectEventInOut& select(std::size_t place) {
-        return static_cast<CTLayoutSelectEventInOut&>(widgetAt(place));
-    }
+    CTLayoutSelectEventInOut& select(std::size_t place) { return widgetAt<CTLayoutSelectEventInOut>(place); }
 };
 
 // ---- Guide, tops and notices

@@ -223,7 +223,7 @@ void CC121_4_3::onInitImpl() {
 
 bool CC121_4_3::onWaitImpl() {
     if (teamValues().teamListBuilt == 0) {
-        CHeader& header = static_cast<CHeader&>(widgetAt(kListHeader));
+        CHeader& header = widgetAt<CHeader>(kListHeader);
         if (m_usPrevEventIdx == 34) {
             header.setTitle(34);
         } else {
