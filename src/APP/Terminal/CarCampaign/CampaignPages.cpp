@@ -900,21 +900,7 @@ void CC181_9::onPressImpl() {
         // The decide key that the countdown showed pressed, or a touch while the name is judged.
         return;
     }
-    if (key >= kNameFirstCharacterKey && key <= kNameLastCharacterKey) {
-        playTerminalSe(kToneKey);
-        m_name.mirror();
-    } else if (key == kNameDeleteKey || key == kNameClearKey) {
-        playTerminalSe(kToneBack);
-        m_name.mirror();
-    } else if (key >= kNameFirstPageKey && key <= kNameLastPageKey) {
-        playTerminalSe(kToneDecide);
-    } else if (key == kNameDecideKey) {
-        if (m_pHeader != nullptr) {
-            m_pHeader->stopCountDown();
-        }
-        disableEvents();
-        m_name.decide();
-    } else {
+    if (!m_name.press(key)) {
         playTerminalSe(kToneDecide);
         setTransEventIdx(kCompiledNo);
         m_rValueStore.setInt(kKeyNextEvent, ToInt(kCompiledNo));
@@ -923,10 +909,7 @@ void CC181_9::onPressImpl() {
 }
 
 void CC181_9::onReleaseImpl() {
-    const int key = m_keyboard.takeSelectedId();
-    if (key >= kNameFirstCharacterKey && key <= kNameLastCharacterKey) {
-        m_name.clearTouchedKey();
-    }
+    m_name.release(m_keyboard.takeSelectedId());
 }
 
 void CC181_9::sendCreateCar() {

@@ -534,21 +534,7 @@ void CC071_8::onPreCtrl() {
 
 void CC071_8::onPressImpl() {
     const int key = m_keyboard.takeSelectedId();
-    if (key >= kNameFirstCharacterKey && key <= kNameLastCharacterKey) {
-        playTerminalSe(kToneKey);
-        m_name.mirror();
-    } else if (key == kNameDeleteKey || key == kNameClearKey) {
-        playTerminalSe(kToneBack);
-        m_name.mirror();
-    } else if (key >= kNameFirstPageKey && key <= kNameLastPageKey) {
-        playTerminalSe(kToneDecide);
-    } else if (key == kNameDecideKey) {
-        if (m_pHeader != nullptr) {
-            m_pHeader->stopCountDown();
-        }
-        disableEvents();
-        m_name.decide();
-    } else {
+    if (!m_name.press(key)) {
         playTerminalSe(kToneDecide);
         m_rValueStore.setInt(kKeyNextEvent, ToInt(kCompiledNo));
         m_rValueStore.setStr(kKeyNewCarName, m_name.getInputName());
@@ -557,10 +543,7 @@ void CC071_8::onPressImpl() {
 }
 
 void CC071_8::onReleaseImpl() {
-    const int key = m_keyboard.takeSelectedId();
-    if (key >= kNameFirstCharacterKey && key <= kNameLastCharacterKey) {
-        m_name.clearTouchedKey();
-    }
+    m_name.release(m_keyboard.takeSelectedId());
 }
 
 int CC071_8::onCtrlImpl(int reason) {

@@ -151,6 +151,33 @@ void CNameEntry::clearTouchedKey() {
     m_page.setPageText(kTouchedKeyText, "");
 }
 
+bool CNameEntry::press(int key) {
+    if (key >= kNameFirstCharacterKey && key <= kNameLastCharacterKey) {
+        playTerminalSe(kToneKey);
+        mirror();
+    } else if (key == kNameDeleteKey || key == kNameClearKey) {
+        playTerminalSe(kToneBack);
+        mirror();
+    } else if (key >= kNameFirstPageKey && key <= kNameLastPageKey) {
+        playTerminalSe(kToneDecide);
+    } else if (key == kNameDecideKey) {
+        if (CHeader* header = m_page.getHeader(); header != nullptr) {
+            header->stopCountDown();
+        }
+        m_page.disableEvents();
+        decide();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void CNameEntry::release(int key) {
+    if (key >= kNameFirstCharacterKey && key <= kNameLastCharacterKey) {
+        clearTouchedKey();
+    }
+}
+
 void CNameEntry::decide() {
     m_bTimeUp = false;
     const std::string name = getInputName();

@@ -6,7 +6,8 @@
 //
 //     CNameEntry m_name{*this, keyboard, "CC181_9"};   // the page's class names its log lines
 //     onInitImpl:   m_name.start(isJapaneseLocale());
-//     onPressImpl:  keys 1-60, 102, 103 -> m_name.mirror(); decide (100) -> m_name.decide()
+//     onPressImpl:  if (!m_name.press(key)) { the page's own button }
+//     onReleaseImpl: m_name.release(key);
 //     onCtrlImpl:   switch (m_name.step()) { case NameStep::Refused: input again; case NameStep::Ready: use the name }
 //     onTermImpl:   m_name.stop();
 #pragma once
@@ -110,6 +111,13 @@ public:
     void mirror();
     /// A character key let go: no key is shown as touched.
     void clearTouchedKey();
+    /// A press of the keyboard's `key` while the player types: a character, delete or clear key changes the places
+    /// with its tone, a character page key gives the decide tone, and the decide key stops the header countdown and
+    /// the page's events and has the name judged. False for a key that is not the keyboard's own, which the page
+    /// takes.
+    bool press(int key);
+    /// A release of `key`: a character key shows no key touched any more.
+    void release(int key);
 
     /// The decide key: a name goes to the word filter; an empty one becomes ＧＵＥＳＴ, accepted without a check.
     void decide();
