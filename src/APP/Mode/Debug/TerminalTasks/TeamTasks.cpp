@@ -40,16 +40,43 @@ std::string TeamTask::describe() const {
     return std::string(m_name) + "\nstate " + std::to_string(m_niState) + "\n";
 }
 
-void TeamTask::stepError(const PadWords& words) {
-    if (isDecide(words)) {
-        m_niState = 0;
-    }
-}
-
-bool CreateTeam::step(const PadWords& words) {
+bool TeamTask::step(const PadWords& words) {
     if (isLeave(words)) {
         return true;
     }
+    stepState(words);
+    return false;
+}
+
+void TeamTask::stepError(const PadWords& words) {
+    if (isDecide(words)) {
+        m_niState = kIdleState;
+    }
+}
+
+bool TeamTask::startRun(TestFile& file, TableRun& run, const char* rowsFunction) const {
+    int rows = 0;
+    int waitSeconds = 0;
+    return file.callInt(rowsFunction, rows) && file.callInt("GetWaitTime", waitSeconds) &&
+           run.start(m_name, rows, waitSeconds);
+}
+
+void TeamTask::stepWaitOrError(const PadWords& words, TableRun& run, int waitState, int rowState) {
+    if (m_niState != waitState) {
+        stepError(words);
+    } else if (run.tick()) {
+        m_niState = rowState;
+    }
+}
+
+int TeamTask::afterRow(int code, TableRun& run, int failed, int wait) {
+    if (code != 0) {
+        return failed;
+    }
+    return run.next() ? wait : kIdleState;
+}
+
+void CreateTeam::stepState(const PadWords& words) {
     switch (m_niState) {
     case kIdle:
         if (isDecide(words) && requireLoggedIn(loggedInUser(m_rHolders), m_name) && m_file.open() &&
@@ -78,23 +105,15 @@ bool CreateTeam::step(const PadWords& words) {
         stepError(words);
         break;
     }
-    return false;
 }
 
-bool CreateTeamTable::step(const PadWords& words) {
-    if (isLeave(words)) {
-        return true;
-    }
+void CreateTeamTable::stepState(const PadWords& words) {
     switch (m_niState) {
-    case kIdle: {
-        int rows = 0;
-        int waitSeconds = 0;
-        if (isDecide(words) && m_file.open() && m_file.callInt("GetTableMax", rows) &&
-            m_file.callInt("GetWaitTime", waitSeconds) && m_run.start(m_name, rows, waitSeconds)) {
+    case kIdle:
+        if (isDecide(words) && m_file.open() && startRun(m_file, m_run, "GetTableMax")) {
             m_niState = kRow;
         }
         break;
-    }
     case kRow:
         // A row whose functions fail is tried again next frame.
         if (m_file.callText("GetTeamNameTable", m_teamName, m_run.getRow()) &&
@@ -113,31 +132,17 @@ bool CreateTeamTable::step(const PadWords& words) {
         break;
     case kWaitCreate:
         if (const int code = pollServerCode(m_rHolders.m_createTeam); code != kNotDone) {
-            if (code != 0) {
-                Sys::Printf(Sys::kLogInfoD, "STATE_SERVER Success Error\n");
-                m_niState = kCreateFailed;
-            } else {
-                Sys::Printf(Sys::kLogInfoD, "STATE_SERVER Success\n");
-                m_niState = m_run.next() ? kWait : kIdle;
-            }
-        }
-        break;
-    case kWait:
-        if (m_run.tick()) {
-            m_niState = kRow;
+            Sys::Printf(Sys::kLogInfoD, code != 0 ? "STATE_SERVER Success Error\n" : "STATE_SERVER Success\n");
+            m_niState = afterRow(code, m_run, kCreateFailed, kWait);
         }
         break;
     default:
-        stepError(words);
+        stepWaitOrError(words, m_run, kWait, kRow);
         break;
     }
-    return false;
 }
 
-bool AddTeamMember::step(const PadWords& words) {
-    if (isLeave(words)) {
-        return true;
-    }
+void AddTeamMember::stepState(const PadWords& words) {
     switch (m_niState) {
     case kIdle:
         if (isDecide(words) && requireLoggedIn(loggedInUser(m_rHolders), m_name) && m_file.open() &&
@@ -160,24 +165,16 @@ bool AddTeamMember::step(const PadWords& words) {
         stepError(words);
         break;
     }
-    return false;
 }
 
-bool AddTeamMemberTable::step(const PadWords& words) {
-    if (isLeave(words)) {
-        return true;
-    }
+void AddTeamMemberTable::stepState(const PadWords& words) {
     switch (m_niState) {
-    case kIdle: {
-        int rows = 0;
-        int waitSeconds = 0;
+    case kIdle:
         if (isDecide(words) && m_file.open() && m_file.callInt("GetTeamId", m_niTeamId) &&
-            m_file.callInt("GetTableMax", rows) && m_file.callInt("GetWaitTime", waitSeconds) &&
-            m_run.start(m_name, rows, waitSeconds)) {
+            startRun(m_file, m_run, "GetTableMax")) {
             m_niState = kRow;
         }
         break;
-    }
     case kRow:
         if (int userId = 0; m_file.callInt("GetTeamIdTable", userId, m_run.getRow())) {
             m_niState = sendJoinTeam(m_rHolders, static_cast<std::uint32_t>(userId), m_niTeamId) ? kWaitJoin : kFailed;
@@ -185,25 +182,16 @@ bool AddTeamMemberTable::step(const PadWords& words) {
         break;
     case kWaitJoin:
         if (const int code = pollServerCode(m_rHolders.m_joinTeam); code != kNotDone) {
-            m_niState = code != 0 ? kFailed : (m_run.next() ? kWait : kIdle);
-        }
-        break;
-    case kWait:
-        if (m_run.tick()) {
-            m_niState = kRow;
+            m_niState = afterRow(code, m_run, kFailed, kWait);
         }
         break;
     default:
-        stepError(words);
+        stepWaitOrError(words, m_run, kWait, kRow);
         break;
     }
-    return false;
 }
 
-bool PlayerTeamRequest::step(const PadWords& words) {
-    if (isLeave(words)) {
-        return true;
-    }
+void PlayerTeamRequest::stepState(const PadWords& words) {
     switch (m_niState) {
     case kIdle:
         if (isDecide(words) && requireLoggedIn(loggedInUser(m_rHolders), m_name)) {
@@ -224,7 +212,6 @@ bool PlayerTeamRequest::step(const PadWords& words) {
         stepError(words);
         break;
     }
-    return false;
 }
 
 bool TeamDel::send(std::uint32_t userId) {
@@ -250,20 +237,13 @@ int TeamDelTable::init() {
     return 1;
 }
 
-bool TeamDelTable::step(const PadWords& words) {
-    if (isLeave(words)) {
-        return true;
-    }
+void TeamDelTable::stepState(const PadWords& words) {
     switch (m_niState) {
-    case kIdle: {
-        int rows = 0;
-        int waitSeconds = 0;
-        if (isDecide(words) && m_file.open() && m_file.callInt("GetDeleteTableMax", rows) &&
-            m_file.callInt("GetWaitTime", waitSeconds) && m_run.start(m_name, rows, waitSeconds)) {
+    case kIdle:
+        if (isDecide(words) && m_file.open() && startRun(m_file, m_run, "GetDeleteTableMax")) {
             m_niState = kRow;
         }
         break;
-    }
     case kRow:
         if (int userId = 0; m_file.callInt("GetTeamDeleteIdTable", userId, m_run.getRow())) {
             Sys::Printf(Sys::kLogInfoD, "team delete userid[%d]\n", userId);
@@ -272,19 +252,13 @@ bool TeamDelTable::step(const PadWords& words) {
         break;
     case kWaitDissolve:
         if (const int code = pollServerCode(m_rHolders.m_dissolveTeam); code != kNotDone) {
-            m_niState = code != 0 ? kFailed : (m_run.next() ? kWait : kIdle);
-        }
-        break;
-    case kWait:
-        if (m_run.tick()) {
-            m_niState = kRow;
+            m_niState = afterRow(code, m_run, kFailed, kWait);
         }
         break;
     default:
-        stepError(words);
+        stepWaitOrError(words, m_run, kWait, kRow);
         break;
     }
-    return false;
 }
 
 }  // namespace tlayout::debug

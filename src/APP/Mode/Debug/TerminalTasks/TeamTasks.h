@@ -20,12 +20,27 @@ class TeamTask : public Base {
 public:
     int getState() const { return m_niState; }
     std::string describe() const override;
+    /// Leave ends the task; any other frame steps its state.
+    bool step(const PadWords& words) final;
 
 protected:
+    /// Every task's idle state; the others are its own.
+    static constexpr int kIdleState = 0;
+
     explicit TeamTask(const char* name);
 
+    /// One frame of the task's state.
+    virtual void stepState(const PadWords& words) = 0;
     /// Decide in an error state only returns to idle.
     void stepError(const PadWords& words);
+    /// Starts `run` over the rows that the table function `rowsFunction` of `file` counts, with the wait of its
+    /// "GetWaitTime" between two rows. False, with nothing started, where a function fails or there are no rows.
+    bool startRun(TestFile& file, TableRun& run, const char* rowsFunction) const;
+    /// The state after the answer `code` of a row's request: `failed` for an error, else `wait` before the next row,
+    /// or idle after the last.
+    static int afterRow(int code, TableRun& run, int failed, int wait);
+    /// In `waitState`, the wait between two rows, which leads to `rowState`; in any other, an error state's step.
+    void stepWaitOrError(const PadWords& words, TableRun& run, int waitState, int rowState);
 
     const char* m_name;
     CRPCCtrlResSet& m_rHolders;
@@ -37,7 +52,7 @@ class CreateTeam final : public TeamTask {
 public:
     enum State : int { kIdle, kCheck, kWaitCheck, kCheckFailed, kWaitCreate, kCreateFailed };
     CreateTeam() : TeamTask("DEBUG_CreateTeam") {}
-    bool step(const PadWords& words) override;
+    void stepState(const PadWords& words) override;
 
 private:
     TestFile m_file{"data/TEST/Team/Team.lua"};
@@ -49,7 +64,7 @@ class CreateTeamTable final : public TeamTask {
 public:
     enum State : int { kIdle, kRow, kWaitCheck, kCheckFailed, kWaitCreate, kCreateFailed, kWait };
     CreateTeamTable() : TeamTask("DEBUG_CreateTeamTable") {}
-    bool step(const PadWords& words) override;
+    void stepState(const PadWords& words) override;
     const TableRun& getRun() const { return m_run; }
 
 private:
@@ -64,7 +79,7 @@ class AddTeamMember final : public TeamTask {
 public:
     enum State : int { kIdle, kSend, kWait, kFailed };
     AddTeamMember() : TeamTask("DEBUG_AddTeamMember") {}
-    bool step(const PadWords& words) override;
+    void stepState(const PadWords& words) override;
 
 private:
     TestFile m_file{"data/TEST/Team/TeamMember_Add.lua"};
@@ -76,7 +91,7 @@ class AddTeamMemberTable final : public TeamTask {
 public:
     enum State : int { kIdle, kRow, kWaitJoin, kFailed, kWait };
     AddTeamMemberTable() : TeamTask("DEBUG_AddTeamMemberTable") {}
-    bool step(const PadWords& words) override;
+    void stepState(const PadWords& words) override;
 
 private:
     TestFile m_file{"data/TEST/Team/TeamMemberTable_Add.lua"};
@@ -88,7 +103,7 @@ private:
 class PlayerTeamRequest : public TeamTask {
 public:
     enum State : int { kIdle, kSend, kWait, kFailed };
-    bool step(const PadWords& words) override;
+    void stepState(const PadWords& words) override;
 
 protected:
     using TeamTask::TeamTask;
@@ -121,7 +136,7 @@ public:
     enum State : int { kIdle, kRow, kWaitDissolve, kFailed, kWait };
     TeamDelTable() : TeamTask("DEBUG_TeamDelTable") {}
     int init() override;
-    bool step(const PadWords& words) override;
+    void stepState(const PadWords& words) override;
     const TableRun& getRun() const { return m_run; }
 
 private:
