@@ -9,6 +9,7 @@
 #include <string>
 
 #include "APP/Mode/CarInfo/EntryCarInfo.h"
+#include "APP/Mode/CarInfo/PageWriter.h"
 
 class ConfirmBasicInterface;
 class ConfirmStoryInterface;
@@ -40,10 +41,28 @@ protected:
     FlashCommonInOut* NeedLayout(const char* operation, const void* page, const char* missing) const;
     /// Owner and layout, and the movie's content: the layout, or nullptr after the line of the first that is missing.
     FlashCommonInOut* NeedContent(const char* operation) const;
+    /// Writes the captions of `item` where it and `disp` are there, and says whether the movie of `layout` has its
+    /// content for the values; false after the line of the item and display where either is missing.
+    template <class Item, class Disp>
+    static bool WriteCaptions(const char* operation, const Item* item, const Disp* disp,
+                              const FlashCommonInOut& layout) {
+        if (item == nullptr || disp == nullptr) {
+            LogMissingItem(operation);
+            return false;
+        }
+        for (const LabelText& caption : item->captions) {
+            PageWriter::WriteText(caption);
+        }
+        return HasContent(layout);
+    }
     /// VIEW always blinks; VS where the page listens to it.
     static void BlinkLamps(bool vs);
 
     EntryCarInfoInsideInterface* m_pOwner = nullptr;
+
+private:
+    static void LogMissingItem(const char* operation);
+    static bool HasContent(const FlashCommonInOut& layout);
 };
 
 class EntryCarInfo_Page01 final : public EntryCarInfoPage {

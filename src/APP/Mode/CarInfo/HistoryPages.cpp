@@ -120,16 +120,8 @@ void EntryCarInfo_Page05::SetDispTargetGhostInfo() {
     if (layout == nullptr) {
         return;
     }
-    const ConfirmTargetGhostItem* item = m_pITargetGhost->GetTargetGhostItem();
     const ConfirmTargetGhostDisp* disp = m_pITargetGhost->GetTargetGhostDisp();
-    if (item == nullptr || disp == nullptr) {
-        Sys::Printf(Sys::kLogError, "%s None pTargetItem pTargetDisp \n", kOperation);
-        return;
-    }
-    for (const LabelText& caption : item->captions) {
-        WriteText(caption);
-    }
-    if (layout->GetContent() == nullptr) {
+    if (!WriteCaptions(kOperation, m_pITargetGhost->GetTargetGhostItem(), disp, *layout)) {
         return;
     }
     for (int slot = 0; slot < ConfirmTargetGhostInterface::kEntryCount; ++slot) {

@@ -117,6 +117,14 @@ FlashCommonInOut* EntryCarInfoPage::NeedContent(const char* operation) const {
     return layout;
 }
 
+void EntryCarInfoPage::LogMissingItem(const char* operation) {
+    Sys::Printf(Sys::kLogError, "%s None pTargetItem pTargetDisp \n", operation);
+}
+
+bool EntryCarInfoPage::HasContent(const FlashCommonInOut& layout) {
+    return layout.GetContent() != nullptr;
+}
+
 void EntryCarInfoPage::BlinkLamps(bool vs) {
     LedManager::SetViewLampBlink(true);
     LedManager::SetVsLampBlink(vs);
@@ -381,17 +389,9 @@ void EntryCarInfo_Page04::SetDispTargetInfo() {
     if (layout == nullptr) {
         return;
     }
-    const ConfirmTargetItem* item = m_pITarget->GetTargetItem();
     const ConfirmTargetDisp* disp = m_pITarget->GetTargetDisp();
-    if (item == nullptr || disp == nullptr) {
-        Sys::Printf(Sys::kLogError, "%s None pTargetItem pTargetDisp \n", kOperation);
-        return;
-    }
     // The sixth caption is the English edition's second line; elsewhere it is unused and skipped.
-    for (const LabelText& caption : item->captions) {
-        WriteText(caption);
-    }
-    if (layout->GetContent() == nullptr) {
+    if (!WriteCaptions(kOperation, m_pITarget->GetTargetItem(), disp, *layout)) {
         return;
     }
     WriteValue(*layout, disp->version);
