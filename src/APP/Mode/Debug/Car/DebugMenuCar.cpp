@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "APP/Game/Car/Catalog/CarCatalog.h"
 #include "APP/Game/Car/Display/CarDispManager.h"
 #include "APP/Game/Car/Tables/DressUp.h"
 #include "APP/Game/Car/Tables/PlateTable.h"
@@ -9,6 +10,7 @@
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/Scene/SceneTable.h"
 #include "APP/Mode/Debug/Car/MenuCarScene.h"
+#include "APP/Mode/Debug/Panels/ToolPage.h"
 #include "APP/System/Render/Resources.h"
 #include "APP/System/Render/Sprite.h"
 #include "engine/Draw/Draw.h"
@@ -41,6 +43,8 @@ constexpr int LastStep(int kind) {
     constexpr int kLastSteps[] = {8, 8, 8, 7, 5, 6, 6, 6, 6, 3};
     return kLastSteps[kind - kDressUpSticker1];
 }
+
+constexpr const char* kPairNames[DebugMenuCar::kSelectorCount] = {"NEON", "STICKER", "PLATE"};
 
 constexpr MenuCarLight kFirstMovieLight = {{-0.4f, 1.7f, 0.1f, 0.0f}, 0.45f};
 constexpr MenuCarLight kOtherMovieLight = {{0.4f, 1.6f, -0.4f, 0.0f}, 0.55f};
@@ -201,7 +205,32 @@ void DebugMenuCar::draw() {
             Sys::Util::SysSpriteDraw(wall, Game::kSceneScreen);
         }
     }
+    if (!ToolPage::QueuePanel(DescribePage(), ToolPage::kRightColumn)) {
+        ToolPage::DrawPanel(DescribePage(), ToolPage::kRightColumn);
+    }
     qoDrawEnd();
+}
+
+std::string DebugMenuCar::DescribePage() const {
+    ToolPage page("MENU CAR");
+    if (m_bMovieMode) {
+        const std::string file = kMovieFiles[m_niMovie];
+        page.AddRow("MOVIE",
+                    std::to_string(m_niMovie + 1) + " of " + std::to_string(kMovieFiles.size()) + "  " +
+                        file.substr(file.find_last_of('/') + 1),
+                    false);
+    } else {
+        const int car = kCars[m_niCarIndex];
+        const char* name = getCarIdName(car);
+        page.AddRow("FREE CAR", std::to_string(car) + "  " + (name != nullptr ? name : ""), false);
+    }
+    page.AddRow("PART", std::to_string(m_niPart), false);
+    for (int selector = 0; selector < kSelectorCount; ++selector) {
+        const PairPlace& place = m_pairs[selector];
+        page.AddRow(kPairNames[selector], "kind " + std::to_string(place.kind) + ", step " + std::to_string(place.step),
+                    selector == m_niSelector);
+    }
+    return page.GetText();
 }
 
 }  // namespace Mode

@@ -1,9 +1,10 @@
 // The menu car test: the menus' scene draws menu car 0 into a texture, which fills the screen. The car is posed and
-// lit by one of four recorded menu movies, or made afresh from a list of cars, and dressed step by step. Main thread
-// only.
+// lit by one of four recorded menu movies, or made afresh from a list of cars, and dressed step by step; a panel
+// beside it names the movie or the car, the part and the dress-up step. Main thread only.
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "APP/Mode/Debug/Car/MenuCarMovies.h"
 #include "APP/Mode/Debug/Input/DeveloperMode.h"
@@ -54,6 +55,9 @@ public:
     void draw() override;
 
     ModeId Step(const PadWords& words) override;
+
+    /// The panel's text: the movie or the free car, the part, and the pair that Up and Down step with its place.
+    std::string DescribePage() const;
 
     bool IsMovieMode() const { return m_bMovieMode; }
     int GetMovie() const { return m_niMovie; }

@@ -1,5 +1,7 @@
 #include "APP/Mode/Debug/Car/DebugMenuCar.h"
 
+#include <gmock/gmock.h>
+
 #include "tests/APP/System/Fixture/SystemFixture.h"
 
 namespace {
@@ -27,6 +29,20 @@ TEST(MenuCarPairs, StepsRunThroughEachKindAndWrapOverThePair) {
 }
 
 class MenuCarMoviesTest : public test::SystemFixture {};
+
+TEST_F(MenuCarMoviesTest, ThePanelNamesTheMovieOrTheFreeCarAndMarksThePairThatUpAndDownStep) {
+    using testing::HasSubstr;
+    DebugMenuCar mode;
+    EXPECT_THAT(mode.DescribePage(), HasSubstr("1 of 4  movie.MED"));
+    EXPECT_THAT(mode.DescribePage(), HasSubstr("> NEON"));
+    test::CaptureEveryLevel(
+        [&] { mode.Step({.held = DebugMenuCar::kKeyNextMovie, .pressed = DebugMenuCar::kKeyNextMovie}); });
+    EXPECT_THAT(mode.DescribePage(), HasSubstr("2 of 4  B091_8.MED"));
+    test::CaptureEveryLevel(
+        [&] { mode.Step({.held = DebugMenuCar::kKeyMovieMode, .pressed = DebugMenuCar::kKeyMovieMode}); });
+    EXPECT_THAT(mode.DescribePage(), HasSubstr("FREE CAR"));
+    EXPECT_THAT(mode.DescribePage(), testing::Not(HasSubstr("MOVIE")));
+}
 
 TEST_F(MenuCarMoviesTest, AMovieThatDoesNotLoadPosesNothingAndFramesAreBounded) {
     std::filesystem::create_directories("data/Flash");
