@@ -33,7 +33,7 @@ constexpr ToolKeys kTools[] = {
     {29, "COURSE VIEW", "Q pause  E the debug camera  V the load to the log"},
     {30, "MAP VIEWER",
      "E the camera  Space faster  Enter slower  X brake  Z a point  Left/Right the branch  B display"},
-    {31, nullptr, "Up/Down the maker  B the player's cars  N the rivals'  Enter confirm  X back"},
+    {31, nullptr, "Up/Down the maker  B the player's cars  N the rivals'  Enter next  X back"},
     {32, "CAR VIEWER", "Q/E the page  first stick orbit  C/V distance  B+N the camera  see docs/car-tools.md"},
     {33, nullptr, "Up/Down choose  Enter open or play  Space stop  Z back  X the volume mode  C, B, N, V volumes"},
     {34, nullptr, "Q writes TEST START and TEST END"},
