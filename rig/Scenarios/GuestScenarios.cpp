@@ -6,7 +6,8 @@ namespace {
 
 constexpr std::uint32_t kPhoneNumber = 41;
 constexpr std::uint32_t kCardNumber = 42;
-constexpr int kGuestTimeAttackTurns = 1;               ///< The guest's mode select: the story, then time attack.
+constexpr int kRefusalFrames = 90;        ///< Into the three seconds that the card screen tells of a refused phone.
+constexpr int kGuestTimeAttackTurns = 1;  ///< The guest's mode select: the story, then time attack.
 constexpr std::chrono::seconds kNetworkPatience{240};  ///< For a cabinet to notice a change and act on it.
 
 }  // namespace
@@ -17,6 +18,15 @@ void PlayPhoneCard(Visit& visit) {
     OpenShop(visit);
     visit.WaitForScreen(drive, "AttractTitle");
     StartPlayWithCard(visit, drive, "AttractTitle", MakeIcCard(kPhoneNumber, IcCard::kPhone));
+    // The card screen says that phones are not taken, and stands while the player reads it.
+    const int touched = drive.Report().frame;
+    shop.WaitFor("the refusal to be read", [&] {
+        drive.Attend();
+        return drive.Report().frame > touched + kRefusalFrames;
+    });
+    Visit::Expect(drive.CurrentScreen() == "EntryCHECK_CARD",
+                  "the card screen still tells of the phone, where the drive shows " + drive.CurrentScreen());
+    visit.Photograph(drive, "EntryCHECK_CARD", "phone-refused");
     // The guest's mode select takes the wheel and the accelerator, and leads to the time attack's course.
     ChooseAtTheWheel(visit, drive, "ModeSelect", kGuestTimeAttackTurns, "guest-mode-select");
     WaitForScreenToComeIn(visit, drive, "MenuTimeAttack");

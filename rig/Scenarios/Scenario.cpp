@@ -225,7 +225,9 @@ constexpr Scenario kScenarios[] = {
     {"missing-content",
      "a drive lacks a font and the script of every play: its log names both files, and coins start no play",
      PlayMissingContent, 1, nullptr, 53s},
-    {"phone-card", "a phone held at the card screen of an edition that takes no phones: the play goes on as a guest's",
+    {"phone-card",
+     "a phone held at the card screen of an edition that takes no phones: the screen says that phones are not "
+     "taken here, and the play goes on as a guest's",
      PlayPhoneCard, 1, nullptr, 62s},
     {"card-offline",
      "a card at a drive whose server has gone: the player is told that the server could not be reached, and plays as "
