@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr char kClipFile[] = "video-test.avi";
-
 /// A small clip of three frames at 30 a second.
 common::Bytes SmallClip() {
     return tools::WriteClip({.width = 16, .height = 8, .framesPerSecond = 30, .frameCount = 3},
@@ -19,10 +17,12 @@ common::Bytes SmallClip() {
                             });
 }
 
+/// Through a file named after the test, since the tests run side by side in one directory.
 std::unique_ptr<platform::Video> Open(const common::Bytes& clip, common::Clock& clock, std::string& error) {
-    std::ofstream(kClipFile, std::ios::binary | std::ios::trunc)
+    const std::string file = std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".avi";
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(clip.data()), static_cast<std::streamsize>(clip.size()));
-    return platform::BinkOpen(kClipFile, clock, error);
+    return platform::BinkOpen(file, clock, error);
 }
 
 }  // namespace
