@@ -34,6 +34,8 @@ namespace {
 
 constexpr int kFaceSize = 128;
 constexpr std::uint32_t kFaceIndex = 0;
+constexpr int kEditChannels = 4;  ///< The editor's camera channels, CamData0 to CamData3.
+constexpr int kCarSlots = 4;      ///< A scene's cars, CarData0 to CarData3.
 
 /// Where a scene stands: a point on the road and its axes, in the renderer's units. Without a place line the scene's
 /// own coordinates are the world's.
@@ -210,8 +212,19 @@ void Flush(const fs::path& tree, Scene& scene) {
     tools::WriteOutput(folder / "Event.xmlt", common::AsBytes(events));
     tools::WriteOutput(folder / "Message.xmlt", common::AsBytes(messages));
     tools::WriteOutput(folder / "CamData.EES", writeEventSceneCamData(scene.camera));
-    for (const auto& [slot, cars] : scene.cars) {
-        tools::WriteOutput(folder / ("CarData" + std::to_string(slot) + ".EES"), writeEventSceneCarData(cars));
+    // The editor opens every scene with its four editing channels and four car runs; a channel starts empty, as it
+    // would in the editor, and a slot without a car holds a run of no frames, which shows no car.
+    EventSceneCamData channel;
+    InitEventSceneCamData(channel);
+    for (int set = 0; set < kEditChannels; ++set) {
+        tools::WriteOutput(folder / ("CamData" + std::to_string(set) + ".EES"), writeEventSceneCamData(channel));
+    }
+    EventSceneCarData noCar;
+    InitEventSceneCarData(noCar, 0);
+    for (int slot = 0; slot < kCarSlots; ++slot) {
+        const auto run = scene.cars.find(slot);
+        tools::WriteOutput(folder / ("CarData" + std::to_string(slot) + ".EES"),
+                           writeEventSceneCarData(run != scene.cars.end() ? run->second : noCar));
     }
 }
 
@@ -232,7 +245,7 @@ void CompileFile(const fs::path& source, const fs::path& tree) {
             scene.place = RoadPlace(line);
         } else if (what == "car") {
             const int slot = std::stoi(line.Word(1));
-            if (slot < 0 || slot > 3) {
+            if (slot < 0 || slot >= kCarSlots) {
                 line.Fail("cars are 0 to 3");
             }
             scene.cars[slot] = tools::MakeStraightRun(
