@@ -145,5 +145,55 @@ TEST_F(LayoutScreenTest, ARegisteredDrawGoesWithTheScreen) {
     EXPECT_EQ(DrawFrame().Count(kRed), 0);
 }
 
+/// A flow of one movie of its own and two screens.
+class Flow final : public LayoutScreen {
+public:
+    Flow() {
+        AddMovie(own);
+        AddPart(first);
+        AddPart(second);
+    }
+
+    using LayoutScreen::RegisterDraw;
+
+    void OnUpdate() override { partsPlaying.push_back(first.front.IsInOutPlaying()); }
+
+    FlashCommonInOut own{"TEST/FRONT"};
+    TwoMovies first;
+    TwoMovies second;
+    std::vector<bool> partsPlaying;
+};
+
+TEST_F(LayoutScreenTest, AFlowTakesItsPartsThroughTheLifeCycleButDrawsOnlyItsOwnMovies) {
+    Flow flow;
+    flow.Create();
+    ASSERT_TRUE(WaitUntil([&] { return flow.Update(), !flow.IsLoading(); }));
+    for (TwoMovies* part : {&flow.first, &flow.second}) {
+        EXPECT_TRUE(part->back.IsCreated() && part->front.IsCreated());
+        EXPECT_EQ(part->frontPlaying.size(), flow.partsPlaying.size()) << "each part is stepped with the flow";
+    }
+
+    flow.first.front.In();
+    flow.partsPlaying.clear();
+    flow.Update();
+    EXPECT_THAT(flow.partsPlaying, ElementsAre(true)) << "the flow's step sees its parts' frame";
+
+    flow.RegisterDraw(LayoutLayerMgr::kUser1, 41);
+    flow.own.SetDrawEnable(true);
+    flow.first.SetMoviesDrawn(true);
+    const Picture drawn = DrawFrame();
+    EXPECT_EQ(drawn.Count(kWhite), 100);
+    EXPECT_EQ(drawn.Count(kRed), 0) << "a part draws from its own layer";
+
+    flow.second.SetEnd(true);
+    flow.Remove();
+    EXPECT_TRUE(flow.IsRemoving());
+    ASSERT_TRUE(WaitUntil([&] { return flow.Update(), !flow.IsRemoving(); }));
+    EXPECT_FALSE(flow.own.IsCreated() || flow.first.back.IsCreated() || flow.second.front.IsCreated());
+
+    flow.Create();
+    EXPECT_FALSE(flow.second.IsEnd()) << "a new Create creates the parts afresh";
+}
+
 }  // namespace
 }  // namespace test

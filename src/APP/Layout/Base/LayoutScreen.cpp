@@ -21,6 +21,10 @@ void LayoutScreen::AddMovie(MenuLayoutStartSelFlashBase& movie) {
     m_movies.push_back(&movie);
 }
 
+void LayoutScreen::AddPart(LayoutScreen& part) {
+    m_parts.push_back(&part);
+}
+
 void LayoutScreen::Create() {
     CreateMovies(false);
 }
@@ -30,6 +34,9 @@ void LayoutScreen::CreateMovies(bool drawn) {
         movie->Create();
         movie->SetUpdateEnable(true);
         movie->SetDrawEnable(drawn);
+    }
+    for (LayoutScreen* part : m_parts) {
+        part->Create();
     }
     m_bEnd = false;
 }
@@ -46,6 +53,9 @@ bool LayoutScreen::IsLoading() {
     for (MenuLayoutStartSelFlashBase* movie : m_movies) {
         loading = movie->IsLoading() || loading;
     }
+    for (LayoutScreen* part : m_parts) {
+        loading = part->IsLoading() || loading;
+    }
     return loading;
 }
 
@@ -53,15 +63,23 @@ void LayoutScreen::Remove() {
     for (MenuLayoutStartSelFlashBase* movie : m_movies) {
         movie->Remove();
     }
+    for (LayoutScreen* part : m_parts) {
+        part->Remove();
+    }
 }
 
 bool LayoutScreen::IsRemoving() const {
-    return std::ranges::any_of(m_movies, [](const MenuLayoutStartSelFlashBase* movie) { return movie->IsRemoving(); });
+    return std::ranges::any_of(m_movies,
+                               [](const MenuLayoutStartSelFlashBase* movie) { return movie->IsRemoving(); }) ||
+           std::ranges::any_of(m_parts, [](const LayoutScreen* part) { return part->IsRemoving(); });
 }
 
 void LayoutScreen::Update() {
     for (MenuLayoutStartSelFlashBase* movie : m_movies) {
         movie->Update();
+    }
+    for (LayoutScreen* part : m_parts) {
+        part->Update();
     }
     OnUpdate();
 }
@@ -77,6 +95,9 @@ void LayoutScreen::Draw() {
 void LayoutScreen::DrawUpdateText() {
     for (MenuLayoutStartSelFlashBase* movie : m_movies) {
         movie->DrawUpdateText();
+    }
+    for (LayoutScreen* part : m_parts) {
+        part->DrawUpdateText();
     }
 }
 

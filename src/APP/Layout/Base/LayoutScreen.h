@@ -15,6 +15,10 @@
 //     screen.Remove();      // then Update() once a frame until IsRemoving() answers false; then destroy it
 //
 // A screen whose movies differ from this overrides the call in question and reaches the rest through ForEachMovie.
+//
+// A flow that strings screens together adds them as its parts: they follow its own movies through Create, IsLoading,
+// Remove, IsRemoving, Update and DrawUpdateText, in the order in which they were added, but each draws from its own
+// layer. A flow whose Part gives another order for one call overrides that call alone.
 #pragma once
 
 #include <vector>
@@ -29,14 +33,14 @@ public:
 
     /// Starts loading every movie, updated but not drawn, and clears the end.
     virtual void Create();
-    /// Takes the loading of every movie a step further; true while one of them has not loaded.
+    /// Takes the loading of every movie and part a step further; true while one of them has not loaded.
     virtual bool IsLoading();
-    /// The next Updates release the movies.
+    /// The next Updates release the movies, and the parts theirs.
     virtual void Remove();
     virtual bool IsRemoving() const;
-    /// Every movie, then OnUpdate.
+    /// Every movie, every part, then OnUpdate.
     virtual void Update();
-    /// Every movie that is drawn, in the order in which they were added.
+    /// Every movie that is drawn, in the order in which they were added; not the parts.
     virtual void Draw();
     virtual void DrawUpdateText();
 
@@ -48,6 +52,8 @@ protected:
 
     /// A movie of the screen's own, which outlives the screen's use of it.
     void AddMovie(MenuLayoutStartSelFlashBase& movie);
+    /// A screen that this one is made of, which outlives the screen's use of it.
+    void AddPart(LayoutScreen& part);
     template <class Movies>
     void AddMovies(Movies& movies) {
         for (auto& movie : movies) {
@@ -58,7 +64,7 @@ protected:
     /// The screen's work of a frame, after its movies have been updated.
     virtual void OnUpdate() {}
 
-    /// Starts loading every movie, updated, and drawn or not.
+    /// Starts loading every movie, updated, and drawn or not, then creates every part; clears the end.
     void CreateMovies(bool drawn);
     void SetMoviesDrawn(bool drawn);
     template <class Action>
@@ -75,6 +81,7 @@ protected:
 
 private:
     std::vector<MenuLayoutStartSelFlashBase*> m_movies;
+    std::vector<LayoutScreen*> m_parts;
     bool m_bEnd = false;
     bool m_bDrawRegistered = false;
     int m_niDrawMark = 0;

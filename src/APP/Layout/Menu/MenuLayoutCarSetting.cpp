@@ -236,51 +236,25 @@ void MenuLayoutCourse::ModeEnd() {
 
 // ---- Car setting flow ---------------------------------------------------------------------------------------------
 
-MenuCarSettingMode::MenuCarSettingMode() : m_pInput(GameInfo::GetInstance().GetGameInput()) {}
+MenuCarSettingMode::MenuCarSettingMode() : m_pInput(GameInfo::GetInstance().GetGameInput()) {
+    AddMovie(m_background);
+    AddPart(m_carSetting);
+    AddPart(m_cover);
+}
 
 MenuCarSettingMode::~MenuCarSettingMode() = default;
 
 void MenuCarSettingMode::Create() {
-    m_background.Create();
-    m_background.SetUpdateEnable(true);
-    m_background.SetDrawEnable(true);
-    m_carSetting.Create();
-    m_cover.Create();
+    CreateMovies(true);
     m_countdown.Start(kCountdown);
     m_cover.SetTimeCountdown(kCountdown);
     m_cover.SetFooterKey(kKeySet, -1);
-    m_bEnd = false;
-}
-
-void MenuCarSettingMode::Remove() {
-    m_background.Remove();
-    m_carSetting.Remove();
-    m_cover.Remove();
-}
-
-bool MenuCarSettingMode::IsRemoving() const {
-    return m_background.IsRemoving() || m_carSetting.IsRemoving() || m_cover.IsRemoving();
-}
-
-void MenuCarSettingMode::Update() {
-    m_background.Update();
-    m_carSetting.Update();
-    m_cover.Update();
-    (this->*m_pStep)();
 }
 
 void MenuCarSettingMode::Draw() {
-    if (m_background.IsDrawEnable()) {
-        m_background.Draw();
-    }
+    LayoutScreen::Draw();
     m_carSetting.Draw();
     m_cover.Draw();
-}
-
-void MenuCarSettingMode::DrawUpdateText() {
-    m_background.DrawUpdateText();
-    m_carSetting.DrawUpdateText();
-    m_cover.DrawUpdateText();
 }
 
 void MenuCarSettingMode::SetHeader(int color, int title, void (MenuLayoutCover::*function)(int), int argument,
@@ -295,9 +269,7 @@ void MenuCarSettingMode::SetHeader(int color, int title, void (MenuLayoutCover::
 }
 
 void MenuCarSettingMode::ModeInit() {
-    bool loading = m_background.IsLoading();
-    loading = m_carSetting.IsLoading() || loading;
-    if (m_cover.IsLoading() || loading) {
+    if (LayoutScreen::IsLoading()) {
         return;
     }
     m_cover.In();
@@ -343,8 +315,8 @@ void MenuCarSettingMode::ModeMain() {
 }
 
 void MenuCarSettingMode::ModeEnd() {
-    if (!m_bEnd) {
+    if (!IsEnd()) {
         Sys::Printf(Sys::kLogInfoD, "  MenuCarSettingMode:: END \n");
     }
-    m_bEnd = true;
+    SetEnd(true);
 }

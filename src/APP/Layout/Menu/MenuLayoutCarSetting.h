@@ -107,22 +107,20 @@ private:
 };
 
 /// The car setting over its background, with a cover of its own, until the pedal or the countdown ends it.
-class MenuCarSettingMode {
+class MenuCarSettingMode final : public LayoutScreen {
 public:
     static constexpr int kCountdown = 15;
     static constexpr int kKeySet = 3;
 
     MenuCarSettingMode();
-    virtual ~MenuCarSettingMode();
+    ~MenuCarSettingMode() override;
 
-    void Create();
-    bool IsLoading() const { return false; }
-    void Remove();
-    bool IsRemoving() const;
-    void Update();
-    void Draw();
-    void DrawUpdateText();
-    bool IsEnd() const { return m_bEnd; }
+    /// The background drawn at once; the countdown started.
+    void Create() override;
+    /// Never holds the owner up: the first step waits for the movies.
+    bool IsLoading() override { return false; }
+    /// The car setting and the cover draw with the background.
+    void Draw() override;
     void Hold() { m_niSubState = menu::kPhaseHeld; }
 
     /// The cover's title and colour; then `function` with `argument`; then the countdown restarted at `count`.
@@ -132,13 +130,13 @@ public:
     MenuLayoutCarSetting& GetCarSetting() { return m_carSetting; }
 
 private:
+    void OnUpdate() override { (this->*m_pStep)(); }
     void ModeInit();
     void ModeMain();
     void ModeEnd();
 
     void (MenuCarSettingMode::*m_pStep)() = &MenuCarSettingMode::ModeInit;
     std::shared_ptr<Sys::Device::GameInput> m_pInput;
-    bool m_bEnd = false;
     int m_niSubState = menu::kPhaseIn;
     FlashCommonInOut m_background{"COM/BG_SEL_B021_IN"};
     MenuLayoutCarSetting m_carSetting;

@@ -3,7 +3,14 @@
 #include "APP/Layout/Base/LayoutLayerMgr.h"
 
 MenuResidentParts::MenuResidentParts()
-    : m_parts{&m_background, &m_cover, &m_credit, &m_fader1, &m_fader2, &m_netErrMsg, &m_vsStart} {}
+    : m_parts{&m_background, &m_cover, &m_credit, &m_fader1, &m_fader2, &m_netErrMsg, &m_vsStart} {
+    AddPart(m_cover);
+    AddPart(m_credit);
+    AddPart(m_fader1);
+    AddPart(m_fader2);
+    AddPart(m_netErrMsg);
+    AddPart(m_vsStart);
+}
 
 MenuResidentParts::~MenuResidentParts() {
     UnregistLayers();
@@ -19,48 +26,23 @@ void MenuResidentParts::Create() {
     m_vsStart.Create();
 }
 
-bool MenuResidentParts::IsLoading() {
-    bool loading = m_cover.IsLoading();
-    loading = m_credit.IsLoading() || loading;
-    loading = m_fader1.IsLoading() || loading;
-    loading = m_fader2.IsLoading() || loading;
-    loading = m_netErrMsg.IsLoading() || loading;
-    return m_vsStart.IsLoading() || loading;
-}
-
 void MenuResidentParts::Update() {
     m_background.Create();
-    m_cover.Update();
-    m_credit.Update();
-    m_fader1.Update();
-    m_fader2.Update();
-    m_netErrMsg.Update();
-    m_vsStart.Update();
+    LayoutScreen::Update();
 }
 
 void MenuResidentParts::DrawUpdateText() {
     m_background.DrawUpdateText();
-    m_cover.DrawUpdateText();
-    m_credit.DrawUpdateText();
-    m_fader1.DrawUpdateText();
-    m_fader2.DrawUpdateText();
-    m_netErrMsg.DrawUpdateText();
-    m_vsStart.DrawUpdateText();
+    LayoutScreen::DrawUpdateText();
 }
 
 void MenuResidentParts::Remove() {
     m_background.Remove();
-    m_cover.Remove();
-    m_credit.Remove();
-    m_fader1.Remove();
-    m_fader2.Remove();
-    m_netErrMsg.Remove();
-    m_vsStart.Remove();
+    LayoutScreen::Remove();
 }
 
 bool MenuResidentParts::IsRemoving() const {
-    return m_background.IsRemoving() || m_cover.IsRemoving() || m_credit.IsRemoving() || m_fader1.IsRemoving() ||
-           m_fader2.IsRemoving() || m_netErrMsg.IsRemoving() || m_vsStart.IsRemoving();
+    return m_background.IsRemoving() || LayoutScreen::IsRemoving();
 }
 
 void MenuResidentParts::RegistLayers() {

@@ -8,22 +8,18 @@
 #include "APP/Layout/Menu/MenuLayoutMessages.h"
 #include "APP/Layout/Menu/MenuScreen.h"
 
-class MenuResidentParts {
+/// The background, which is no screen of the skeleton's, goes first in every call; it never holds up the loading.
+class MenuResidentParts final : public LayoutScreen {
 public:
     MenuResidentParts();
-    virtual ~MenuResidentParts();
-    MenuResidentParts(const MenuResidentParts&) = delete;
-    MenuResidentParts& operator=(const MenuResidentParts&) = delete;
+    ~MenuResidentParts() override;
 
-    /// Starts loading every part.
-    void Create();
-    /// While any part but the background loads.
-    bool IsLoading();
-    /// Once a frame.
-    void Update();
-    void DrawUpdateText();
-    void Remove();
-    bool IsRemoving() const;
+    /// Starts loading every part, the wipes black.
+    void Create() override;
+    void Update() override;
+    void DrawUpdateText() override;
+    void Remove() override;
+    bool IsRemoving() const override;
 
     /// Registers the parts' draws with the layer manager, each under its own layer.
     void RegistLayers();

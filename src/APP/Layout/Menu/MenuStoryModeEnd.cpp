@@ -44,6 +44,9 @@ bool HasMusic() {
 }  // namespace
 
 MenuStoryModeEnd::MenuStoryModeEnd() : m_pInput(GameInfo::GetInstance().GetGameInput()) {
+    AddPart(m_tuning);
+    AddPart(m_effect);
+    AddPart(m_item);
     LayoutLayerMgr& layers = LayoutLayerMgr::GetInstance();
     layers.Regist([this] { m_tuning.Draw(); }, menu::kLayerScreen, menu::kMarkStoryEnd);
     layers.Regist([this] { m_effect.Draw(); }, menu::kLayerScreen, menu::kMarkStoryEnd);
@@ -70,41 +73,6 @@ int MenuStoryModeEnd::TuningTitle(int milestone, bool changingCar, bool specialC
         }
     }
     return changingCar ? kChangingCarTitle : kTuningTitle;
-}
-
-void MenuStoryModeEnd::Create() {
-    m_niEnd = 0;
-    m_tuning.Create();
-    m_effect.Create();
-    m_item.Create();
-}
-
-void MenuStoryModeEnd::Remove() {
-    m_tuning.Remove();
-    m_effect.Remove();
-    m_item.Remove();
-}
-
-bool MenuStoryModeEnd::IsRemoving() const {
-    return m_tuning.IsRemoving() || m_effect.IsRemoving() || m_item.IsRemoving();
-}
-
-bool MenuStoryModeEnd::IsLoading() {
-    bool loading = m_tuning.IsLoading();
-    loading = m_effect.IsLoading() || loading;
-    return m_item.IsLoading() || loading;
-}
-
-void MenuStoryModeEnd::Update() {
-    m_tuning.Update();
-    m_effect.Update();
-    m_item.Update();
-}
-
-void MenuStoryModeEnd::DrawUpdateText() {
-    m_tuning.DrawUpdateText();
-    m_effect.DrawUpdateText();
-    m_item.DrawUpdateText();
 }
 
 void MenuStoryModeEnd::Mode_WaitCommon() {

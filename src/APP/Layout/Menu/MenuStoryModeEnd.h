@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "APP/Layout/Base/LayoutScreen.h"
 #include "APP/Layout/Base/LayoutTimerObject.h"
 #include "APP/Layout/Menu/MenuLayoutGetItem.h"
 #include "APP/Layout/Menu/MenuLayoutTuning.h"
@@ -17,7 +18,7 @@ namespace Sys::Device {
 class GameInput;
 }
 
-class MenuStoryModeEnd {
+class MenuStoryModeEnd final : public LayoutScreen {
 public:
     enum Result : int { kResultNone, kResultDecided, kResultTimeUp = 3 };
 
@@ -30,19 +31,12 @@ public:
     static constexpr const char* kFinishScript = "STORY/event/finish%03d";
 
     MenuStoryModeEnd();
-    virtual ~MenuStoryModeEnd();
+    ~MenuStoryModeEnd() override;
 
     void SetCommonParts(const MenuCommonParts* parts, bool* backgroundShown) {
         m_pCommon = parts;
         m_pBackgroundShown = backgroundShown;
     }
-
-    void Create();
-    void Remove();
-    bool IsRemoving() const;
-    bool IsLoading();
-    void Update();
-    void DrawUpdateText();
 
     void Mode_WaitCommon();
     bool IsCommonReady() const { return m_niCommonReady != 0; }
@@ -124,7 +118,6 @@ private:
     void GiveEventVolume(const char* failureLog);  ///< The log has a "%f" for the level.
 
     std::shared_ptr<Sys::Device::GameInput> m_pInput;
-    int m_niEnd = 0;
     int m_niCommonReady = 0;
     int m_niEventScript = 0;
     int m_niPhase = menu::kPhaseIn;

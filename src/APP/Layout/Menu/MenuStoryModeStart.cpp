@@ -29,6 +29,11 @@ void Go(auto& screen, StorySelectStep step) {
 }  // namespace
 
 MenuStoryModeStart::MenuStoryModeStart() : m_pInput(GameInfo::GetInstance().GetGameInput()) {
+    AddPart(m_timeSel);
+    AddPart(m_carSetting);
+    AddPart(m_course);
+    AddPart(m_episodeSel);
+    AddPart(m_storySel);
     LayoutLayerMgr& layers = LayoutLayerMgr::GetInstance();
     const auto regist = [&](std::function<void()> draw, int layer) {
         layers.Regist(std::move(draw), layer, menu::kMarkStoryStart);
@@ -44,28 +49,6 @@ MenuStoryModeStart::~MenuStoryModeStart() {
     LayoutLayerMgr::GetInstance().Unregist(menu::kMarkStoryStart);
 }
 
-void MenuStoryModeStart::Create() {
-    m_timeSel.Create();
-    m_carSetting.Create();
-    m_course.Create();
-    m_episodeSel.Create();
-    m_storySel.Create();
-    m_niEnd = 0;
-}
-
-void MenuStoryModeStart::Remove() {
-    m_timeSel.Remove();
-    m_carSetting.Remove();
-    m_course.Remove();
-    m_episodeSel.Remove();
-    m_storySel.Remove();
-}
-
-bool MenuStoryModeStart::IsRemoving() const {
-    return m_timeSel.IsRemoving() || m_carSetting.IsRemoving() || m_course.IsRemoving() || m_episodeSel.IsRemoving() ||
-           m_storySel.IsRemoving();
-}
-
 bool MenuStoryModeStart::IsLoading() {
     bool loading = m_carSetting.IsLoading();
     loading = m_course.IsLoading() || loading;
@@ -74,24 +57,11 @@ bool MenuStoryModeStart::IsLoading() {
     return m_storySel.IsLoading() || loading;
 }
 
-void MenuStoryModeStart::Update() {
-    m_timeSel.Update();
-    m_carSetting.Update();
-    m_course.Update();
-    m_episodeSel.Update();
-    m_storySel.Update();
+void MenuStoryModeStart::OnUpdate() {
     if (m_niCountdownValue > 0) {
         m_countdown.Update();
         m_niCountdownValue = m_countdown.GetCount();
     }
-}
-
-void MenuStoryModeStart::DrawUpdateText() {
-    m_timeSel.DrawUpdateText();
-    m_carSetting.DrawUpdateText();
-    m_course.DrawUpdateText();
-    m_episodeSel.DrawUpdateText();
-    m_storySel.DrawUpdateText();
 }
 
 // ---- The common parts ---------------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "APP/Layout/Base/LayoutScreen.h"
 #include "APP/Layout/Base/LayoutTimerObject.h"
 #include "APP/Layout/Menu/MenuLayoutCarSetting.h"
 #include "APP/Layout/Menu/MenuLayoutStorySelect.h"
@@ -22,7 +23,7 @@ namespace Sys::Device {
 class GameInput;
 }
 
-class MenuStoryModeStart {
+class MenuStoryModeStart final : public LayoutScreen {
 public:
     enum Result : int { kResultNone, kResultDecided, kResultBack, kResultTimeUp };
 
@@ -33,7 +34,7 @@ public:
     static constexpr int kTimeTitle = 23;
 
     MenuStoryModeStart();
-    virtual ~MenuStoryModeStart();
+    ~MenuStoryModeStart() override;
 
     /// The host's; without parts every call on them is skipped. `backgroundShown` is the host's flag that the
     /// background has come in for this chain of menus; it may be null.
@@ -42,12 +43,8 @@ public:
         m_pBackgroundShown = backgroundShown;
     }
 
-    void Create();
-    void Remove();
-    bool IsRemoving() const;
-    bool IsLoading();
-    void Update();
-    void DrawUpdateText();
+    /// The car setting and the course are asked first.
+    bool IsLoading() override;
 
     void Mode_WaitCommon();
     bool IsCommonReady() const { return m_niCommonReady != 0; }
@@ -66,6 +63,9 @@ public:
     MenuLayoutTimeSel& GetTimeSel() { return m_timeSel; }
 
 private:
+    /// The countdown, after the screens.
+    void OnUpdate() override;
+
     bool Mode_B06102_In();
     bool Mode_B06102_Main();
     bool Mode_B06102_Out();
@@ -81,7 +81,6 @@ private:
     void ShowCountdown(int count);
 
     std::shared_ptr<Sys::Device::GameInput> m_pInput;
-    int m_niEnd = 0;
     int m_niCommonReady = 0;
     int m_niPhase = menu::kPhaseIn;
     int m_niResult = kResultNone;

@@ -45,6 +45,12 @@ bool IsAreaCourse(int course) {
 }  // namespace
 
 MenuTimeAttackModeStart::MenuTimeAttackModeStart() : m_pInput(GameInfo::GetInstance().GetGameInput()) {
+    AddMovie(m_courseSelect);
+    AddMovie(m_continueSelect);
+    AddMovie(m_timeSelect);
+    AddMovie(m_bgmPanel);
+    AddPart(m_carSetting);
+    AddPart(m_courseMap);
     LayoutLayerMgr& layers = LayoutLayerMgr::GetInstance();
     const auto regist = [&](std::function<void()> draw, int layer) {
         layers.Regist(std::move(draw), layer, menu::kMarkTimeAttack);
@@ -70,18 +76,9 @@ MenuTimeAttackModeStart::~MenuTimeAttackModeStart() {
 }
 
 void MenuTimeAttackModeStart::Create() {
-    for (MenuLayoutStartSelFlashBase* movie : {static_cast<MenuLayoutStartSelFlashBase*>(&m_courseSelect),
-                                               static_cast<MenuLayoutStartSelFlashBase*>(&m_continueSelect),
-                                               static_cast<MenuLayoutStartSelFlashBase*>(&m_timeSelect),
-                                               static_cast<MenuLayoutStartSelFlashBase*>(&m_bgmPanel)}) {
-        movie->GetLoader().SetBank(menu::kBankSelect);
-        movie->Create();
-        movie->SetUpdateEnable(true);
-        movie->SetDrawEnable(movie != &m_courseSelect);
-    }
-    m_carSetting.Create();
-    m_courseMap.Create();
-    m_bEnd = false;
+    ForEachMovie([](MenuLayoutStartSelFlashBase& movie) { movie.GetLoader().SetBank(menu::kBankSelect); });
+    CreateMovies(true);
+    m_courseSelect.SetDrawEnable(false);
     m_niCreditsSeen = menu::GetCredits();
     const int initial = GameInfo::GetInstance().GetTimeAttackInfo().initialCourse;
     for (int line = 0; line < 5; ++line) {
@@ -93,15 +90,6 @@ void MenuTimeAttackModeStart::Create() {
     }
 }
 
-bool MenuTimeAttackModeStart::IsLoading() {
-    bool loading = m_courseSelect.IsLoading();
-    loading = m_continueSelect.IsLoading() || loading;
-    loading = m_timeSelect.IsLoading() || loading;
-    loading = m_bgmPanel.IsLoading() || loading;
-    loading = m_carSetting.IsLoading() || loading;
-    return m_courseMap.IsLoading() || loading;
-}
-
 void MenuTimeAttackModeStart::Update() {
     m_continueSelect.Update();
     m_timeSelect.Update();
@@ -110,29 +98,6 @@ void MenuTimeAttackModeStart::Update() {
     m_carSetting.Update();
     m_courseSelect.Update();
     (this->*m_pStep)();
-}
-
-void MenuTimeAttackModeStart::Remove() {
-    m_courseSelect.Remove();
-    m_continueSelect.Remove();
-    m_timeSelect.Remove();
-    m_bgmPanel.Remove();
-    m_carSetting.Remove();
-    m_courseMap.Remove();
-}
-
-bool MenuTimeAttackModeStart::IsRemoving() const {
-    return m_courseSelect.IsRemoving() || m_continueSelect.IsRemoving() || m_timeSelect.IsRemoving() ||
-           m_bgmPanel.IsRemoving() || m_carSetting.IsRemoving() || m_courseMap.IsRemoving();
-}
-
-void MenuTimeAttackModeStart::DrawUpdateText() {
-    m_courseSelect.DrawUpdateText();
-    m_continueSelect.DrawUpdateText();
-    m_timeSelect.DrawUpdateText();
-    m_bgmPanel.DrawUpdateText();
-    m_carSetting.DrawUpdateText();
-    m_courseMap.DrawUpdateText();
 }
 
 void MenuTimeAttackModeStart::StartStep(void (MenuTimeAttackModeStart::*step)()) {
@@ -475,8 +440,8 @@ void MenuTimeAttackModeStart::ModeFadeWait() {
 }
 
 void MenuTimeAttackModeStart::ModeEnd() {
-    if (!m_bEnd) {
+    if (!IsEnd()) {
         Sys::Printf(Sys::kLogInfoD, "  MenuTimeAttackModeStart:: END \n");
     }
-    m_bEnd = true;
+    SetEnd(true);
 }

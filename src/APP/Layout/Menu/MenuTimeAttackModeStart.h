@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "APP/Layout/Base/LayoutScreen.h"
 #include "APP/Layout/Base/LayoutTimerObject.h"
 #include "APP/Layout/Base/ScreenMovies.h"
 #include "APP/Layout/Menu/MenuLayoutCarSetting.h"
@@ -24,7 +25,7 @@ namespace Sys::Device {
 class GameInput;
 }
 
-class MenuTimeAttackModeStart {
+class MenuTimeAttackModeStart final : public LayoutScreen {
 public:
     static constexpr int kCourseCountdown = 30;
     static constexpr int kCountsPerCredit = 10;
@@ -37,20 +38,17 @@ public:
     static constexpr int kPressToGoOnMessage = 17000;
 
     MenuTimeAttackModeStart();
-    virtual ~MenuTimeAttackModeStart();
+    ~MenuTimeAttackModeStart() override;
 
     // The host's, which stay its own. Without common parts their calls are skipped.
     void SetCommonParts(const MenuCommonParts* parts) { m_pCommon = parts; }
     void SetNetUtil(Mode::MenuNetUtil* net) { m_pNet = net; }
     void SetScript(LayoutScript* script) { m_pScript = script; }
 
-    void Create();
-    bool IsLoading();
-    void Update();
-    bool IsEnd() const { return m_bEnd; }
-    void Remove();
-    bool IsRemoving() const;
-    void DrawUpdateText();
+    /// The movies in the select bank, the course list not yet drawn.
+    void Create() override;
+    /// The movies in their own order, then the current step.
+    void Update() override;
     void Hold() { m_niSubState = 999; }
 
     int GetSelCourseId() const { return m_SelCourseId; }
@@ -85,7 +83,6 @@ private:
 
     void (MenuTimeAttackModeStart::*m_pStep)() = &MenuTimeAttackModeStart::ModeLoadWait;
     std::shared_ptr<Sys::Device::GameInput> m_pInput;
-    bool m_bEnd = false;
     int m_niSubState = 0;
     int m_niNight = 0;
     int m_SelCourseId = 1;
