@@ -1,6 +1,7 @@
 // The car present's pages under the terminal's controller, with the IC card reader of the rig and the server's answers
 // given by hand: the explanation and the confirmation, the touch of the friend's card, the registration of a blank
-// card, the grant and the completion, and the cards that cannot receive the car.
+// card, the grant and the completion, and the cards that cannot receive the car; the lookup of the touched card is
+// logged once where the log is printed.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -22,7 +23,9 @@
 #include "APP/Terminal/Pages/PageFactory.h"
 #include "rig/Hardware/CabinetHardware.h"
 #include "tests/APP/Layout/Fixture/LayoutFixture.h"
+#include "tests/APP/System/Fixture/SystemFixture.h"
 #include "tests/APP/Terminal/HostModules.h"
+#include "tests/APP/Terminal/RequestLog.h"
 
 namespace tlayout {
 namespace {
@@ -197,6 +200,21 @@ TEST_F(CarPresentPagesTest, ABlankCardIsRegisteredGivenTheCarAndTheVisitEnds) {
     ASSERT_TRUE(RunUntilVisitEnds());
     EXPECT_EQ(m_pExit->entries(), 1) << "the visit ends at the card exit";
     EXPECT_EQ(m_pPresent->getState(), kFreshState);
+}
+
+TEST_F(CarPresentPagesTest, TheTouchedCardsLookupIsLoggedOnceWhereTheLogIsPrinted) {
+    RunUntilShown(56);
+    ReachTheTouch();
+    hardware.Reader()->Present(rig::MakeIcCard(21));
+    const std::string log = test::CaptureEveryLevel([&] {
+        ASSERT_TRUE(RunDevicesUntil([&] {
+            main->ctrl();
+            return main->getImpl().getPage() == &Page(13);
+        }));
+    });
+    hardware.Reader()->Withdraw();
+    ASSERT_NE(shared.m_rHolders.m_loadUserSecondCard.call(), nullptr);
+    ExpectOneSendLogged(log, "LoadUser of the second card");
 }
 
 TEST_F(CarPresentPagesTest, ACardThatCannotReceiveTheCarLetsThePlayerTouchAnother) {

@@ -1,13 +1,18 @@
 // The dress-up's parts editor and its preview camera: which kinds a car may change and how many parts of each, the
-// tab pages, the Car that a dress-up record saves, and the camera's glides along the four recorded flights.
+// tab pages, the Car that a dress-up record saves and the save that OK sends, and the camera's glides along the four
+// recorded flights.
 #include <gtest/gtest.h>
 
+#include "APP/Game/Car/Display/CarDispManager.h"
 #include "APP/System/Protobuf/service.pb.h"
 #include "APP/Terminal/Framework/DressUpTab.h"
 #include "APP/Terminal/Framework/LocalShared.h"
+#include "APP/Terminal/Framework/RequestHolders.h"
 #include "APP/Terminal/Framework/TerminalDressUp.h"
 #include "APP/Terminal/Framework/TerminalDressUpCamera.h"
 #include "tests/APP/Layout/Fixture/LayoutFixture.h"
+#include "tests/APP/System/Fixture/SystemFixture.h"
+#include "tests/APP/Terminal/RequestLog.h"
 
 namespace tlayout {
 namespace {
@@ -162,6 +167,26 @@ TEST_F(DressUpTest, ARecordSavesThePartsInTheNumbersOfAStoredCar) {
     EXPECT_EQ(car.special_sticker_color(), 5u);
     EXPECT_EQ(car.neon(), 0u) << "no neon of the spots is none";
     EXPECT_EQ(car.wheel(), 0u);
+}
+
+TEST_F(DressUpTest, OkSavesAChangedCarOnlyAndLogsTheSaveOnceWhereTheLogIsPrinted) {
+    ASSERT_TRUE(CarDispManager::Initialize());
+    CLocalShared& shared = CLocalShared::Get();
+    shared.m_rHolders.m_loadCar.begin().GetResponse() = CarWith(0, 0, {});
+    CC091_1Tab dressUp{"C091_01_SELECTOR00", "1:0", shared};
+    dressUp.init();
+    EXPECT_FALSE(dressUp.pressButton(C091_1BtnIDOK)) << "a car as it came is not saved";
+    EXPECT_EQ(shared.m_rHolders.m_updateCar.call(), nullptr);
+
+    DressUpRecord changed = dressUp.getStartRecord();
+    changed.plateGroup = kDressUpPlate2;
+    changed.plateItem = 1;
+    CarDispManager::GetInstance()->SetMenuCarDressUp(kDressUpPreviewCar, &changed);
+    const std::string log = test::CaptureEveryLevel([&] { EXPECT_TRUE(dressUp.pressButton(C091_1BtnIDOK)); });
+    ASSERT_NE(shared.m_rHolders.m_updateCar.call(), nullptr);
+    ExpectOneSendLogged(log, "UpdateCar");
+    shared.reset();
+    CarDispManager::Finalize();
 }
 
 TEST_F(DressUpTest, TheCameraGlidesTheShorterWayRoundAndStaysOnAFlightThatDidNotCome) {

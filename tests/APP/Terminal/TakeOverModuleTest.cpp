@@ -1,6 +1,6 @@
 // The take-over's pages under the terminal's controller, with the magnetic card unit of the rig: a card refused three
 // times ends the attempt after the third notice, and back on the read page while a card goes in gives the card back
-// and returns to the first page.
+// and returns to the first page; the confirmation sends the take-over and logs it once where the log is printed.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -19,7 +19,9 @@
 #include "APP/Terminal/Pages/PageFactory.h"
 #include "rig/Hardware/CabinetHardware.h"
 #include "tests/APP/Layout/Fixture/LayoutFixture.h"
+#include "tests/APP/System/Fixture/SystemFixture.h"
 #include "tests/APP/Terminal/HostModules.h"
+#include "tests/APP/Terminal/RequestLog.h"
 
 namespace tlayout {
 namespace {
@@ -150,6 +152,26 @@ TEST_F(TakeOverModuleTest, BackWhileACardGoesInGivesTheCardBackAndReturnsToTheFi
 
     Press(39, kCommonButtons, BtnIDPrev);
     ASSERT_TRUE(RunControllerUntil([&] { return m_pTop->entries() == 2; })) << "back to the top menu";
+}
+
+TEST_F(TakeOverModuleTest, TheConfirmationsTakeOverIsLoggedOnceWhereTheLogIsPrinted) {
+    // To the confirmation by the guide's way, as the confirmation's own help comes back to it.
+    RunUntilShown(39);
+    Press(39, kWindow, 2);
+    RunUntilShown(40);
+    Press(40, kWindow, 1);
+    RunUntilShown(41);
+    shared.m_valueStore.setInt(kKeyNextEvent, ToInt(kCompiledLocked));
+    Press(41, kWindow, 1);
+    RunUntilShown(47);
+    clK527CardData previous;
+    previous.carCode = 40;
+    shared.m_mgCardImage = previous.encode();
+    shared.m_valueStore.setStr(kKeyNewCarName, "ＭＩＮＥ");
+
+    const std::string log = test::CaptureEveryLevel([&] { Press(47, kWindow, 1); });
+    ASSERT_NE(shared.m_rHolders.m_prepareCarSuccession.call(), nullptr);
+    ExpectOneSendLogged(log, "PrepareCarSuccession");
 }
 
 }  // namespace
