@@ -88,7 +88,8 @@ void CC071_1::onPressImpl() {
     case Role::GuideEnd:
         m_window.clearSelectedId();
         // The page that opened the guide named its own way back.
-        setTransEventIdx(Compiled(m_rValueStore.exists(kKeyNextEvent) ? m_rValueStore.takeInt(kKeyNextEvent) : 44));
+        setTransEventIdx(m_rValueStore.exists(kKeyNextEvent) ? Compiled(m_rValueStore.takeInt(kKeyNextEvent))
+                                                             : kCompiledOk);
         break;
     }
 }

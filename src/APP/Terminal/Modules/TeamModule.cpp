@@ -13,7 +13,7 @@ constexpr int kReset = TERMINAL_TRANS_AFTERINIT;
 constexpr int kSelect = TERMINAL_TRANS_SELECT_START_EVENT;
 
 // The TERMINAL_EVENT_T1xxWait_f events hand a request to the communication page, whose results lead on; the first
-// match wins. kPageTeamSearchHitUnused has no row at all, and kPageTeamStickersThird none for kTableFinish.
+// match wins. kPageTeamSearchDetail has no row at all, and kPageTeamStickersThird none for kTableFinish.
 constexpr TransRow<TableEvent> kRows[] = {
     {kFreshState, kTableStart, kStartingState, kSelect},
     {kStartingState, CC121::kLeader, kPageTeamLeaderMenu},

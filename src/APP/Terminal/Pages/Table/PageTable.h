@@ -458,7 +458,7 @@ struct PageEntry {
     X(82, TeamSearchNone, CC121_4_1_1)              \
     X(83, TeamSearchTooMany, CC121_4_1_2)           \
     X(84, TeamSearchHit, CC121_4_2_1)               \
-    X(85, TeamSearchHitUnused, CC121_4_2_2)         \
+    X(85, TeamSearchDetail, CC121_4_2_2)            \
     X(86, TeamList, CC121_4_3)                      \
     X(87, TeamMemberCars, CC121_4_4)                \
     X(88, TeamJoin, CC121_4_7)                      \
