@@ -95,12 +95,12 @@ void EndAttractMovie(MoviePlayer& player) {
 template <class Overlays>
 bool RunOverlaySequence(OverlaySequence& sequence, bool in, bool terminal, Overlays overlays) {
     switch (sequence.subStep) {
-    case 0:
+    case OverlaySequence::kAsk:
         overlays([in](FlashCommonInOut& movie) { in ? movie.In() : movie.Out(); });
         Sys::Fade::StartFade(in ? Sys::Fade::kBlackIn : Sys::Fade::kBlackOut);
-        sequence.subStep = 1;
+        sequence.subStep = OverlaySequence::kWaitEnd;
         return false;
-    case 1: {
+    case OverlaySequence::kWaitEnd: {
         bool ended = Sys::Fade::IsEnd();
         overlays([&](FlashCommonInOut& movie) {
             if (movie.GetContent() != nullptr) {
@@ -111,25 +111,25 @@ bool RunOverlaySequence(OverlaySequence& sequence, bool in, bool terminal, Overl
             return false;
         }
         if (in) {
-            sequence.subStep = 2;
+            sequence.subStep = OverlaySequence::kHold;
             return false;
         }
         sequence.hold = OverlaySequence::kHoldFrames;
-        sequence.subStep = 2;
+        sequence.subStep = OverlaySequence::kHold;
         return false;
     }
-    case 2:
+    case OverlaySequence::kHold:
         if (in) {
-            sequence.subStep = 0;
+            sequence.subStep = OverlaySequence::kAsk;
             return true;
         }
         if (--sequence.hold <= 0) {
-            sequence.subStep = 3;
+            sequence.subStep = OverlaySequence::kTrail;
         }
         return false;
     default:
-        if (terminal || sequence.subStep >= 5) {
-            sequence.subStep = 0;
+        if (terminal || sequence.subStep >= OverlaySequence::kLastTrail) {
+            sequence.subStep = OverlaySequence::kAsk;
             return true;
         }
         ++sequence.subStep;
@@ -171,10 +171,14 @@ public:
     impl() { ReleaseTextureBanks({90, 91, 92, 99}); }
     virtual ~impl() { ReleaseTextureBanks({90, 91, 92, 99}); }
 
+    /// The other cabinets are told, and waited for while they sync; then the movie plays, and an error message
+    /// holds up the end.
+    enum Step : int { kSync, kWaitSync, kStart, kPlay, kPlayed };
+
     void Open(int movie) {
         number = movie;
-        step = player.Open(movie) ? 0 : 4;
-        if (step == 4) {
+        step = player.Open(movie) ? kSync : kPlayed;
+        if (step == kPlayed) {
             Sys::Printf(Sys::kLogError, "AttractMovie: movie %d does not open; the attract goes on without it\n",
                         movie);
         }
@@ -183,42 +187,42 @@ public:
     /// True once the movie has been played.
     bool Step() {
         switch (step) {
-        case 0:
+        case kSync:
             if (link != nullptr) {
                 link->SetModeState(pb::ModeState_Attract_Movie_Sync, kMovieSyncSeconds);
             }
-            step = 1;
+            step = kWaitSync;
             return false;
-        case 1:
+        case kWaitSync:
             if (link != nullptr && link->GetSyncFlag()) {
                 return false;
             }
             if (link != nullptr) {
                 link->SetModeState(pb::ModeState_Attract_Movie);
             }
-            step = 2;
+            step = kStart;
             return false;
-        case 2:
+        case kStart:
             player.Start();
-            step = 3;
+            step = kPlay;
             return false;
-        case 3:
+        case kPlay:
             player.Update();
             if (!player.IsPlaying()) {
                 player.Stop();
-                step = 4;
+                step = kPlayed;
             }
             return false;
         default:
             if (IsErrorMessageDisp()) {
                 return false;
             }
-            step = 0;
+            step = kSync;
             return true;
         }
     }
 
-    int step = 0;
+    int step = kSync;
     int number = 0;
     MoviePlayer player{kMovieTexture, kMovieBank};
     std::shared_ptr<NetManager> link = NetManager::GetInstance();
@@ -370,7 +374,7 @@ void AttractMovie::UpdatePlaceStatus() {
 }
 
 bool AttractMovie::RunSequence(bool in) {
-    if (in && m_sequence.subStep == 0) {
+    if (in && m_sequence.subStep == OverlaySequence::kAsk) {
         m_credit.SetKind(MenuLayoutCredit::kGame);
     }
     return RunOverlaySequence(m_sequence, in, false, [this](const auto& each) { ForSequenceOverlays(each); });
@@ -555,36 +559,39 @@ class TerminalAttractMovie::impl {
 public:
     virtual ~impl() = default;
 
+    /// An error message holds up the end.
+    enum Step : int { kOpen, kPlay, kPlayed };
+
     /// True once the movie has been played, or could not be.
     bool Step() {
         switch (step) {
-        case 0:
+        case kOpen:
             if (!player.Open(number)) {
                 // A file that will not open is logged once, and counts as played.
                 Sys::Printf(Sys::kLogError, "TerminalAttractMovie: movie %d does not open\n", number);
-                step = 2;
+                step = kPlayed;
                 return false;
             }
             player.Start();
-            step = 1;
+            step = kPlay;
             return false;
-        case 1:
+        case kPlay:
             player.Update();
             if (!player.IsPlaying()) {
                 player.Stop();
-                step = 2;
+                step = kPlayed;
             }
             return false;
         default:
             if (IsErrorMessageDisp()) {
                 return false;
             }
-            step = 0;
+            step = kOpen;
             return true;
         }
     }
 
-    int step = 0;
+    int step = kOpen;
     int number = 0;
     MoviePlayer player{kMovieTexture, kMovieBank};
     AttractMenuNetwork network;
@@ -713,30 +720,30 @@ ModeId TerminalAttractMovie::ctrl() {
         MenuScenePause(true);
         return kModeTest;
     }
-    bool runMovie = m_niOverlayStep < 5;
+    bool runMovie = m_niOverlayStep < AttractMovie::kLeave;
     switch (m_niOverlayStep) {
-    case 0:
-        m_niOverlayStep = 1;
+    case AttractMovie::kStart:
+        m_niOverlayStep = AttractMovie::kComingIn;
         break;
-    case 1:
+    case AttractMovie::kComingIn:
         if (RunSequence(true)) {
-            m_niOverlayStep = 2;
+            m_niOverlayStep = AttractMovie::kWaitPlayer;
         }
         break;
-    case 2:
+    case AttractMovie::kWaitPlayer:
         if ((AttractInfo::Get().IsStart() || m_touch.GetInt("movieclip_event") == 1) && !IsErrorMessageDisp()) {
             m_niTouched = 1;
             m_touch.PlaySE(kSoundTouch);
-            m_niOverlayStep = 3;
+            m_niOverlayStep = AttractMovie::kGoingOut;
         }
         break;
-    case 3:
+    case AttractMovie::kGoingOut:
         if (RunSequence(false)) {
-            m_niOverlayStep = 4;
+            m_niOverlayStep = AttractMovie::kGone;
         }
         break;
-    case 4:
-        m_niOverlayStep = 5;
+    case AttractMovie::kGone:
+        m_niOverlayStep = AttractMovie::kLeave;
         break;
     default:
         if (IsErrorMessageDisp()) {

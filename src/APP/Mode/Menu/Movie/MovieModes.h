@@ -18,7 +18,10 @@ namespace Mode {
 struct OverlaySequence {
     static constexpr int kHoldFrames = 60;
 
-    int subStep = 0;
+    /// The overlays are asked in or out with the fade; both end; the out is held; a few frames trail it.
+    enum Step : int { kAsk = 0, kWaitEnd = 1, kHold = 2, kTrail = 3, kLastTrail = 5 };
+
+    int subStep = kAsk;
     int hold = 0;
 };
 
@@ -86,7 +89,7 @@ private:
     void UpdateOverlays();
 
     std::unique_ptr<impl> m_pImpl;
-    int m_niOverlayStep = 0;
+    int m_niOverlayStep = AttractMovie::kStart;  ///< The drive's attract movie walks the same steps.
     OverlaySequence m_sequence;
     int m_niTouched = 0;
     int m_niMessageWindow = 0;
