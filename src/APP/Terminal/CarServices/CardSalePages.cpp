@@ -64,25 +64,17 @@ void CC061_1::onPressImpl() {
 
 // kPagePurchaseChoice -------------------------------------------------------------------------------------------------
 
-CPurchaseSelect& CC061_2::purchase() {
-    return widgetAt<CPurchaseSelect>(0);
-}
-
-CCredit& CC061_2::credit() {
-    return widgetAt<CCredit>(3);
-}
-
 void CC061_2::onInitImpl() {
-    credit().m_niAutoPurchase = 0;
+    m_credit.m_niAutoPurchase = 0;
 }
 
 bool CC061_2::onWaitImpl() {
-    credit().m_niAutoPurchase = 1;
+    m_credit.m_niAutoPurchase = 1;
     if (getMissingCredits() > 0) {
-        purchase().setBtnAnimVisible(1);
+        m_purchase.setBtnAnimVisible(1);
     } else {
-        credit().m_niAutoPurchase = 0;
-        purchase().setBtnAnimVisible(0);
+        m_credit.m_niAutoPurchase = 0;
+        m_purchase.setBtnAnimVisible(0);
     }
     return true;
 }
@@ -91,18 +83,18 @@ int CC061_2::onCtrlImpl(int reason) {
     if (reason == kReasonCountdown && m_pComButton != nullptr) {
         return pressAtCountdown(reason, *m_pComButton);
     }
-    credit().update();
-    purchase().update();
-    if (credit().m_niAutoPurchase != 0 && getMissingCredits() == 0) {
+    m_credit.update();
+    m_purchase.update();
+    if (m_credit.m_niAutoPurchase != 0 && getMissingCredits() == 0) {
         // Bought once, by this press.
-        credit().m_niAutoPurchase = 0;
-        return pressFromCode(purchase(), kBuyButton);
+        m_credit.m_niAutoPurchase = 0;
+        return pressFromCode(m_purchase, kBuyButton);
     }
     return kCtrlNothing;
 }
 
 void CC061_2::onPressImpl() {
-    const int button = purchase().takeSelectedId();
+    const int button = m_purchase.takeSelectedId();
     if (button == kQuitButton) {
         playTerminalSe(kToneDecide);
         setTransEventIdx(kCompiledNo);
@@ -114,8 +106,8 @@ void CC061_2::onPressImpl() {
     }
     if (isFreePlay() == 0 && getMissingCredits() > 0) {
         playTerminalSe(kToneRefused);
-        if (!purchase().isPopup()) {
-            purchase().setPopup(1);
+        if (!m_purchase.isPopup()) {
+            m_purchase.setPopup(1);
         }
         return;
     }
@@ -132,8 +124,8 @@ bool CC061_2::buy() {
         if (!useCreditCard()) {
             // The credits changed between the check and the take: nothing is sold.
             playTerminalSe(kToneRefused);
-            if (!purchase().isPopup()) {
-                purchase().setPopup(1);
+            if (!m_purchase.isPopup()) {
+                m_purchase.setPopup(1);
             }
             return false;
         }
@@ -158,19 +150,11 @@ int CC061_2::onPrev() {
 
 // kPagePurchaseRefused ------------------------------------------------------------------------------------------------
 
-CNotice& CC061_2_1::notice() {
-    return widgetAt<CNotice>(3);
-}
-
-CCredit& CC061_2_1::credit() {
-    return widgetAt<CCredit>(4);
-}
-
 bool CC061_2_1::onWaitImpl() {
     m_niFrames = 0;
-    notice().disableIn();
-    credit().update();
-    widgetAt<CPurchaseSelect>(0).update();
+    m_notice.disableIn();
+    m_credit.update();
+    m_purchase.update();
     return true;
 }
 
@@ -178,34 +162,30 @@ int CC061_2_1::onCtrlImpl(int reason) {
     if (m_niFrames <= kNoticeInFrame) {
         ++m_niFrames;
     }
-    credit().update();
+    m_credit.update();
     if (m_niFrames == kNoticeInFrame) {
-        notice().enableIn();
-        notice().startInWithEvents(true);
+        m_notice.enableIn();
+        m_notice.startInWithEvents(true);
         // The notice holds the header: the page has none of its own.
-        widgetAt<CHeader>(2).stopCountDown();
+        m_header.stopCountDown();
     } else if (reason == kReasonTimeout) {
         stopInput();
-        return pressFromCode(notice(), kNoticeButton);
+        return pressFromCode(m_notice, kNoticeButton);
     }
     return kCtrlNothing;
 }
 
 void CC061_2_1::onPressImpl() {
-    notice().takeSelectedId();
+    m_notice.takeSelectedId();
     playTerminalSe(kToneDecide);
     setTransEventIdx(kCompiledOk);
 }
 
 // kPageDispenseNotice -------------------------------------------------------------------------------------------------
 
-CNoticeEvent& CC061_3::notice() {
-    return widgetAt<CNoticeEvent>(0);
-}
-
 bool CC061_3::onWaitImpl() {
-    notice().setHeader(m_pHeader);
-    m_vecpLayoutEventInOut.assign(1, &notice());
+    m_notice.setHeader(m_pHeader);
+    m_vecpLayoutEventInOut.assign(1, &m_notice);
     m_pCredit = nullptr;
     const LayoutList* received = m_rTranData.m_pLayouts;
     constexpr std::size_t kCreditPlace = 2;
@@ -218,7 +198,7 @@ bool CC061_3::onWaitImpl() {
 int CC061_3::onCtrlImpl(int reason) {
     if (reason == kReasonTimeout) {
         stopInput();
-        return pressFromCode(notice(), kNoticeButton);
+        return pressFromCode(m_notice, kNoticeButton);
     }
     if (m_pCredit != nullptr) {
         m_pCredit->update();
@@ -228,7 +208,7 @@ int CC061_3::onCtrlImpl(int reason) {
 
 void CC061_3::onPressImpl() {
     playTerminalSe(kToneDecide);
-    notice().takeSelectedId();
+    m_notice.takeSelectedId();
     setTransEventIdx(kCompiledOk);
 }
 

@@ -7,13 +7,9 @@
 #include <cstdint>
 
 #include "APP/Terminal/Framework/PageBase.h"
+#include "APP/Terminal/Framework/PurchaseWidgets.h"
 
 namespace tlayout {
-
-class CCredit;
-class CNotice;
-class CNoticeEvent;
-class CPurchaseSelect;
 
 /// Frames between two of the reminders to take the card.
 inline constexpr int kTakeCardReminderFrames = 90;
@@ -54,8 +50,8 @@ private:
     void lockCoins();
     /// Takes the price and counts the sale; false, with the tone and the popup, when the credits did not cover it.
     bool buy();
-    CPurchaseSelect& purchase();
-    CCredit& credit();
+    CPurchaseSelect& m_purchase = widgetAt<CPurchaseSelect>(0);
+    CCredit& m_credit = widgetAt<CCredit>(3);
 };
 
 /// kPagePurchaseRefused: the unit cannot sell. Its notice comes in a few frames after the page, and presses itself
@@ -72,8 +68,10 @@ private:
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
 
-    CNotice& notice();
-    CCredit& credit();
+    CPurchaseSelect& m_purchase = widgetAt<CPurchaseSelect>(0);
+    CHeader& m_header = widgetAt<CHeader>(2);
+    CNotice& m_notice = widgetAt<CNotice>(3);
+    CCredit& m_credit = widgetAt<CCredit>(4);
 
     int m_niFrames = 0;  ///< Control frames, 0 to kNoticeInFrame + 1.
 };
@@ -88,7 +86,7 @@ private:
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
 
-    CNoticeEvent& notice();
+    CNoticeEvent& m_notice = widgetAt<CNoticeEvent>(0);
 
     CCredit* m_pCredit = nullptr;  ///< The purchase page's, handed over with it.
 };

@@ -10,7 +10,6 @@
 namespace tlayout {
 namespace {
 
-constexpr int kTabPlace = 2;
 constexpr int kToneTimeUp = 36;
 
 /// The car's turn on the information window: from its start after a save, from a side view without one.
@@ -31,21 +30,17 @@ int pictureCar(CPageValueStore& store) {
 
 }  // namespace
 
-CC091_1Tab& CC091_1::tab() {
-    return widgetAt<CC091_1Tab>(kTabPlace);
-}
-
 void CC091_1::onInitImpl() {
-    tab().init();
+    m_tab.init();
 }
 
 bool CC091_1::onWaitImpl() {
     setBackground(m_rShared, kBackground);
-    return tab().initwiat();
+    return m_tab.initwiat();
 }
 
 void CC091_1::onPreCtrl() {
-    tab().updatePreview();
+    m_tab.updatePreview();
 }
 
 int CC091_1::onCtrlImpl(int reason) {
@@ -53,31 +48,31 @@ int CC091_1::onCtrlImpl(int reason) {
 }
 
 void CC091_1::onPressImpl() {
-    const int id = tab().takeSelectedId();
+    const int id = m_tab.takeSelectedId();
     if (id == C091_1BtnIDOK) {
         playTerminalSe(kToneDecide);
-        const bool sent = tab().pressButton(id);
+        const bool sent = m_tab.pressButton(id);
         m_rValueStore.setInt(kKeyReturnPage, kDressUpPage);
         setTransEventIdx(sent ? kUpdateCarSent : kCompiledNo);
         m_rValueStore.setInt(kKeyReturnSaved, sent ? 1 : 0);
         return;
     }
     playTerminalSe(kTonePaging);
-    tab().pressButton(id);
+    m_tab.pressButton(id);
 }
 
 void CC091_1::onReleaseImpl() {
-    tab().takeSelectedId();
-    tab().stopRotation();
+    m_tab.takeSelectedId();
+    m_tab.stopRotation();
 }
 
 int CC091_1::onPrev() {
-    tab().resetPreview();
+    m_tab.resetPreview();
     return 1;
 }
 
 int CC091_1::onFinish() {
-    tab().resetPreview();
+    m_tab.resetPreview();
     return 1;
 }
 

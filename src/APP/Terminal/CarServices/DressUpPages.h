@@ -2,11 +2,10 @@
 // information window that shows the car once it is saved, or unchanged. Main thread only.
 #pragma once
 
+#include "APP/Terminal/Framework/DressUpTab.h"
 #include "APP/Terminal/Framework/PageBase.h"
 
 namespace tlayout {
-
-class CC091_1Tab;
 
 /// kPageDressUp: the selector. OK saves a changed car with one UpdateCar; back and finish put the car back as it was.
 class CC091_1 final : public CPageBase {
@@ -17,9 +16,10 @@ public:
     static constexpr int kDressUpPage = 911;
     static constexpr int kBackground = 2;
 
-    CC091_1Tab& tab();
-
 private:
+    /// Where the selector's tab stands in the page's row.
+    static constexpr int kTabPlace = 2;
+
     void onInitImpl() override;
     bool onWaitImpl() override;
     void onPreCtrl() override;
@@ -29,6 +29,8 @@ private:
     void onEvent5Impl() override { onReleaseImpl(); }
     int onPrev() override;
     int onFinish() override;
+
+    CC091_1Tab& m_tab = widgetAt<CC091_1Tab>(kTabPlace);
 };
 
 /// kPageDressUpDone: the car, saved or not, turning for five seconds.

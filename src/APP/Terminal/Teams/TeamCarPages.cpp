@@ -42,10 +42,6 @@ int CC121_9_1::findCarOrderPos(const CTab& cars, std::uint32_t carId) {
     return -1;
 }
 
-CTab& CC121_9_1::cars() {
-    return widgetAt<CTab>(kCars);
-}
-
 void CC121_9_1::onInitImpl() {
     setBackground(1);
     setPageText("load_txt00", teamMessage(kLoadingCar));
@@ -57,7 +53,7 @@ void CC121_9_1::onInitImpl() {
 
 void CC121_9_1::positionTab() {
     TeamInfoCache& team = teamValues();
-    CTab& list = cars();
+    CTab& list = m_cars;
     const int count = list.getCarCount();
     int position = team.teamCarIndex;
     if (count > 0) {
@@ -81,7 +77,7 @@ void CC121_9_1::positionTab() {
 
 bool CC121_9_1::onWaitImpl() {
     if (teamValues().teamCarSelectReady != 0) {
-        cars().refresh();
+        m_cars.refresh();
         return true;
     }
     positionTab();
@@ -92,12 +88,12 @@ int CC121_9_1::onCtrlImpl(int reason) {
     if (reason == kReasonCountdown) {
         return pressAtCountdown(reason, select(kBar));
     }
-    cars().updateCarPictures();
+    m_cars.updateCarPictures();
     return kCtrlNothing;
 }
 
 void CC121_9_1::onPressImpl() {
-    CTab& list = cars();
+    CTab& list = m_cars;
     const int id = list.takeSelectedId();
     if (id == CTab::kPrevPageId || id == CTab::kNextPageId) {
         playTerminalSe(kTonePaging);

@@ -6,11 +6,10 @@
 
 #include <cstdint>
 
+#include "APP/Terminal/Framework/Tab.h"
 #include "APP/Terminal/Teams/TeamPages.h"
 
 namespace tlayout {
-
-class CTab;
 
 /// Where a position of the car order stands in the car tab: pages and tabs from 1, the slot's button.
 struct TeamCarPlace {
@@ -37,7 +36,7 @@ private:
     /// Shows the tab of the team car and marks it; the first entry from the members' list only.
     void positionTab();
 
-    CTab& cars();
+    CTab& m_cars = widgetAt<CTab>(kCars);
 
     static constexpr std::size_t kCars = 0;
     static constexpr std::size_t kBar = 1;
