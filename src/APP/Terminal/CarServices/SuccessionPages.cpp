@@ -337,7 +337,7 @@ bool CC071_4::onWaitImpl() {
         return true;
     }
     if (m_pHeader != nullptr) {
-        static_cast<CNoticeEvent&>(m_notice).setHeader(m_pHeader);
+        m_notice.setHeader(m_pHeader);
     }
     m_rValueStore.setInt(kKeyReturnPage, kEjectRetry);
     m_rValueStore.setInt(kKeyRetryCount,

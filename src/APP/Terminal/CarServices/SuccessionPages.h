@@ -100,7 +100,7 @@ private:
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
 
-    CTLayoutSelectEventInOut& m_notice = widgetAt<CTLayoutSelectEventInOut>(0);
+    CNoticeEvent& m_notice = widgetAt<CNoticeEvent>(0);
 
     bool m_bLast;
 };

@@ -108,7 +108,7 @@ CPageBase::CPageBase(const PageClassRow& row, CLocalShared& shared)
     for (const WidgetRow& widget : widgets) {
         m_widgets.push_back(MakeWidget(widget, shared, row.settings, m_pOwnHeader));
         if (widget.kind == WidgetKind::Header) {
-            m_pOwnHeader = static_cast<CHeader*>(m_widgets.back().get());
+            m_pOwnHeader = &widgetAt<CHeader>(m_widgets.size() - 1);
         }
     }
     const WidgetOrder drawn = ResolveDrawOrder(row);
@@ -119,11 +119,11 @@ CPageBase::CPageBase(const PageClassRow& row, CLocalShared& shared)
     }
     const WidgetOrder events = ResolveEvents(row);
     for (const std::uint8_t place : events.Places()) {
-        m_vecpLayoutEventInOut.push_back(static_cast<CTLayoutSelectEventInOut*>(m_widgets[place].get()));
+        m_vecpLayoutEventInOut.push_back(&widgetAt<CTLayoutSelectEventInOut>(place));
     }
     for (std::size_t place = 0; place < widgets.size(); ++place) {
         if (widgets[place].kind == WidgetKind::ComButton && row.settings.registerButtons) {
-            m_pComButton = static_cast<CTLayoutSelectEventInOut*>(m_widgets[place].get());
+            m_pComButton = &widgetAt<CTLayoutSelectEventInOut>(place);
         }
     }
     if (row.settings.pageHeader) {

@@ -221,7 +221,7 @@ int CC081_5::onCtrlImpl(int /*reason*/) {
 
 CC081_6::CC081_6(CLocalShared& shared, CTLayoutSelectEventInOut& layout, CTLayoutSelectEventInOut& comButtons,
                  CTLayoutSelectEventInOut& tabStrip)
-    : CC081_Tab(shared, layout), m_rComButtons(comButtons), m_rTabStrip(tabStrip) {}
+    : CC081_Tab(shared, layout), m_rWidget(layout), m_rComButtons(comButtons), m_rTabStrip(tabStrip) {}
 
 void CC081_6::takeInterface(ConfirmCarInfo& confirm) {
     m_pITimeAttack = confirm.GetTimeAttackInterface();

@@ -193,9 +193,10 @@ public:
 
 private:
     void takeInterface(ConfirmCarInfo& confirm) override;
-    CTLayoutSelectEventInOut& widget() { return static_cast<CTLayoutSelectEventInOut&>(m_rLayout); }
+    CTLayoutSelectEventInOut& widget() { return m_rWidget; }
     void setEvents(bool on);
 
+    CTLayoutSelectEventInOut& m_rWidget;  ///< The tab's own layout, as the selector that it is.
     CTLayoutSelectEventInOut& m_rComButtons;
     CTLayoutSelectEventInOut& m_rTabStrip;
     bool m_bScroll = false;
@@ -223,8 +224,9 @@ public:
 
 private:
     void takeInterface(ConfirmCarInfo& confirm) override;
-    CTLayoutSelectEventInOut& widget() { return static_cast<CTLayoutSelectEventInOut&>(m_rLayout); }
+    CTLayoutSelectEventInOut& widget() { return m_rWidget; }
 
+    CTLayoutSelectEventInOut& m_rWidget;  ///< The tab's own layout, as the selector that it is.
     ButtonTable m_transmission;
     ButtonTable m_retire;
     ButtonTable m_meters;
@@ -256,8 +258,9 @@ public:
 
 private:
     void takeInterface(ConfirmCarInfo& confirm) override;
-    CTLayoutSelectEventInOut& widget() { return static_cast<CTLayoutSelectEventInOut&>(m_rLayout); }
+    CTLayoutSelectEventInOut& widget() { return m_rWidget; }
 
+    CTLayoutSelectEventInOut& m_rWidget;  ///< The tab's own layout, as the selector that it is.
     ButtonTable m_volumes;
     ButtonTable m_sources;
     int m_niStickerFont = 0;  ///< The movie's one user value.

@@ -58,6 +58,7 @@ void HideAndDisable(CTLayoutSelectEventInOut& widget) {
 
 CC081_7::CC081_7(CLocalShared& shared, CTLayoutSelectEventInOut& layout)
     : CC081_Tab(shared, layout),
+      m_rWidget(layout),
       m_transmission{{kAutomatic, 0}, {kManual, 1}},
       m_retire{{kRetireOff, 0}, {kRetireOn, 1}} {}
 
@@ -171,7 +172,7 @@ void CC081_7::onPressImpl() {
 // ---- Tab 8: game settings -------------------------------------------------------------------------------------
 
 CC081_8::CC081_8(CLocalShared& shared, CTLayoutSelectEventInOut& layout)
-    : CC081_Tab(shared, layout), m_volumes{{1, 0}, {2, 1}, {3, 2}, {4, 3}} {}
+    : CC081_Tab(shared, layout), m_rWidget(layout), m_volumes{{1, 0}, {2, 1}, {3, 2}, {4, 3}} {}
 
 void CC081_8::takeInterface(ConfirmCarInfo& confirm) {
     m_pIGameSetting = confirm.GetGameSettingInterface();
