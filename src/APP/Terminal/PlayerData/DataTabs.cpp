@@ -93,6 +93,18 @@ void CC081_Tab::setRaceCar(int model) {
     game.SetUserData(user);
 }
 
+bool CC081_Tab::hasParts(unsigned level, const char* operation, const void* part, const char* name) const {
+    if (m_pIInsideInterface == nullptr) {
+        Sys::Printf(level, "[%s] None m_pIInsideInterface \n", operation);
+        return false;
+    }
+    if (part == nullptr) {
+        Sys::Printf(level, "[%s] None %s \n", operation, name);
+        return false;
+    }
+    return true;
+}
+
 void CC081_Tab::setText(const LabelText& entry) {
     if (!entry.label.empty()) {
         setText(entry.label, entry.text);
@@ -188,12 +200,7 @@ void CC081_1::SetBasicInfo() {
 
 void CC081_1::SetDispBasicInfo() {
     constexpr const char* kOperation = "SetDispBasicInfo";
-    if (m_pIInsideInterface == nullptr) {
-        Sys::Printf(kLogErrorT, "[%s] None m_pIInsideInterface \n", kOperation);
-        return;
-    }
-    if (m_pIBasic == nullptr) {
-        Sys::Printf(kLogErrorT, "[%s] None m_pIBasic \n", kOperation);
+    if (!hasParts(kLogErrorT, kOperation, m_pIBasic, "m_pIBasic")) {
         return;
     }
     const ConfirmBasicItem* item = m_pIBasic->GetBasicItem();
@@ -323,12 +330,7 @@ void CC081_3::view() {
 }
 
 void CC081_3::SetBattleInfo() {
-    if (m_pIInsideInterface == nullptr) {
-        Sys::Printf(kLogError, "[%s] None m_pIInsideInterface \n", "SetBattleInfo");
-        return;
-    }
-    if (m_pIBattle == nullptr) {
-        Sys::Printf(kLogError, "[%s] None m_pIBattle \n", "SetBattleInfo");
+    if (!hasParts(kLogError, "SetBattleInfo", m_pIBattle, "m_pIBattle")) {
         return;
     }
     if (m_rShared.m_rHolders.m_loadCar.isIdle()) {
@@ -393,12 +395,7 @@ void CC081_4::view() {
 }
 
 void CC081_4::SetTargetInfo() {
-    if (m_pIInsideInterface == nullptr) {
-        Sys::Printf(kLogError, "[%s] None m_pIInsideInterface \n", "SetTargetInfo");
-        return;
-    }
-    if (m_pITarget == nullptr) {
-        Sys::Printf(kLogError, "[%s] None m_pITarget \n", "SetTargetInfo");
+    if (!hasParts(kLogError, "SetTargetInfo", m_pITarget, "m_pITarget")) {
         return;
     }
     if (m_rShared.m_rHolders.m_loadCar.isIdle()) {
@@ -416,12 +413,7 @@ void CC081_4::SetTargetInfo() {
 
 void CC081_4::SetDispTargetInfo() {
     constexpr const char* kOperation = "SetDispTargetInfo";
-    if (m_pIInsideInterface == nullptr) {
-        Sys::Printf(kLogError, "[%s] None m_pIInsideInterface \n", kOperation);
-        return;
-    }
-    if (m_pITarget == nullptr) {
-        Sys::Printf(kLogError, "[%s] None m_pITarget \n", kOperation);
+    if (!hasParts(kLogError, kOperation, m_pITarget, "m_pITarget")) {
         return;
     }
     const ConfirmTargetItem* item = m_pITarget->GetTargetItem();

@@ -65,12 +65,7 @@ void CC081_5::view() {
 
 void CC081_5::GetGhostHistoryInfo() {
     constexpr const char* kOperation = "GetGhostHistoryInfo";
-    if (m_pIInsideInterface == nullptr) {
-        Sys::Printf(kLogError, "[%s] None m_pIInsideInterface \n", kOperation);
-        return;
-    }
-    if (m_pITargetGhost == nullptr) {
-        Sys::Printf(kLogError, "[%s] None m_pITargetGhost \n", kOperation);
+    if (!hasParts(kLogError, kOperation, m_pITargetGhost, "m_pITargetGhost")) {
         return;
     }
     setRaceCar(ToInt(loadedCar().car().visual_model()));
@@ -99,12 +94,7 @@ void CC081_5::GetGhostHistoryInfo() {
 
 void CC081_5::SetTargetGhostItemInfo() {
     constexpr const char* kOperation = "SetTargetGhostItemInfo";
-    if (m_pIInsideInterface == nullptr) {
-        Sys::Printf(kLogError, "[%s] None m_pIInsideInterface \n", kOperation);
-        return;
-    }
-    if (m_pITargetGhost == nullptr) {
-        Sys::Printf(kLogError, "[%s] None m_pITargetGhost \n", kOperation);
+    if (!hasParts(kLogError, kOperation, m_pITargetGhost, "m_pITargetGhost")) {
         return;
     }
     const ConfirmTargetGhostItem* item = m_pITargetGhost->GetTargetGhostItem();
@@ -127,12 +117,7 @@ void CC081_5::SetTargetGhostItemInfo() {
 
 void CC081_5::SetDispTargetGhostInfo() {
     constexpr const char* kOperation = "SetDispTargetGhostInfo";
-    if (m_pIInsideInterface == nullptr) {
-        Sys::Printf(kLogError, "[%s] None m_pIInsideInterface \n", kOperation);
-        return;
-    }
-    if (m_pITargetGhost == nullptr) {
-        Sys::Printf(kLogError, "[%s] None m_pITargetGhost \n", kOperation);
+    if (!hasParts(kLogError, kOperation, m_pITargetGhost, "m_pITargetGhost")) {
         return;
     }
     for (int slot = 0; slot < ConfirmTargetGhostInterface::kEntryCount; ++slot) {

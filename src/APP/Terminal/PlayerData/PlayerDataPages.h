@@ -73,6 +73,9 @@ protected:
     const pb::LoadGameHistoryResponse& history() const;
     /// Makes `model` the car of race slot 0 of the play state, for what the pages derive from it.
     static void setRaceCar(int model);
+    /// The frame's interface and the tab's confirmation page `part`, named `name` in the line, in this order: false
+    /// after the line at `level` of the first that is missing.
+    bool hasParts(unsigned level, const char* operation, const void* part, const char* name) const;
 
     void setText(const LabelText& entry);
     void setText(const std::string& key, const std::string& text);
