@@ -93,6 +93,23 @@ void CC081_Tab::setRaceCar(int model) {
     game.SetUserData(user);
 }
 
+bool CC081_Tab::showSettingPage(const char* operation, const void* part, const char* name, int page) {
+    if (m_pConfirmCarInfo == nullptr) {
+        Sys::Printf(kLogErrorT, "[%s] None m_pConfirmCarInfo \n", operation);
+        return false;
+    }
+    if (part == nullptr) {
+        Sys::Printf(kLogError, "[%s] None %s \n", operation, name);
+        return false;
+    }
+    m_pConfirmCarInfo->ChangeState(page);
+    return true;
+}
+
+void CC081_Tab::logMissingItem(const char* operation, const char* name) {
+    Sys::Printf(kLogError, "%s None %s \n", operation, name);
+}
+
 bool CC081_Tab::hasParts(unsigned level, const char* operation, const void* part, const char* name) const {
     if (m_pIInsideInterface == nullptr) {
         Sys::Printf(level, "[%s] None m_pIInsideInterface \n", operation);

@@ -59,6 +59,8 @@ public:
     ConfirmCarInfo* m_pConfirmCarInfo = nullptr;
 
 protected:
+    static void logMissingItem(const char* operation, const char* name);
+
     CC081_Tab(CLocalShared& shared, CTLayoutInOut& layout) : m_rShared(shared), m_rLayout(layout) {}
 
     /// The tab's typed page of the confirmation object.
@@ -76,6 +78,21 @@ protected:
     /// The frame's interface and the tab's confirmation page `part`, named `name` in the line, in this order: false
     /// after the line at `level` of the first that is missing.
     bool hasParts(unsigned level, const char* operation, const void* part, const char* name) const;
+    /// Before a settings tab writes its texts: the confirmation object and the tab's page `part` (named `name` in the
+    /// line) are there, and the object shows `page`; false after the line of the first that is missing.
+    bool showSettingPage(const char* operation, const void* part, const char* name, int page);
+    /// Writes the captions of `item`; false after the line that names it (`name`) where it is missing.
+    template <class Item>
+    bool setCaptions(const char* operation, const Item* item, const char* name) {
+        if (item == nullptr) {
+            logMissingItem(operation, name);
+            return false;
+        }
+        for (const LabelText& caption : item->captions) {
+            setText(caption);
+        }
+        return true;
+    }
 
     void setText(const LabelText& entry);
     void setText(const std::string& key, const std::string& text);

@@ -108,22 +108,9 @@ bool CC081_7::onWaitImpl() {
 }
 
 void CC081_7::rewiteText() {
-    if (m_pConfirmCarInfo == nullptr) {
-        Sys::Printf(kLogErrorT, "[%s] None m_pConfirmCarInfo \n", "rewiteText");
+    if (!showSettingPage("rewiteText", m_pIRaceSetting, "m_pIRaceSetting", ConfirmCarInfo::kRaceSetting) ||
+        !setCaptions("rewiteText", m_pIRaceSetting->GetRaceSettingItem(), "pRaceSettingItem")) {
         return;
-    }
-    if (m_pIRaceSetting == nullptr) {
-        Sys::Printf(kLogError, "[%s] None m_pIRaceSetting \n", "rewiteText");
-        return;
-    }
-    m_pConfirmCarInfo->ChangeState(ConfirmCarInfo::kRaceSetting);
-    const ConfirmRaceSettingItem* item = m_pIRaceSetting->GetRaceSettingItem();
-    if (item == nullptr) {
-        Sys::Printf(kLogError, "%s None pRaceSettingItem \n", "rewiteText");
-        return;
-    }
-    for (const LabelText& caption : item->captions) {
-        setText(caption);
     }
     m_rLayout.getMovie().CleanFontCache();
 }
@@ -231,22 +218,9 @@ void CC081_8::InitGameSettingInfo(int volume, int bgm, int ownedBgm, bool teamSt
 }
 
 void CC081_8::rewiteText() {
-    if (m_pConfirmCarInfo == nullptr) {
-        Sys::Printf(kLogErrorT, "[%s] None m_pConfirmCarInfo \n", "rewiteText");
+    if (!showSettingPage("rewiteText", m_pIGameSetting, "m_pIGameSetting", ConfirmCarInfo::kGameSetting) ||
+        !setCaptions("rewiteText", m_pIGameSetting->GetGameSettingItem(), "pGameSettingItem")) {
         return;
-    }
-    if (m_pIGameSetting == nullptr) {
-        Sys::Printf(kLogError, "[%s] None m_pIGameSetting \n", "rewiteText");
-        return;
-    }
-    m_pConfirmCarInfo->ChangeState(ConfirmCarInfo::kGameSetting);
-    const ConfirmGameSettingItem* item = m_pIGameSetting->GetGameSettingItem();
-    if (item == nullptr) {
-        Sys::Printf(kLogError, "%s None pGameSettingItem \n", "rewiteText");
-        return;
-    }
-    for (const LabelText& caption : item->captions) {
-        setText(caption);
     }
     if (const ConfirmGameSettingDisp* disp = m_pIGameSetting->GetGameSettingDisp(); disp != nullptr) {
         setText(disp->stickerText);
