@@ -1,4 +1,4 @@
-// Plays that a card does not start: the card screen refuses what is held at it, and the player goes on as a guest.
+// Plays at the card screen: what it refuses, where the player goes on as a guest, and a card held before it came.
 #include "rig/Scenarios/PlaySteps.h"
 
 namespace rig {
@@ -6,6 +6,7 @@ namespace {
 
 constexpr std::uint32_t kPhoneNumber = 41;
 constexpr std::uint32_t kCardNumber = 42;
+constexpr std::uint32_t kEarlyCardNumber = 43;
 constexpr int kRefusalFrames = 90;        ///< Into the three seconds that the card screen tells of a refused phone.
 constexpr int kGuestTimeAttackTurns = 1;  ///< The guest's mode select: the story, then time attack.
 constexpr std::chrono::seconds kNetworkPatience{240};  ///< For a cabinet to notice a change and act on it.
@@ -56,6 +57,25 @@ void PlayCardOffline(Visit& visit) {
     ChooseAtTheWheel(visit, drive, "ModeSelect", kGuestTimeAttackTurns, "offline-mode-select");
     WaitForScreenToComeIn(visit, drive, "MenuTimeAttack");
     visit.PhotographInTurn(drive, "MenuTimeAttack", "offline-course");
+    visit.CheckPhotographs();
+}
+
+void PlayCardHeldEarly(Visit& visit) {
+    Shop& shop = visit.shop;
+    Cabinet& drive = shop.Drive();
+    OpenShop(visit);
+    visit.WaitForScreen(drive, "AttractTitle");
+    // The player puts in the coins and holds the card at the reader at once, before the card screen has come.
+    InsertGameCoins(drive);
+    drive.Hardware().Reader()->Present(MakeIcCard(kEarlyCardNumber));
+    // Meanwhile the welcome stands with its count, not a black screen.
+    visit.Photograph(drive, "DriveMenuScreen", "welcome");
+    shop.WaitFor("the " + drive.Name() + " to ask for a card", [&] {
+        drive.Attend();
+        return drive.HasShown("EntryCHECK_CARD");
+    });
+    // The card that was held all along is read: a new card goes on to the car purchase.
+    visit.WaitForScreen(drive, "EntryBuyMaker");
     visit.CheckPhotographs();
 }
 

@@ -229,6 +229,10 @@ constexpr Scenario kScenarios[] = {
      "a phone held at the card screen of an edition that takes no phones: the screen says that phones are not "
      "taken here, and the play goes on as a guest's",
      PlayPhoneCard, 1, nullptr, 62s},
+    {"card-held-early",
+     "coins and a card held at the reader at once, before the card screen has come: the screen reads the card and "
+     "the new player goes on to the car purchase",
+     PlayCardHeldEarly, 1, nullptr, 38s},
     {"card-offline",
      "a card at a drive whose server has gone: the player is told that the server could not be reached, and plays as "
      "a guest",

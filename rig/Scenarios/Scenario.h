@@ -148,6 +148,7 @@ void PlayTerminalTeamNotices(Visit& visit);
 
 // EntryScenarios.cpp.
 void PlayEntry(Visit& visit);
+void PlayCardHeldEarly(Visit& visit);
 
 // TimeAttackScenarios.cpp.
 void PlayTimeAttack(Visit& visit);
