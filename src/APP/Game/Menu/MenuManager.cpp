@@ -207,7 +207,7 @@ int Initialize() {
     MenuManager& manager = *g_pManager;
     Sys::Performance::ClearMemory(kRenderMemoryCounter);
     // The menus' scene keeps its own camera: there is no override to clear.
-    SceneManager::Initialize();
+    SceneManager::Initialize(SceneUse::kMenu);
     Sys::Shader::LoadASync(kShaderGroupDay);
     CarDispManager::Initialize();
     if (CarDispManager* const display = CarDispManager::GetInstance()) {

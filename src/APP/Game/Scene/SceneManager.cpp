@@ -38,6 +38,7 @@ constexpr qoVector3 kDebugOrbitLift = {0.0f, 15.0f, 0.0f};
 
 struct State {
     std::array<SceneCamera, kSceneCount> cameras;
+    SceneUse use = SceneUse::kRace;
     int cameraMode = kEventCamera;
     bool raceScenesSetUp = false;
     bool firstPerson = false;
@@ -242,15 +243,16 @@ bool GetEventCarDisp(int car, rk::SInfoCarDisp* disp, rk::SInfoCarEffect* effect
 
 }  // namespace
 
-bool Initialize() {
+bool Initialize(SceneUse use) {
     if (g_state) {
         Sys::Printf(Sys::kLogError, "Game::SceneManager::Initialize() : already exist! Game::SceneManager\n");
         return false;
     }
     Sys::Printf(Sys::kLogInfo, "Game::SceneManager::Initialize() : Start\n");
     g_state = State{};
+    g_state->use = use;
     Sys::Printf(Sys::kLogInfo, "Game::SceneManager::Initialize() : End resetParam\n");
-    CreateSceneTargets(g_state->cameras);
+    CreateSceneTargets(g_state->cameras, use);
 
     DemoCarManager::Initialize();
     const unsigned flags = Mode::GameInfo::GetInstance().GetSceneFlags();
@@ -333,6 +335,9 @@ void SetCameraLight(int scene, const Sys::Shader::LightBlock& light) {
 }
 
 void SetSceneActive(int scene, bool active) {
+    if (active && g_state && !IsSceneUsed(g_state->use, scene)) {
+        return;  // it has no render texture
+    }
     if (Sys::Render* const render = Sys::Render::GetInstance()) {
         render->SetSceneEnable(scene, active);
     }

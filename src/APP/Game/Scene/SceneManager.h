@@ -39,8 +39,9 @@ enum DebugCameraKind : int { kDebugCameraOff, kDebugCameraOrbit, kDebugCameraFre
 inline constexpr int kRaceCarCount = 4;
 inline constexpr int kTrafficCarCount = 12;
 
-/// False when it exists already. It starts with the event camera, and all race cars under the event's control.
-bool Initialize();
+/// False when it exists already. It starts with the event camera, and all race cars under the event's control. The
+/// scenes that the use leaves out stay off, and cannot be switched on.
+bool Initialize(SceneUse use = SceneUse::kRace);
 void Finalize();
 bool IsInitialized();
 

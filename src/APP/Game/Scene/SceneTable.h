@@ -48,6 +48,12 @@ enum Scene : int {
     kSceneCount
 };
 
+/// Which scenes a host draws, and so which get render textures.
+enum class SceneUse {
+    kRace,  ///< Every scene.
+    kMenu,  ///< Only the movies' glyphs and the screen: the menus draw their cars into textures of their own.
+};
+
 inline constexpr std::uint32_t kNoSceneTexture = 0xFFFFFFFF;
 
 constexpr std::uint32_t MakeSceneTexture(std::uint32_t number) {

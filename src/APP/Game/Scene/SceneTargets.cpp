@@ -1,5 +1,6 @@
 #include "APP/Game/Scene/SceneTargets.h"
 
+#include <bitset>
 #include <vector>
 
 #include "APP/Layout/Player/Work.h"
@@ -14,6 +15,9 @@ namespace {
 
 constexpr int kMemoryCounter = 0;
 constexpr int kBytesPerPixel = 4;
+
+/// The scenes whose render textures the scenes made, to be released with them.
+std::bitset<kSceneCount> g_made;
 
 void CreateSingle(const SceneRow& row) {
     if (row.depthTexture == kNoSceneTexture) {
@@ -72,7 +76,11 @@ void CreateTexture(int scene) {
 
 }  // namespace
 
-void CreateSceneTargets(std::span<SceneCamera, kSceneCount> cameras) {
+bool IsSceneUsed(SceneUse use, int scene) {
+    return use == SceneUse::kRace || scene == kSceneText || scene == kSceneScreen;
+}
+
+void CreateSceneTargets(std::span<SceneCamera, kSceneCount> cameras, SceneUse use) {
     Sys::Render* const render = Sys::Render::GetInstance();
     if (render == nullptr) {
         return;
@@ -98,7 +106,13 @@ void CreateSceneTargets(std::span<SceneCamera, kSceneCount> cameras) {
         camera.texture = row.texture;
         camera.depthTexture = row.depthTexture;
 
+        if (!IsSceneUsed(use, scene)) {
+            // Nothing draws it, so it needs no memory; and switched off, it is neither begun nor cleared.
+            render->SetSceneEnable(scene, false);
+            continue;
+        }
         CreateTexture(scene);
+        g_made[scene] = true;
         if (HasOwnTarget(scene)) {
             render->SetSceneTarget(scene, row.texture, 0, row.leader, camera.width, camera.height);
         }
@@ -115,10 +129,11 @@ void ReleaseSceneTargets() {
     }
     for (int scene = 0; scene < kSceneCount; ++scene) {
         const std::uint32_t texture = GetSceneRow(scene).texture;
-        if (texture != kNoSceneTexture && scene != kSceneText && HasOwnTarget(scene)) {
+        if (g_made[scene] && texture != kNoSceneTexture && scene != kSceneText && HasOwnTarget(scene)) {
             Sys::Util::SysRenderTextureRelease(texture);
         }
     }
+    g_made.reset();
     Sys::Performance::ClearMemory(kMemoryCounter);
     render->removeScene();
 }

@@ -7,8 +7,12 @@
 
 namespace Game {
 
-/// Also gives each camera its scene's size, aspect and textures.
-void CreateSceneTargets(std::span<SceneCamera, kSceneCount> cameras);
+/// Whether a host of that kind draws the scene. The others are switched off and get no render texture.
+bool IsSceneUsed(SceneUse use, int scene);
+
+/// Also gives each camera its scene's size, aspect and textures, whether or not the scene is used.
+void CreateSceneTargets(std::span<SceneCamera, kSceneCount> cameras, SceneUse use);
+/// Releases the render textures that the last CreateSceneTargets made.
 void ReleaseSceneTargets();
 
 }  // namespace Game

@@ -40,7 +40,7 @@ TEST(SpeedCheckTest, OnlyAPassAtTheLimitCountsAndEarnsItsReward) {
 
 TEST_F(SceneTest, TheGlyphCacheAloneOutlivesTheScenes) {
     for (int race = 0; race < 2; ++race) {
-        EXPECT_EQ(test::CaptureLog(SceneManager::Initialize), "");
+        EXPECT_EQ(test::CaptureLog([] { SceneManager::Initialize(); }), "");
         EXPECT_TRUE(HasTexture(kRaceDepthTexture));
         SceneManager::Finalize();
         for (int scene = 0; scene < kSceneScreen; ++scene) {
@@ -48,6 +48,28 @@ TEST_F(SceneTest, TheGlyphCacheAloneOutlivesTheScenes) {
         }
     }
     EXPECT_NE(test::CaptureLog([] { EXPECT_EQ(SceneManager::GetCamera(kSceneRace).width, 0); }), "");
+}
+
+TEST_F(SceneTest, TheMenusMakeOnlyTheScenesTheyDrawAndARaceAfterThemMakesThemAll) {
+    EXPECT_EQ(test::CaptureLog([] { SceneManager::Initialize(SceneUse::kMenu); }), "");
+    for (int scene = 0; scene < kSceneScreen; ++scene) {
+        EXPECT_EQ(HasTexture(GetSceneRow(scene).texture), scene == kSceneText) << scene;
+        EXPECT_EQ(SceneManager::IsSceneActive(scene), scene == kSceneText) << scene;
+    }
+    SceneManager::SetCameraMode(SceneManager::kEventCamera);
+    SceneManager::SetSceneActive(kSceneRace, true);
+    EXPECT_FALSE(SceneManager::IsSceneActive(kSceneRace)) << "a scene without its texture stays off";
+    EXPECT_FALSE(SceneManager::IsSceneActive(kSceneDepthBlend));
+    EXPECT_TRUE(SceneManager::IsSceneActive(kSceneScreen));
+    EXPECT_EQ(SceneManager::GetCamera(kSceneRace).width, 1360) << "the cameras keep their scenes' sizes";
+    SceneManager::Finalize();
+
+    SceneManager::Initialize();
+    EXPECT_TRUE(HasTexture(kRaceDepthTexture));
+    EXPECT_TRUE(HasTexture(GetSceneRow(kSceneDepthBlend).texture));
+    EXPECT_TRUE(SceneManager::IsSceneActive(kSceneRace));
+    SceneManager::Finalize();
+    EXPECT_FALSE(HasTexture(kRaceDepthTexture));
 }
 
 TEST_F(SceneTest, SlowMotionChangesOnlyBetweenWholeSteps) {
