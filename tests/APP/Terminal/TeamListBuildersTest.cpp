@@ -235,9 +235,9 @@ TEST_F(TeamListBuildersTest, TheTeamInfoWrapsWithoutFillersAndCountsLocalCalenda
     }
     info.RefreshTeamInfoDispRecord(-1, -1);
     EXPECT_EQ(Rows(info, &TerminalTeamInfo::GetTeamInfoDispRecord, &InfoRow), "1 2 3 1 2 3 1 2");
-    EXPECT_EQ(info.GetTeamInfoDispRecord(0)->texts[2].text, "2 DAYS");
-    EXPECT_EQ(info.GetTeamInfoDispRecord(1)->texts[2].text, "0 DAYS") << "the same day";
-    EXPECT_EQ(info.GetTeamInfoDispRecord(2)->texts[2].text, "0 DAYS") << "a founding ahead of the clock";
+    EXPECT_EQ(info.GetTeamInfoDispRecord(0)->texts[2].text, "DAYS: 2");
+    EXPECT_EQ(info.GetTeamInfoDispRecord(1)->texts[2].text, "DAYS: 0") << "the same day";
+    EXPECT_EQ(info.GetTeamInfoDispRecord(2)->texts[2].text, "DAYS: 0") << "a founding ahead of the clock";
     EXPECT_EQ(info.GetTeamInfoDispRecord(5)->texts[5].key, "team_name05");
     info.NextPage();
     EXPECT_EQ(Rows(info, &TerminalTeamInfo::GetTeamInfoDispRecord, &InfoRow), "2 3 1 2 3 1 2 3");
