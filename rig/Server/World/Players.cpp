@@ -239,13 +239,18 @@ void PrepareCarSuccession(const Call& call, const pb::PrepareCarSuccessionReques
     response.set_search_code(std::to_string(kFirstSuccessionCode + successionId));
 }
 
-/// Makes the prepared car; asked again, it answers the same car.
+/// Makes the prepared car; asked again, it answers the same car. A card gives one car: a card prepared twice before
+/// either was completed (its first terminal cut off before its write, say) gives it to the first completed only.
 void SucceedCar(const Call& call, const pb::SucceedCarRequest& request, pb::SucceedCarResponse& response) {
     const SqlRow succession =
         call.Require("SELECT * FROM successions WHERE succession_id = ?", {request.succession_id()});
     if (const std::int64_t made = succession.Number("car_id"); made != 0) {
         response.set_car_id(made);
         return;
+    }
+    if (call.db.First("SELECT 1 FROM successions WHERE id1 = ? AND id2 = ? AND car_id IS NOT NULL",
+                      {succession.Number("id1"), succession.Number("id2")})) {
+        throw Refusal{pb::ERR_FORBIDDEN};
     }
     const std::uint32_t playedAt = succession.Number("played_at");
     pb::LoadCarResponse state =

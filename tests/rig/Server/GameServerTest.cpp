@@ -344,7 +344,12 @@ TEST_F(Server, ATakeOverIsPreparedWithItsSearchCodeAndCompletedOnceForAnyNumberO
     EXPECT_EQ(Ask("succeed_car", "succession_id: 9"), "error: ERR_NOT_FOUND");
 
     EXPECT_THAT(PrepareSuccession(2, 10, 20), Has("ERR_FORBIDDEN")) << "that card's car is taken over";
-    EXPECT_THAT(PrepareSuccession(2, 10, 21), Has("ERR_SUCCESS succession_id: 2"));
+    EXPECT_THAT(PrepareSuccession(1, 13, 23), Has("ERR_SUCCESS succession_id: 2"));
+    EXPECT_THAT(PrepareSuccession(2, 13, 23), Has("ERR_SUCCESS succession_id: 3")) << "prepared twice, none made";
+    EXPECT_EQ(Ask("succeed_car", "succession_id: 3"), "error: ERR_SUCCESS car_id: 4");
+    EXPECT_EQ(Ask("succeed_car", "succession_id: 2"), "error: ERR_FORBIDDEN") << "one card, one car";
+    EXPECT_EQ(Ask("succeed_car", "succession_id: 3"), "error: ERR_SUCCESS car_id: 4");
+    EXPECT_THAT(PrepareSuccession(2, 10, 21), Has("ERR_SUCCESS succession_id: 4"));
     EXPECT_THAT(PrepareSuccession(77, 11, 21), Has("ERR_NOT_FOUND"));
     for (int car = 0; car < 98; ++car) {
         Ask("create_car", "user_id: 1 car { name: 'N' model: 3" + kLooks + "}");

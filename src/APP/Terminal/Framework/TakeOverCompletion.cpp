@@ -11,9 +11,10 @@ namespace {
 
 namespace pb = k529::protobuf;
 
-/// Answers that asking again would not change: the server knows no such take-over.
+/// Answers that asking again would not change: the server knows no such take-over, or has made the card's car for
+/// another take-over of the same card.
 bool IsFinalRefusal(pb::ErrorCode code) {
-    return code == pb::ERR_NOT_FOUND || code == pb::ERR_REQUEST;
+    return code == pb::ERR_NOT_FOUND || code == pb::ERR_REQUEST || code == pb::ERR_FORBIDDEN;
 }
 
 std::shared_ptr<TakeOverCompletion>& Instance() {
