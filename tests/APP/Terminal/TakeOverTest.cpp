@@ -90,6 +90,19 @@ protected:
         response.set_car_id(5);
         shared.m_rHolders.m_succeedCar.call()->MakeClosure()->Run();
     }
+    /// Whether a run of frames of the take-over completion sent SucceedCar for take-over 77; without a network its
+    /// call fails at once.
+    bool CompletionSends(int frames) {
+        tlayout::TakeOverCompletion& completion = tlayout::TakeOverCompletion::Get();
+        const std::string log = CaptureEveryLevel([&] {
+            for (int frame = 0; frame < frames; ++frame) {
+                completion.Update();
+            }
+            ASSERT_TRUE(RunUntil([&] { return !completion.isSending(); }));
+            completion.Update();
+        });
+        return log.find("SucceedCar 77\n") != std::string::npos;
+    }
     std::vector<std::uint32_t> Recorded() { return store.pending().value_or(std::vector<std::uint32_t>{99999}); }
     std::uint32_t Prints() {
         return books->GetItem(BookKeep::kSystem, BookKeep::System::kPrints).GetCount(BookKeep::kSinceClear);
@@ -131,29 +144,17 @@ TEST_F(TakeOverTest, TheTakeOverIsRecordedBeforeTheCardIsWrittenAndForgottenOnce
 }
 
 TEST_F(TakeOverTest, ALostAnswerIsAskedAgainAndThenLeftToTheCompletionWhichKeepsItUntilTheServerAnswers) {
-    tlayout::TakeOverCompletion& completion = tlayout::TakeOverCompletion::Get();
-    // Whether a run of frames sent SucceedCar for it; without a network its call fails at once.
-    const auto sends = [&](int frames) {
-        const std::string log = CaptureEveryLevel([&] {
-            for (int frame = 0; frame < frames; ++frame) {
-                completion.Update();
-            }
-            ASSERT_TRUE(RunUntil([&] { return !completion.isSending(); }));
-            completion.Update();
-        });
-        return log.find("SucceedCar 77\n") != std::string::npos;
-    };
     Prepare();
     ASSERT_TRUE(RunSequenceUntil([&] { return SucceedCarSent(); }));
-    EXPECT_FALSE(sends(tlayout::TakeOverCompletion::kRetryFrames)) << "not while the page holds it";
+    EXPECT_FALSE(CompletionSends(tlayout::TakeOverCompletion::kRetryFrames)) << "not while the page holds it";
     // Without a network every SucceedCar fails: the page asks three times, then tells the player.
     ASSERT_TRUE(RunSequenceUntil([&] { return page.isSetItTransEventIdx(); }));
     EXPECT_EQ(page.getTransEventIdx(), 55);
     EXPECT_EQ(Recorded(), std::vector<std::uint32_t>{77});
-    EXPECT_TRUE(sends(tlayout::TakeOverCompletion::kFirstFrames + 1)) << "the page's release is sent soon";
+    EXPECT_TRUE(CompletionSends(tlayout::TakeOverCompletion::kFirstFrames + 1)) << "the page's release is sent soon";
     EXPECT_EQ(Recorded(), std::vector<std::uint32_t>{77}) << "a failed call forgets nothing";
-    EXPECT_FALSE(sends(tlayout::TakeOverCompletion::kRetryFrames / 2)) << "and is tried again after a while";
-    EXPECT_TRUE(sends(tlayout::TakeOverCompletion::kRetryFrames / 2 + 1));
+    EXPECT_FALSE(CompletionSends(tlayout::TakeOverCompletion::kRetryFrames / 2)) << "and is tried again after a while";
+    EXPECT_TRUE(CompletionSends(tlayout::TakeOverCompletion::kRetryFrames / 2 + 1));
     ASSERT_TRUE(store.forget(77));
 }
 
@@ -234,6 +235,10 @@ TEST_F(TakeOverTest, TwoWriteErrorsAreWrittenAgainAndAThirdStopsThePage) {
     ASSERT_TRUE(RunSequenceUntil([&] { return Stopped(); }, CC021_6::kTakeOverWrite, failWrite));
     EXPECT_TRUE(Stopped());
     EXPECT_FALSE(SucceedCarSent());
+    // The card may be written all the same, and the stopped page waits for the operator's restart: the completion
+    // need not.
+    EXPECT_EQ(Recorded(), std::vector<std::uint32_t>{77});
+    EXPECT_TRUE(CompletionSends(tlayout::TakeOverCompletion::kFirstFrames + 1));
 }
 
 TEST_F(TakeOverTest, ARefusedPrintIsNotCountedAndTheTakeOverIsCompletedAllTheSame) {

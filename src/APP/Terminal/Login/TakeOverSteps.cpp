@@ -33,8 +33,13 @@ bool cardMayBeOut(int state) {
 
 }  // namespace
 
+/// A stopped page waits for the operator's restart; a card that may be written need not wait for its car so long.
 void CC021_6::stopForDevice() {
     Sys::Printf(kLogErrorT, "CC021_6: the magnetic card unit is in error, the page stops\n");
+    if (m_bTakeOverRecorded) {
+        TakeOverCompletion::Get().release(successionId());
+        m_bTakeOverRecorded = false;
+    }
     freeze();
 }
 
