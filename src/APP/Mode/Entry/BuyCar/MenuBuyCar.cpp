@@ -49,7 +49,8 @@ void MenuBuyCar::Create() {
     m_niReady = 0;
     m_niPhase = kPhaseIn;
     m_niResult = kResultNone;
-    m_niSubStep = 0;
+    m_inStep = InStep::Start;
+    m_outStep = OutStep::PlayOut;
     m_niPaused = 0;
 
     LayoutLayerMgr& layers = LayoutLayerMgr::GetInstance();
@@ -288,38 +289,46 @@ bool MenuBuyCar::InSequence(Screen screen) {
     }
 }
 
+/// Moves the in sequence on to `next` once `done` holds; the sequence is not complete yet.
+bool MenuBuyCar::InAfter(bool done, InStep next) {
+    if (done) {
+        m_inStep = next;
+    }
+    return false;
+}
+
+/// The last step of every in sequence: the screen takes input and the next sequence starts from the top.
+bool MenuBuyCar::EnterInput(BuyCarScreen& screen, int mode) {
+    screen.Go(mode);
+    m_inStep = InStep::Start;
+    return true;
+}
+
 bool MenuBuyCar::InMaker() {
     SetUpCover(kHeaderPurchase, kKeysDecideOnly, kTitleMaker);
-    switch (m_niSubStep) {
-    case 0:
+    switch (m_inStep) {
+    case InStep::Start:
         m_maker.Reset();
         m_maker.SetCurrentMaker();
         if (m_niRemaining < 0) {
             m_niRemaining = kMakerSeconds;
         }
         StartTimer(m_niRemaining, false);
-        m_niSubStep = 1;
-        return false;
-    case 1:
+        return InAfter(true, InStep::PlayIn);
+    case InStep::PlayIn:
         PlayIn(m_maker.GetMovie());
-        m_niSubStep = 2;
-        return false;
-    case 2:
-        if (IsInEnd(m_maker.GetMovie())) {
-            m_niSubStep = 3;
-        }
-        return false;
+        return InAfter(true, InStep::WaitIn);
+    case InStep::WaitIn:
+        return InAfter(IsInEnd(m_maker.GetMovie()), InStep::Input);
     default:
-        m_maker.Go(MenuLayoutCarMaker::kModeMakerInput);
-        m_niSubStep = 0;
-        return true;
+        return EnterInput(m_maker, MenuLayoutCarMaker::kModeMakerInput);
     }
 }
 
 bool MenuBuyCar::InCarType() {
     FlashCommonInOut& loading = m_carType.GetLoadingMovie();
-    switch (m_niSubStep) {
-    case 0:
+    switch (m_inStep) {
+    case InStep::Start:
         m_carType.Reset();
         m_carType.Build();
         if (m_niRemaining <= 0 || m_carType.IsBackDisabled()) {
@@ -336,48 +345,40 @@ bool MenuBuyCar::InCarType() {
         if (m_bEventCreated) {
             m_event.In();
         }
-        m_niSubStep = 1;
-        return false;
-    case 1:
+        return InAfter(true, InStep::WaitLoadingIn);
+    case InStep::WaitLoadingIn:
         if (loading.IsInEnd() && (!m_bEventCreated || m_event.IsInEnd())) {
             m_carType.Go(BuyCarScreen::kModeCreate);
-            m_niSubStep = 2;
+            return InAfter(true, InStep::WaitCarBuilt);
         }
         return false;
-    case 2:
+    case InStep::WaitCarBuilt:
         if (m_carType.IsCreateCarEnd()) {
             loading.Out();
-            m_niSubStep = 3;
+            return InAfter(true, InStep::WaitLoadingOut);
         }
         return false;
-    case 3:
-        if (loading.IsOutEnd()) {
-            m_niSubStep = 4;
-        }
-        return false;
-    case 4:
+    case InStep::WaitLoadingOut:
+        return InAfter(loading.IsOutEnd(), InStep::PlayIn);
+    case InStep::PlayIn:
+        // The event message came in with the loading movie, so only the screen and the cover come in here.
         m_carType.GetMovie().In();
         if (m_pCommonMenu != nullptr) {
             m_pCommonMenu->CoverIn();
         }
         m_niPaused = 0;
-        m_niSubStep = 5;
-        return false;
-    case 5:
-        if (m_carType.GetMovie().IsInEnd() && (m_pCommonMenu == nullptr || m_pCommonMenu->IsCoverInEnd())) {
-            m_niSubStep = 6;
-        }
-        return false;
+        return InAfter(true, InStep::WaitIn);
+    case InStep::WaitIn:
+        return InAfter(m_carType.GetMovie().IsInEnd() && (m_pCommonMenu == nullptr || m_pCommonMenu->IsCoverInEnd()),
+                       InStep::Input);
     default:
-        m_carType.Go(BuyCarScreen::kModeInput);
-        m_niSubStep = 0;
-        return true;
+        return EnterInput(m_carType, BuyCarScreen::kModeInput);
     }
 }
 
 bool MenuBuyCar::InColor() {
-    switch (m_niSubStep) {
-    case 0:
+    switch (m_inStep) {
+    case InStep::Start:
         m_color.Reset();
         m_color.Build();
         if (m_niRemaining <= 0 || m_color.IsBackDisabled()) {
@@ -390,59 +391,39 @@ bool MenuBuyCar::InColor() {
         }
         StartTimer(m_niRemaining, true);
         m_color.Go(BuyCarScreen::kModeCreate);
-        m_niSubStep = 1;
-        return false;
-    case 1:
-        if (m_color.IsCreateCarEnd()) {
-            m_niSubStep = 2;
-        }
-        return false;
-    case 2:
+        return InAfter(true, InStep::WaitCarBuilt);
+    case InStep::WaitCarBuilt:
+        return InAfter(m_color.IsCreateCarEnd(), InStep::PlayIn);
+    case InStep::PlayIn:
         PlayIn(m_color.GetMovie());
         m_niPaused = 0;
-        m_niSubStep = 3;
-        return false;
-    case 3:
-        if (IsInEnd(m_color.GetMovie())) {
-            m_niSubStep = 4;
-        }
-        return false;
+        return InAfter(true, InStep::WaitIn);
+    case InStep::WaitIn:
+        return InAfter(IsInEnd(m_color.GetMovie()), InStep::Input);
     default:
-        m_color.Go(BuyCarScreen::kModeInput);
-        m_niSubStep = 0;
-        return true;
+        return EnterInput(m_color, BuyCarScreen::kModeInput);
     }
 }
 
 bool MenuBuyCar::InTransmission() {
-    switch (m_niSubStep) {
-    case 0:
+    switch (m_inStep) {
+    case InStep::Start:
         m_transmission.Reset();
         m_transmission.SetCurrent();
         StartTimer(kShortSeconds, false);
         m_transmission.Go(BuyCarScreen::kModeCreate);
-        m_niSubStep = 1;
-        return false;
-    case 1:
-        if (m_transmission.IsCreateCarEnd()) {
-            m_niSubStep = 2;
-        }
-        return false;
-    case 2:
+        return InAfter(true, InStep::WaitCarBuilt);
+    case InStep::WaitCarBuilt:
+        return InAfter(m_transmission.IsCreateCarEnd(), InStep::PlayIn);
+    case InStep::PlayIn:
         SetUpCover(kHeaderPlain, kKeysDecideOnly, kTitleTransmission);
         SetStrMenuLayoutText(0, Sys::MessageDBManager::GetInstance().GetMessageText(kMessageTransmission));
         PlayIn(m_transmission.GetMovie());
-        m_niSubStep = 3;
-        return false;
-    case 3:
-        if (IsInEnd(m_transmission.GetMovie())) {
-            m_niSubStep = 4;
-        }
-        return false;
+        return InAfter(true, InStep::WaitIn);
+    case InStep::WaitIn:
+        return InAfter(IsInEnd(m_transmission.GetMovie()), InStep::Input);
     default:
-        m_transmission.Go(BuyCarScreen::kModeInput);
-        m_niSubStep = 0;
-        return true;
+        return EnterInput(m_transmission, BuyCarScreen::kModeInput);
     }
 }
 
@@ -473,41 +454,52 @@ bool MenuBuyCar::WaitDecision(Screen screen) {
     return false;
 }
 
+/// Moves the out sequence on to `next` once `done` holds; the sequence is not complete yet.
+bool MenuBuyCar::OutAfter(bool done, OutStep next) {
+    if (done) {
+        m_outStep = next;
+    }
+    return false;
+}
+
+/// The last step of every out sequence: the screen waits and the next sequence starts from the top.
+bool MenuBuyCar::EnterIdle(BuyCarScreen& screen) {
+    screen.Go(BuyCarScreen::kModeWait);
+    m_outStep = OutStep::PlayOut;
+    return true;
+}
+
+bool MenuBuyCar::IsCarRemoved(Screen screen) {
+    switch (screen) {
+    case kType:
+        return m_carType.RemoveCar();
+    case kColor:
+        return m_color.RemoveCar();
+    default:
+        return m_transmission.RemoveCar();
+    }
+}
+
 bool MenuBuyCar::OutSequence(Screen screen) {
     ShowCount();
     BuyCarScreen& shown = GetScreen(screen);
-    switch (m_niSubStep) {
-    case 0:
+    switch (m_outStep) {
+    case OutStep::PlayOut:
         PlayOut(shown.GetMovie());
-        m_niSubStep = 1;
-        return false;
-    case 1:
-        if (IsOutEnd(shown.GetMovie())) {
-            m_niSubStep = 2;
-        }
-        return false;
-    case 2:
+        return OutAfter(true, OutStep::WaitOut);
+    case OutStep::WaitOut:
+        return OutAfter(IsOutEnd(shown.GetMovie()), OutStep::Hide);
+    case OutStep::Hide:
+        // The maker has no car display to take away.
         if (screen == kMaker) {
-            shown.Go(BuyCarScreen::kModeWait);
-            m_niSubStep = 0;
-            return true;
+            return EnterIdle(shown);
         }
         shown.Go(BuyCarScreen::kModeRemove);
-        m_niSubStep = 3;
-        return false;
-    case 3: {
-        const bool removed = screen == kType    ? m_carType.RemoveCar()
-                             : screen == kColor ? m_color.RemoveCar()
-                                                : m_transmission.RemoveCar();
-        if (removed) {
-            m_niSubStep = 4;
-        }
-        return false;
-    }
+        return OutAfter(true, OutStep::WaitRemoved);
+    case OutStep::WaitRemoved:
+        return OutAfter(IsCarRemoved(screen), OutStep::Idle);
     default:
-        shown.Go(BuyCarScreen::kModeWait);
-        m_niSubStep = 0;
-        return true;
+        return EnterIdle(shown);
     }
 }
 

@@ -61,6 +61,26 @@ public:
 private:
     enum Screen : int { kMaker, kType, kColor, kTransmission };
 
+    /// Where a screen's in sequence stands. Every screen walks these in this order, skipping those it has no use for.
+    enum class InStep {
+        Start,           ///< Reset the screen, set its time and, but for the maker, start its car display.
+        WaitLoadingIn,   ///< Car type: until the loading movie and the event message have come in.
+        WaitCarBuilt,    ///< Until the screen's car display has been built.
+        WaitLoadingOut,  ///< Car type: until the loading movie has gone out.
+        PlayIn,          ///< The screen, the cover and (but for the car type) the event message start coming in.
+        WaitIn,          ///< Until they have come in.
+        Input,           ///< The screen takes the player's input: the sequence is complete.
+    };
+
+    /// Where a screen's out sequence stands.
+    enum class OutStep {
+        PlayOut,      ///< The cover, the screen and the event message start going out.
+        WaitOut,      ///< Until they have gone out.
+        Hide,         ///< The maker goes idle at once; the others hide their movie and remove their car display.
+        WaitRemoved,  ///< Until the car display has gone.
+        Idle,         ///< The screen waits: the sequence is complete.
+    };
+
     bool Step(Screen screen);
     bool InSequence(Screen screen);
     bool WaitDecision(Screen screen);
@@ -70,6 +90,11 @@ private:
     bool InColor();
     bool InTransmission();
     BuyCarScreen& GetScreen(Screen screen);
+    bool InAfter(bool done, InStep next);
+    bool EnterInput(BuyCarScreen& screen, int mode);
+    bool OutAfter(bool done, OutStep next);
+    bool EnterIdle(BuyCarScreen& screen);
+    bool IsCarRemoved(Screen screen);
 
     void ShowCount();
     void SetUpCover(int header, int keySet, int title);
@@ -85,7 +110,8 @@ private:
     int m_niReady = 0;
     int m_niPhase = kPhaseIn;
     int m_niResult = kResultNone;
-    int m_niSubStep = 0;
+    InStep m_inStep = InStep::Start;
+    OutStep m_outStep = OutStep::PlayOut;
     int m_niPaused = 0;
     int m_niRemaining = -1;
     MenuLayoutCarMaker m_maker;
