@@ -44,7 +44,7 @@
 #include "APP/Mode/Entry/SubMode/MenuDSubModes.h"
 #include "APP/Mode/Menu/Attract/AttractMenu.h"
 #include "APP/Mode/Menu/Attract/MenuAttract.h"
-#include "APP/Mode/Menu/Drive/FlowSubMenus.h"
+#include "APP/Mode/Menu/Common/FlowSubMenus.h"
 #include "APP/Mode/Menu/Drive/MenuDrive.h"
 #include "APP/Mode/Menu/Movie/MovieModes.h"
 #include "APP/Mode/Menu/Warning/ModeWarning.h"

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "APP/Mode/Entry/SubMode/MenuDSubModes.h"
+#include "APP/Mode/Menu/Common/FlowSubMenus.h"
 #include "APP/Mode/Menu/Common/MenuDComMenu.h"
 #include "APP/Mode/Menu/Common/MenuLinks.h"
-#include "APP/Mode/Menu/Drive/FlowSubMenus.h"
 
 namespace Mode {
 namespace {

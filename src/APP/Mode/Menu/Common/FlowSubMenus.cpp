@@ -1,4 +1,4 @@
-#include "APP/Mode/Menu/Drive/FlowSubMenus.h"
+#include "APP/Mode/Menu/Common/FlowSubMenus.h"
 
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/PlayState/Honor/HonorProc.h"
