@@ -67,7 +67,9 @@ TEST(Symbols, EqualTextsShareOneSymbol) {
         const std::string_view whole(text.data(), length);
         EXPECT_EQ(symbols[length]->view(), whole);
         EXPECT_EQ(symbols[length]->text()[length], '\0');
-        EXPECT_EQ(table.intern_concat(whole.substr(0, length / 3), whole.substr(length / 3)), symbols[length]);
+        // The join's hash goes on from its head's, whatever the head's length and bytes.
+        const Symbol* head = table.intern(whole.substr(0, length / 3));
+        EXPECT_EQ(table.intern_concat(*head, whole.substr(length / 3)), symbols[length]);
     }
 
     table.reset();

@@ -14,9 +14,24 @@ constexpr size_type kBlockSize = 1024;
 constexpr size_type kFirstBucketCount = 127;
 constexpr size_type kLeastExternalLength = 64;
 
+constexpr ui32 kHashSeed = 0xDEADBEEF;
+
+}  // namespace
+
 /// MurmurHash2A over a stream of bytes, except that each byte is sign-extended and ORed into its word.
-class Hasher {
+class SymbolTable::Hasher {
 public:
+    Hasher() = default;
+    /// Goes on after the text of `symbol`.
+    explicit Hasher(const Symbol& symbol)
+        : m_hash(symbol.m_hash_state), m_word(symbol.m_hash_word), m_length(symbol.m_length) {}
+
+    /// What a symbol of the text taken so far keeps to go on from.
+    void save(Symbol& symbol) const {
+        symbol.m_hash_state = m_hash;
+        symbol.m_hash_word = m_word;
+    }
+
     Hasher& add(std::string_view bytes) {
         const char* at = bytes.data();
         const char* const end = at + bytes.size();
@@ -42,15 +57,16 @@ public:
         return *this;
     }
 
-    ui32 finish() {
-        mix(m_word);
-        mix(m_length);
-        m_hash = (m_hash ^ (m_hash >> kFirstFinalShift)) * kMultiplier;
-        return m_hash ^ (m_hash >> kSecondFinalShift);
+    /// The hash of what was taken; the hasher itself is left as it was.
+    ui32 finish() const {
+        Hasher last = *this;
+        last.mix(m_word);
+        last.mix(m_length);
+        const ui32 hash = (last.m_hash ^ (last.m_hash >> kFirstFinalShift)) * kMultiplier;
+        return hash ^ (hash >> kSecondFinalShift);
     }
 
 private:
-    static constexpr ui32 kSeed = 0xDEADBEEF;
     static constexpr ui32 kMultiplier = 0x5BD1E995;
     static constexpr ui32 kByteBits = 8;
     static constexpr int kMixShift = 24;
@@ -73,10 +89,12 @@ private:
         m_hash = (m_hash * kMultiplier) ^ word;
     }
 
-    ui32 m_hash = kSeed;
+    ui32 m_hash = kHashSeed;
     ui32 m_word = 0;
     ui32 m_length = 0;
 };
+
+namespace {
 
 ui16 fold(ui32 hash) {
     return static_cast<ui16>((hash >> std::numeric_limits<ui16>::digits) ^ hash);
@@ -118,11 +136,17 @@ ui32 SymbolTable::hash(std::string_view text) {
 }
 
 const Symbol* SymbolTable::intern(std::string_view text, ui32 text_hash) {
-    return find_or_add({text, {}}, fold(text_hash));
+    const Pieces pieces{text, {}};
+    if (const Symbol* existing = find(pieces, fold(text_hash))) {
+        return existing;
+    }
+    Hasher hasher;
+    return find_or_add(pieces, hasher.add(text));
 }
 
-const Symbol* SymbolTable::intern_concat(std::string_view head, std::string_view tail) {
-    return find_or_add({head, tail}, fold(Hasher().add(head).add(tail).finish()));
+const Symbol* SymbolTable::intern_concat(const Symbol& head, std::string_view tail) {
+    Hasher hasher(head);
+    return find_or_add({head.view(), tail}, hasher.add(tail));
 }
 
 const Symbol* SymbolTable::find(std::string_view text, ui32 text_hash) const {
@@ -146,7 +170,8 @@ const Symbol* SymbolTable::find(const Pieces& text, ui16 folded_hash) const {
     return symbol;
 }
 
-const Symbol* SymbolTable::find_or_add(const Pieces& text, ui16 folded_hash) {
+const Symbol* SymbolTable::find_or_add(const Pieces& text, const Hasher& hasher) {
+    const ui16 folded_hash = fold(hasher.finish());
     if (const Symbol* existing = find(text, folded_hash)) {
         return existing;
     }
@@ -160,6 +185,7 @@ const Symbol* SymbolTable::find_or_add(const Pieces& text, ui16 folded_hash) {
     symbol->m_id = static_cast<ui32>(m_by_id.size());
     symbol->m_folded_hash = folded_hash;
     symbol->m_external = external;
+    hasher.save(*symbol);
 
     char* end = std::copy(text.head.begin(), text.head.end(), symbol->m_text);
     end = std::copy(text.tail.begin(), text.tail.end(), end);

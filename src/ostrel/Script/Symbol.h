@@ -28,6 +28,10 @@ private:
     char* m_text = nullptr;
     ui32 m_length = 0;
     ui32 m_id = 0;
+    /// The hash of the text before its last partial word and that word's bytes, so that the hash of a text that
+    /// starts with this one goes on from here.
+    ui32 m_hash_state = 0;
+    ui32 m_hash_word = 0;
     ui16 m_folded_hash = 0;
     bool m_external = false;  ///< The text has a block of its own instead of following the record.
 };
@@ -45,8 +49,9 @@ public:
     /// The symbol of these bytes, made when absent. `text_hash` is hash(text).
     const Symbol* intern(std::string_view text, ui32 text_hash);
     const Symbol* intern(std::string_view text) { return intern(text, hash(text)); }
-    /// The symbol of the two pieces joined; they are only copied when the symbol is new.
-    const Symbol* intern_concat(std::string_view head, std::string_view tail);
+    /// The symbol of the two joined, a symbol of this table and more bytes; they are only copied when the symbol is
+    /// new, and only the tail's bytes are hashed.
+    const Symbol* intern_concat(const Symbol& head, std::string_view tail);
     /// The existing symbol, or null.
     const Symbol* find(std::string_view text, ui32 text_hash) const;
     const Symbol* find(std::string_view text) const { return find(text, hash(text)); }
@@ -59,9 +64,11 @@ public:
 
 private:
     struct Pieces;
+    class Hasher;
 
     const Symbol* find(const Pieces& text, ui16 folded_hash) const;
-    const Symbol* find_or_add(const Pieces& text, ui16 folded_hash);
+    /// `hasher` has taken the text.
+    const Symbol* find_or_add(const Pieces& text, const Hasher& hasher);
     void* take_from_pool(size_type bytes);
     void rebuild_buckets(size_type count);
     void link(Symbol* symbol);
