@@ -23,7 +23,7 @@
 
 #include <vector>
 
-class MenuLayoutStartSelFlashBase;
+#include "APP/Layout/Base/ScreenMovies.h"
 
 class LayoutScreen {
 public:
