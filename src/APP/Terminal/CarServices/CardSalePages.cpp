@@ -263,7 +263,7 @@ int CC061_5::onCtrlImpl(int reason) {
 
 void CC061_5::onPressImpl() {
     playTerminalSe(kToneDecide);
-    widgetAt<CTLayoutSelectEventInOut>(0).takeSelectedId();
+    m_window.takeSelectedId();
     setTransEventIdx(kCompiledOk);
 }
 

@@ -112,6 +112,8 @@ public:
 private:
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
+
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(0);
 };
 
 }  // namespace tlayout

@@ -85,7 +85,7 @@ void CC091_2::onInitImpl() {
 bool CC091_2::onWaitImpl() {
     setBackground(m_rShared, CC091_1::kBackground);
     const int car = pictureCar(m_rValueStore);
-    m_rCar2D.regist(&widgetAt(0), {{"cmn_car_dummy00.tga", static_cast<std::uint16_t>(car)}});
+    m_rCar2D.regist(&m_window, {{"cmn_car_dummy00.tga", static_cast<std::uint16_t>(car)}});
     if (m_rValueStore.exists(kKeyReturnPage)) {
         m_rValueStore.takeInt(kKeyReturnPage);
     }
@@ -97,7 +97,7 @@ bool CC091_2::onWaitImpl() {
     const bool saved = m_rValueStore.exists(kKeyReturnSaved) && m_rValueStore.takeInt(kKeyReturnSaved) == 1;
     m_rCar2D.setFrame(saved ? 0 : kUnchangedFrame);
     m_rCar2D.setMotion(saved ? kSavedMotion : kUnchangedMotion);
-    widgetAt(0).setInt("set_title", saved ? 1 : 0);
+    m_window.setInt("set_title", saved ? 1 : 0);
     return true;
 }
 

@@ -44,6 +44,8 @@ private:
     void onPreCtrl() override;
     int onCtrlImpl(int reason) override;
     void onTermImpl() override {}
+
+    CTLayoutBasic& m_window = widgetAt(0);
 };
 
 }  // namespace tlayout

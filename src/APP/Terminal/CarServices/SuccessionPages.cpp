@@ -288,7 +288,7 @@ void CC071_3_1::onInitImpl() {
 }
 
 bool CC071_3_1::onWaitImpl() {
-    widgetAt<CNoticePH>(0).setHeader(m_pHeader);
+    m_notice.setHeader(m_pHeader);
     return true;
 }
 
@@ -402,7 +402,7 @@ int CC071_6_1::onCtrlImpl(int reason) {
 
 void CC071_6_1::onPressImpl() {
     playTerminalSe(kToneDecide);
-    if (widgetAt<CTLayoutSelectEventInOut>(1).takeSelectedId() == 1) {
+    if (m_buttons.takeSelectedId() == 1) {
         m_rValueStore.setInt(kKeyPrevEvent, ToInt(kCompiledBack));
         setTransEventIdx(kCompiledOk);
     } else {
@@ -690,7 +690,7 @@ void CC071_9::onInitImpl() {
 
 bool CC071_9::onWaitImpl() {
     if (m_bCarWindow) {
-        m_rCar2D.regist(&widgetAt(0), {{"cmn_car_dummy06.tga", kFirstViewMenuCar}});
+        m_rCar2D.regist(&m_window, {{"cmn_car_dummy06.tga", kFirstViewMenuCar}});
         m_rCar2D.setFrame(0);
         m_rCar2D.setMotion(kResultMotion);
         playTerminalSe(kToneCarWindow);
@@ -709,7 +709,7 @@ bool CC071_9::onWaitImpl() {
     if (!isCarDispReady()) {
         return false;
     }
-    m_rCar2D.regist(&widgetAt(0), {{"cmn_car_dummy00.tga", kFirstViewMenuCar}});
+    m_rCar2D.regist(&m_window, {{"cmn_car_dummy00.tga", kFirstViewMenuCar}});
     m_rCar2D.setFrame(20);
     m_rCar2D.setMotion(kResultMotion);
     m_niStillRenders = kStillRenderFrames;
@@ -761,14 +761,14 @@ void CC071_10::onInitImpl() {
 int CC071_10::onCtrlImpl(int reason) {
     if (reason == kReasonTimeout) {
         stopInput();
-        return pressFromCode(widgetAt<CTLayoutSelectEventInOut>(0), 1);
+        return pressFromCode(m_window, 1);
     }
     return kCtrlNothing;
 }
 
 void CC071_10::onPressImpl() {
     playTerminalSe(kToneDecide);
-    widgetAt<CTLayoutSelectEventInOut>(0).takeSelectedId();
+    m_window.takeSelectedId();
     setTransEventIdx(kCompiledFinish);
 }
 

@@ -86,6 +86,8 @@ private:
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
     void chkMCardData();
+
+    CNoticePH& m_notice = widgetAt<CNoticePH>(0);
 };
 
 /// kPageOldCardUnusable and kPageNewCarEnd: the card cannot be used. kPageOldCardUnusable counts the attempts and has a
@@ -120,6 +122,7 @@ private:
     void onPressImpl() override;
 
     std::uint16_t m_usWait = 0;
+    CTLayoutSelectEventInOut& m_buttons = widgetAt<CTLayoutSelectEventInOut>(1);
 };
 
 /// kPageSuccessionConfirm: the confirmation. Its first button asks the server to prepare the take-over, its second
@@ -201,6 +204,7 @@ private:
 
     bool m_bCarWindow;
     int m_niStillRenders = 0;  ///< Frames left in which the picture is rendered again.
+    CTLayoutBasic& m_window = widgetAt(0);
 };
 
 /// Frames in which a still picture of a car just made is rendered again: the car may not be in the menu scene yet at
@@ -219,6 +223,8 @@ private:
     void onInitImpl() override;
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
+
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(0);
 };
 
 }  // namespace tlayout

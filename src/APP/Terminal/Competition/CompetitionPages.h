@@ -22,7 +22,9 @@ public:
     CCompetitionPage(const PageClassRow& row, CLocalShared& shared) : CPageBase(row, shared) {}
 
 protected:
-    CTLayoutSelectEventInOut& select(std::size_t place) { return widgetAt<CTLayoutSelectEventInOut>(place); }
+    /// Where every page of the competition but the opponent's result window holds its selector.
+    static constexpr std::size_t kSelector = 1;
+
     /// The car of the last LoadCar answer, or the message's default one.
     const pb::Car& loadedCar() const;
     /// The common finish, pressed when the header countdown is over.
@@ -74,6 +76,8 @@ protected:
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
+
+    CTLayoutSelectEventInOut& m_selector = widgetAt<CTLayoutSelectEventInOut>(kSelector);
 };
 
 /// What the two ranking pages share: the ranking movie, its builder and its scrolling.
@@ -87,7 +91,7 @@ public:
     int getCompeNum() const { return m_niCompeNum; }
 
 protected:
-    static constexpr std::size_t kRanking = 1;
+    static constexpr std::size_t kRanking = kSelector;
 
     void startRanking();
     void refreshRankInfo();
@@ -109,6 +113,7 @@ protected:
     int m_niCompeIdx = -1;  ///< The tab shown; its competition is one more.
     int m_niCompeNum = 0;
     unsigned m_bScrollWait = 0;
+    CTLayoutSelectEventInOut& m_ranking = widgetAt<CTLayoutSelectEventInOut>(kRanking);
 };
 
 /// kPageCompetitionRanking: one competition's ranking, with tabs through the competitions held so far.
@@ -221,6 +226,7 @@ private:
     int m_niLastBtn = -1;  ///< The last button that chose a plate, which decide saves; -1 keeps the car's plate.
     int m_niNamePlateGroupMax = 0;
     std::string m_sBtnStates;  ///< The last state text given to the selector.
+    CTLayoutSelectEventInOut& m_selector = widgetAt<CTLayoutSelectEventInOut>(kSelector);
 };
 
 /// kPageCompetitionOpponent: the target ghosts of the competitions held, one a tab with its turning car; the one shown
@@ -254,6 +260,7 @@ private:
     int m_niCompeIdx = -1;
     int m_niCompeNum = 0;
     int m_bPopupOpen = 0;
+    CTLayoutSelectEventInOut& m_champion = widgetAt<CTLayoutSelectEventInOut>(kSelector);
 };
 
 /// kPageCompetitionOpponentWindow: the registration's result.
@@ -265,6 +272,8 @@ protected:
     void onInitImpl() override;
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
+
+    CTLayoutSelectEventInOut& m_resultWindow = widgetAt<CTLayoutSelectEventInOut>(0);
 };
 
 /// kPageCompetitionInformation: the information menu.
@@ -276,6 +285,8 @@ protected:
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override { return pressFinishAtCountdown(reason); }
     void onPressImpl() override;
+
+    CTLayoutSelectEventInOut& m_selector = widgetAt<CTLayoutSelectEventInOut>(kSelector);
 };
 
 /// kPageCompetitionTutorial: the tutorial, which leaves once its movie has played.
@@ -286,6 +297,8 @@ public:
 protected:
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
+
+    CTLayoutSelectEventInOut& m_selector = widgetAt<CTLayoutSelectEventInOut>(kSelector);
 };
 
 /// kPageCompetitionInformationFirst and kPageCompetitionInformationSecond: windows of sheets, the last of which leaves.
@@ -303,6 +316,7 @@ protected:
     void setSheetTexts();
 
     int m_niSheet = 0;
+    CTLayoutSelectEventInOut& m_selector = widgetAt<CTLayoutSelectEventInOut>(kSelector);
 
 private:
     int m_niSheets = 0;

@@ -15,8 +15,6 @@
 namespace tlayout {
 namespace {
 
-constexpr std::size_t kSelector = 1;
-
 constexpr CompetitionText kMenuTexts[] = {
     {"text_btn00_00", 56005}, {"text_btn00_01", 24258}, {"text_btn01_00", 56006},
     {"text_btn01_01", 24258}, {"text_btn02_00", 56007}, {"text_btn02_01", 24258},
@@ -43,13 +41,13 @@ bool CC110_6_1::onWaitImpl() {
     }
     const std::string states = std::string("1:0,2:0,3:") + (getGhostCompetitionId() < 1 ? "1" : "0");
     Sys::Printf(Sys::kLogInfoT, "CC110_6_1::%s BtnStatus:%s\n", "onWaitImpl", states.c_str());
-    select(kSelector).setBtnStatesText(states);
+    m_selector.setBtnStatesText(states);
     return true;
 }
 
 void CC110_6_1::onPressImpl() {
     playTerminalSe(kToneDecide);
-    const int button = select(kSelector).takeSelectedId();
+    const int button = m_selector.takeSelectedId();
     if (button >= 1 && button <= 3) {
         // Tutorial, explanation and details.
         setTransEventIdx_no_boost(Table(11 + button));
@@ -59,7 +57,7 @@ void CC110_6_1::onPressImpl() {
 // ---- kPageCompetitionTutorial ---------------------------------------------------------------------------------------
 
 int CC110_6_2::onCtrlImpl(int reason) {
-    if (widgetAt(kSelector).getInt("flg_Anime") == kTutorialEnded && !isSetItTransEventIdx()) {
+    if (m_selector.getInt("flg_Anime") == kTutorialEnded && !isSetItTransEventIdx()) {
         setTransEventIdx_no_boost(kTableBack);
         return kCtrlNothing;
     }
@@ -68,7 +66,7 @@ int CC110_6_2::onCtrlImpl(int reason) {
 
 void CC110_6_2::onPressImpl() {
     playTerminalSe(kToneDecide);
-    if (select(kSelector).takeSelectedId() != 0) {
+    if (m_selector.takeSelectedId() != 0) {
         setTransEventIdx_no_boost(kTableBack);
     }
 }
@@ -83,17 +81,17 @@ void CCompetitionSheets::setSheetTexts() {
 
 void CCompetitionSheets::onPressImpl() {
     playTerminalSe(kToneDecide);
-    const int button = select(kSelector).takeSelectedId();
+    const int button = m_selector.takeSelectedId();
     if (button == 1 && m_niSheet != m_niSheets - 1) {
         m_niSheet = (m_niSheet + 1) % m_niSheets;
-        setRootInt(widgetAt(kSelector), "page_select00", m_niSheet);
+        setRootInt(m_selector, "page_select00", m_niSheet);
         return;
     }
     setTransEventIdx_no_boost(kTableBack);
 }
 
 bool CC110_6_3::onWaitImpl() {
-    setRootInt(widgetAt(kSelector), "page_select00", m_niSheet);
+    setRootInt(m_selector, "page_select00", m_niSheet);
     setSheetTexts();
     return true;
 }
@@ -141,7 +139,7 @@ bool CC110_6_4::onWaitImpl() {
     Sys::Printf(Sys::kLogInfoT, "CC110_6_4::onWaitImpl() GetCompeAreaID() %d\n", areaId);
     Sys::Printf(Sys::kLogInfoT, "CC110_6_4::onWaitImpl() GetFlashAreaIconId() %d\n", icon);
     setCompetitionDateTexts();
-    CTLayoutBasic& window = widgetAt(kSelector);
+    CTLayoutBasic& window = m_selector;
     setRootInt(window, "cource_icon00", icon);
     fillPlateOwner(window, false);
     return true;

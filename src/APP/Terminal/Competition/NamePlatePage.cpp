@@ -17,8 +17,6 @@
 
 namespace tlayout {
 namespace {
-
-constexpr std::size_t kSelector = 1;
 constexpr int kPlatesPerGroup = 6;
 constexpr int kGroupsWhenUnknown = 4;
 constexpr std::uint32_t kPlateBits = (1u << 24) - 1;
@@ -156,7 +154,7 @@ std::string CC110_3::setNamePlateBtn() {
         if (resource != nullptr && slot != -1) {
             const std::uint32_t texture = resource->GetNamePlateTextureIndex(kNamePlateSmall, slot + 1, 0);
             if (texture != kNoIndex) {
-                setLayoutTexture(widgetAt(kSelector).getMovie(),
+                setLayoutTexture(m_selector.getMovie(),
                                  common::FormatMessageText("cmn_dressp_s_nameplate00_%02d_00.tga", {button}), texture);
             }
         }
@@ -177,7 +175,7 @@ std::string CC110_3::setTabBtn() const {
 }
 
 std::string CC110_3::setNamePlateColor(int mode, bool firstColour) {
-    CTLayoutBasic& selector = widgetAt(kSelector);
+    CTLayoutBasic& selector = m_selector;
     const auto standard = [&] {
         selector.setInt("get_cur_pos", -1);
         return std::string("50:3");
@@ -236,7 +234,7 @@ void CC110_3::setPreviewPlate(int kind) {
         texture = resource->GetNamePlateTextureIndex(kNamePlateSmall, chosenPlate(), m_niSelColor);
     }
     if (texture != kNoIndex) {
-        setLayoutTexture(widgetAt(kSelector).getMovie(), "digital_spbase_00d.tga", texture);
+        setLayoutTexture(m_selector.getMovie(), "digital_spbase_00d.tga", texture);
     }
 }
 
@@ -287,14 +285,14 @@ void CC110_3::setPageNumber() {
 
 void CC110_3::showStates(const std::string& states) {
     m_sBtnStates = states;
-    select(kSelector).setBtnStates(states);
+    m_selector.setBtnStates(states);
 }
 
 bool CC110_3::onWaitImpl() {
     if (GhostCompetitionTargetResourceInterface* resource = Resource(); resource != nullptr && resource->IsLoading()) {
         return false;
     }
-    CTLayoutBasic& selector = widgetAt(kSelector);
+    CTLayoutBasic& selector = m_selector;
     setPageText("text_parts_name00", "");
     setPageText("text_tab00", "");
     setPageNumber();
@@ -335,7 +333,7 @@ bool CC110_3::onWaitImpl() {
     }
     m_sBtnStates = states + setTabBtn();
     Sys::Printf(Sys::kLogInfoT, "CC110_3 btn_states %s\n", m_sBtnStates.c_str());
-    select(kSelector).setBtnStatesText(m_sBtnStates);
+    m_selector.setBtnStatesText(m_sBtnStates);
     setTabText();
     return true;
 }
@@ -348,7 +346,7 @@ int CC110_3::onCtrlImpl(int reason) {
 }
 
 void CC110_3::onPressImpl() {
-    const int button = select(kSelector).takeSelectedId();
+    const int button = m_selector.takeSelectedId();
     if (button == kDecide) {
         save();
         return;

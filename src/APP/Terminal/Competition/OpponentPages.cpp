@@ -24,9 +24,6 @@
 namespace tlayout {
 namespace {
 
-constexpr std::size_t kChampion = 1;
-constexpr std::size_t kResultWindow = 0;
-
 enum OpponentButton : int { kPrevCompetition = 1, kNextCompetition = 2, kRegister = 3, kYes = 50, kNo = 51 };
 enum PopupMove : int { kPopupStay = 0, kPopupOpen = 1, kPopupClose = 2 };
 
@@ -72,7 +69,7 @@ bool CC110_5_1::onWaitImpl() {
     if (!isCarDispReady()) {
         return false;
     }
-    CTLayoutSelectEventInOut& champion = select(kChampion);
+    CTLayoutSelectEventInOut& champion = m_champion;
     if (m_rValueStore.exists(kKeyRankingFromOpponent)) {
         // Back from a registration: its popup closes.
         m_rValueStore.takeInt(kKeyRankingFromOpponent);
@@ -122,7 +119,7 @@ void CC110_5_1::settingText(int index) {
                             .shop = "text_save_shop00",
                             .date = "text_save_date00",
                             .team = "team_name00"});
-    CTLayoutBasic& champion = widgetAt(kChampion);
+    CTLayoutBasic& champion = m_champion;
     const int classId = Mode::GameInfo::GetClassName(static_cast<int>(car.level())).id;
     champion.setText("tab_info_states",
                      common::FormatMessageText(
@@ -141,12 +138,12 @@ std::string CC110_5_1::setTabBtn() const {
 
 void CC110_5_1::settingBtn() {
     const char* rest = m_bPopupOpen != 0 ? ",3:1,50:4,51:4" : ",3:0,50:0,51:0";
-    select(kChampion).setBtnStates(setTabBtn() + rest);
+    m_champion.setBtnStates(setTabBtn() + rest);
 }
 
 void CC110_5_1::changeCompetition() {
     settingText(m_niCompeIdx);
-    select(kChampion).setBtnStates(setTabBtn());
+    m_champion.setBtnStates(setTabBtn());
     setTabNumberText();
     if (!m_rValueStore.exists(kKeyTargetFromOpponent)) {
         m_rValueStore.setInt(kKeyTargetFromOpponent, 1);
@@ -170,8 +167,8 @@ void CC110_5_1::registerOpponent() {
 }
 
 void CC110_5_1::onPressImpl() {
-    const int button = select(kChampion).takeSelectedId();
-    CTLayoutSelectEventInOut& champion = select(kChampion);
+    const int button = m_champion.takeSelectedId();
+    CTLayoutSelectEventInOut& champion = m_champion;
     if (m_bPopupOpen != 0) {
         if (button == kYes) {
             playTerminalSe(kToneDecide);
@@ -224,12 +221,12 @@ int CC110_5_3::onCtrlImpl(int reason) {
     }
     Sys::Printf(Sys::kLogInfoT, "C110_5_3 onCtrlImpl タイムアウト\n");
     m_rValueStore.setInt(kKeyOpponentTimeUp, 1);
-    return pressAtCountdown(reason, select(kResultWindow), {1});
+    return pressAtCountdown(reason, m_resultWindow, {1});
 }
 
 void CC110_5_3::onPressImpl() {
     playTerminalSe(kToneDecide);
-    select(kResultWindow).takeSelectedId();
+    m_resultWindow.takeSelectedId();
     if (!m_rValueStore.exists(kKeyOpponentTimeUp)) {
         setTransEventIdx_no_boost(kTableBack);
         return;

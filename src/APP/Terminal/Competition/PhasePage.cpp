@@ -128,8 +128,6 @@ void CCompetitionPage::fillPlateOwner(CTLayoutBasic& layout, bool withPlate) {
 
 namespace {
 
-constexpr std::size_t kSelector = 1;
-
 enum PhaseButton : int { kRankingButton = 1, kPlateButton = 2, kOpponentButton = 3, kInformationButton = 4 };
 
 constexpr CompetitionText kPhaseTexts[] = {
@@ -232,8 +230,7 @@ bool CC110_1::onWaitImpl() {
     const std::uint32_t plates = m_rShared.m_rHolders.m_loadCar.response().owned_nameplates();
     const int plateState = (plates & kPlateBits) != 0 ? 0 : 1;
     const int opponentState = getLatestGhostCompetitionId() != 0 ? 0 : 8;
-    select(kSelector).setBtnStatesText("1:0,2:" + std::to_string(plateState) + ",3:" + std::to_string(opponentState) +
-                                       ",4:0");
+    m_selector.setBtnStatesText("1:0,2:" + std::to_string(plateState) + ",3:" + std::to_string(opponentState) + ",4:0");
     return true;
 }
 
@@ -247,7 +244,7 @@ int CC110_1::onCtrlImpl(int reason) {
 void CC110_1::onPressImpl() {
     playTerminalSe(kToneDecide);
     CRPCCtrlResSet& holders = m_rShared.m_rHolders;
-    switch (select(kSelector).takeSelectedId()) {
+    switch (m_selector.takeSelectedId()) {
     case kRankingButton: {
         const GhostCompetitionTargetMgr* competition = GhostCompetitionTargetMgr::GetInstance();
         if (competition == nullptr) {

@@ -212,11 +212,11 @@ void CRankingPage::setTabText() {
 }
 
 void CRankingPage::refreshRankInfo() {
-    CC110_2_1::setting_text_rankinfo(widgetAt(kRanking), m_rShared.m_pageTexts, *m_pTerminalRankingInfo);
+    CC110_2_1::setting_text_rankinfo(m_ranking, m_rShared.m_pageTexts, *m_pTerminalRankingInfo);
 }
 
 void CRankingPage::showBtnStates() {
-    CTLayoutSelectEventInOut& ranking = select(kRanking);
+    CTLayoutSelectEventInOut& ranking = m_ranking;
     const std::string states =
         CC110_2_1::makeBtnStates(m_niCompeIdx, m_niCompeNum, m_pTerminalRankingInfo->getScrollPosCount());
     if (ranking.isInEnd()) {
@@ -230,7 +230,7 @@ int CRankingPage::scrollCtrl(int reason) {
     if (reason == kReasonCountdown) {
         return pressFinishAtCountdown(reason);
     }
-    CTLayoutSelectEventInOut& ranking = select(kRanking);
+    CTLayoutSelectEventInOut& ranking = m_ranking;
     if (ranking.getInt("set_button_off") != kScrollEnded || m_bScrollWait != 1) {
         return kCtrlNothing;
     }
@@ -252,7 +252,7 @@ void CRankingPage::scroll(int button) {
     if (m_bScrollWait != 0) {
         return;
     }
-    CTLayoutSelectEventInOut& ranking = select(kRanking);
+    CTLayoutSelectEventInOut& ranking = m_ranking;
     playTerminalSe(kTonePaging);
     if (m_pComButton != nullptr) {
         m_pComButton->disableEvent();
@@ -310,7 +310,7 @@ void CRankingPage::moveTab(int button) {
     }
     const int prev = m_niCompeIdx > 0 ? 0 : 2;
     const int next = m_niCompeIdx < m_niCompeNum - 1 ? 0 : 2;
-    select(kRanking).setBtnStates(common::FormatMessageText("5:%d,6:%d", {prev, next}));
+    m_ranking.setBtnStates(common::FormatMessageText("5:%d,6:%d", {prev, next}));
     setTabText();
 }
 
@@ -341,7 +341,7 @@ void CC110_2_1::onInitImpl() {
 }
 
 bool CC110_2_1::onWaitImpl() {
-    CTLayoutSelectEventInOut& ranking = select(kRanking);
+    CTLayoutSelectEventInOut& ranking = m_ranking;
     const auto& holder = m_rShared.m_rHolders.m_loadGhostCompetitionRanking;
     const int competitionId = m_niCompeIdx + 1;
     setting_text_default(ranking, m_rShared.m_pageTexts);
@@ -372,7 +372,7 @@ bool CC110_2_1::onWaitImpl() {
 }
 
 void CC110_2_1::onPressImpl() {
-    const int button = select(kRanking).takeSelectedId();
+    const int button = m_ranking.takeSelectedId();
     if (pressRankingButton(button, kKeyRankingFromList)) {
         requestLoadGhostCompetitionRanking(m_rShared.m_rHolders.m_loadGhostCompetitionRanking,
                                            {loadedCar().car_id(), m_niCompeIdx + 1});
@@ -402,7 +402,7 @@ void CC110_2_2::onInitImpl() {
 }
 
 void CC110_2_2::setPopupWinOpen(int open) {
-    widgetAt(kRanking).setInt("popup_win_open00", open);
+    m_ranking.setInt("popup_win_open00", open);
 }
 
 void CC110_2_2::setPopUpText() {
@@ -415,14 +415,14 @@ void CC110_2_2::setPopUpText() {
                             .date = "_sc_text_save_date00",
                             .team = "_sc_team_name_pop00"});
     const int classId = Mode::GameInfo::GetClassName(static_cast<int>(car.level())).id;
-    CTLayoutBasic& ranking = widgetAt(kRanking);
+    CTLayoutBasic& ranking = m_ranking;
     ranking.setText("popup_states", common::FormatMessageText("1:%d:%d", {classId / 10, classId % 10}));
     constexpr int kSmallLogo = 0;
     setCarLogoTexture(ranking.getMovie(), "cmn_car_logo_s27.tga", car, kSmallLogo);
 }
 
 bool CC110_2_2::onWaitImpl() {
-    CTLayoutSelectEventInOut& ranking = select(kRanking);
+    CTLayoutSelectEventInOut& ranking = m_ranking;
     const auto& holder = m_rShared.m_rHolders.m_loadGhostCompetitionRanking;
     CC110_2_1::setting_text_default(ranking, m_rShared.m_pageTexts);
     m_bNowCompe = m_niCompeIdx == m_niCompeNum - 1 ? 1 : 0;
@@ -467,7 +467,7 @@ bool CC110_2_2::onWaitImpl() {
 }
 
 void CC110_2_2::onPressImpl() {
-    const int button = select(kRanking).takeSelectedId();
+    const int button = m_ranking.takeSelectedId();
     if (pressRankingButton(button, kKeyRankingFromSecondList)) {
         const bool current = m_niCompeIdx == m_niCompeNum - 1;
         // The current competition's ranking brings its target again.

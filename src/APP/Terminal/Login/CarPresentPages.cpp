@@ -424,7 +424,7 @@ void CC141_4_1::onInitImpl() {
 }
 
 bool CC141_4_1::onWaitImpl() {
-    widgetAt<CNoticePH>(0).setHeader(m_pHeader);
+    m_notice.setHeader(m_pHeader);
     return true;
 }
 
@@ -437,7 +437,7 @@ int CC141_4_1::onCtrlImpl(int reason) {
 }
 
 bool CC141_4_2::onWaitImpl() {
-    widgetAt<CNoticePH>(0).setHeader(m_pHeader);
+    m_notice.setHeader(m_pHeader);
     return true;
 }
 

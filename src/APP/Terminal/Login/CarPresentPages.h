@@ -187,6 +187,8 @@ private:
     void onInitImpl() override;
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
+
+    CNoticePH& m_notice = widgetAt<CNoticePH>(0);
 };
 
 /// kPageGrantDoneNotice: the friend's next play makes the car; it stands for its frames.
@@ -197,6 +199,8 @@ public:
 private:
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
+
+    CNoticePH& m_notice = widgetAt<CNoticePH>(0);
 };
 
 /// kPageGrantLast: how many car rights the player has left. Both window buttons end the visit, as does the finish.

@@ -92,13 +92,12 @@ void CC021_2::onInitImpl() {
 }
 
 bool CC021_2::onWaitImpl() {
-    auto& own = widgetAt<CHeader>(0);
-    if (m_pHeader != nullptr && m_pHeader != &own) {
+    if (m_pHeader != nullptr && m_pHeader != &m_ownHeader) {
         Sys::Printf(kLogInfoT, "CC021_2 header %d\n", getHeaderTimerRemain(m_pHeader));
         m_pHeader->startCountDown();
-        own.disableIn();
+        m_ownHeader.disableIn();
     } else {
-        m_pHeader = &own;
+        m_pHeader = &m_ownHeader;
         Sys::Printf(kLogInfoT, "CC021_2 onWaitImpl header111 %d\n", getHeaderTimerRemain(m_pHeader));
     }
     m_bTimeout = false;
@@ -270,7 +269,7 @@ bool CC021_3_1::onWaitImpl() {
     Sys::Printf(kLogInfoT, "CC021_3_1::onWaitImpl\n");
     if (m_rValueStore.exists(kKeyTimeoutFinish)) {
         Sys::Printf(kLogInfoT, "CC021_3_1::onWaitImpl timeoutfinish\n");
-        widgetAt<CTLayoutInOut>(0).disableIn();
+        m_window.disableIn();
     }
     return true;
 }
@@ -309,8 +308,8 @@ void CC021_3_x::onInitImpl() {
 int CC021_3_x::onCtrlImpl(int reason) {
     if (reason == kReasonTimeout && isMCEventEnable()) {
         stopInput();
-        widgetAt(0).callFunc("selectBtn", ostrel::Value(static_cast<ostrel::si32>(kButtonId)),
-                             ostrel::Value(static_cast<ostrel::si32>(kPressButton)));
+        m_window.callFunc("selectBtn", ostrel::Value(static_cast<ostrel::si32>(kButtonId)),
+                          ostrel::Value(static_cast<ostrel::si32>(kPressButton)));
         return kCtrlPressNext;
     }
     return kCtrlNothing;
@@ -318,7 +317,7 @@ int CC021_3_x::onCtrlImpl(int reason) {
 
 void CC021_3_x::onPressImpl() {
     playTerminalSe(kToneDecide);
-    widgetAt<CTLayoutSelectEventInOut>(0).takeSelectedId();
+    m_window.takeSelectedId();
     if (!m_bFailureNotice) {
         setTransEventIdx(kCompiledOk);
         return;

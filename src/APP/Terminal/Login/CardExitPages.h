@@ -41,6 +41,7 @@ private:
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
 
+    CHeader& m_ownHeader = widgetAt<CHeader>(0);
     int m_niCardState = kUpdateStatus;
     bool m_bEjectRequested = false;
     std::uint16_t m_usReEjectCount = 0;
@@ -59,6 +60,8 @@ private:
     void onInitImpl() override;
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
+
+    CTLayoutInOut& m_window = widgetAt<CTLayoutInOut>(0);
 };
 
 /// kPageExitConfirm and kPageFailureNotice: a one-button window that presses itself when its time is up.
@@ -74,6 +77,7 @@ private:
     void onPressImpl() override;
 
     bool m_bFailureNotice;
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(0);
 };
 
 /// kPageClosing: the closing message; counts the visit's operations, fades the music out and ends with 44.

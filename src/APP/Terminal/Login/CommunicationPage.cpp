@@ -26,6 +26,8 @@ constexpr std::int16_t kTeamCampaignApplied = 21;
 /// SucceedCar is asked this often before the player is told that it failed: the server makes the car only once, and
 /// an answer lost on the way says nothing of what it did.
 constexpr std::uint16_t kSucceedCarAsks = 3;
+/// SucceedCar (T072), which the page sends itself once the old card is written: no event hands it over.
+constexpr std::uint16_t kSucceedCarRequest = 72;
 
 /// Which requests the page has a rule for, and which rule.
 struct Rule {
@@ -84,14 +86,14 @@ void CC021_6::onInitImpl() {
     m_usPending = m_rTranData.m_usNetNum;
     if (m_rValueStore.exists(kKeyAskTeamCampaign)) {
         m_rValueStore.takeInt(kKeyAskTeamCampaign);
-        m_usPending = 171;
+        m_usPending = HandOverOf(kTeamCampaignStatusSent).request;
         m_uiFlgOverride = LSO_ForceRelease;
         Sys::Printf(kLogInfoT, "CC021_6::onInitImpl() t171_setting\n");
     }
     Sys::Printf(kLogInfoT, "CC021_6::onInitImpl\n");
     if (m_rValueStore.exists(kKeyAskCarCampaign)) {
         m_rValueStore.takeInt(kKeyAskCarCampaign);
-        m_usPending = 181;
+        m_usPending = HandOverOf(kLoadCarCampaignSent).request;
         m_uiFlgOverride = LSO_ForceRelease;
         Sys::Printf(kLogInfoT, "CC021_6::onInitImpl() t181_setting\n");
     }
@@ -99,25 +101,24 @@ void CC021_6::onInitImpl() {
 }
 
 bool CC021_6::onWaitImpl() {
-    auto& notice = widgetAt<CNoticePH>(0);
-    constexpr std::uint16_t kNoHeaderRequest = 185;
-    if (m_usPending == kNoHeaderRequest) {
-        notice.setHeader(nullptr);
+    // The lottery's save is waited for without the header.
+    if (m_usPending == HandOverOf(kSaveLotterySent).request) {
+        m_notice.setHeader(nullptr);
     } else if (m_pHeader != nullptr) {
-        notice.setHeader(m_pHeader);
+        m_notice.setHeader(m_pHeader);
     } else {
-        notice.setHeader(nullptr);
+        m_notice.setHeader(nullptr);
         if (m_rShared.m_layoutTimer.isPause() == 0) {
             m_rShared.m_layoutTimer.setPause(1);
         }
     }
     Sys::Printf(kLogInfoT, "CC021_6::onWaitImpl %d\n", m_pHeader != nullptr ? 1 : 0);
     if (m_rValueStore.exists(kKeyCampaignLotterySave) || m_rValueStore.exists(kKeyCampaignUserReloaded)) {
-        notice.disableIn();
+        m_notice.disableIn();
     }
     if (isResponseThere()) {
         Sys::Printf(kLogInfoT, "CC021_6::onWaitImpl m_notice.disableIn\n");
-        notice.disableIn();
+        m_notice.disableIn();
     }
     return true;
 }
@@ -135,11 +136,10 @@ bool CC021_6::isResponseThere() const {
 }
 
 void CC021_6::showNotice() {
-    auto& notice = widgetAt<CNoticePH>(0);
-    if (!notice.isInEnd()) {
-        notice.enableIn();
+    if (!m_notice.isInEnd()) {
+        m_notice.enableIn();
         Sys::Printf(kLogInfoT, "CNoticePH in\n");
-        notice.startIn();
+        m_notice.startIn();
     }
 }
 
@@ -153,7 +153,7 @@ int CC021_6::onCtrlImpl(int /*reason*/) {
         break;
     case kSendCreateCar:
         requestCreateCar();
-        m_usPending = 184;
+        m_usPending = HandOverOf(kCreateCarSent).request;
         m_niMCardProcSt = kPolling;
         break;
     case kStartLogoPreload:
@@ -170,7 +170,7 @@ int CC021_6::onCtrlImpl(int /*reason*/) {
         // The qualifying's ranking is followed by the target of the same competition.
         tlayout::requestGhostCompetitionTarget(m_rShared.m_rHolders.m_ghostCompetitionTarget,
                                                {getGhostCompetitionId(), 0, 0});
-        m_usPending = 111;
+        m_usPending = HandOverOf(TERMINAL_EVENT_T111Wait_f).request;
         if (!m_rValueStore.exists(kKeyTargetForSecondList)) {
             m_rValueStore.setInt(kKeyTargetForSecondList, 1);
         }
@@ -207,7 +207,7 @@ int CC021_6::onCtrlImpl(int /*reason*/) {
         break;
     case kTakeOverSend:
         requestSucceedCar();
-        m_usPending = 72;
+        m_usPending = kSucceedCarRequest;
         m_niMCardProcSt = kPolling;
         if (m_bStopAfterSend) {
             stopForDevice();

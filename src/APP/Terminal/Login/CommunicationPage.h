@@ -132,6 +132,7 @@ private:
     std::uint16_t m_usMCardWriteRetry = 0;
     std::uint32_t m_uiFlgOverride = 0;
     std::uint16_t m_usPending = 0;
+    CNoticePH& m_notice = widgetAt<CNoticePH>(0);
 };
 
 }  // namespace tlayout

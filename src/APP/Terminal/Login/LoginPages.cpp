@@ -156,7 +156,7 @@ int CC051_2_1::onCtrlImpl(int reason) {
     if (reason == kReasonCountdown && isMCEventEnable()) {
         Sys::Printf(kLogInfoT, "call selectBtn\n");
         stopInput();
-        widgetAt(3).callFunc("selectBtn", Int(kNoticeButton));
+        m_notice.callFunc("selectBtn", Int(kNoticeButton));
         return kCtrlPressNext;
     }
     return kCtrlNothing;
@@ -165,7 +165,7 @@ int CC051_2_1::onCtrlImpl(int reason) {
 void CC051_2_1::onPressImpl() {
     Sys::Printf(kLogInfoT, "onPressImpl() fire!!\n");
     playTerminalSe(kToneDecide);
-    const int selected = widgetAt<CTLayoutSelectEventInOut>(3).takeSelectedId();
+    const int selected = m_notice.takeSelectedId();
     Sys::Printf(kLogInfoT, "onPressImpl()(1) %d\n", selected);
     setTransEventIdx(kCompiledOk);
 }
@@ -178,7 +178,7 @@ void CC051_3::onInitImpl() {
 }
 
 bool CC051_3::onWaitImpl() {
-    widgetAt<CNoticePH>(0).setHeader(m_pHeader);
+    m_notice.setHeader(m_pHeader);
     return true;
 }
 

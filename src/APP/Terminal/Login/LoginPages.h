@@ -41,6 +41,8 @@ private:
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
+
+    CTLayoutSelectEventInOut& m_notice = widgetAt<CTLayoutSelectEventInOut>(3);
 };
 
 /// kPageLogin: shows itself for at least a second, then reads the login's answers and sends what follows them.
@@ -83,6 +85,7 @@ private:
     void finishAskGrant();
 
     int m_niStep = kPoll;
+    CNoticePH& m_notice = widgetAt<CNoticePH>(0);
 };
 
 /// kPageInvalidCard to kPageCreateUserRefused: why a login did not go on; kPageAddressReaderFailed: why the
