@@ -15,15 +15,9 @@
 
 #include "APP/Terminal/CarCampaign/Colours.h"
 #include "APP/Terminal/CarCampaign/Lottery.h"
+#include "APP/Terminal/Framework/MessageNames.h"
 #include "APP/Terminal/Framework/NameEntry.h"
 #include "APP/Terminal/Framework/PageBase.h"
-
-namespace k529::protobuf {
-class Car;
-class CreateUserResponse;
-class LoadCarCampaignInfoResponse;
-class LoadUserResponse;
-}  // namespace k529::protobuf
 
 namespace tlayout {
 

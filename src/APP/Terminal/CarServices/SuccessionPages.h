@@ -7,12 +7,9 @@
 #include <cstdint>
 #include <string>
 
+#include "APP/Terminal/Framework/MessageNames.h"
 #include "APP/Terminal/Framework/NameEntry.h"
 #include "APP/Terminal/Framework/PageBase.h"
-
-namespace k529::protobuf {
-class PrepareCarSuccessionRequest;
-}
 
 namespace tlayout {
 

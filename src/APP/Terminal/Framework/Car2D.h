@@ -21,11 +21,7 @@
 #include "APP/Game/Car/Display/CarDispManager.h"
 #include "APP/Game/Event/Movie/SceneMovieData.h"
 #include "APP/System/File/File.h"
-
-namespace k529::protobuf {
-class Car;
-class LoadUserResponse;
-}  // namespace k529::protobuf
+#include "APP/Terminal/Framework/MessageNames.h"
 
 namespace tlayout {
 

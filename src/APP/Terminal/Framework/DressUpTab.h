@@ -4,12 +4,9 @@
 
 #include <string_view>
 
+#include "APP/Terminal/Framework/MessageNames.h"
 #include "APP/Terminal/Framework/TerminalDressUp.h"
 #include "APP/Terminal/Framework/Widgets.h"
-
-namespace k529::protobuf {
-class Car;
-}
 
 namespace tlayout {
 

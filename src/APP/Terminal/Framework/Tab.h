@@ -19,12 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "APP/Terminal/Framework/MessageNames.h"
 #include "APP/Terminal/Framework/Widgets.h"
-
-namespace k529::protobuf {
-class Car;
-class LoadUserResponse;
-}  // namespace k529::protobuf
 
 namespace tlayout {
 

@@ -19,12 +19,9 @@
 
 #include "APP/Game/Car/Tables/DressUp.h"
 #include "APP/Layout/MenuUtil/Car/MenuCarUtilEx.h"
+#include "APP/Terminal/Framework/MessageNames.h"
 #include "APP/Terminal/Framework/PageValueStore.h"
 #include "APP/Terminal/Framework/TerminalDressUpCamera.h"
-
-namespace k529::protobuf {
-class LoadCarResponse;
-}
 
 namespace tlayout {
 

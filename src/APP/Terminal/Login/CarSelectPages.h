@@ -6,12 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "APP/Terminal/Framework/MessageNames.h"
 #include "APP/Terminal/Framework/PageBase.h"
 #include "APP/Terminal/Framework/Tab.h"
-
-namespace k529::protobuf {
-class LoadCarResponse;
-}
 
 namespace tlayout {
 

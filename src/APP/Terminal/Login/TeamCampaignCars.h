@@ -5,9 +5,7 @@
 #include <iterator>
 #include <vector>
 
-namespace k529::protobuf {
-class LoadUserResponse;
-}
+#include "APP/Terminal/Framework/MessageNames.h"
 
 namespace tlayout {
 

@@ -8,7 +8,6 @@
 namespace tlayout {
 namespace {
 
-constexpr int kSelect = TERMINAL_TRANS_SELECT_START_EVENT;
 /// Forgets the retry mark and resets the module: on every way out, and back from the guidance to the explanation.
 constexpr int kForget = kFirstOwnAction;
 constexpr CompiledEvent kFirstPage = kCompiledOk;
@@ -20,7 +19,7 @@ constexpr PageId kBorrowers[] = {kPageGrantTouchGuide,  kPageGrantTouch,    kPag
 
 // The login's lookup, its notices and the new player's confirmation serve the second card too.
 constexpr TransRow<CompiledEvent> kRows[] = {
-    {kFreshState, kCompiledStart, kStartingState, kSelect},
+    {kFreshState, kCompiledStart, kStartingState, TERMINAL_TRANS_SELECT_START_EVENT},
     {kStartingState, kFirstPage, kPageGrantGuide},
     {kPageNewPlayerCreated, kSecondCreateUserSent, kPageLogin},
     {kPageGrantRegistration, kSecondCreateUserSent, kPageCommunication},

@@ -9,9 +9,6 @@ namespace {
 using Sys::kLogErrorT;
 using Sys::kLogInfoT;
 
-constexpr int kReset = TERMINAL_TRANS_AFTERINIT;
-constexpr int kSelect = TERMINAL_TRANS_SELECT_START_EVENT;
-constexpr int kSelect1 = TERMINAL_TRANS_SELECT_START_EVENT1;
 /// Marks the purchase guide's first entry after the check, on which it releases the coin lock.
 constexpr int kSetFirst = kFirstOwnAction;
 
@@ -22,21 +19,21 @@ constexpr CompiledEvent kVendorBusy = kCompiledBusy;
 constexpr int kCheck = CC061::kVendorCheckState;
 
 constexpr TransRow<CompiledEvent> kRows[] = {
-    {kFreshState, kCompiledStart, kCheck, kSelect},
-    {kCheck, kAskAgain, kCheck, kSelect1},
+    {kFreshState, kCompiledStart, kCheck, TERMINAL_TRANS_SELECT_START_EVENT},
+    {kCheck, kAskAgain, kCheck, TERMINAL_TRANS_SELECT_START_EVENT1},
     {kCheck, kCardsLeft, kPagePurchaseGuide, kSetFirst},
-    {kCheck, kRefuseSale, kPagePurchaseRefused, kReset},
+    {kCheck, kRefuseSale, kPagePurchaseRefused, TERMINAL_TRANS_AFTERINIT},
     {kPagePurchaseGuide, kCompiledOk, kPagePurchaseChoice},
-    {kPagePurchaseGuide, kCompiledBack, kStateC051, kReset},
-    {kPagePurchaseGuide, kCompiledFinish, kStateC021, kReset},
+    {kPagePurchaseGuide, kCompiledBack, kStateC051, TERMINAL_TRANS_AFTERINIT},
+    {kPagePurchaseGuide, kCompiledFinish, kStateC021, TERMINAL_TRANS_AFTERINIT},
     {kPagePurchaseChoice, kBought, kPageDispenseNotice},
     {kPagePurchaseChoice, kCompiledBack, kPagePurchaseGuide},
-    {kPagePurchaseChoice, kCompiledNo, kStateC021, kReset},
-    {kPagePurchaseChoice, kCompiledFinish, kStateC021, kReset},
-    {kPagePurchaseRefused, kCompiledOk, kStateC021, kReset},
+    {kPagePurchaseChoice, kCompiledNo, kStateC021, TERMINAL_TRANS_AFTERINIT},
+    {kPagePurchaseChoice, kCompiledFinish, kStateC021, TERMINAL_TRANS_AFTERINIT},
+    {kPagePurchaseRefused, kCompiledOk, kStateC021, TERMINAL_TRANS_AFTERINIT},
     {kPageDispenseNotice, kCompiledOk, kPageDispense},
     {kPageDispense, kCompiledOk, kPagePurchaseClosing},
-    {kPagePurchaseClosing, kCompiledOk, kStateC021, kReset},
+    {kPagePurchaseClosing, kCompiledOk, kStateC021, TERMINAL_TRANS_AFTERINIT},
 };
 static_assert(EveryRowCanApply(kRows));
 

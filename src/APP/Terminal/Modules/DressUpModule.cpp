@@ -4,18 +4,16 @@
 namespace tlayout {
 namespace {
 
-constexpr int kReset = TERMINAL_TRANS_AFTERINIT;
-
 // No start choice: the selector at once. A changed car goes out (4) before the information window.
 constexpr TransRow<CompiledEvent> kRows[] = {
     {kFreshState, kCompiledStart, kPageDressUp},
     {kPageDressUp, kUpdateCarSent, kPageCommunication},
-    {kPageDressUp, kCompiledBack, kStateC051, kReset},
+    {kPageDressUp, kCompiledBack, kStateC051, TERMINAL_TRANS_AFTERINIT},
     {kPageDressUp, kCompiledNo, kPageDressUpDone},
-    {kPageDressUp, kCompiledFinish, kStateC021, kReset},
-    {kPageDressUpDone, kCompiledFinish, kStateC021, kReset},
+    {kPageDressUp, kCompiledFinish, kStateC021, TERMINAL_TRANS_AFTERINIT},
+    {kPageDressUpDone, kCompiledFinish, kStateC021, TERMINAL_TRANS_AFTERINIT},
     {kPageCommunication, kCompiledFinish, kPageDressUpDone},
-    {kPageCommunication, kCompiledError, kStateC021, kReset},
+    {kPageCommunication, kCompiledError, kStateC021, TERMINAL_TRANS_AFTERINIT},
 };
 static_assert(EveryRowCanApply(kRows));
 

@@ -12,9 +12,6 @@ namespace {
 using Sys::kLogErrorT;
 using Sys::kLogInfoT;
 
-constexpr int kReset = TERMINAL_TRANS_AFTERINIT;
-constexpr int kSelect = TERMINAL_TRANS_SELECT_START_EVENT;
-
 // Start events of the card exit.
 constexpr CompiledEvent kCloseOnly = kCompiledOk;
 constexpr CompiledEvent kSave = kCompiledSecondChoice;
@@ -30,9 +27,9 @@ constexpr TransRow<CompiledEvent> kC021Rows[] = {
     {kCheck, kSave, kPageResultSave},
     {kCheck, kEject, kPageCardEject},
     {kCheck, kFailureNotice, kPageFailureNotice},
-    {kCheck, kCompiledNo, kPageClosing, kReset},
-    {kCheck, kCompiledLocked, kPageClosing, kReset},
-    {kCheck, kCompiledInvalid, kPageClosing, kReset},
+    {kCheck, kCompiledNo, kPageClosing, TERMINAL_TRANS_AFTERINIT},
+    {kCheck, kCompiledLocked, kPageClosing, TERMINAL_TRANS_AFTERINIT},
+    {kCheck, kCompiledInvalid, kPageClosing, TERMINAL_TRANS_AFTERINIT},
     {kPageCardEject, kCompiledOk, kPageCardTakeOut},
     {kPageCardTakeOut, kCompiledOk, kPageResultSave},
     {kPageCardTakeOut, kCompiledSecondChoice, kPageClosing},
@@ -44,7 +41,7 @@ constexpr TransRow<CompiledEvent> kC021Rows[] = {
     {kPageExitConfirm, kCompiledOk, kPageClosing},
     {kPageFailureNotice, kCompiledOk, kPageCardEject},
     {kPageFailureNotice, kCompiledNo, kPageClosing},
-    {kPageClosing, kCompiledOk, kStateEnd, kReset},
+    {kPageClosing, kCompiledOk, kStateEnd, TERMINAL_TRANS_AFTERINIT},
 };
 static_assert(EveryRowCanApply(kC021Rows));
 
@@ -54,7 +51,7 @@ constexpr CompiledEvent kUnavailable = kCompiledNo;
 
 constexpr TransRow<CompiledEvent> kC051Rows[] = {
     // The start: the choice, then the module that the player comes back from.
-    {kFreshState, kCompiledStart, kStartingState, kSelect},
+    {kFreshState, kCompiledStart, kStartingState, TERMINAL_TRANS_SELECT_START_EVENT},
     {kStartingState, kTouch, kPageCardTouch},
     {kStartingState, kUnavailable, kPageUnavailable},
     {kStateC051a, kCompiledStart, kPageTopMenu},
@@ -85,8 +82,8 @@ constexpr TransRow<CompiledEvent> kC051Rows[] = {
     {kPageCarMenu, kCompiledBack, kPageCarSelect},
     {kPageCarMenu, kCompiledExtraChoice, kStateC110},
     {kPageCommunication, kCompiledOk, kPageCarMenu},
-    {kPageCardTouch, kCompiledOk, kStateC061, kReset},
-    {kPageUnavailable, kCompiledOk, kStateEnd, kReset},
+    {kPageCardTouch, kCompiledOk, kStateC061, TERMINAL_TRANS_AFTERINIT},
+    {kPageUnavailable, kCompiledOk, kStateEnd, TERMINAL_TRANS_AFTERINIT},
     {kPageLogin, kCompiledOk, kPageLockedUser},
     {kPageInvalidCard, kCompiledOk, kPageCardTouch},
     {kPageLockedUser, kCompiledOk, kPageCardTouch},
@@ -105,25 +102,25 @@ constexpr TransRow<CompiledEvent> kC051Rows[] = {
     {kPageTopMenu, kCompiledFourthChoice, kStateC121},
     {kPageLogin, kCompiledNo, kPageInvalidCard},
     {kPageCarDetail, kCompiledNo, kPageCarSelect},
-    {kPageNewPlayer, kCompiledNo, kStateC021, kReset},
+    {kPageNewPlayer, kCompiledNo, kStateC021, TERMINAL_TRANS_AFTERINIT},
     {kPageCommunication, kCompiledFinish, kPageNewPlayerCreated},
     {kPageLogin, kCompiledFinish, kStateC051_10},
-    {kPageCardTouch, kCompiledFinish, kStateC021, kReset},
-    {kPageInvalidCard, kCompiledFinish, kStateC021, kReset},
-    {kPageLockedUser, kCompiledFinish, kStateC021, kReset},
-    {kPageTouchFailed, kCompiledFinish, kStateC021, kReset},
-    {kPageTouchRetry, kCompiledFinish, kStateC021, kReset},
-    {kPageCreateUserRefused, kCompiledFinish, kStateC021, kReset},
-    {kPageTopMenu, kCompiledFinish, kStateC021, kReset},
-    {kPageCarSelect, kCompiledFinish, kStateC021, kReset},
-    {kPageCarMenu, kCompiledFinish, kStateC021, kReset},
-    {kPageNewPlayer, kCompiledFinish, kStateC021, kReset},
-    {kPageNewPlayerCreated, kCompiledFinish, kStateC021, kReset},
+    {kPageCardTouch, kCompiledFinish, kStateC021, TERMINAL_TRANS_AFTERINIT},
+    {kPageInvalidCard, kCompiledFinish, kStateC021, TERMINAL_TRANS_AFTERINIT},
+    {kPageLockedUser, kCompiledFinish, kStateC021, TERMINAL_TRANS_AFTERINIT},
+    {kPageTouchFailed, kCompiledFinish, kStateC021, TERMINAL_TRANS_AFTERINIT},
+    {kPageTouchRetry, kCompiledFinish, kStateC021, TERMINAL_TRANS_AFTERINIT},
+    {kPageCreateUserRefused, kCompiledFinish, kStateC021, TERMINAL_TRANS_AFTERINIT},
+    {kPageTopMenu, kCompiledFinish, kStateC021, TERMINAL_TRANS_AFTERINIT},
+    {kPageCarSelect, kCompiledFinish, kStateC021, TERMINAL_TRANS_AFTERINIT},
+    {kPageCarMenu, kCompiledFinish, kStateC021, TERMINAL_TRANS_AFTERINIT},
+    {kPageNewPlayer, kCompiledFinish, kStateC021, TERMINAL_TRANS_AFTERINIT},
+    {kPageNewPlayerCreated, kCompiledFinish, kStateC021, TERMINAL_TRANS_AFTERINIT},
     {kPageLogin, kToAccessCode, kStateC051a},
     {kPageLogin, kNoUser, kPageNewPlayer},
     {kPageCommunication, kNoUser, kStateC051_10},
-    {kPageCommunication, kCompiledError, kStateC021, kReset},
-    {kPageLogin, kCompiledError, kStateC021, kReset},
+    {kPageCommunication, kCompiledError, kStateC021, TERMINAL_TRANS_AFTERINIT},
+    {kPageLogin, kCompiledError, kStateC021, TERMINAL_TRANS_AFTERINIT},
 };
 static_assert(EveryRowCanApply(kC051Rows));
 

@@ -5,16 +5,18 @@
 namespace tlayout {
 namespace {
 
-constexpr int kReset = TERMINAL_TRANS_AFTERINIT;
-constexpr int kSelect = TERMINAL_TRANS_SELECT_START_EVENT;
 constexpr CompiledEvent kDataPage = kCompiledOk;
 
 // Changed settings go out with the car (4, to the communication page); "ret" says where the player was going.
 constexpr TransRow<CompiledEvent> kRows[] = {
-    {kFreshState, kCompiledStart, kStartingState, kSelect}, {kStartingState, kDataPage, kPagePlayerData},
-    {kPagePlayerData, kUpdateCarSent, kPageCommunication},  {kPagePlayerData, kCompiledBack, kStateC051, kReset},
-    {kPagePlayerData, kCompiledFinish, kStateC021, kReset}, {kPageCommunication, kCompiledOk, kStateC051, kReset},
-    {kPageCommunication, kCompiledNo, kStateC021, kReset},  {kPageCommunication, kCompiledError, kStateC021, kReset},
+    {kFreshState, kCompiledStart, kStartingState, TERMINAL_TRANS_SELECT_START_EVENT},
+    {kStartingState, kDataPage, kPagePlayerData},
+    {kPagePlayerData, kUpdateCarSent, kPageCommunication},
+    {kPagePlayerData, kCompiledBack, kStateC051, TERMINAL_TRANS_AFTERINIT},
+    {kPagePlayerData, kCompiledFinish, kStateC021, TERMINAL_TRANS_AFTERINIT},
+    {kPageCommunication, kCompiledOk, kStateC051, TERMINAL_TRANS_AFTERINIT},
+    {kPageCommunication, kCompiledNo, kStateC021, TERMINAL_TRANS_AFTERINIT},
+    {kPageCommunication, kCompiledError, kStateC021, TERMINAL_TRANS_AFTERINIT},
 };
 static_assert(EveryRowCanApply(kRows));
 

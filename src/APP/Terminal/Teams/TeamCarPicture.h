@@ -6,10 +6,7 @@
 
 #include <cstdint>
 
-namespace k529::protobuf {
-class Car;
-class LoadUserResponse;
-}  // namespace k529::protobuf
+#include "APP/Terminal/Framework/MessageNames.h"
 
 namespace tlayout {
 
