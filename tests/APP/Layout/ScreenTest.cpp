@@ -145,6 +145,52 @@ TEST_F(LayoutScreenTest, ARegisteredDrawGoesWithTheScreen) {
     EXPECT_EQ(DrawFrame().Count(kRed), 0);
 }
 
+/// Steps before its movies, holds them still once it has ended, and releases them at once.
+class SteppedFirst final : public LayoutScreen {
+public:
+    SteppedFirst() {
+        AddMovie(back);
+        AddMovie(front);
+    }
+
+    using LayoutScreen::RemoveAtOnce;
+    using LayoutScreen::SetEnd;
+
+    void OnStep() override { seenByStep.push_back(front.IsInOutPlaying()); }
+    bool AreMoviesUpdated() const override { return !IsEnd(); }
+    void OnUpdate() override { seenAfter.push_back(front.IsInOutPlaying()); }
+
+    FlashCommonInOut back{"TEST/BACK"};
+    FlashCommonInOut front{"TEST/FRONT"};
+    std::vector<bool> seenByStep;
+    std::vector<bool> seenAfter;
+};
+
+TEST_F(LayoutScreenTest, AScreenMayStepBeforeItsMoviesHoldThemAtItsEndAndReleaseThemAtOnce) {
+    SteppedFirst screen;
+    screen.Create();
+    ASSERT_TRUE(WaitUntil([&] { return screen.Update(), !screen.IsLoading(); }));
+
+    screen.front.In();
+    screen.seenByStep.clear();
+    screen.seenAfter.clear();
+    screen.Update();
+    EXPECT_THAT(screen.seenByStep, ElementsAre(false)) << "the step comes before the movies' frame";
+    EXPECT_THAT(screen.seenAfter, ElementsAre(true));
+
+    screen.front.Out();
+    screen.SetEnd(true);
+    screen.Update();
+    screen.Update();
+    EXPECT_THAT(screen.seenAfter, ElementsAre(true, false, false))
+        << "an ended screen's movies take no frame, so its out waits";
+
+    screen.RemoveAtOnce();
+    EXPECT_FALSE(screen.IsRemoving());
+    EXPECT_FALSE(screen.back.IsCreated() || screen.front.IsCreated());
+    EXPECT_FALSE(screen.back.IsUpdateEnable() || screen.front.IsUpdateEnable());
+}
+
 /// A flow of one movie of its own and two screens.
 class Flow final : public LayoutScreen {
 public:

@@ -74,12 +74,26 @@ bool LayoutScreen::IsRemoving() const {
            std::ranges::any_of(m_parts, [](const LayoutScreen* part) { return part->IsRemoving(); });
 }
 
-void LayoutScreen::Update() {
+void LayoutScreen::RemoveAtOnce() {
     for (MenuLayoutStartSelFlashBase* movie : m_movies) {
+        movie->Remove();
         movie->Update();
+        movie->SetUpdateEnable(false);
     }
     for (LayoutScreen* part : m_parts) {
-        part->Update();
+        part->Remove();
+    }
+}
+
+void LayoutScreen::Update() {
+    OnStep();
+    if (AreMoviesUpdated()) {
+        for (MenuLayoutStartSelFlashBase* movie : m_movies) {
+            movie->Update();
+        }
+        for (LayoutScreen* part : m_parts) {
+            part->Update();
+        }
     }
     OnUpdate();
 }

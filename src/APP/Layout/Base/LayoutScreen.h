@@ -15,6 +15,8 @@
 //     screen.Remove();      // then Update() once a frame until IsRemoving() answers false; then destroy it
 //
 // A screen whose movies differ from this overrides the call in question and reaches the rest through ForEachMovie.
+// One whose step comes before its movies' frame steps in OnStep; one that holds its movies still once it has ended
+// answers AreMoviesUpdated; one whose Remove is done within the call makes it RemoveAtOnce.
 //
 // A flow that strings screens together adds them as its parts: they follow its own movies through Create, IsLoading,
 // Remove, IsRemoving, Update and DrawUpdateText, in the order in which they were added, but each draws from its own
@@ -38,14 +40,14 @@ public:
     /// The next Updates release the movies, and the parts theirs.
     virtual void Remove();
     virtual bool IsRemoving() const;
-    /// Every movie, every part, then OnUpdate.
+    /// OnStep, then every movie and every part unless AreMoviesUpdated says no, then OnUpdate.
     virtual void Update();
     /// Every movie that is drawn, in the order in which they were added; not the parts.
     virtual void Draw();
     virtual void DrawUpdateText();
 
-    /// The screen has done its work; Create clears it.
-    bool IsEnd() const { return m_bEnd; }
+    /// The screen has done its work; Create clears it. A screen that tells its end by other means answers it itself.
+    virtual bool IsEnd() const { return m_bEnd; }
 
 protected:
     LayoutScreen() = default;
@@ -63,10 +65,18 @@ protected:
 
     /// The screen's work of a frame, after its movies have been updated.
     virtual void OnUpdate() {}
+    /// The screen's work of a frame before its movies are updated, for a screen whose step makes requests that the
+    /// same frame's movie update is to carry out.
+    virtual void OnStep() {}
+    /// Asked after OnStep: false holds the movies and the parts still in this frame, as a screen that has ended may.
+    virtual bool AreMoviesUpdated() const { return true; }
 
     /// Starts loading every movie, updated, and drawn or not, then creates every part; clears the end.
     void CreateMovies(bool drawn);
     void SetMoviesDrawn(bool drawn);
+    /// Remove carried out at once: each movie, in the order in which they were added, asks to be released, takes the
+    /// one Update that releases it and stops updating; then every part Removes.
+    void RemoveAtOnce();
     template <class Action>
     void ForEachMovie(Action action) const {
         for (MenuLayoutStartSelFlashBase* movie : m_movies) {
