@@ -68,6 +68,12 @@ MenuLayoutTarget2::Screens MenuLayoutTarget2::MakeScreens() {
 MenuLayoutTarget2::MenuLayoutTarget2(Screens screens)
     : m_pInput(Mode::GameInfo::GetInstance().GetGameInput()), m_screens(std::move(screens)) {
     m_movie.GetLoader().SetBank(kMenuBank);
+    AddMovie(m_movie);
+    for (const auto& screen : m_screens) {
+        if (screen != nullptr) {
+            AddPart(*screen);
+        }
+    }
 }
 
 MenuLayoutTarget2::~MenuLayoutTarget2() = default;
@@ -136,26 +142,10 @@ void MenuLayoutTarget2::Start() {
     SetStep(&MenuLayoutTarget2::Select);
 }
 
-void MenuLayoutTarget2::Update() {
-    m_movie.Update();
-    for (const auto& screen : m_screens) {
-        if (screen != nullptr) {
-            screen->Update();
-        }
-    }
+void MenuLayoutTarget2::OnUpdate() {
     if (m_pStep != nullptr) {
         (this->*m_pStep)();
     }
-}
-
-bool MenuLayoutTarget2::IsLoading() {
-    bool loading = m_movie.IsLoading();
-    for (const auto& screen : m_screens) {
-        if (screen != nullptr && screen->IsLoading()) {
-            loading = true;
-        }
-    }
-    return loading;
 }
 
 void MenuLayoutTarget2::Draw() {

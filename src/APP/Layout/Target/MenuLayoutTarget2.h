@@ -14,6 +14,7 @@
 #include <array>
 #include <memory>
 
+#include "APP/Layout/Base/LayoutScreen.h"
 #include "APP/Layout/Base/ScreenMovies.h"
 #include "APP/Layout/Target/TargetMenuScreen.h"
 
@@ -24,7 +25,9 @@ namespace Sys::Device {
 class GameInput;
 }
 
-class MenuLayoutTarget2 {
+/// The menu movie is the skeleton's one movie, and the five screens are its parts for Update and IsLoading; the host
+/// creates, draws and removes a screen only while it runs.
+class MenuLayoutTarget2 final : public LayoutScreen {
 public:
     /// The menu's items, by cursor value.
     enum Item : int { kChallengeMap, kByLevel, kRevengesAndHistory, kSearch, kCompetition, kItemCount };
@@ -47,18 +50,18 @@ public:
     static Screens MakeScreens();
 
     explicit MenuLayoutTarget2(Screens screens = MakeScreens());
-    virtual ~MenuLayoutTarget2();
+    ~MenuLayoutTarget2() override;
 
     void Create(const MenuCommonParts* parts, MenuLayoutStartSelFlashBase* message);
     /// Hands the sub-mode's movies to every screen; after Create, whose notice stands in for a missing no-data one.
     void SetSharedMovies(const TargetSharedMovies& movies);
     void Start();
-    void Update();
-    bool IsLoading();
-    bool IsEnd() const { return m_pStep == &MenuLayoutTarget2::End; }
+    /// At the end step: the cover goes out, and the menu is not drawn.
+    bool IsEnd() const override { return m_pStep == &MenuLayoutTarget2::End; }
+    /// The end flag: the cover has gone out after the end step.
     bool IsFinished() const { return m_bEnd; }
-    void Draw();
-    void DrawUpdateText();
+    void Draw() override;
+    void DrawUpdateText() override;
     /// No ghost lock under way and no screen loading cars.
     bool IsIdle() const;
 
@@ -72,6 +75,8 @@ public:
 private:
     using Step = void (MenuLayoutTarget2::*)();
 
+    /// The menu movie and the screens, then the current step.
+    void OnUpdate() override;
     void SetStep(Step step);
     void Init();
     void Select();

@@ -72,7 +72,12 @@ LayoutTimerObject& Timer() {
 
 }  // namespace
 
-MenuLayoutTargetB071a::MenuLayoutTargetB071a() = default;
+MenuLayoutTargetB071a::MenuLayoutTargetB071a() {
+    AddMovie(m_tutorial);
+    AddMovie(m_block);
+    AddMovie(m_map);
+    AddMovie(m_ghost);
+}
 
 MenuLayoutTargetB071a::~MenuLayoutTargetB071a() {
     Sys::Printf(Sys::kLogInfo, "=============~MenuLayoutTargetB071a  \n");
@@ -122,7 +127,7 @@ void MenuLayoutTargetB071a::Create(const MenuCommonParts* parts) {
 
     m_bActive = false;
     m_pParts = parts;
-    m_bEnd = false;
+    SetEnd(false);
     m_Endid = kEndChosen;
     SetStep(&MenuLayoutTargetB071a::ModeLoadWait);
 }
@@ -145,24 +150,19 @@ bool MenuLayoutTargetB071a::IsCreated() const {
 }
 
 void MenuLayoutTargetB071a::Update() {
-    if (!m_bActive || m_bEnd) {
-        return;
+    if (m_bActive && !IsEnd()) {
+        LayoutScreen::Update();
     }
+}
+
+void MenuLayoutTargetB071a::OnStep() {
     if (m_pStep != nullptr) {
         (this->*m_pStep)();
     }
-    m_tutorial.Update();
-    m_block.Update();
-    m_map.Update();
-    m_ghost.Update();
 }
 
 void MenuLayoutTargetB071a::Remove() {
-    for (FlashCommonInOut* movie : {&m_tutorial, &m_block, &m_map, &m_ghost}) {
-        movie->Remove();
-        movie->Update();
-        movie->SetUpdateEnable(false);
-    }
+    RemoveAtOnce();
     m_pictures.RemoveCars();
     m_bActive = false;
 }
@@ -759,7 +759,7 @@ void MenuLayoutTargetB071a::ModeGhostList() {
 }
 
 void MenuLayoutTargetB071a::ModeEnd() {
-    m_bEnd = true;
+    SetEnd(true);
     m_niSubState = 0;
     m_niBlock = -1;
     m_niMap = -1;

@@ -48,11 +48,11 @@ public:
 
     void Create(const MenuCommonParts* parts) override;
     void Start() override { m_bActive = true; }
+    /// Only while set running and not ended: the step, then the movies.
     void Update() override;
     bool IsLoading() override;
     bool IsCreated() const;
     bool IsBusy() const override { return m_pictures.IsBusy(); }
-    bool IsEnd() const override { return m_bEnd; }
     int GetEndId() const override { return m_Endid; }
     int GetBackEndId() const override { return kEndBack; }
     void Remove() override;
@@ -85,6 +85,7 @@ private:
     /// What a walk through a list ended in this frame.
     enum class Walked { Nothing, Decide, TimeUp, Back };
 
+    void OnStep() override;
     void SetStep(Step step);
     void ModeLoadWait();
     void ModeTutorial();
@@ -126,7 +127,6 @@ private:
     Step m_pStep = nullptr;
     int m_niSubState = 0;
     bool m_bActive = false;
-    bool m_bEnd = false;
     bool m_bTutorial = false;
     int m_Endid = kEndChosen;
 

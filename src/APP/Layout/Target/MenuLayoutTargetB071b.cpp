@@ -42,7 +42,13 @@ LayoutTimerObject& Timer() {
 
 }  // namespace
 
-MenuLayoutTargetB071b::MenuLayoutTargetB071b() = default;
+MenuLayoutTargetB071b::MenuLayoutTargetB071b() {
+    AddMovie(m_level);
+    AddMovie(m_tutorial);
+    AddMovie(m_area);
+    AddMovie(m_ghost);
+    AddMovie(m_crown);
+}
 
 MenuLayoutTargetB071b::~MenuLayoutTargetB071b() = default;
 
@@ -92,7 +98,7 @@ void MenuLayoutTargetB071b::Create(const MenuCommonParts* parts) {
     CreateMovie(m_crown, kCrownMovie, false);
     m_bStart = false;
     m_pParts = parts;
-    m_bEnd = false;
+    SetEnd(false);
     m_Endid = kEndNone;
     SetStep(&MenuLayoutTargetB071b::ModeLoadWait);
 }
@@ -108,25 +114,14 @@ bool MenuLayoutTargetB071b::IsLoading() {
     return loading;
 }
 
-void MenuLayoutTargetB071b::Update() {
+void MenuLayoutTargetB071b::OnStep() {
     if (m_pStep != nullptr) {
         (this->*m_pStep)();
-    }
-    if (!m_bEnd) {
-        m_level.Update();
-        m_tutorial.Update();
-        m_area.Update();
-        m_ghost.Update();
-        m_crown.Update();
     }
 }
 
 void MenuLayoutTargetB071b::Remove() {
-    for (FlashCommonInOut* movie : {&m_level, &m_tutorial, &m_ghost, &m_crown, &m_area}) {
-        movie->Remove();
-        movie->Update();
-        movie->SetUpdateEnable(false);
-    }
+    RemoveAtOnce();
     m_pictures.RemoveCars();
 }
 
@@ -610,5 +605,5 @@ void MenuLayoutTargetB071b::ModeCrownList() {
 
 void MenuLayoutTargetB071b::ModeEnd() {
     m_niSubState = 0;
-    m_bEnd = true;
+    SetEnd(true);
 }

@@ -26,10 +26,8 @@ public:
 
     void Create(const MenuCommonParts* parts) override;
     void Start() override { m_bStart = true; }
-    void Update() override;
     bool IsLoading() override;
     bool IsBusy() const override { return m_pictures.IsBusy(); }
-    bool IsEnd() const override { return m_bEnd; }
     int GetEndId() const override { return m_Endid; }
     int GetBackEndId() const override { return kEndBack; }
     void Remove() override;
@@ -49,6 +47,10 @@ public:
     FlashCommonInOut& GetTutorialMovie() { return m_tutorial; }
 
 private:
+    /// The step comes before the movies, which hold still once the screen has ended.
+    void OnStep() override;
+    bool AreMoviesUpdated() const override { return !IsEnd(); }
+
     using Step = void (MenuLayoutTargetB071b::*)();
     using Choice = TargetSkipList::Choice;
 
@@ -73,7 +75,6 @@ private:
     void PrepareCover(int title) const;
 
     Step m_pStep = nullptr;
-    bool m_bEnd = false;
     int m_niTutorialSkip = 0;  ///< Create adds one when the tutorial has been seen; 0 shows it.
     int m_niSubState = 0;
     FlashCommonInOut m_level;

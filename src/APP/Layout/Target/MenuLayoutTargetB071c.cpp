@@ -50,7 +50,13 @@ std::uint32_t PlayerCarId() {
 
 }  // namespace
 
-MenuLayoutTargetB071c::MenuLayoutTargetB071c() = default;
+MenuLayoutTargetB071c::MenuLayoutTargetB071c() {
+    AddMovie(m_tutorial);
+    AddMovie(m_menu);
+    AddMovie(m_revenge);
+    AddMovie(m_history);
+    AddMovie(m_areaMap);
+}
 
 MenuLayoutTargetB071c::~MenuLayoutTargetB071c() = default;
 
@@ -119,7 +125,7 @@ void MenuLayoutTargetB071c::Create(const MenuCommonParts* parts) {
     user.tutorials |= pb::TUTORIAL_GHOST_REVENGE;
     game.SetUserData(user);
 
-    m_bEnd = false;
+    SetEnd(false);
     m_bStart = false;
     m_Endid = kEndNone;
     m_pParts = parts;
@@ -137,25 +143,14 @@ bool MenuLayoutTargetB071c::IsLoading() {
     return loading;
 }
 
-void MenuLayoutTargetB071c::Update() {
+void MenuLayoutTargetB071c::OnStep() {
     if (m_pStep != nullptr) {
         (this->*m_pStep)();
-    }
-    if (!m_bEnd) {
-        m_tutorial.Update();
-        m_menu.Update();
-        m_revenge.Update();
-        m_history.Update();
-        m_areaMap.Update();
     }
 }
 
 void MenuLayoutTargetB071c::Remove() {
-    for (FlashCommonInOut* movie : {&m_menu, &m_tutorial, &m_revenge, &m_history, &m_areaMap}) {
-        movie->Remove();
-        movie->Update();
-        movie->SetUpdateEnable(false);
-    }
+    RemoveAtOnce();
     m_pictures.RemoveCars();
 }
 
@@ -692,5 +687,5 @@ void MenuLayoutTargetB071c::ModeAreaMap() {
 
 void MenuLayoutTargetB071c::ModeEnd() {
     m_niSubState = 0;
-    m_bEnd = true;
+    SetEnd(true);
 }

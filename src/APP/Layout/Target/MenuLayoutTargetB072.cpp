@@ -68,6 +68,10 @@ MenuLayoutTargetB072::MenuLayoutTargetB072() {
         region.fill(1);
     }
     m_levelRows.fill(2);
+    for (FlashCommonInOut* movie : {&m_tutorial, &m_top, &m_name, &m_list1, &m_list0, &m_region, &m_maker, &m_model,
+                                    &m_course, &m_background, &m_level, &m_code}) {
+        AddMovie(*movie);
+    }
 }
 
 MenuLayoutTargetB072::~MenuLayoutTargetB072() = default;
@@ -130,7 +134,7 @@ void MenuLayoutTargetB072::Create(const MenuCommonParts* parts) {
     }
     m_niListCursor = 2;
     m_niRoute = kRouteName;
-    m_bEnd = false;
+    SetEnd(false);
     m_pParts = parts;
     m_bStarted = false;
     m_pShown = nullptr;
@@ -149,25 +153,19 @@ bool MenuLayoutTargetB072::IsLoading() {
     return loading;
 }
 
-void MenuLayoutTargetB072::Update() {
+void MenuLayoutTargetB072::OnStep() {
     if (m_pStep != nullptr) {
         (this->*m_pStep)();
     }
-    for (FlashCommonInOut* movie : {&m_tutorial, &m_top, &m_name, &m_list1, &m_list0, &m_region, &m_maker, &m_model,
-                                    &m_course, &m_background, &m_level, &m_code}) {
-        movie->Update();
-    }
+}
+
+void MenuLayoutTargetB072::OnUpdate() {
     CarSetUpdate();
     m_CarUtilEx.UpdateWorks();
 }
 
 void MenuLayoutTargetB072::Remove() {
-    for (FlashCommonInOut* movie : {&m_tutorial, &m_top, &m_level, &m_name, &m_region, &m_maker, &m_course, &m_list0,
-                                    &m_list1, &m_model, &m_background, &m_code}) {
-        movie->Remove();
-        movie->Update();
-        movie->SetUpdateEnable(false);
-    }
+    RemoveAtOnce();
     Sys::Font::Unload(kFont);
     m_CarUtilEx.RemoveCars();
     m_pKeys.reset();
@@ -552,7 +550,7 @@ void MenuLayoutTargetB072::ModeEnd() {
     m_pShown = nullptr;
     if (m_background.IsOutEnd()) {
         Sys::Printf(Sys::kLogInfo, "======ModeEnd  ======= \n");
-        m_bEnd = true;
+        SetEnd(true);
     }
 }
 

@@ -69,10 +69,8 @@ public:
 
     void Create(const MenuCommonParts* parts) override;
     void Start() override { m_bStarted = true; }
-    void Update() override;
     bool IsLoading() override;
     bool IsBusy() const override;
-    bool IsEnd() const override { return m_bEnd; }
     int GetEndId() const override { return m_Endid; }
     int GetBackEndId() const override { return kEndBack; }
     void Remove() override;
@@ -162,6 +160,10 @@ public:
     void ModeEnd();
 
 private:
+    /// The step comes before the movies; the result cars follow them.
+    void OnStep() override;
+    void OnUpdate() override;
+
     /// How a choice was left, as SelectEnd takes it.
     enum How : int { kDecide = 1, kBack = 2, kTimeUp = 3 };
     /// The kinds of SelectUpdate and SkipSelectUpdate.
@@ -249,7 +251,6 @@ private:
     bool IsJapanese() const;
 
     Step m_pStep = nullptr;
-    bool m_bEnd = false;
     int m_niTutorialSeen = 0;
     int m_niCounter = 0;
     int m_s_mode = 0;

@@ -139,7 +139,7 @@ void MenuLayoutTargetB072::ModeCodeCourseSel() {
 
 void MenuLayoutTargetB072::TimeUpGhost(int root) {
     NetWait(kRequestGhostList, &B072::ModeEnd);
-    if (m_pStep == &B072::ModeEnd && m_s_mode == 0 && !m_bEnd) {
+    if (m_pStep == &B072::ModeEnd && m_s_mode == 0 && !IsEnd()) {
         LeaveToEnd();
         SetRootId(root, kPositionNone);
         SelectTargetByArea(m_niAreaSeed);

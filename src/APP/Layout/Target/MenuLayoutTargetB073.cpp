@@ -106,7 +106,11 @@ std::string ScheduleText(int id, std::int32_t seconds) {
 
 }  // namespace
 
-MenuLayoutTargetB073::MenuLayoutTargetB073() = default;
+MenuLayoutTargetB073::MenuLayoutTargetB073() {
+    AddMovie(m_tutorial);
+    AddMovie(m_title);
+    AddMovie(m_view);
+}
 
 MenuLayoutTargetB073::~MenuLayoutTargetB073() = default;
 
@@ -138,7 +142,7 @@ void MenuLayoutTargetB073::Create(const MenuCommonParts* parts) {
     CreateMovie(m_view, kViewMovie, false);
     m_bStart = false;
     m_pParts = parts;
-    m_bEnd = false;
+    SetEnd(false);
     m_Endid = kEndYes;
     m_SelSelect = kYes;
     SetStep(&MenuLayoutTargetB073::ModeLoadWait);
@@ -154,23 +158,14 @@ bool MenuLayoutTargetB073::IsLoading() {
     return (resource != nullptr && resource->IsLoading()) || loading;
 }
 
-void MenuLayoutTargetB073::Update() {
+void MenuLayoutTargetB073::OnStep() {
     if (m_pStep != nullptr) {
         (this->*m_pStep)();
-    }
-    if (!m_bEnd) {
-        m_tutorial.Update();
-        m_title.Update();
-        m_view.Update();
     }
 }
 
 void MenuLayoutTargetB073::Remove() {
-    for (FlashCommonInOut* movie : {&m_tutorial, &m_title, &m_view}) {
-        movie->Remove();
-        movie->Update();
-        movie->SetUpdateEnable(false);
-    }
+    RemoveAtOnce();
     m_CarUtilEx.RemoveCars();
 }
 
@@ -542,5 +537,5 @@ void MenuLayoutTargetB073::Finish() {
 
 void MenuLayoutTargetB073::ModeEnd() {
     m_niSubState = 0;
-    m_bEnd = true;
+    SetEnd(true);
 }

@@ -27,10 +27,8 @@ public:
 
     void Create(const MenuCommonParts* parts) override;
     void Start() override { m_bStart = true; }
-    void Update() override;
     bool IsLoading() override;
     bool IsBusy() const override { return m_CarUtilEx.IsLoading(); }
-    bool IsEnd() const override { return m_bEnd; }
     int GetEndId() const override { return m_Endid; }
     int GetBackEndId() const override { return kEndNo; }
     void Remove() override;
@@ -47,6 +45,10 @@ public:
     FlashCommonInOut& GetViewMovie() { return m_view; }
 
 private:
+    /// The step comes before the movies, which hold still once the screen has ended.
+    void OnStep() override;
+    bool AreMoviesUpdated() const override { return !IsEnd(); }
+
     using Step = void (MenuLayoutTargetB073::*)();
 
     void SetStep(Step step);
@@ -64,7 +66,6 @@ private:
     void FillShown();
 
     Step m_pStep = nullptr;
-    bool m_bEnd = false;
     int m_niCounter = 0;
     int m_niSubState = 0;
     bool m_bStart = false;

@@ -1,9 +1,11 @@
 // What the target-battle menu asks of each screen that it opens: a screen is created when its item is chosen, set
-// running, stepped once a frame, read once it has ended and removed again. Main thread only.
+// running, stepped once a frame, read once it has ended and removed again. Its movies' life cycle is the screen
+// skeleton's. Main thread only.
 #pragma once
 
 #include <memory>
 
+#include "APP/Layout/Base/LayoutScreen.h"
 #include "APP/Layout/Target/TargetScreenParts.h"
 
 struct MenuCommonParts;
@@ -13,10 +15,10 @@ namespace Sys::Device {
 class GameInput;
 }
 
-class TargetMenuScreen {
+class TargetMenuScreen : public LayoutScreen {
 public:
     TargetMenuScreen();
-    virtual ~TargetMenuScreen();
+    ~TargetMenuScreen() override;
 
     /// The sub-mode's network wait, message and place background, written in once after construction.
     virtual void SetSharedMovies(const TargetSharedMovies& movies) { m_shared = movies; }
@@ -25,18 +27,11 @@ public:
     virtual void Create(const MenuCommonParts* parts) = 0;
     /// Sets a created screen running.
     virtual void Start() = 0;
-    virtual void Update() = 0;
-    virtual bool IsLoading() = 0;
     /// A camera motion or a car of the screen is still loading.
     virtual bool IsBusy() const = 0;
-    /// The end flag: the screen has left and its result is ready.
-    virtual bool IsEnd() const = 0;
-    /// How the screen ended; its back value means it was left backwards.
+    /// How the screen ended; its back value means it was left backwards. IsEnd tells that it has ended.
     virtual int GetEndId() const = 0;
     virtual int GetBackEndId() const = 0;
-    virtual void Remove() = 0;
-    virtual void Draw() = 0;
-    virtual void DrawUpdateText() = 0;
 
 protected:
     /// The cover of the parts given to Create, or null.
