@@ -300,7 +300,7 @@ bool TargetMenuStart::IsAccelPressed() const {
 void TargetMenuStart::StartMessage(bool afterNetworkWait) {
     SetRoot(TargetDataAccessor::kRootNone);
     m_bMessageAfterWait = afterNetworkWait;
-    m_s_mode = kMessageWaitOut;
+    Go(MessageStep::WaitOut);
     if (afterNetworkWait) {
         m_connectWait.Out();
     } else {
@@ -309,26 +309,27 @@ void TargetMenuStart::StartMessage(bool afterNetworkWait) {
     }
 }
 
-void TargetMenuStart::StepMessage(int next, int nextStep) {
-    switch (m_s_mode) {
-    case kMessageWaitOut:
+template <typename NextStep>
+void TargetMenuStart::StepMessage(Phase next, NextStep nextStep) {
+    switch (StepOf<MessageStep>()) {
+    case MessageStep::WaitOut:
         if (!m_bMessageAfterWait) {
-            m_s_mode = kMessageShow;
+            Go(MessageStep::Show);
         } else if (m_connectWait.IsOutEnd()) {
             ShowMovie(m_message);
             m_niTimer = kMessageFrames;
-            m_s_mode = kMessageShow;
+            Go(MessageStep::Show);
         }
         break;
-    case kMessageShow:
+    case MessageStep::Show:
         if (CloseOnceRead(m_message)) {
-            m_s_mode = kMessageClose;
+            Go(MessageStep::Close);
         }
         break;
-    case kMessageClose:
+    case MessageStep::Close:
         if (m_message.IsOutEnd()) {
             m_niMode = next;
-            m_s_mode = nextStep;
+            Go(nextStep);
         }
         break;
     default:
@@ -362,27 +363,29 @@ bool TargetMenuStart::WaitBattleInfo() {
 
 void TargetMenuStart::PhaseStartUp() {
     TargetDataAccessor& accessor = *TargetDataAccessor::GetInstance();
-    switch (m_s_mode) {
-    case 0:
-        m_s_mode = 1;
+    switch (StepOf<StartUpStep>()) {
+    case StartUpStep::HandIn:
+        Go(StartUpStep::FirstPause);
         if (m_niStartKind != 0 && m_startGhost) {
             accessor.m_RootId = m_niStartKind;
             accessor.SetGhostCar(*m_startGhost);
         }
         break;
-    case 1:
-    case 2:
-        ++m_s_mode;
+    case StartUpStep::FirstPause:
+        Go(StartUpStep::SecondPause);
         break;
-    case 3:
+    case StartUpStep::SecondPause:
+        Go(StartUpStep::PollNetwork);
+        break;
+    case StartUpStep::PollNetwork:
         --m_niTimer;
         m_pNetUtil->Update();
-        m_s_mode = 4;
+        Go(StartUpStep::LastPause);
         break;
-    case 4:
-        m_s_mode = 5;
+    case StartUpStep::LastPause:
+        Go(StartUpStep::MarkTutorial);
         break;
-    case 5: {
+    case StartUpStep::MarkTutorial: {
         const bool seen = accessor.IsGhostTutorialDone();
         GameInfo& game = GameInfo::GetInstance();
         UserData user = game.GetUserData();
@@ -406,96 +409,96 @@ void TargetMenuStart::PhaseBattleInfo() {
     TargetDataAccessor& accessor = *TargetDataAccessor::GetInstance();
     const std::shared_ptr<NetService> net = NetService::GetInstance();
     const std::uint32_t carId = GameInfo::GetInstance().GetUserData().netCarId;
-    switch (m_s_mode) {
-    case 0:
+    switch (StepOf<BattleInfoStep>()) {
+    case BattleInfoStep::Send:
         accessor.SendGhostBattleInfo(carId, 1);
-        m_s_mode = 1;
+        Go(BattleInfoStep::ShowWait);
         break;
-    case 1:
+    case BattleInfoStep::ShowWait:
         m_niTimer = kNetworkWaitFrames;
         ShowMovie(m_connectWait);
-        m_s_mode = 2;
+        Go(BattleInfoStep::WaitShown);
         break;
-    case 2:
+    case BattleInfoStep::WaitShown:
         if (m_connectWait.IsInEnd()) {
-            m_s_mode = 3;
+            Go(BattleInfoStep::WaitInfo);
         }
         break;
-    case 3:
+    case BattleInfoStep::WaitInfo:
         if (WaitBattleInfo()) {
             if (accessor.m_ResultState != TargetDataAccessor::kResultOk) {
                 StartMessage(true);
             } else {
-                m_s_mode = kStepRevenges;
+                Go(BattleInfoStep::Revenges);
             }
         }
         break;
-    case 4:
+    case BattleInfoStep::HideWait:
         m_connectWait.Out();
-        m_s_mode = 5;
+        Go(BattleInfoStep::WaitHidden);
         break;
-    case 5:
+    case BattleInfoStep::WaitHidden:
         if (m_connectWait.IsOutEnd()) {
             SetPhase(kSelection);
         }
         break;
-    case kMessageWaitOut:
-    case kMessageShow:
-    case kMessageClose:
-        StepMessage(kOpponent, 0);
+    case BattleInfoStep::MessageWaitOut:
+    case BattleInfoStep::MessageShow:
+    case BattleInfoStep::MessageClose:
+        StepMessage(kOpponent, OpponentStep::Choose);
         break;
-    case kStepRevenges:
+    case BattleInfoStep::Revenges:
         accessor.SendRevenges(carId);
-        m_s_mode = kStepRevengesSent;
+        Go(BattleInfoStep::RevengesSent);
         break;
-    case kStepRevengesSent:
-        m_s_mode = kStepRevengesWait;
+    case BattleInfoStep::RevengesSent:
+        Go(BattleInfoStep::RevengesWait);
         break;
-    case kStepRevengesWait:
+    case BattleInfoStep::RevengesWait:
         if (accessor.GetRevenges() != nullptr) {
             const int phase = CompetitionPhase();
             if (accessor.m_ResultState != TargetDataAccessor::kResultOk) {
                 StartMessage(true);
             } else if (phase == kCompetitionQualifying || phase == kCompetitionBeforeFinal ||
                        phase == kCompetitionFinal) {
-                m_s_mode = kStepCompetitionInfo;
+                Go(BattleInfoStep::CompetitionInfo);
             } else {
-                m_s_mode = 4;
+                Go(BattleInfoStep::HideWait);
             }
         }
         break;
-    case kStepCompetitionInfo:
+    case BattleInfoStep::CompetitionInfo:
         net->LoadGhostCompetitionInfo(carId, static_cast<std::uint32_t>(CompetitionId()));
-        m_s_mode = kStepCompetitionInfo + 1;
+        Go(BattleInfoStep::CompetitionInfoSent);
         break;
-    case kStepCompetitionInfo + 1:
-        m_s_mode = kStepCompetitionInfoWait;
+    case BattleInfoStep::CompetitionInfoSent:
+        Go(BattleInfoStep::CompetitionInfoWait);
         break;
-    case kStepCompetitionInfoWait: {
+    case BattleInfoStep::CompetitionInfoWait: {
         const ESystemState state = net->GetGhostCompetitionInfoState();
         if (state == ESystemState_OK) {
-            m_s_mode = kStepCompetitionTarget;
+            Go(BattleInfoStep::CompetitionTarget);
         } else if (state != ESystemState_Checking) {
             StartMessage(true);
         }
         break;
     }
-    case kStepCompetitionTarget: {
+    case BattleInfoStep::CompetitionTarget: {
         const GhostCompetitionTargetMgr* manager = GhostCompetitionTargetMgr::GetInstance();
         const int period = manager != nullptr ? manager->GetPeriodId() : 0;
         Sys::Printf(Sys::kLogInfo, "==ci %d pi %d    \n", CompetitionId(), period);
         net->LoadGhostCompetitionTarget(static_cast<std::uint32_t>(CompetitionId()),
                                         static_cast<std::uint32_t>(period));
-        m_s_mode = kStepCompetitionTarget + 1;
+        Go(BattleInfoStep::CompetitionTargetSent);
         break;
     }
-    case kStepCompetitionTarget + 1:
-        m_s_mode = kStepCompetitionTargetWait;
+    case BattleInfoStep::CompetitionTargetSent:
+        Go(BattleInfoStep::CompetitionTargetWait);
         break;
-    case kStepCompetitionTargetWait: {
+    case BattleInfoStep::CompetitionTargetWait: {
         const ESystemState state = net->GetGhostCompetitionTargetState();
         if (state == ESystemState_OK) {
-            m_s_mode = 4;
+            Go(BattleInfoStep::HideWait);
         } else if (state != ESystemState_Checking) {
             StartMessage(true);
         }
@@ -509,20 +512,20 @@ void TargetMenuStart::PhaseBattleInfo() {
 // ---- Phase 2: the ghost tutorial ------------------------------------------------------------------------------------
 
 void TargetMenuStart::PhaseTutorial() {
-    switch (m_s_mode) {
-    case 0:
+    switch (StepOf<TutorialStep>()) {
+    case TutorialStep::Show:
         ShowMovie(m_tutorial);
-        m_s_mode = 1;
+        Go(TutorialStep::Watch);
         break;
-    case 1:
+    case TutorialStep::Watch:
         if (m_tutorial.IsInEnd() && IsAccelPressed()) {
             m_tutorial.Out();
         }
         if (m_tutorial.IsOutEnd()) {
-            m_s_mode = 2;
+            Go(TutorialStep::WaitOut);
         }
         break;
-    case 2:
+    case TutorialStep::WaitOut:
         if (m_tutorial.IsOutEnd()) {
             m_tutorial.SetDrawEnable(false);
             SetPhase(kBattleInfo);
@@ -538,25 +541,25 @@ void TargetMenuStart::PhaseTutorial() {
 void TargetMenuStart::PhaseSelection() {
     LayoutTimerObject& timer = TargetDataAccessor::GetInstance()->m_Timer;
     MenuLayoutCover* cover = m_pHost != nullptr ? &m_pHost->GetCover() : nullptr;
-    switch (m_s_mode) {
-    case 0:
+    switch (StepOf<SelectionStep>()) {
+    case SelectionStep::Start:
         timer.Start(kCountdown);
         timer.Update();
         if (cover != nullptr) {
             cover->SetTimeCountdown(timer.GetCount());
         }
         m_menus.Start();
-        m_s_mode = 1;
+        Go(SelectionStep::Choose);
         break;
-    case 1:
+    case SelectionStep::Choose:
         if (cover != nullptr) {
             cover->SetTimeCountdown(timer.GetCount());
         }
         if (m_menus.IsFinished()) {
-            m_s_mode = 2;
+            Go(SelectionStep::Chosen);
         }
         break;
-    case 2:
+    case SelectionStep::Chosen:
         SetPhase(kGhostTrail);
         break;
     default:
@@ -574,8 +577,8 @@ void TargetMenuStart::PhaseGhostTrail() {
     }
     const bool skip = record == nullptr || record->nonhuman;
     const int method = accessor.m_RootId;
-    switch (m_s_mode) {
-    case 0: {
+    switch (StepOf<TrailStep>()) {
+    case TrailStep::Send: {
         GameInfo::GetInstance().SetGhostBuffer({});
         if (skip || method == TargetDataAccessor::kRootNone) {
             SetPhase(kOpponent);
@@ -601,10 +604,10 @@ void TargetMenuStart::PhaseGhostTrail() {
             accessor.SendGhostTrail(record->GetCarId(), record->area, method == pb::GHOST_CHALLENGE && IsAbroad());
         }
         Sys::Printf(Sys::kLogInfo, " Gac->GetTargetGhostTrail() SEND \n");
-        m_s_mode = 1;
+        Go(TrailStep::Wait);
         break;
     }
-    case 1: {
+    case TrailStep::Wait: {
         if (accessor.GetTargetGhostTrail() == nullptr) {
             Sys::Printf(Sys::kLogInfo, " Gac->GetTargetGhostTrail() == NULL \n");
             break;
@@ -617,16 +620,16 @@ void TargetMenuStart::PhaseGhostTrail() {
             break;
         }
         Sys::Printf(Sys::kLogInfo, " Gac->GetTargetGhostTrail() END \n");
-        m_s_mode = 2;
+        Go(TrailStep::Done);
         break;
     }
-    case 2:
+    case TrailStep::Done:
         SetPhase(kOpponent);
         break;
-    case kMessageWaitOut:
-    case kMessageShow:
-    case kMessageClose:
-        StepMessage(kOpponent, 0);
+    case TrailStep::MessageWaitOut:
+    case TrailStep::MessageShow:
+    case TrailStep::MessageClose:
+        StepMessage(kOpponent, OpponentStep::Choose);
         break;
     default:
         break;
@@ -669,32 +672,33 @@ void TargetMenuStart::ChooseShownGhost() {
     }
 }
 
-void TargetMenuStart::RefuseLock(int nextStep) {
+template <typename NextStep>
+void TargetMenuStart::RefuseLock(NextStep nextStep) {
     TargetDataAccessor& accessor = *TargetDataAccessor::GetInstance();
     m_niTimer = kLockRefusedFrames;
     ShowMovie(m_lockMessage);
     NetService::GetInstance()->LoadCrownList();
     accessor.m_def_Car.SendGameInfoVsDataCarData();
     SetRoot(TargetDataAccessor::kRootInitial);
-    m_s_mode = nextStep;
+    Go(nextStep);
 }
 
 void TargetMenuStart::PhaseOpponent() {
     m_carUtil.Update();
     TargetDataAccessor& accessor = *TargetDataAccessor::GetInstance();
     const std::shared_ptr<NetService> net = NetService::GetInstance();
-    switch (m_s_mode) {
-    case 0:
+    switch (StepOf<OpponentStep>()) {
+    case OpponentStep::Choose:
         // A refused lock leaves its mark on the last pass only: the next choice is raced as chosen.
         no_car = false;
         mp_Car = nullptr;
         ChooseShownGhost();
-        m_s_mode = 1;
+        Go(OpponentStep::Lock);
         break;
-    case 1: {
+    case OpponentStep::Lock: {
         LogLines("========= getGhostState TargetMenuStart::mode_00========   \n");
         if (!m_bLockNeeded) {
-            m_s_mode = kStepPresent;
+            Go(OpponentStep::Present);
             break;
         }
         const ESystemState state = net->GetGhostLockState();
@@ -702,7 +706,7 @@ void TargetMenuStart::PhaseOpponent() {
             break;
         }
         if (state == ESystemState_OK) {
-            m_s_mode = kStepPresent;
+            Go(OpponentStep::Present);
         } else if (state == ESystemState_NG) {
             accessor.m_def_Car.SendGameInfoVsDataCarData();
             m_carParam.setParamProCar(accessor.m_def_Car.car, false, true);
@@ -710,38 +714,38 @@ void TargetMenuStart::PhaseOpponent() {
             StartMessage(false);
         } else {
             no_car = true;
-            RefuseLock(2);
+            RefuseLock(OpponentStep::LockRefused);
         }
         break;
     }
-    case 2:
+    case OpponentStep::LockRefused:
         // The choice comes back only with the crowns as they are now.
         if (CloseOnceRead(m_lockMessage, net->GetCrownListState() != ESystemState_Checking)) {
-            m_s_mode = 3;
+            Go(OpponentStep::LockRefusedClose);
         }
         break;
-    case 3:
+    case OpponentStep::LockRefusedClose:
         if (m_lockMessage.IsOutEnd()) {
             SetPhase(kSelection);
         }
         break;
-    case kMessageWaitOut:
-    case kMessageShow:
-    case kMessageClose:
-        StepMessage(kOpponent, kStepPresent);
+    case OpponentStep::MessageWaitOut:
+    case OpponentStep::MessageShow:
+    case OpponentStep::MessageClose:
+        StepMessage(kOpponent, OpponentStep::Present);
         break;
-    case kStepPresent:
+    case OpponentStep::Present:
         PresentOpponent();
         break;
-    case kStepPresent + 1:
+    case OpponentStep::Prepare:
         if (m_pScript == nullptr) {
-            m_s_mode = kStepOpponentEnd;
+            Go(OpponentStep::End);
             break;
         }
         PrepareOpponentCar();
-        m_s_mode = kStepOpponentScreen;
+        Go(OpponentStep::Screen);
         break;
-    case kStepOpponentScreen: {
+    case OpponentStep::Screen: {
         if (IsCarDisplayLoading()) {
             break;
         }
@@ -759,11 +763,11 @@ void TargetMenuStart::PhaseOpponent() {
             if (m_pHost != nullptr) {
                 m_pHost->GetCover().SetHeaderLock(false);
             }
-            m_s_mode = kStepOpponentEnd;
+            Go(OpponentStep::End);
         }
         break;
     }
-    case kStepOpponentEnd:
+    case OpponentStep::End:
         m_carUtil.SetMotion(kCameraMotion, 0);
         m_carUtil.SetupAura(-1, nullptr, 0);
         SetPhase(kBgm);
@@ -788,7 +792,7 @@ void TargetMenuStart::PresentOpponent() {
     }
     m_pScript->LoadScript(kOpponentScript);
     mp_Car = nullptr;
-    m_s_mode = kStepPresent + 1;
+    Go(OpponentStep::Prepare);
 }
 
 void TargetMenuStart::PrepareOpponentCar() {
@@ -922,21 +926,21 @@ void TargetMenuStart::CountOpponent() {
 // ---- Phases 6 and 7: the music and the car setting ------------------------------------------------------------------
 
 void TargetMenuStart::PhaseBgm() {
-    switch (m_s_mode) {
-    case 0:
+    switch (StepOf<BgmStep>()) {
+    case BgmStep::Load:
         if (m_pScript != nullptr) {
             m_pScript->LoadScript(kBgmScript);
-            m_s_mode = 1;
+            Go(BgmStep::Wait);
         } else {
-            m_s_mode = 2;
+            Go(BgmStep::Done);
         }
         break;
-    case 1:
+    case BgmStep::Wait:
         if (m_pScript->IsEnd()) {
-            m_s_mode = 2;
+            Go(BgmStep::Done);
         }
         break;
-    case 2:
+    case BgmStep::Done:
         SetPhase(GameInfo::GetInstance().GetUserData().tuning.GetTotal() > kCarSettingAbove ? kCarSetting : kFinished);
         break;
     default:
@@ -946,25 +950,25 @@ void TargetMenuStart::PhaseBgm() {
 
 void TargetMenuStart::PhaseCarSetting() {
     m_carUtil.Update();
-    switch (m_s_mode) {
-    case 0:
+    switch (StepOf<CarSettingStep>()) {
+    case CarSettingStep::Load:
         if (m_pScript != nullptr) {
             m_pScript->LoadScript(kCarSettingScript);
-            m_s_mode = 1;
+            Go(CarSettingStep::Pause);
         } else {
-            m_s_mode = 3;
+            Go(CarSettingStep::Done);
         }
         break;
-    case 1:
-        m_s_mode = 2;
+    case CarSettingStep::Pause:
+        Go(CarSettingStep::Wait);
         break;
-    case 2:
+    case CarSettingStep::Wait:
         if (m_pScript->IsEnd()) {
             m_pScript->GetCarLoader().Clear();
-            m_s_mode = 3;
+            Go(CarSettingStep::Done);
         }
         break;
-    case 3:
+    case CarSettingStep::Done:
         SetPhase(kFinished);
         break;
     default:
@@ -982,19 +986,19 @@ void TargetMenuStart::PhaseDirectStart() {
     menu::SetInt(m_lockMessage, "msg_select00", 0);
     const std::uint32_t ghostCarId = game.GetTargetInfo().mOpponent_net_car_id;
     const int area = game.GetCurrentArea();
-    switch (m_s_mode) {
-    case 0:
+    switch (StepOf<DirectStep>()) {
+    case DirectStep::Send:
         accessor.SendGhostBattleInfo(game.GetUserData().netCarId, 0);
-        m_s_mode = 1;
+        Go(DirectStep::StartTimer);
         break;
-    case 1:
+    case DirectStep::StartTimer:
         m_niTimer = kNetworkWaitFrames;
-        m_s_mode = 2;
+        Go(DirectStep::Pause);
         break;
-    case 2:
-        m_s_mode = 3;
+    case DirectStep::Pause:
+        Go(DirectStep::WaitInfo);
         break;
-    case 3: {
+    case DirectStep::WaitInfo: {
         if (!WaitBattleInfo()) {
             break;
         }
@@ -1012,22 +1016,22 @@ void TargetMenuStart::PhaseDirectStart() {
             StartMessage(false);
             break;
         }
-        m_s_mode = kStepLock;
+        Go(DirectStep::Lock);
         [[fallthrough]];
     }
-    case kStepLock:
+    case DirectStep::Lock:
         Sys::Printf(Sys::kLogInfo, "== k529::protobuf::GHOST_COMPETITION %d  trylockGhost========   \n",
                     pb::GHOST_COMPETITION);
         Sys::Printf(Sys::kLogInfo, "==getGhostState TargetMenuStart::mode_05 c->m_RootId %d  trylockGhost========   \n",
                     accessor.m_RootId);
         if (!IsExemptFromLock(accessor.m_RootId) && net->IsCrownCar(ghostCarId, area)) {
             net->TryLockGhost(ghostCarId, area);
-            m_s_mode = kStepLockWait;
+            Go(DirectStep::LockWait);
         } else {
             SetPhase(kGhostTrail);
         }
         break;
-    case kStepLockWait: {
+    case DirectStep::LockWait: {
         LogLines("========= getGhostState TargetMenuStart::mode_05========   \n");
         const ESystemState state = net->GetGhostLockState();
         if (state == ESystemState_Checking) {
@@ -1038,24 +1042,24 @@ void TargetMenuStart::PhaseDirectStart() {
         } else if (state == ESystemState_NG) {
             StartMessage(false);
         } else {
-            RefuseLock(kStepLockRefused);
+            RefuseLock(DirectStep::LockRefused);
         }
         break;
     }
-    case kStepLockRefused:
+    case DirectStep::LockRefused:
         if (CloseOnceRead(m_lockMessage)) {
-            m_s_mode = kStepLockRefusedClose;
+            Go(DirectStep::LockRefusedClose);
         }
         break;
-    case kStepLockRefusedClose:
+    case DirectStep::LockRefusedClose:
         if (m_lockMessage.IsOutEnd()) {
             SetPhase(kBattleInfo);
         }
         break;
-    case kMessageWaitOut:
-    case kMessageShow:
-    case kMessageClose:
-        StepMessage(kOpponent, 0);
+    case DirectStep::MessageWaitOut:
+    case DirectStep::MessageShow:
+    case DirectStep::MessageClose:
+        StepMessage(kOpponent, OpponentStep::Choose);
         break;
     default:
         break;

@@ -47,24 +47,75 @@ public:
         kDirectStart = 9,
     };
 
-    /// The steps of a failed server step's message, the same in every phase that has one.
-    enum MessageStep : int { kMessageWaitOut = 6, kMessageShow = 7, kMessageClose = 8 };
-    /// The steps of the battle info's further requests and of the opponent screen.
-    enum Step : int {
-        kStepRevenges = 40,
-        kStepRevengesSent = 41,
-        kStepRevengesWait = 43,
-        kStepCompetitionInfo = 44,
-        kStepCompetitionInfoWait = 46,
-        kStepCompetitionTarget = 47,
-        kStepCompetitionTargetWait = 49,
-        kStepPresent = 10,
-        kStepOpponentScreen = 12,
-        kStepOpponentEnd = 13,
-        kStepLock = 40,
-        kStepLockWait = 41,
-        kStepLockRefused = 42,
-        kStepLockRefusedClose = 43,
+    /// The steps of a failed server step's message, numbered alike in every phase that has one.
+    enum class MessageStep : int { WaitOut = 6, Show = 7, Close = 8 };
+
+    // The steps of each phase. A phase begins at its step 0; the numbers are those that the log shows.
+    enum class StartUpStep : int {
+        HandIn = 0,  ///< A ghost handed in goes to the target data.
+        FirstPause = 1,
+        SecondPause = 2,
+        PollNetwork = 3,
+        LastPause = 4,
+        MarkTutorial = 5,  ///< The ghost tutorial counts as seen; the next phase.
+    };
+    enum class BattleInfoStep : int {
+        Send = 0,
+        ShowWait = 1,  ///< The network wait comes in, for at least kNetworkWaitFrames.
+        WaitShown = 2,
+        WaitInfo = 3,
+        HideWait = 4,
+        WaitHidden = 5,  ///< Then the selection.
+        MessageWaitOut = static_cast<int>(MessageStep::WaitOut),
+        MessageShow = static_cast<int>(MessageStep::Show),
+        MessageClose = static_cast<int>(MessageStep::Close),
+        Revenges = 40,
+        RevengesSent = 41,
+        RevengesWait = 43,
+        CompetitionInfo = 44,
+        CompetitionInfoSent = 45,
+        CompetitionInfoWait = 46,
+        CompetitionTarget = 47,
+        CompetitionTargetSent = 48,
+        CompetitionTargetWait = 49,
+    };
+    enum class TutorialStep : int { Show = 0, Watch = 1, WaitOut = 2 };
+    enum class SelectionStep : int { Start = 0, Choose = 1, Chosen = 2 };
+    enum class TrailStep : int {
+        Send = 0,
+        Wait = 1,
+        Done = 2,
+        MessageWaitOut = static_cast<int>(MessageStep::WaitOut),
+        MessageShow = static_cast<int>(MessageStep::Show),
+        MessageClose = static_cast<int>(MessageStep::Close),
+    };
+    enum class OpponentStep : int {
+        Choose = 0,  ///< The ghost to show, and its lock asked for when it holds a crown.
+        Lock = 1,
+        LockRefused = 2,
+        LockRefusedClose = 3,  ///< Then the selection again.
+        MessageWaitOut = static_cast<int>(MessageStep::WaitOut),
+        MessageShow = static_cast<int>(MessageStep::Show),
+        MessageClose = static_cast<int>(MessageStep::Close),
+        Present = 10,  ///< The opponent's script.
+        Prepare = 11,  ///< The opponent's car.
+        Screen = 12,   ///< The opponent screen, until its script ends.
+        End = 13,
+    };
+    enum class BgmStep : int { Load = 0, Wait = 1, Done = 2 };
+    enum class CarSettingStep : int { Load = 0, Pause = 1, Wait = 2, Done = 3 };
+    enum class DirectStep : int {
+        Send = 0,
+        StartTimer = 1,
+        Pause = 2,
+        WaitInfo = 3,
+        MessageWaitOut = static_cast<int>(MessageStep::WaitOut),
+        MessageShow = static_cast<int>(MessageStep::Show),
+        MessageClose = static_cast<int>(MessageStep::Close),
+        Lock = 40,
+        LockWait = 41,
+        LockRefused = 42,
+        LockRefusedClose = 43,  ///< Then the battle info and the selection.
     };
 
     static constexpr int kDrawLayer = 7;
@@ -114,6 +165,7 @@ public:
     void DrawUpdateText();
 
     int GetPhase() const { return m_niMode; }
+    /// The step within the phase, by its number.
     int GetStep() const { return m_s_mode; }
     bool IsNoCar() const { return no_car; }
     const k529::protobuf::Car* GetShownCar() const { return mp_Car; }
@@ -131,6 +183,14 @@ private:
     template <typename Pass>
     void ForEachShown(Pass pass);
     void SetPhase(int phase);
+    template <typename PhaseStep>
+    PhaseStep StepOf() const {
+        return static_cast<PhaseStep>(m_s_mode);
+    }
+    template <typename PhaseStep>
+    void Go(PhaseStep step) {
+        m_s_mode = static_cast<int>(step);
+    }
     void SetRoot(int rootId);
     bool IsAccelPressed() const;
     const k529::protobuf::Car* MovieCar() const;
@@ -147,7 +207,8 @@ private:
 
     /// A failed server step: the message, then phase `next` at step `nextStep`.
     void StartMessage(bool afterNetworkWait);
-    void StepMessage(int next, int nextStep);
+    template <typename NextStep>
+    void StepMessage(Phase next, NextStep nextStep);
     /// Once a message is in: counts the timer down to -1 at the least, and sends the message out when it has run
     /// out or the pedal is pressed, and `mayClose`; true then.
     bool CloseOnceRead(FlashCommonInOut& movie, bool mayClose = true);
@@ -157,7 +218,8 @@ private:
     void PrepareOpponentCar();
     void FillOpponentScreen(FlashCommonInOut& movie);
     void CountOpponent();
-    void RefuseLock(int nextStep);
+    template <typename NextStep>
+    void RefuseLock(NextStep nextStep);
 
     int m_niMode = kStartUp;
     int m_s_mode = 0;

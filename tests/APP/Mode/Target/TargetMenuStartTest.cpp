@@ -294,7 +294,8 @@ TEST_F(TargetStart, ALockRefusedAtTheOpponentReturnsToTheMenusAndTheNextChoiceIs
     ASSERT_TRUE(ReachPhase(TargetMenuStart::kSelection));
     ASSERT_TRUE(Load([&] { Frame(); }, [&] { return start->GetMenus().GetMovie().IsInEnd(); }));
     Press(kAccel, [&] { Frame(); });
-    ASSERT_TRUE(Load([&] { Frame(); }, [&] { return start->GetStep() == TargetMenuStart::kStepOpponentScreen; }));
+    ASSERT_TRUE(Load([&] { Frame(); },
+                     [&] { return start->GetStep() == static_cast<int>(TargetMenuStart::OpponentStep::Screen); }));
     EXPECT_EQ(choices, 2);
     EXPECT_FALSE(start->IsNoCar());
     ASSERT_NE(start->GetShownCar(), nullptr);
