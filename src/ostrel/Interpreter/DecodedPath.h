@@ -200,6 +200,29 @@ private:
         return binary_result(operation(m_vm, operand(1), operand(0)), instruction);
     }
 
+    /// What a fused operator gives on values that are not objects, whose conversions run no script. Static, as all
+    /// that is out of line here, so that the path's own state can stay in machine registers.
+    [[gnu::noinline]] static Any on_other_values(VM& vm, Op operation, const Any& left, const Any& right) {
+        ActionCode code = ActionCode::Less2;
+        switch (operation) {
+        case Op::Add2:
+            code = ActionCode::Add2;
+            break;
+        case Op::Subtract:
+            code = ActionCode::Subtract;
+            break;
+        case Op::Equals2:
+            code = ActionCode::Equals2;
+            break;
+        case Op::Greater:
+            code = ActionCode::Greater;
+            break;
+        default:
+            break;
+        }
+        return operators::binary_operation(code)(vm, left, right);
+    }
+
     ui32 unary(const DecodedCode::Instruction& instruction) {
         Any& value = operand(0);
         switch (static_cast<ActionCode>(instruction.reg)) {
@@ -300,8 +323,17 @@ private:
         }
         const DecodedCode::PushValue* values = m_code.values() + instruction.first;
         const Any& right = peek(values[0]);
-        if (!holds(1) || !operand(0).is_integer() || !right.is_integer()) {
-            return decline_after_push(values, 1);
+        if (!holds(1) || !operand(0).is_integer() || !right.is_integer()) [[unlikely]] {
+            if (!holds(1) || operand(0).is_object() || right.is_object()) {
+                return decline_after_push(values, 1);
+            }
+            Any result = on_other_values(m_vm, instruction.then, operand(0), right);
+            if (instruction.then_pop) {
+                m_frame.registers.store(instruction.target, std::move(result));
+                return finish(1, instruction);
+            }
+            operand(0) = std::move(result);
+            return instruction.next;
         }
         const si32 left = operand(0).rawi();
         const si32 result =
@@ -417,7 +449,10 @@ private:
         const Any& left = peek(values[0]);
         const Any& right = peek(values[1]);
         if (!left.is_integer() || !right.is_integer()) [[unlikely]] {
-            return has_room(2) ? decline_after_push(values, 2) : kDeclined;
+            if (left.is_object() || right.is_object()) {
+                return has_room(2) ? decline_after_push(values, 2) : kDeclined;
+            }
+            return jump(m_code[instruction.next], VM::to_boolean(on_other_values(m_vm, instruction.then, left, right)));
         }
         const si32 a = left.rawi();
         const si32 b = right.rawi();

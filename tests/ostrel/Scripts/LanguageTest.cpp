@@ -225,6 +225,13 @@ TEST(ScriptLanguage, AFunctionComputesAsTheTimelineDoes) {
          "function ab() { return a() + b(); } t(ab());"
          "var o = {v: 7, m: function (k) { return k(); }}; t(o.m(function () { return this.v; }));",
          "4 NaN undefinedx ac 7"},
+        // Steps and comparisons of registers that are not integers, in a function and in the timeline.
+        {"function fl(x, s) { var n = 0; for (var i = 0.5; i < 3; i = i + 0.5) { x = x + 1.5; n++; }"
+         "var o = {v: x}; o.v = o.v + 1; o.v = o.v - n; var k = 0; while (s < 'aaaa') { s = s + 'a'; k++; } if (x == "
+         "8) { n += 100; } return [x, n, k, s, o.v * 2 - 0.5]; }"
+         "t(fl(0.5, 'a')); t(fl('1', 'b'));"
+         "var x = 0.5; var n = 0; for (var i = 0.5; i < 3; i = i + 0.5) { x = x + 1.5; n++; } t(x + ' ' + n);",
+         "8,105,3,aaaa,7.5 11.51.51.51.51.5,5,0,b,12.52 8 5"},
         // Integers compare as floats, which beyond 24 bits hold neighbours alike.
         {"function lt(a, b) { return a < b; } t(lt(16777216, 16777217)); t(lt(-16777216, 16777216)); t(lt(3, -3));"
          "function f() { var n = 0; for (var i = 16777216; i < 16777217; i++) { n++; } return n; } t(f());",
