@@ -327,16 +327,17 @@ void CC051_3::setTransEventIdxAtRPCT051() {
     case pb::ERR_USER_LOCKED:
         setTransEventIdx(kCompiledOk);
         return;
-    case pb::ERR_REQUEST:
-    case pb::ERR_ID_SERVER:
-        setTransEventIdx(kCompiledError);
-        return;
     default:
-        Sys::Printf(kLogErrorT, "CC051_3::setTransEventIdxAtRPCT051() [%d, %d]\n", result.m_usResult,
-                    result.m_usNetErr);
-        setTransEventIdx(kCompiledError);
+        endWithError("setTransEventIdxAtRPCT051", result);
         return;
     }
+}
+
+void CC051_3::endWithError(const char* rule, const ResResult& result) {
+    if (result.m_usResult != pb::ERR_REQUEST && result.m_usResult != pb::ERR_ID_SERVER) {
+        Sys::Printf(kLogErrorT, "CC051_3::%s() [%d, %d]\n", rule, result.m_usResult, result.m_usNetErr);
+    }
+    setTransEventIdx(kCompiledError);
 }
 
 void CC051_3::retryMark() {
@@ -384,14 +385,8 @@ void CC051_3::setTransEventIdxAtRPCT141() {
         Sys::Printf(kLogErrorT, "CC051_3::setTransEventIdxAtRPCT141() user succeeded\n");
         setTransEventIdx(kSecondTakenOver);
         return;
-    case pb::ERR_REQUEST:
-    case pb::ERR_ID_SERVER:
-        setTransEventIdx(kCompiledError);
-        return;
     default:
-        Sys::Printf(kLogErrorT, "CC051_3::setTransEventIdxAtRPCT141() [%d, %d]\n", result.m_usResult,
-                    result.m_usNetErr);
-        setTransEventIdx(kCompiledError);
+        endWithError("setTransEventIdxAtRPCT141", result);
         return;
     }
 }

@@ -10,6 +10,8 @@
 
 namespace tlayout {
 
+struct ResResult;
+
 /// kPageCardTouch: waits for a card or a phone and sends the player's LoadUser.
 class CC051_2 final : public CPageBase {
 public:
@@ -80,6 +82,9 @@ private:
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
     void poll();
+    /// A lookup's answer that names neither the card nor its user: the error exit, logged unless the request or the
+    /// server failed.
+    void endWithError(const char* rule, const ResResult& result);
     void retryMark();
     /// The lookup after a lost grant: the friend's user holds the right now only if the grant was applied.
     void finishAskGrant();

@@ -18,8 +18,6 @@ namespace {
 
 using Sys::kLogError;
 using Sys::kLogErrorT;
-using Sys::kLogInfo;
-using Sys::kLogInfoT;
 
 /// The loading sign of both tabs: 0 while it shows, 1 once the list does.
 constexpr const char* kLoadSelect = "load_select00";
@@ -143,12 +141,13 @@ void CC081_5::SetDispTargetGhostInfo() {
 
 void CC081_5::SetConnectingFlag(int flag) {
     setValue(kLoadSelect, 1 - flag);
-    Sys::Printf(kLogInfo, "Connecting Flag:%d\n", flag);
+    Sys::Printf(Sys::kLogInfo, "Connecting Flag:%d\n", flag);
 }
 
 bool CC081_5::IsConnecting() const {
     if (m_rLayout.getMovie().GetContent() == nullptr) {
-        Sys::Printf(kLogInfoT, "func(%s) pContents NULL(%s:%s)\n", "getGlobalVal", "C081_05_DATA00", "C081_05_DATA00");
+        Sys::Printf(Sys::kLogInfoT, "func(%s) pContents NULL(%s:%s)\n", "getGlobalVal", "C081_05_DATA00",
+                    "C081_05_DATA00");
         return false;
     }
     return m_rLayout.getInt(kLoadSelect) == 0;

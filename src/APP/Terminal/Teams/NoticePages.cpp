@@ -26,14 +26,7 @@ bool IsSuspensionAnnounced() {
 
 // ---- kPageNoticeJoined ----------------------------------------------------------------------------------------------
 
-constexpr std::size_t kJoinedWindow = 1;
-constexpr int kPictureHeight = 1;
-
 }  // namespace
-
-const pb::Car* CC122_1::shownCar() const {
-    return CTeamCarPicture::FindTeamCar(player(), m_rShared.m_teamInfo.teamCarId);
-}
 
 void CC122_1::onInitImpl() {
     setBackground(1);
@@ -44,25 +37,20 @@ void CC122_1::onInitImpl() {
     setPageText("team_name00", name);
     setPageText("text_sticker00_00", name);
     setPageText("text_sticker00_01", "");
-    m_iStickerFont[0] = playerStickerFont();
+    m_stickerFont[0] = playerStickerFont();
 }
 
 bool CC122_1::onWaitImpl() {
-    CTLayoutSelectEventInOut& window = select(kJoinedWindow);
-    m_sticker.niWait = StickerSteps::kPauseFrames;
-    window.getMovie().SetUserValueTable(m_iStickerFont);
-    m_bAnimStarted = false;
-    window.setBtnStatesText("1:2");
     // Without a car there is no picture; the sticker's name goes on all the same.
-    if (!m_picture.make(m_rCar2D, window, shownCar(), kPictureHeight)) {
+    if (!prepareStickerWindow()) {
         return false;
     }
-    window.setInt("msg_select00", 0);
+    m_window.setInt("msg_select00", 0);
     return true;
 }
 
 int CC122_1::onCtrlImpl(int reason) {
-    CTLayoutSelectEventInOut& window = select(kJoinedWindow);
+    CTLayoutSelectEventInOut& window = m_window;
     startWindowAnimation(window, m_bAnimStarted);
     if (reason == kReasonCountdown) {
         return pressFinish();
@@ -94,15 +82,11 @@ int CC122_1::onCtrlImpl(int reason) {
 
 void CC122_1::onPressImpl() {
     playTerminalSe(kToneDecide);
-    if (select(kJoinedWindow).takeSelectedId() != kOkButton) {
+    if (m_window.takeSelectedId() != kOkButton) {
         return;
     }
     m_rShared.m_bTeamJoinedSeen = 1;
     setTransEventIdx_no_boost(kTableStart);
-}
-
-void CC122_1::onPreTerm() {
-    m_picture.release(m_rCar2D, widgetAt(kJoinedWindow));
 }
 
 // ---- kPageNoticeFormerTeamDissolved and kPageNoticeForcedDissolution ------------------------------------------------

@@ -15,24 +15,16 @@ namespace tlayout {
 
 /// kPageNoticeJoined: accepted into a team. The car that stands for him in it comes in, wearing what it wore; the new
 /// team's sticker then goes on, and OK offers the next notice once the window's animation is over.
-class CC122_1 final : public CTeamPage {
+/// The car takes the sticker it wore before; the new team's name follows.
+class CC122_1 final : public CStickerWindowPage {
 public:
-    using CTeamPage::CTeamPage;
-
-    /// The shown car: his team car, else his first; none without cars.
-    const pb::Car* shownCar() const;
+    CC122_1(const PageClassRow& row, CLocalShared& shared) : CStickerWindowPage(row, shared, 1) {}
 
 private:
     void onInitImpl() override;
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
-    void onPreTerm() override;
-
-    std::array<int, 1> m_iStickerFont{};  ///< The window's user values: the player's team sticker font.
-    CTeamCarPicture m_picture;
-    bool m_bAnimStarted = false;
-    StickerSteps m_sticker;  ///< The car takes the sticker it wore before; the new team's name follows.
 };
 
 /// kPageNoticeFormerTeamDissolved (his former team was dissolved) and kPageNoticeForcedDissolution (it was dissolved by

@@ -373,19 +373,6 @@ void CC121_3_6::onPressImpl() {
 // ---- kPageTeamFoundEnd
 // ------------------------------------------------------------------------------------------------------------
 
-namespace {
-
-constexpr std::size_t kStickerWindow = 1;
-constexpr int kPictureHeight = 0;
-
-}  // namespace
-
-CC121_3_9::~CC121_3_9() = default;
-
-const pb::Car* CC121_3_9::teamCar() const {
-    return CTeamCarPicture::FindTeamCar(player(), m_rShared.m_teamInfo.teamCarId);
-}
-
 std::string CC121_3_9::stickerName() {
     if (m_rValueStore.exists(kKeyTeamName)) {
         return m_rValueStore.getStr(kKeyTeamName);
@@ -403,24 +390,19 @@ void CC121_3_9::onInitImpl() {
 }
 
 bool CC121_3_9::onWaitImpl() {
-    CTLayoutSelectEventInOut& window = select(kStickerWindow);
-    m_sticker.niWait = StickerSteps::kPauseFrames;
-    window.getMovie().SetUserValueTable(m_stickerFont);
-    m_bStartSent = false;
-    window.setBtnStatesText("1:2");
     // Without a car there is no picture; the sticker is put on all the same.
-    if (!m_picture.make(m_rCar2D, window, teamCar(), kPictureHeight)) {
+    if (!prepareStickerWindow()) {
         return false;
     }
     m_niCarType = m_picture.isVan() ? 1 : 0;
     // Also without a car: the window then reads as the sticker's, not as the joined notice's.
-    window.setInt("msg_select00", 1);
+    m_window.setInt("msg_select00", 1);
     return true;
 }
 
 int CC121_3_9::onCtrlImpl(int reason) {
-    CTLayoutSelectEventInOut& window = select(kStickerWindow);
-    startWindowAnimation(window, m_bStartSent);
+    CTLayoutSelectEventInOut& window = m_window;
+    startWindowAnimation(window, m_bAnimStarted);
     if (reason == kReasonCountdown) {
         if (m_rValueStore.exists(kKeyTeamName)) {
             m_rValueStore.takeStr(kKeyTeamName);
@@ -433,7 +415,7 @@ int CC121_3_9::onCtrlImpl(int reason) {
         m_sticker.step = StickerSteps::kCarSticker;
         break;
     case kAnimationSticker: {
-        const pb::Car* car = teamCar();
+        const pb::Car* car = shownCar();
         const int font = car != nullptr ? knownStickerFont(car->team_sticker_font()) : 0;
         const std::string name = stickerName();
         stepStickerAnimation(window, m_picture, m_sticker, {true, 0, name, font}, name);
@@ -450,7 +432,7 @@ int CC121_3_9::onCtrlImpl(int reason) {
 
 void CC121_3_9::onPressImpl() {
     playTerminalSe(kToneDecide);
-    if (select(kStickerWindow).takeSelectedId() != 1) {
+    if (m_window.takeSelectedId() != 1) {
         return;
     }
     const bool founding = m_rValueStore.exists(kKeyTeamName);
@@ -459,10 +441,6 @@ void CC121_3_9::onPressImpl() {
     if (founding) {
         m_rValueStore.takeStr(kKeyTeamName);
     }
-}
-
-void CC121_3_9::onPreTerm() {
-    m_picture.release(m_rCar2D, widgetAt(kStickerWindow));
 }
 
 }  // namespace tlayout

@@ -140,6 +140,24 @@ void CTeamPage::stepStickerAnimation(CTLayoutSelectEventInOut& window, const CTe
     }
 }
 
+CStickerWindowPage::~CStickerWindowPage() = default;
+
+const pb::Car* CStickerWindowPage::shownCar() const {
+    return CTeamCarPicture::FindTeamCar(player(), m_rShared.m_teamInfo.teamCarId);
+}
+
+bool CStickerWindowPage::prepareStickerWindow() {
+    m_sticker.niWait = StickerSteps::kPauseFrames;
+    m_window.getMovie().SetUserValueTable(m_stickerFont);
+    m_bAnimStarted = false;
+    m_window.setBtnStatesText("1:2");
+    return m_picture.make(m_rCar2D, m_window, shownCar(), m_niPictureHeight);
+}
+
+void CStickerWindowPage::onPreTerm() {
+    m_picture.release(m_rCar2D, m_window);
+}
+
 void CTeamPage::offerOkAfterAnimation(CTLayoutSelectEventInOut& window) {
     if (m_pHeader != nullptr && m_pHeader->isStopped()) {
         m_pHeader->startCountDown();

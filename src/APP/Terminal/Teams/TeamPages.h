@@ -75,6 +75,34 @@ protected:
     CTLayoutSelectEventInOut& select(std::size_t place) { return widgetAt<CTLayoutSelectEventInOut>(place); }
 };
 
+/// A window in which the player's team car takes a sticker, at place 1 of the page's row: the joined notice's and the
+/// founding's last page. The window's movie reads the sticker font from the page.
+class CStickerWindowPage : public CTeamPage {
+public:
+    /// `pictureHeight` is the window's picture size, as the car picture takes it.
+    CStickerWindowPage(const PageClassRow& row, CLocalShared& shared, int pictureHeight)
+        : CTeamPage(row, shared), m_niPictureHeight(pictureHeight) {}
+    ~CStickerWindowPage() override;
+
+    /// The shown car: his team car, else his first; none without cars.
+    const pb::Car* shownCar() const;
+
+protected:
+    /// The window before it comes in: its sticker font, the pause before the name, the animation not started, OK
+    /// hidden, and the car's picture. False while the picture is made; without a car there is none.
+    bool prepareStickerWindow();
+    void onPreTerm() override;
+
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
+    std::array<int, 1> m_stickerFont{};  ///< The window's user values: the sticker font.
+    CTeamCarPicture m_picture;
+    bool m_bAnimStarted = false;
+    StickerSteps m_sticker;
+
+private:
+    const int m_niPictureHeight;
+};
+
 // ---- Guide, tops and notices
 // -----------------------------------------------------------------------------------------
 
@@ -237,10 +265,9 @@ private:
 };
 
 /// kPageTeamFoundEnd: the sticker being put on the player's team car, which closes the founding.
-class CC121_3_9 final : public CTeamPage {
+class CC121_3_9 final : public CStickerWindowPage {
 public:
-    using CTeamPage::CTeamPage;
-    ~CC121_3_9() override;
+    CC121_3_9(const PageClassRow& row, CLocalShared& shared) : CStickerWindowPage(row, shared, 0) {}
 
     int getCarType() const { return m_niCarType; }
 
@@ -249,16 +276,10 @@ private:
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
-    void onPreTerm() override;
 
-    const pb::Car* teamCar() const;
     std::string stickerName();
 
-    std::array<int, 1> m_stickerFont{};
-    CTeamCarPicture m_picture;
     int m_niCarType = 0;
-    bool m_bStartSent = false;
-    StickerSteps m_sticker;
 };
 
 // ---- Search

@@ -26,9 +26,6 @@ public:
     /// Starts the play state afresh on the first course.
     DebugCarSelect();
 
-    void init() override {}
-    void term() override {}
-    bool wait() override { return true; }
     void draw() override;
 
     ModeId Step(const PadWords& words) override;

@@ -25,8 +25,6 @@ public:
     ~DebugRootCarDataCheck() override;
 
     void init() override;
-    void term() override {}
-    bool wait() override { return true; }
     void draw() override;
     ModeId Step(const PadWords& words) override;
 

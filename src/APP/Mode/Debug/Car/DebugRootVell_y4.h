@@ -15,8 +15,6 @@ public:
     DebugRootVell_y4() : DeveloperMode("DebugRootVell_y4") {}
 
     void init() override { m_cursor = 0; }
-    void term() override {}
-    bool wait() override { return true; }
     void draw() override;
 
     /// Up and Down move the cursor round the entries; the exit chord goes back to the debug menu.

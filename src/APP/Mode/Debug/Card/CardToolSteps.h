@@ -38,7 +38,6 @@ void CancelTouch(tlayout::CICCard& card);
 /// step that they are in and the status that their page shows under their name.
 class CardTool : public DeveloperMode {
 public:
-    bool wait() override { return true; }
     void draw() override;
 
     int GetStep() const { return m_niStep; }

@@ -34,9 +34,7 @@ public:
     explicit DebugCorrowT(Maker maker = &MakeEntry) : m_maker(maker) {}
     ~DebugCorrowT() override;
 
-    void init() override {}
     void term() override;
-    bool wait() override { return true; }
     void draw() override;
 
     ModeId Step(const PadWords& words) override;

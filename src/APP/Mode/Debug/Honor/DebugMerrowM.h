@@ -34,7 +34,6 @@ public:
     static constexpr int kGhostLevel = 10;
 
     void init() override;
-    bool wait() override { return true; }
     void draw() override;
 
     ModeId Step(const PadWords& words) override;

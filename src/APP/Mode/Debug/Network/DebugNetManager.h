@@ -31,7 +31,6 @@ public:
 
     void init() override;
     void term() override;
-    bool wait() override { return true; }
     void draw() override;
 
     ModeId Step(const PadWords& words) override;

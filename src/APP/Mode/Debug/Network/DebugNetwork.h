@@ -20,8 +20,6 @@ public:
     ~DebugNetwork() override;
 
     void init() override;
-    void term() override {}
-    bool wait() override { return true; }
     void draw() override;
 
     ModeId Step(const PadWords& words) override;

@@ -21,8 +21,6 @@ public:
     ~DebugService() override;
 
     void init() override;
-    void term() override {}
-    bool wait() override { return true; }
     void draw() override;
 
     ModeId Step(const PadWords& words) override;

@@ -29,10 +29,7 @@ public:
     DebugMenuMiniGame() : DeveloperMode("DebugMenuMiniGame") {}
     ~DebugMenuMiniGame() override;
 
-    void init() override {}
-    void term() override {}
     bool wait() override;
-    void draw() override {}
     ModeId Step(const PadWords& words) override;
 
     /// The defaults, replaced by the last seed of an "OPTION_PARAM" list; a count per cell below 1 is refused,

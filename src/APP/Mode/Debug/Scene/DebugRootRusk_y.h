@@ -22,9 +22,7 @@ public:
     DebugRootRusk_y();
     ~DebugRootRusk_y() override;
 
-    void init() override {}
     void term() override;
-    bool wait() override { return true; }
     void draw() override;
     ModeId Step(const PadWords& words) override;
 

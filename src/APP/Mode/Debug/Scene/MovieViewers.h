@@ -21,9 +21,6 @@ public:
     TestRusk_y();
     ~TestRusk_y() override;
 
-    void init() override {}
-    void term() override {}
-    bool wait() override { return true; }
     void draw() override;
     ModeId Step(const PadWords& words) override;
 
@@ -46,8 +43,6 @@ public:
     TestRusk_y2();
     ~TestRusk_y2() override;
 
-    void init() override {}
-    void term() override {}
     bool wait() override;
     void draw() override;
     ModeId Step(const PadWords& words) override;

@@ -27,7 +27,6 @@ public:
 
     void init() override;
     void term() override;
-    bool wait() override { return true; }
     void draw() override;
 
     ModeId Step(const PadWords& words) override;

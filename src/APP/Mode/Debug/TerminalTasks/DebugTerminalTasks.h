@@ -17,7 +17,6 @@ public:
 
     void init() override;
     void term() override;
-    bool wait() override { return true; }
     void draw() override;
 
     ModeId Step(const PadWords& words) override;

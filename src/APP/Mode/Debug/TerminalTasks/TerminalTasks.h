@@ -73,7 +73,6 @@ private:
 class CompetitionRanking final : public Base {
 public:
     bool step(const PadWords& words) override { return isLeave(words); }
-    void draw() override {}
     void term() override { m_list.clear(); }
     std::string describe() const override { return "DEBUG_Ranking\n"; }
 
