@@ -193,7 +193,10 @@ std::vector<Program::SnapshotEntry> Program::ListSnapshot() const {
     return entries;
 }
 
+void Program::Prepare(bool) const {}
+
 std::byte* Program::Snapshot() const {
+    Prepare(m_bHasLeanForm && AreLeanFormsChosen());
     void* memory = nullptr;
     qoDrawAllocCommand(m_uiParamSize, &memory);
     auto* block = static_cast<std::byte*>(memory);
@@ -230,6 +233,8 @@ qoResult qoShaderProgram::Create(const ProgramEntry& entry, QO::Resource::Heap& 
     m_targetAlphaLocations[0] = targetAlpha ? targetAlpha->location : -1;
     const qoResult result = BuildParams(entry);
     ComputeParamSize();
+    // Most programs of a bank are never drawn in a given mode, and the driver holds much for each that is linked.
+    m_linked.Park();
     return result;
 }
 
@@ -267,7 +272,7 @@ qoResult qoShaderProgram::BuildParams(const ProgramEntry& entry) {
 }
 
 qoResult qoShaderProgram::AttachLeanForm(const ProgramEntry& entry) {
-    if (m_bHasLeanForm || m_linked.Name() == 0) {
+    if (m_bHasLeanForm || !m_linked.IsLinked()) {
         return QO::kFailure;
     }
     std::string log;
@@ -296,6 +301,7 @@ qoResult qoShaderProgram::AttachLeanForm(const ProgramEntry& entry) {
         m_lean.Delete();
         return QO::kFailure;
     }
+    m_lean.Park();
     m_otherLocations = std::move(locations);
     m_bHasLeanForm = true;
     ComputeParamSize();
@@ -318,6 +324,15 @@ qoResult qoShaderProgram::Destroy() {
     return QO::kOk;
 }
 
+void qoShaderProgram::Prepare(bool isLean) const {
+    std::string log;
+    if (!(isLean ? m_lean : m_linked).Prepare(log)) {
+        std::fprintf(stderr, "%s\n\n", log.c_str());
+        std::fflush(stderr);
+        qoFatal("shader program 0x%08x does not link again\n", GetGlobalIndex());
+    }
+}
+
 void qoShaderProgram::SwapLocations() {
     std::size_t position = 0;
     ForEachParam(m_pFirstParam, [&](qoShaderParamBinder& param) {
@@ -335,6 +350,7 @@ void qoShaderProgram::Apply(const std::byte* block) {
         m_bLeanIsBound = isLean;
     }
     platform::ShaderProgram& linked = isLean ? m_lean : m_linked;
+    Prepare(isLean);  // Queueing has, unless the draw was made without a snapshot.
     QO::System::DrawContext::Get().stateCache.UseProgram(linked.Name());
     const bool claimed = linked.Claim();
     if (!claimed) {

@@ -44,7 +44,8 @@ public:
     std::size_t GetParamSize() const { return m_uiParamSize; }
     void FillParams(std::byte* block) const;
 
-    /// `FillParams` into the memory of the frame being recorded.
+    /// `FillParams` into the memory of the frame being recorded, once the form that the draw binds is ready to be drawn
+    /// with.
     std::byte* Snapshot() const;
 
     /// A parameter, and where `FillParams` writes its value.
@@ -64,6 +65,9 @@ public:
     std::uint64_t GetSerial() const { return m_uiSerial; }
 
 protected:
+    /// Makes the program or its lean form ready to be bound, on the thread that queues a draw with it.
+    virtual void Prepare(bool isLean) const;
+
     void ComputeParamSize();
     /// From a snapshot of a program with a lean form.
     bool IsLeanChosen(const std::byte* block) const;
@@ -115,6 +119,9 @@ public:
     void Unbind() override;
 
 private:
+    /// Links again a form that was parked once its parameters had been made.
+    void Prepare(bool isLean) const override;
+
     qoResult BuildParams(const QO::Shader::ProgramEntry& entry);
     /// Draw thread: points every parameter at the uniforms of the program that is about to be bound.
     void SwapLocations();

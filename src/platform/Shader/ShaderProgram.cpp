@@ -1,6 +1,7 @@
 #include "platform/Shader/ShaderProgram.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -9,10 +10,20 @@
 
 namespace platform {
 
+/// A uniform that a program uses, by its GLSL name.
+struct NamedUniform {
+    std::string name;
+    Uniform uniform;
+
+    bool operator==(const NamedUniform&) const = default;
+};
+
 struct SharedProgram {
-    GLuint name = 0;
+    std::atomic<GLuint> name = 0;  ///< 0 while parked.
+    std::atomic<bool> isPrepared = false;
     int users = 0;
     std::uint64_t lastSender = 0;  ///< The drawing thread's.
+    std::vector<NamedUniform> uniforms;
 };
 
 namespace {
@@ -93,6 +104,35 @@ GLuint LinkProgram(std::string_view vertexText, std::string_view fragmentText, s
     return program;
 }
 
+/// The uniforms that FindUniform can answer: those of one float type or sampler, outside blocks.
+std::vector<NamedUniform> ReadUniforms(GLuint program) {
+    GLint count = 0;
+    GLint longest = 0;
+    glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
+    glGetProgramiv(program, GL_ACTIVE_UNIFORM_MAX_LENGTH, &longest);
+    std::vector<NamedUniform> uniforms;
+    std::string name(static_cast<std::size_t>(std::max(longest, 1)), '\0');
+    for (GLint index = 0; index < count; ++index) {
+        GLsizei length = 0;
+        GLint elements = 0;
+        GLenum type = GL_NONE;
+        glGetActiveUniform(program, static_cast<GLuint>(index), static_cast<GLsizei>(name.size()), &length, &elements,
+                           &type, name.data());
+        const std::string found(name.data(), static_cast<std::size_t>(length));
+        const GLint location = glGetUniformLocation(program, found.c_str());
+        const TypeRow* row = std::ranges::find(kTypes, type, &TypeRow::type);
+        if (location < 0 || elements != 1 || row == std::end(kTypes)) {
+            continue;
+        }
+        Uniform uniform{.kind = row->kind, .rows = row->rows, .columns = row->columns, .location = location};
+        if (uniform.kind == Kind::Sampler) {
+            glGetUniformiv(program, location, &uniform.textureUnit);
+        }
+        uniforms.push_back({found, uniform});
+    }
+    return uniforms;
+}
+
 }  // namespace
 
 void Uniform::Send(const float* values) const {
@@ -106,27 +146,68 @@ void Uniform::Send(const float* values) const {
 bool ShaderProgram::Link(std::string_view vertexText, std::string_view fragmentText, std::string& log) {
     const std::lock_guard lock(g_mutex);
     const auto [entry, isNew] = g_programs.try_emplace({std::string(vertexText), std::string(fragmentText)});
+    SharedProgram& shared = entry->second;
     if (isNew) {
-        entry->second.name = LinkProgram(vertexText, fragmentText, log);
+        shared.name = LinkProgram(vertexText, fragmentText, log);
+        if (shared.name == 0) {
+            g_programs.erase(entry);
+            return false;
+        }
+        shared.uniforms = ReadUniforms(shared.name);
     }
-    if (entry->second.name == 0) {
-        g_programs.erase(entry);
-        return false;
-    }
-    m_pShared = &entry->second;
-    m_uiName = m_pShared->name;
+    m_pShared = &shared;
     m_uiUser = ++g_lastUser;
-    ++m_pShared->users;
+    ++shared.users;
     return true;
 }
 
 void ShaderProgram::Delete() {
     const std::lock_guard lock(g_mutex);
     if (m_pShared != nullptr && --m_pShared->users == 0) {
-        glDeleteProgram(m_uiName);
+        if (m_pShared->name != 0) {
+            glDeleteProgram(m_pShared->name);
+        }
         std::erase_if(g_programs, [this](const auto& entry) { return &entry.second == m_pShared; });
     }
     *this = {};
+}
+
+void ShaderProgram::Park() {
+    const std::lock_guard lock(g_mutex);
+    if (m_pShared != nullptr && !m_pShared->isPrepared && m_pShared->name != 0) {
+        glDeleteProgram(m_pShared->name);
+        m_pShared->name = 0;
+    }
+}
+
+bool ShaderProgram::Prepare(std::string& log) const {
+    if (m_pShared == nullptr || m_pShared->isPrepared.load(std::memory_order_acquire)) {
+        return m_pShared != nullptr;
+    }
+    const std::lock_guard lock(g_mutex);
+    SharedProgram& shared = *m_pShared;
+    if (shared.name == 0) {
+        const auto texts =
+            std::ranges::find_if(g_programs, [&](const auto& entry) { return &entry.second == &shared; });
+        const GLuint name = LinkProgram(texts->first.first, texts->first.second, log);
+        if (name == 0) {
+            return false;
+        }
+        // The parameters made at the first link keep its locations, and a driver gives equal texts the same ones.
+        if (ReadUniforms(name) != shared.uniforms) {
+            glDeleteProgram(name);
+            log = "linked again, the program has other uniforms or locations";
+            return false;
+        }
+        shared.lastSender = 0;
+        shared.name = name;
+    }
+    shared.isPrepared.store(true, std::memory_order_release);
+    return true;
+}
+
+unsigned ShaderProgram::Name() const {
+    return m_pShared != nullptr ? m_pShared->name.load(std::memory_order_relaxed) : 0;
 }
 
 bool ShaderProgram::Claim() {
@@ -139,29 +220,15 @@ void ShaderProgram::ForgetAll() {
 }
 
 std::optional<Uniform> ShaderProgram::FindUniform(std::string_view name) const {
-    const std::string terminated(name);
-    const GLchar* text = terminated.c_str();
-    const GLint location = glGetUniformLocation(m_uiName, text);
-    GLuint index = GL_INVALID_INDEX;
-    glGetUniformIndices(m_uiName, 1, &text, &index);
-    if (location < 0 || index == GL_INVALID_INDEX) {
+    if (m_pShared == nullptr) {
         return std::nullopt;
     }
-
-    GLint elements = 0;
-    GLenum type = GL_NONE;
-    GLchar unused = '\0';
-    glGetActiveUniform(m_uiName, index, 1, nullptr, &elements, &type, &unused);
-    const TypeRow* row = std::ranges::find(kTypes, type, &TypeRow::type);
-    if (elements != 1 || row == std::end(kTypes)) {
-        return std::nullopt;
-    }
-
-    Uniform uniform{.kind = row->kind, .rows = row->rows, .columns = row->columns, .location = location};
-    if (uniform.kind == Kind::Sampler) {
-        glGetUniformiv(m_uiName, location, &uniform.textureUnit);
-    }
-    return uniform;
+    // GL names an array of one element by its first.
+    const auto isNamed = [name](const NamedUniform& found) {
+        return found.name == name || (found.name.starts_with(name) && found.name.substr(name.size()) == "[0]");
+    };
+    const auto found = std::ranges::find_if(m_pShared->uniforms, isNamed);
+    return found != m_pShared->uniforms.end() ? std::optional(found->uniform) : std::nullopt;
 }
 
 }  // namespace platform

@@ -1,10 +1,12 @@
-// The shader runtime: links pairs of GLSL texts and sets their uniforms. Every call needs a current GL context.
+// The shader runtime: links pairs of GLSL texts and sets their uniforms. Every call that reaches GL needs a current GL
+// context.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -22,33 +24,48 @@ struct Uniform {
 
     /// Sets it in the bound program. A matrix comes row by row, for shaders that write `v * M`.
     void Send(const float* values) const;
+
+    bool operator==(const Uniform&) const = default;
 };
 
 struct SharedProgram;
 
-/// Only a name: the owner calls `Delete`, on a thread that has a context. Programs of equal texts share one GL program,
-/// because compiling is slow, and with it the values of its uniforms.
+/// Only a handle: the owner calls `Delete`, on a thread that has a context. Programs of equal texts share one GL
+/// program, because compiling is slow, and with it the values of its uniforms.
+///
+/// A software driver holds some hundreds of kilobytes for each linked program, so a program that has been linked only
+/// to learn its uniforms may be parked: the driver forgets it, its texts and its uniforms stay, and the first `Prepare`
+/// links it again. A program that has once been prepared stays linked until it is deleted.
 class ShaderProgram {
 public:
     /// False, with the driver's messages in `log`, when a stage does not compile or the two do not link. On success the
-    /// program is complete, so that another context may use it.
+    /// program is complete, so that another context may use it, and its uniforms are known.
     bool Link(std::string_view vertexText, std::string_view fragmentText, std::string& log);
     void Delete();
+
+    /// Lets the driver forget the program until it is prepared, unless it has been prepared already.
+    void Park();
+
+    /// Before a draw with it is queued, on a thread that has a context: links a parked program again. False, with the
+    /// reason in `log`, when that fails or gives its uniforms other locations. Cheap once it has been prepared.
+    bool Prepare(std::string& log) const;
 
     /// When the last GL context has gone, and with it the programs that nobody deleted.
     static void ForgetAll();
 
-    /// Nothing for a uniform that is unused, an array, or neither made of floats nor a sampler.
+    /// Nothing for a uniform that is unused, an array, or neither made of floats nor a sampler. Needs no context.
     std::optional<Uniform> FindUniform(std::string_view name) const;
 
     /// Before sending uniforms, on the thread that draws. False when the values last sent may not be this one's.
     bool Claim();
 
-    /// For glUseProgram; 0 before `Link`.
-    unsigned Name() const { return m_uiName; }
+    /// Whether `Link` has succeeded.
+    bool IsLinked() const { return m_pShared != nullptr; }
+
+    /// For glUseProgram: 0 before `Link`, and while the program is parked.
+    unsigned Name() const;
 
 private:
-    unsigned m_uiName = 0;
     SharedProgram* m_pShared = nullptr;
     std::uint64_t m_uiUser = 0;  ///< Tells it from all others that have shared the program.
 };

@@ -2,6 +2,7 @@
 
 #include "engine/Program/Program.h"
 #include "platform/Gl/Gl.h"
+#include "platform/Shader/ShaderProgram.h"
 #include "tests/Support/TestSupport.h"
 #include "tests/engine/Graphics/Resources/Quads.h"
 #include "tools/Shader/ShaderWriter.h"
@@ -221,6 +222,43 @@ TEST_F(ShaderTest, ReleasingTheBufferDestroysAlsoTheProgramsThatModelsHold) {
     qoDrawStop();
     ASSERT_EQ(qoShaderReleaseBuffer(), 1);
     EXPECT_FALSE(glIsProgram(name)) << "the model's reference kept the program past its buffer";
+}
+
+TEST_F(ShaderTest, AParkedProgramKeepsItsUniformsAndIsLinkedAgainWithTheSameWhenPrepared) {
+    constexpr std::string_view kVertex =
+        "#version 420 compatibility\nuniform mat4 place;\n"
+        "void main() { gl_Position = place * gl_Vertex; }\n";
+    constexpr std::string_view kFragment =
+        "#version 420 compatibility\nuniform vec4 tint;\n"
+        "layout(binding = 3) uniform sampler2D picture;\n"
+        "void main() { gl_FragColor = tint * texture(picture, vec2(0.5)); }\n";
+    platform::ShaderProgram program;
+    platform::ShaderProgram sharer;
+    std::string log;
+    ASSERT_TRUE(program.Link(kVertex, kFragment, log)) << log;
+    const std::optional<platform::Uniform> tint = program.FindUniform("tint");
+    const std::optional<platform::Uniform> picture = program.FindUniform("picture");
+    ASSERT_TRUE(tint && picture && program.FindUniform("place"));
+    EXPECT_EQ(picture->textureUnit, 3);
+
+    program.Park();
+    EXPECT_EQ(program.Name(), 0u);
+    ASSERT_TRUE(sharer.Link(kVertex, kFragment, log)) << log;
+    EXPECT_EQ(sharer.Name(), 0u) << "a program of the same texts shares the parked one";
+    EXPECT_EQ(sharer.FindUniform("tint"), tint);
+
+    ASSERT_TRUE(sharer.Prepare(log)) << log;
+    EXPECT_TRUE(glIsProgram(program.Name()));
+    EXPECT_EQ(program.Name(), sharer.Name());
+    EXPECT_EQ(glGetUniformLocation(program.Name(), "tint"), tint->location);
+    program.Park();
+    EXPECT_NE(program.Name(), 0u) << "a program that has been prepared stays linked";
+
+    const GLuint name = program.Name();
+    program.Delete();
+    EXPECT_TRUE(glIsProgram(name));
+    sharer.Delete();
+    EXPECT_FALSE(glIsProgram(name));
 }
 
 TEST_F(ShaderTest, BanksNumberShareAndReleasePrograms) {
