@@ -420,21 +420,22 @@ bool TargetMenuEnd::IsCarScreenReady(FlashCommonInOut& movie) const {
     return IsReady(movie) && carReady && !IsCarDisplayLoading();
 }
 
-void TargetMenuEnd::CloseCarScreen(FlashCommonInOut& movie) {
-    if (movie.IsOutEnd()) {
-        m_niWait = kWaitFrames;
-        m_carUtil.SetupAura(-1, nullptr, 0);
-        movie.SetDrawEnable(false);
-        m_niStep = 4;
+bool TargetMenuEnd::CloseCarScreen(FlashCommonInOut& movie) {
+    if (!movie.IsOutEnd()) {
+        return false;
     }
+    m_niWait = kWaitFrames;
+    m_carUtil.SetupAura(-1, nullptr, 0);
+    movie.SetDrawEnable(false);
+    return true;
 }
 
-void TargetMenuEnd::CountWait() {
+bool TargetMenuEnd::CountWait() {
     if (m_niWait > 0) {
         --m_niWait;
-    } else {
-        m_niStep = 5;
+        return false;
     }
+    return true;
 }
 
 void TargetMenuEnd::SetCoinLogo() {
@@ -460,16 +461,16 @@ void TargetMenuEnd::RunScreen() {
             ScreenNameFrame();
             break;
         case kParts:
-            ScreenDressUp(m_dressUp, 5);
+            ScreenDressUp(m_dressUp, DressUpStep::SecondSettle);
             break;
         case kCustomColor:
             ScreenCustomColor();
             break;
         case kNumberPlate:
-            ScreenDressUp(m_numberPlate, 6);
+            ScreenDressUp(m_numberPlate, DressUpStep::ThirdSettle);
             break;
         case kRegionMap:
-            ScreenDressUp(m_regionMap, 6);
+            ScreenDressUp(m_regionMap, DressUpStep::ThirdSettle);
             break;
         case kCrown:
             ScreenCrown();
@@ -530,16 +531,16 @@ void TargetMenuEnd::ScreenNameFrame() {
     const std::array<int, kAwardPlates> awards = AwardPlates();
     GhostCompetitionTargetMgr* manager = GhostCompetitionTargetMgr::GetInstance();
     GhostCompetitionTargetResourceInterface* resource = Resource();
-    switch (m_niStep) {
-    case 0:
+    switch (StepOf<NameFrameStep>()) {
+    case NameFrameStep::Load:
         if (resource != nullptr) {
             resource->LoadConventionResource(kCompetitionLoadMenu, CompetitionId());
         }
         CreateMovie(m_miniGame, false);
         CreateMovie(m_plate, false);
-        m_niStep = 1;
+        Go(NameFrameStep::Show);
         break;
-    case 1: {
+    case NameFrameStep::Show: {
         if (IsResourceLoading() || !IsReady(m_miniGame) || !IsReady(m_plate)) {
             break;
         }
@@ -568,10 +569,10 @@ void TargetMenuEnd::ScreenNameFrame() {
         menu::SetInt(m_miniGame, "prize_zone02", zones.zone02);
         menu::SetInt(m_miniGame, "prize_zone01", zones.zone01);
         menu::SetInt(m_miniGame, "enable_skip", 0);
-        m_niStep = 2;
+        Go(NameFrameStep::Play);
         break;
     }
-    case 2: {
+    case NameFrameStep::Play: {
         if (!m_miniGame.IsInEnd()) {
             break;
         }
@@ -584,7 +585,7 @@ void TargetMenuEnd::ScreenNameFrame() {
                 StopLoopingSounds();
                 m_miniGame.Out();
                 m_plate.Out();
-                m_niStep = 5;
+                Go(NameFrameStep::WaitOut);
                 Sys::Printf(Sys::kLogInfo, "TargetMenuEnd::%s ViewButton Push \n", kNameFrameLog);
                 Sys::Printf(Sys::kLogInfo, "-*-* TargetMenuEnd::%s MiniGame Skip End *-*- \n", kNameFrameLog);
                 break;
@@ -597,14 +598,14 @@ void TargetMenuEnd::ScreenNameFrame() {
             menu::SetInt(m_miniGame, "car_stop00", 1);
         }
         if (menu::GetInt(m_miniGame, "flg_anime") == 2) {
-            m_niStep = 3;
+            Go(NameFrameStep::ShowPlate);
         }
         break;
     }
-    case 3: {
+    case NameFrameStep::ShowPlate: {
         ShowMovie(m_plate);
         m_niTimer = kPlateFrames;
-        m_niStep = 4;
+        Go(NameFrameStep::Read);
         const int plateNumber = menu::GetInt(m_miniGame, "get_plate_num");
         const int plate = GetEarnedPlate(awards, plateNumber);
         StoreMiniGameResult();
@@ -616,30 +617,30 @@ void TargetMenuEnd::ScreenNameFrame() {
         }
         break;
     }
-    case 4:
+    case NameFrameStep::Read:
         --m_niTimer;
         if (m_plate.IsInEnd() && (m_niTimer < 1 || IsAccelPressed())) {
             m_miniGame.Out();
             m_plate.Out();
-            m_niStep = 5;
+            Go(NameFrameStep::WaitOut);
         }
         break;
-    case 5:
+    case NameFrameStep::WaitOut:
         if (m_plate.IsOutEnd()) {
             m_miniGame.SetDrawEnable(false);
             m_plate.SetDrawEnable(false);
-            m_niStep = 6;
+            Go(NameFrameStep::Release);
         }
         break;
-    case 6:
+    case NameFrameStep::Release:
         SetViewBlink(m_bViewBlinking, false);
         StopLoopingSounds();
         if (resource != nullptr) {
             resource->UnloadConventionResource(kCompetitionLoadMenu);
         }
-        m_niStep = 7;
+        Go(NameFrameStep::Leave);
         break;
-    case 7:
+    case NameFrameStep::Leave:
         NextScreen(kParts);
         break;
     default:
@@ -707,41 +708,42 @@ void TargetMenuEnd::FillPlateMovie(int plateNumber, int plate) {
 // ---- Screens 1 to 4: the dress-up screens and the colour ------------------------------------------------------------
 
 template <typename DressUpScreen>
-void TargetMenuEnd::ScreenDressUp(DressUpScreen& screen, int lastStep) {
+void TargetMenuEnd::ScreenDressUp(DressUpScreen& screen, DressUpStep lastStep) {
     const int current = m_s_mode;
     m_carUtil.Update();
     screen.Update();
     if (!m_flags[static_cast<size_t>(current)]) {
-        m_niStep = lastStep;
+        Go(lastStep);
     }
-    switch (m_niStep) {
-    case 0:
+    switch (StepOf<DressUpStep>()) {
+    case DressUpStep::Start:
         screen.Create(m_pHost != nullptr ? &m_pHost->GetParts() : nullptr);
         screen.SetCarUtil(&m_carUtil);
         m_loading.In();
-        m_niStep = 1;
+        Go(DressUpStep::Load);
         return;
-    case 1:
+    case DressUpStep::Load:
         if (!screen.IsLoading()) {
             m_loading.Out();
-            m_niStep = 2;
+            Go(DressUpStep::Run);
         }
         return;
-    case 2:
+    case DressUpStep::Run:
         screen.Start();
-        m_niStep = 3;
+        Go(DressUpStep::Wait);
         return;
-    case 3:
+    case DressUpStep::Wait:
         if (screen.IsFinished()) {
             screen.Remove();
-            m_niStep = 4;
+            Go(DressUpStep::Settle);
         }
         return;
     default:
         break;
     }
-    if (m_niStep < lastStep) {
-        ++m_niStep;
+    // From Settle on, a frame a step, until the last.
+    if (StepOf<DressUpStep>() < lastStep) {
+        Go(static_cast<DressUpStep>(m_niStep + 1));
         return;
     }
     qoTextureReleaseBank(kMovieBank);
@@ -755,14 +757,14 @@ void TargetMenuEnd::ScreenDressUp(DressUpScreen& screen, int lastStep) {
 void TargetMenuEnd::ScreenCustomColor() {
     SetText("sub_txt00", "");
     if (m_flags[kCustomColor] && m_pScript != nullptr) {
-        switch (m_niStep) {
-        case 0:
+        switch (StepOf<CustomColorStep>()) {
+        case CustomColorStep::Load:
             m_pScript->LoadScript(kCustomColorScript);
-            m_niStep = 1;
+            Go(CustomColorStep::Wait);
             return;
-        case 1:
+        case CustomColorStep::Wait:
             if (m_pScript->IsEnd()) {
-                m_niStep = 2;
+                Go(CustomColorStep::Done);
             }
             return;
         default:
@@ -787,12 +789,12 @@ void TargetMenuEnd::ScreenCrown() {
     std::string text;
     SetText("user_name00", TargetText::MakePlayerNameText(text));
     GameInfo& game = GameInfo::GetInstance();
-    switch (m_niStep) {
-    case 0:
+    switch (StepOf<CrownStep>()) {
+    case CrownStep::Create:
         CreateMovie(m_crown, false);
-        m_niStep = 1;
+        Go(CrownStep::Show);
         break;
-    case 1: {
+    case CrownStep::Show: {
         if (!IsCarScreenReady(m_crown)) {
             break;
         }
@@ -814,23 +816,27 @@ void TargetMenuEnd::ScreenCrown() {
         if (raced >= 0 && raced < kCrownAreas) {
             menu::SetInt(m_crown, kAreaCrowns[raced], 2);
         }
-        m_niStep = 2;
+        Go(CrownStep::Pause);
         break;
     }
-    case 2:
-        m_niStep = 3;
+    case CrownStep::Pause:
+        Go(CrownStep::Picture);
         break;
-    case 3:
+    case CrownStep::Picture:
         if (!IsCarPictureReady()) {
             break;
         }
         SetCarPicture(m_crown);
-        CloseCarScreen(m_crown);
+        if (CloseCarScreen(m_crown)) {
+            Go(CrownStep::Wait);
+        }
         break;
-    case 4:
-        CountWait();
+    case CrownStep::Wait:
+        if (CountWait()) {
+            Go(CrownStep::Leave);
+        }
         break;
-    case 5:
+    case CrownStep::Leave:
         qoTextureReleaseBank(kMovieBank);
         FirstOf({kCoin, kTeamSticker}, kDone);
         break;
@@ -847,12 +853,12 @@ void TargetMenuEnd::ScreenCoin() {
     m_carUtil.Update();
     GameInfo& game = GameInfo::GetInstance();
     MenuLayoutCover* cover = CoverOf(m_pHost);
-    switch (m_niStep) {
-    case 0:
+    switch (StepOf<CoinStep>()) {
+    case CoinStep::Create:
         CreateMovie(m_coin, false);
-        m_niStep = 1;
+        Go(CoinStep::Show);
         break;
-    case 1: {
+    case CoinStep::Show: {
         if (!IsCarScreenReady(m_coin)) {
             break;
         }
@@ -887,10 +893,10 @@ void TargetMenuEnd::ScreenCoin() {
         menu::SetInt(m_coin, "logo_select00", kStarLogo);
         ShowAura(m_coin);
         SetCoinLogo();
-        m_niStep = 2;
+        Go(CoinStep::Picture);
         break;
     }
-    case 2:
+    case CoinStep::Picture:
         if (!IsCarPictureReady()) {
             break;
         }
@@ -901,23 +907,27 @@ void TargetMenuEnd::ScreenCoin() {
             if (cover != nullptr) {
                 cover->Out();
             }
-            m_niStep = 3;
+            Go(CoinStep::Close);
         }
         break;
-    case 3:
-        CloseCarScreen(m_coin);
+    case CoinStep::Close:
+        if (CloseCarScreen(m_coin)) {
+            Go(CoinStep::Wait);
+        }
         break;
-    case 4:
-        CountWait();
+    case CoinStep::Wait:
+        if (CountWait()) {
+            Go(CoinStep::CoverOut);
+        }
         break;
-    case 5:
+    case CoinStep::CoverOut:
         qoTextureReleaseBank(kMovieBank);
         if (cover != nullptr) {
             cover->Out();
         }
-        m_niStep = 6;
+        Go(CoinStep::WaitCover);
         break;
-    case 6:
+    case CoinStep::WaitCover:
         if (cover == nullptr || cover->IsOutEnd()) {
             FirstOf({kTeamSticker}, kDone);
         }
@@ -969,13 +979,13 @@ void TargetMenuEnd::ScreenTeamSticker() {
     SetText("text sub_txt00", "");
     SetText("sub_txt00", "");
     MenuLayoutCover* cover = CoverOf(m_pHost);
-    switch (m_niStep) {
-    case 0:
+    switch (StepOf<StickerStep>()) {
+    case StickerStep::Create:
         CreateMovie(m_sticker, false);
         Sys::Font::Load(kStickerFont);
-        m_niStep = 1;
+        Go(StickerStep::Show);
         break;
-    case 1:
+    case StickerStep::Show:
         if (Sys::Font::IsLoading(kStickerFont) || !IsReady(m_sticker)) {
             break;
         }
@@ -993,9 +1003,9 @@ void TargetMenuEnd::ScreenTeamSticker() {
             FillStickerMovie();
         }
         m_niTimer = kStickerFrames;
-        m_niStep = 2;
+        Go(StickerStep::Watch);
         break;
-    case 2: {
+    case StickerStep::Watch: {
         --m_niTimer;
         const bool pressed = IsAccelPressed();
         if (pressed) {
@@ -1009,18 +1019,18 @@ void TargetMenuEnd::ScreenTeamSticker() {
                 cover->SetHeaderLock(false);
                 cover->Out();
             }
-            m_niStep = 3;
+            Go(StickerStep::Close);
         }
         break;
     }
-    case 3:
+    case StickerStep::Close:
         if (m_sticker.IsOutEnd()) {
             m_niWait = kWaitFrames;
             m_sticker.SetDrawEnable(false);
-            m_niStep = 4;
+            Go(StickerStep::Wait);
         }
         break;
-    case 4:
+    case StickerStep::Wait:
         if (cover != nullptr && !cover->IsOutEnd()) {
             break;
         }
@@ -1028,9 +1038,11 @@ void TargetMenuEnd::ScreenTeamSticker() {
             cover->SetHeaderColor(0);
         }
         Sys::Printf(Sys::kLogInfo, " TargetMenuEnd:: mode_TeamSticker mode4 \n");
-        CountWait();
+        if (CountWait()) {
+            Go(StickerStep::Leave);
+        }
         break;
-    case 5:
+    case StickerStep::Leave:
         NextScreen(kDone);
         Sys::Font::Unload(kStickerFont);
         qoTextureReleaseBank(kMovieBank);

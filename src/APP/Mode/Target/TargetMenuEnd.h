@@ -51,6 +51,31 @@ public:
         kNothing = 100,  ///< Nothing was earned.
     };
 
+    // The steps of each screen. A screen begins at its step 0.
+    enum class NameFrameStep : int {
+        Load = 0,
+        Show = 1,  ///< The mini-game comes in.
+        Play = 2,
+        ShowPlate = 3,
+        Read = 4,  ///< The plate earned, until the pedal or its time.
+        WaitOut = 5,
+        Release = 6,
+        Leave = 7,
+    };
+    enum class DressUpStep : int {
+        Start = 0,
+        Load = 1,
+        Run = 2,
+        Wait = 3,  ///< Until the screen has finished; then it is removed.
+        Settle = 4,
+        SecondSettle = 5,  ///< The last step of the parts.
+        ThirdSettle = 6,   ///< The last step of the number plate and the region map.
+    };
+    enum class CustomColorStep : int { Load = 0, Wait = 1, Done = 2 };
+    enum class CrownStep : int { Create = 0, Show = 1, Pause = 2, Picture = 3, Wait = 4, Leave = 5 };
+    enum class CoinStep : int { Create = 0, Show = 1, Picture = 2, Close = 3, Wait = 4, CoverOut = 5, WaitCover = 6 };
+    enum class StickerStep : int { Create = 0, Show = 1, Watch = 2, Close = 3, Wait = 4, Leave = 5 };
+
     static constexpr int kFlagCount = 8;
     static constexpr int kDrawLayer = 7;
     static constexpr int kLoadingBank = 92;
@@ -133,23 +158,31 @@ private:
     void RunScreen();
     void Finish();
     void NextScreen(int screen);
+    template <typename ScreenStep>
+    ScreenStep StepOf() const {
+        return static_cast<ScreenStep>(m_niStep);
+    }
+    template <typename ScreenStep>
+    void Go(ScreenStep step) {
+        m_niStep = static_cast<int>(step);
+    }
     void FirstOf(std::initializer_list<int> screens, int otherwise);
     bool IsAccelPressed() const;
     bool IsCarPictureReady() const;
     void ShowAura(FlashCommonInOut& movie);
     /// The crown and star screens: their movie and the car's picture are in.
     bool IsCarScreenReady(FlashCommonInOut& movie) const;
-    /// Their movie has gone out: the pause, and step 4.
-    void CloseCarScreen(FlashCommonInOut& movie);
-    /// Step 4 of the crown, star and sticker screens: the pause counts down, then step 5.
-    void CountWait();
+    /// True once their movie has gone out: the pause begins.
+    bool CloseCarScreen(FlashCommonInOut& movie);
+    /// The pause of the crown, star and sticker screens counts down; true once it is over.
+    bool CountWait();
     /// The star screen's maker logo of the player's car.
     void SetCoinLogo();
     void SetCarPicture(FlashCommonInOut& movie);
 
     void ScreenNameFrame();
     template <typename DressUpScreen>
-    void ScreenDressUp(DressUpScreen& screen, int lastStep);
+    void ScreenDressUp(DressUpScreen& screen, DressUpStep lastStep);
     void ScreenCustomColor();
     void ScreenCrown();
     void ScreenCoin();
