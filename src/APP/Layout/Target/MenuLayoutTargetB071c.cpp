@@ -234,20 +234,20 @@ void MenuLayoutTargetB071c::ModeMenu() {
     const TargetDataAccessor* accessor = TargetDataAccessor::GetInstance();
     const bool revenges = accessor != nullptr && accessor->GetBattleInfoRecord().hasRevenges;
     const bool history = accessor != nullptr && accessor->GetBattleInfoRecord().hasHistory;
-    switch (m_niSubState) {
-    case 0:
-        m_niSubState = 1;
+    switch (StepOf<ChoiceStep>()) {
+    case ChoiceStep::Prepare:
+        Go(ChoiceStep::WaitIn);
         PrepareCover(kMenuTitle);
         m_pictures.RemoveCars();
         m_menu.In();
         m_menu.SetDrawEnable(true);
         break;
-    case 1:
+    case ChoiceStep::WaitIn:
         if (m_menu.IsInEnd()) {
-            m_niSubState = 2;
+            Go(ChoiceStep::Choose);
         }
         break;
-    case 2: {
+    case ChoiceStep::Choose: {
         const int before = m_niMenuCursor;
         if (Key(GameInput::kCursorLeft)) {
             m_niMenuCursor = std::max(m_niMenuCursor - 1, static_cast<int>(kItemRevenges));
@@ -266,18 +266,19 @@ void MenuLayoutTargetB071c::ModeMenu() {
             }
             m_Endid = kEndList;
             LeaveChoice(m_menu, cover, Leave::Decide);
-            m_niSubState = 3;
+            Go(ChoiceStep::Leave);
         } else if (Key(GameInput::kCursorBrake)) {
             m_Endid = kEndBack;
             LeaveChoice(m_menu, cover, Leave::Back);
-            m_niSubState = 3;
+            Go(ChoiceStep::Leave);
         } else if (Timer().IsTimeUp()) {
             m_Endid = kEndTimeUp;
             LeaveChoice(m_menu, cover, Leave::TimeUp);
-            m_niSubState = 3;
+            Go(ChoiceStep::Leave);
         }
         break;
     }
+    case ChoiceStep::Leave:
     default:
         if ((cover == nullptr || cover->IsOutEnd()) && m_menu.IsOutEnd()) {
             m_pictures.RemoveCars();
@@ -385,10 +386,10 @@ void MenuLayoutTargetB071c::ModeRevengeList() {
     Timer().Update();
     MenuLayoutCover* cover = Cover();
     TargetGhostCarData* list = Revenges();
-    switch (m_niSubState) {
-    case 0:
+    switch (StepOf<ChoiceStep>()) {
+    case ChoiceStep::Prepare:
         m_revenge.CleanFontCache();
-        m_niSubState = 1;
+        Go(ChoiceStep::WaitIn);
         PrepareCover(kRevengeTitle);
         if (menu::HasContent(m_revenge) && list != nullptr) {
             m_skip.Prepare(m_revenge, *list);
@@ -400,30 +401,30 @@ void MenuLayoutTargetB071c::ModeRevengeList() {
         m_revenge.In();
         m_revenge.SetDrawEnable(true);
         break;
-    case 1:
+    case ChoiceStep::WaitIn:
         if (m_revenge.IsInEnd()) {
-            m_niSubState = 2;
+            Go(ChoiceStep::Choose);
         }
         break;
-    case 2: {
+    case ChoiceStep::Choose: {
         if (list == nullptr) {
             break;
         }
         const TargetSkipList::Choice choice = m_skip.Update(m_revenge, *list, m_pInput.get());
         if (choice == TargetSkipList::Choice::Decide) {
             LeaveList(m_revenge, Leave::Decide);
-            m_niSubState = 3;
+            Go(ChoiceStep::Leave);
         } else if (choice == TargetSkipList::Choice::Back) {
             LeaveList(m_revenge, Leave::Back);
-            m_niSubState = 4;
+            Go(ChoiceStep::LeaveBack);
         } else if (choice == TargetSkipList::Choice::TimeUp) {
             LeaveList(m_revenge, Leave::TimeUp);
             m_Endid = kEndTimeUp;
-            m_niSubState = 3;
+            Go(ChoiceStep::Leave);
         }
         break;
     }
-    case 3:
+    case ChoiceStep::Leave:
         if ((cover == nullptr || cover->IsOutEnd()) && m_revenge.IsOutEnd()) {
             TargetMenuMemory::Get().position = kPositionNone;
             TargetMenuState::SetRootId(pb::GHOST_SELECT_FROM_REVENGES);
@@ -435,6 +436,7 @@ void MenuLayoutTargetB071c::ModeRevengeList() {
             return;
         }
         break;
+    case ChoiceStep::LeaveBack:
     default:
         if ((cover == nullptr || cover->IsOutEnd()) && m_revenge.IsOutEnd()) {
             SetStep(&MenuLayoutTargetB071c::ModeMenu);
@@ -449,10 +451,10 @@ void MenuLayoutTargetB071c::ModeRevengeList() {
 void MenuLayoutTargetB071c::ModeHistoryList() {
     Timer().Update();
     int direction = 0;
-    switch (m_niSubState) {
-    case 0:
+    switch (StepOf<ChoiceStep>()) {
+    case ChoiceStep::Prepare:
         m_history.CleanFontCache();
-        m_niSubState = 1;
+        Go(ChoiceStep::WaitIn);
         PrepareCover(kHistoryTitle);
         menu::SetInt(m_history, "default_cur_pos", m_niHistoryCursor);
         menu::SetInt(m_history, "get_cur_pos", m_niHistoryCursor);
@@ -464,12 +466,12 @@ void MenuLayoutTargetB071c::ModeHistoryList() {
         m_history.In();
         m_history.SetDrawEnable(true);
         break;
-    case 1:
+    case ChoiceStep::WaitIn:
         if (m_history.IsInEnd()) {
-            m_niSubState = 2;
+            Go(ChoiceStep::Choose);
         }
         break;
-    case 2: {
+    case ChoiceStep::Choose: {
         const bool scrolling = menu::GetInt(m_history, "get_scene_scroll") == 1;
         if (Key(GameInput::kCursorLeft)) {
             direction = -1;
@@ -477,23 +479,23 @@ void MenuLayoutTargetB071c::ModeHistoryList() {
             direction = 1;
         } else if (!scrolling && Key(GameInput::kCursorAccel)) {
             LeaveList(m_history, Leave::Decide);
-            m_niSubState = 3;
+            Go(ChoiceStep::Leave);
         } else if (!scrolling && Key(GameInput::kCursorBrake)) {
             LeaveList(m_history, Leave::Back);
-            m_niSubState = 4;
+            Go(ChoiceStep::LeaveBack);
         }
         if (scrolling) {
             direction = 0;
         }
-        if (m_niSubState == 2 && Timer().IsTimeUp()) {
+        if (StepOf<ChoiceStep>() == ChoiceStep::Choose && Timer().IsTimeUp()) {
             direction = 0;
             LeaveList(m_history, Leave::TimeUp);
             m_Endid = kEndTimeUp;
-            m_niSubState = 3;
+            Go(ChoiceStep::Leave);
         }
         break;
     }
-    case 3:
+    case ChoiceStep::Leave:
         if (m_history.IsOutEnd()) {
             const TargetGhostCarData* list = History();
             const TargetGhost_Car_data* entry = list != nullptr ? list->GetItem(m_niHistoryCursor - 1) : nullptr;
@@ -504,6 +506,7 @@ void MenuLayoutTargetB071c::ModeHistoryList() {
             return;
         }
         break;
+    case ChoiceStep::LeaveBack:
     default:
         if (m_history.IsOutEnd()) {
             SetStep(&MenuLayoutTargetB071c::ModeMenu);
@@ -529,33 +532,34 @@ void MenuLayoutTargetB071c::ModeHistoryList() {
 void MenuLayoutTargetB071c::Mode4_0_1() {
     MenuLayoutStartSelFlashBase* wait = m_shared.networkWait;
     TargetDataAccessor* accessor = TargetDataAccessor::GetInstance();
-    switch (m_niSubState) {
-    case 0:
+    switch (StepOf<GhostListStep>()) {
+    case GhostListStep::ShowWait:
         if (wait != nullptr) {
             wait->In();
             wait->SetDrawEnable(true);
         }
         m_niCounter = kNetworkWaitFrames;
-        m_niSubState = 1;
+        Go(GhostListStep::WaitShown);
         break;
-    case 1:
+    case GhostListStep::WaitShown:
         if (wait == nullptr || wait->IsInEnd()) {
-            m_niSubState = 2;
+            Go(GhostListStep::WaitList);
         }
         break;
-    case 2:
+    case GhostListStep::WaitList:
         m_niCounter = std::max(m_niCounter - 1, -1);
         if (accessor == nullptr || (accessor->GetGhostList() != nullptr && m_niCounter == -1)) {
-            m_niSubState = 3;
+            Go(GhostListStep::Draw);
         }
         break;
-    case 3:
+    case GhostListStep::Draw:
         DrawRandomGhost();
         if (wait != nullptr) {
             wait->Out();
         }
-        m_niSubState = 4;
+        Go(GhostListStep::WaitHidden);
         break;
+    case GhostListStep::WaitHidden:
     default:
         if (wait == nullptr || wait->IsOutEnd()) {
             m_niAreaMapCursor = 1;
@@ -609,10 +613,10 @@ void MenuLayoutTargetB071c::ModeAreaMap() {
     MenuLayoutCover* cover = Cover();
     const bool content = menu::HasContent(m_areaMap);
     int direction = 0;
-    switch (m_niSubState) {
-    case 0:
+    switch (StepOf<ChoiceStep>()) {
+    case ChoiceStep::Prepare:
         m_areaMap.CleanFontCache();
-        m_niSubState = 1;
+        Go(ChoiceStep::WaitIn);
         PrepareCover(kAreaMapTitle);
         if (content) {
             menu::SetInt(m_areaMap, "get_scene_inout", 0);
@@ -627,28 +631,28 @@ void MenuLayoutTargetB071c::ModeAreaMap() {
         m_areaMap.In();
         m_areaMap.SetDrawEnable(true);
         break;
-    case 1:
+    case ChoiceStep::WaitIn:
         if (m_areaMap.IsInEnd()) {
-            m_niSubState = 2;
+            Go(ChoiceStep::Choose);
         }
         break;
-    case 2: {
+    case ChoiceStep::Choose: {
         const TargetAreaMap::Frame frame = m_map.Update(m_areaMap, m_pInput.get());
         direction = frame.direction;
         if (frame.choice == TargetAreaMap::Choice::Decide) {
             LeaveChoice(m_areaMap, cover, Leave::Decide);
-            m_niSubState = 3;
+            Go(ChoiceStep::Leave);
         } else if (frame.choice == TargetAreaMap::Choice::Back) {
             LeaveChoice(m_areaMap, cover, Leave::Back);
-            m_niSubState = 4;
+            Go(ChoiceStep::LeaveBack);
         } else if (frame.choice == TargetAreaMap::Choice::TimeUp) {
             LeaveChoice(m_areaMap, cover, Leave::TimeUp);
             m_Endid = kEndTimeUp;
-            m_niSubState = 3;
+            Go(ChoiceStep::Leave);
         }
         break;
     }
-    case 3:
+    case ChoiceStep::Leave:
         if (m_areaMap.IsOutEnd()) {
             TargetMenuState::SetRootId(pb::GHOST_SELECT_FROM_HISTORY);
             TargetMenuMemory::Get().position = m_niAreaMapCursor;
@@ -661,6 +665,7 @@ void MenuLayoutTargetB071c::ModeAreaMap() {
             return;
         }
         break;
+    case ChoiceStep::LeaveBack:
     default:
         if (m_areaMap.IsOutEnd()) {
             if (m_shared.placeBackground != nullptr) {

@@ -64,7 +64,26 @@ private:
 
     using Step = void (MenuLayoutTargetB071c::*)();
 
+    /// The steps of the menu, the lists and the area map: the movie comes in, takes the keys and goes out.
+    enum class ChoiceStep : int {
+        Prepare = 0,
+        WaitIn = 1,
+        Choose = 2,
+        Leave = 3,      ///< Out forward; in the menu, out by any key.
+        LeaveBack = 4,  ///< Out back to the step before.
+    };
+    /// The steps of the ghost list that a history entry asks for, under the network wait.
+    enum class GhostListStep : int { ShowWait = 0, WaitShown = 1, WaitList = 2, Draw = 3, WaitHidden = 4 };
+
     void SetStep(Step step);
+    template <typename SubStep>
+    SubStep StepOf() const {
+        return static_cast<SubStep>(m_niSubState);
+    }
+    template <typename SubStep>
+    void Go(SubStep step) {
+        m_niSubState = static_cast<int>(step);
+    }
     void ModeLoadWait();
     void ModeTutorial();
     void ModeMenu();
