@@ -10,6 +10,7 @@
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Base/LayoutTimerObject.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
+#include "APP/Layout/Base/SubState.h"
 #include "APP/Layout/Menu/MenuLayoutBG.h"
 #include "APP/Layout/Menu/MenuLayoutCover.h"
 #include "APP/Layout/Menu/MenuScreen.h"
@@ -21,6 +22,9 @@
 #include "common/Text.h"
 
 namespace {
+
+using layout::SetSubState;
+using layout::SubStateAs;
 
 namespace pb = k529::protobuf;
 using namespace target_screen;
@@ -234,9 +238,9 @@ void MenuLayoutTargetB071c::ModeMenu() {
     const TargetDataAccessor* accessor = TargetDataAccessor::GetInstance();
     const bool revenges = accessor != nullptr && accessor->GetBattleInfoRecord().hasRevenges;
     const bool history = accessor != nullptr && accessor->GetBattleInfoRecord().hasHistory;
-    switch (StepOf<ChoiceStep>()) {
+    switch (SubStateAs<ChoiceStep>(m_niSubState)) {
     case ChoiceStep::Prepare:
-        Go(ChoiceStep::WaitIn);
+        SetSubState(m_niSubState, ChoiceStep::WaitIn);
         PrepareCover(kMenuTitle);
         m_pictures.RemoveCars();
         m_menu.In();
@@ -244,7 +248,7 @@ void MenuLayoutTargetB071c::ModeMenu() {
         break;
     case ChoiceStep::WaitIn:
         if (m_menu.IsInEnd()) {
-            Go(ChoiceStep::Choose);
+            SetSubState(m_niSubState, ChoiceStep::Choose);
         }
         break;
     case ChoiceStep::Choose: {
@@ -266,15 +270,15 @@ void MenuLayoutTargetB071c::ModeMenu() {
             }
             m_Endid = kEndList;
             LeaveChoice(m_menu, cover, Leave::Decide);
-            Go(ChoiceStep::Leave);
+            SetSubState(m_niSubState, ChoiceStep::Leave);
         } else if (Key(GameInput::kCursorBrake)) {
             m_Endid = kEndBack;
             LeaveChoice(m_menu, cover, Leave::Back);
-            Go(ChoiceStep::Leave);
+            SetSubState(m_niSubState, ChoiceStep::Leave);
         } else if (Timer().IsTimeUp()) {
             m_Endid = kEndTimeUp;
             LeaveChoice(m_menu, cover, Leave::TimeUp);
-            Go(ChoiceStep::Leave);
+            SetSubState(m_niSubState, ChoiceStep::Leave);
         }
         break;
     }
@@ -386,10 +390,10 @@ void MenuLayoutTargetB071c::ModeRevengeList() {
     Timer().Update();
     MenuLayoutCover* cover = Cover();
     TargetGhostCarData* list = Revenges();
-    switch (StepOf<ChoiceStep>()) {
+    switch (SubStateAs<ChoiceStep>(m_niSubState)) {
     case ChoiceStep::Prepare:
         m_revenge.CleanFontCache();
-        Go(ChoiceStep::WaitIn);
+        SetSubState(m_niSubState, ChoiceStep::WaitIn);
         PrepareCover(kRevengeTitle);
         if (menu::HasContent(m_revenge) && list != nullptr) {
             m_skip.Prepare(m_revenge, *list);
@@ -403,7 +407,7 @@ void MenuLayoutTargetB071c::ModeRevengeList() {
         break;
     case ChoiceStep::WaitIn:
         if (m_revenge.IsInEnd()) {
-            Go(ChoiceStep::Choose);
+            SetSubState(m_niSubState, ChoiceStep::Choose);
         }
         break;
     case ChoiceStep::Choose: {
@@ -413,14 +417,14 @@ void MenuLayoutTargetB071c::ModeRevengeList() {
         const TargetSkipList::Choice choice = m_skip.Update(m_revenge, *list, m_pInput.get());
         if (choice == TargetSkipList::Choice::Decide) {
             LeaveList(m_revenge, Leave::Decide);
-            Go(ChoiceStep::Leave);
+            SetSubState(m_niSubState, ChoiceStep::Leave);
         } else if (choice == TargetSkipList::Choice::Back) {
             LeaveList(m_revenge, Leave::Back);
-            Go(ChoiceStep::LeaveBack);
+            SetSubState(m_niSubState, ChoiceStep::LeaveBack);
         } else if (choice == TargetSkipList::Choice::TimeUp) {
             LeaveList(m_revenge, Leave::TimeUp);
             m_Endid = kEndTimeUp;
-            Go(ChoiceStep::Leave);
+            SetSubState(m_niSubState, ChoiceStep::Leave);
         }
         break;
     }
@@ -451,10 +455,10 @@ void MenuLayoutTargetB071c::ModeRevengeList() {
 void MenuLayoutTargetB071c::ModeHistoryList() {
     Timer().Update();
     int direction = 0;
-    switch (StepOf<ChoiceStep>()) {
+    switch (SubStateAs<ChoiceStep>(m_niSubState)) {
     case ChoiceStep::Prepare:
         m_history.CleanFontCache();
-        Go(ChoiceStep::WaitIn);
+        SetSubState(m_niSubState, ChoiceStep::WaitIn);
         PrepareCover(kHistoryTitle);
         menu::SetInt(m_history, "default_cur_pos", m_niHistoryCursor);
         menu::SetInt(m_history, "get_cur_pos", m_niHistoryCursor);
@@ -468,7 +472,7 @@ void MenuLayoutTargetB071c::ModeHistoryList() {
         break;
     case ChoiceStep::WaitIn:
         if (m_history.IsInEnd()) {
-            Go(ChoiceStep::Choose);
+            SetSubState(m_niSubState, ChoiceStep::Choose);
         }
         break;
     case ChoiceStep::Choose: {
@@ -479,19 +483,19 @@ void MenuLayoutTargetB071c::ModeHistoryList() {
             direction = 1;
         } else if (!scrolling && Key(GameInput::kCursorAccel)) {
             LeaveList(m_history, Leave::Decide);
-            Go(ChoiceStep::Leave);
+            SetSubState(m_niSubState, ChoiceStep::Leave);
         } else if (!scrolling && Key(GameInput::kCursorBrake)) {
             LeaveList(m_history, Leave::Back);
-            Go(ChoiceStep::LeaveBack);
+            SetSubState(m_niSubState, ChoiceStep::LeaveBack);
         }
         if (scrolling) {
             direction = 0;
         }
-        if (StepOf<ChoiceStep>() == ChoiceStep::Choose && Timer().IsTimeUp()) {
+        if (SubStateAs<ChoiceStep>(m_niSubState) == ChoiceStep::Choose && Timer().IsTimeUp()) {
             direction = 0;
             LeaveList(m_history, Leave::TimeUp);
             m_Endid = kEndTimeUp;
-            Go(ChoiceStep::Leave);
+            SetSubState(m_niSubState, ChoiceStep::Leave);
         }
         break;
     }
@@ -532,24 +536,24 @@ void MenuLayoutTargetB071c::ModeHistoryList() {
 void MenuLayoutTargetB071c::Mode4_0_1() {
     MenuLayoutStartSelFlashBase* wait = m_shared.networkWait;
     TargetDataAccessor* accessor = TargetDataAccessor::GetInstance();
-    switch (StepOf<GhostListStep>()) {
+    switch (SubStateAs<GhostListStep>(m_niSubState)) {
     case GhostListStep::ShowWait:
         if (wait != nullptr) {
             wait->In();
             wait->SetDrawEnable(true);
         }
         m_niCounter = kNetworkWaitFrames;
-        Go(GhostListStep::WaitShown);
+        SetSubState(m_niSubState, GhostListStep::WaitShown);
         break;
     case GhostListStep::WaitShown:
         if (wait == nullptr || wait->IsInEnd()) {
-            Go(GhostListStep::WaitList);
+            SetSubState(m_niSubState, GhostListStep::WaitList);
         }
         break;
     case GhostListStep::WaitList:
         m_niCounter = std::max(m_niCounter - 1, -1);
         if (accessor == nullptr || (accessor->GetGhostList() != nullptr && m_niCounter == -1)) {
-            Go(GhostListStep::Draw);
+            SetSubState(m_niSubState, GhostListStep::Draw);
         }
         break;
     case GhostListStep::Draw:
@@ -557,7 +561,7 @@ void MenuLayoutTargetB071c::Mode4_0_1() {
         if (wait != nullptr) {
             wait->Out();
         }
-        Go(GhostListStep::WaitHidden);
+        SetSubState(m_niSubState, GhostListStep::WaitHidden);
         break;
     case GhostListStep::WaitHidden:
     default:
@@ -613,10 +617,10 @@ void MenuLayoutTargetB071c::ModeAreaMap() {
     MenuLayoutCover* cover = Cover();
     const bool content = menu::HasContent(m_areaMap);
     int direction = 0;
-    switch (StepOf<ChoiceStep>()) {
+    switch (SubStateAs<ChoiceStep>(m_niSubState)) {
     case ChoiceStep::Prepare:
         m_areaMap.CleanFontCache();
-        Go(ChoiceStep::WaitIn);
+        SetSubState(m_niSubState, ChoiceStep::WaitIn);
         PrepareCover(kAreaMapTitle);
         if (content) {
             menu::SetInt(m_areaMap, "get_scene_inout", 0);
@@ -633,7 +637,7 @@ void MenuLayoutTargetB071c::ModeAreaMap() {
         break;
     case ChoiceStep::WaitIn:
         if (m_areaMap.IsInEnd()) {
-            Go(ChoiceStep::Choose);
+            SetSubState(m_niSubState, ChoiceStep::Choose);
         }
         break;
     case ChoiceStep::Choose: {
@@ -641,14 +645,14 @@ void MenuLayoutTargetB071c::ModeAreaMap() {
         direction = frame.direction;
         if (frame.choice == TargetAreaMap::Choice::Decide) {
             LeaveChoice(m_areaMap, cover, Leave::Decide);
-            Go(ChoiceStep::Leave);
+            SetSubState(m_niSubState, ChoiceStep::Leave);
         } else if (frame.choice == TargetAreaMap::Choice::Back) {
             LeaveChoice(m_areaMap, cover, Leave::Back);
-            Go(ChoiceStep::LeaveBack);
+            SetSubState(m_niSubState, ChoiceStep::LeaveBack);
         } else if (frame.choice == TargetAreaMap::Choice::TimeUp) {
             LeaveChoice(m_areaMap, cover, Leave::TimeUp);
             m_Endid = kEndTimeUp;
-            Go(ChoiceStep::Leave);
+            SetSubState(m_niSubState, ChoiceStep::Leave);
         }
         break;
     }

@@ -76,14 +76,6 @@ private:
     enum class GhostListStep : int { ShowWait = 0, WaitShown = 1, WaitList = 2, Draw = 3, WaitHidden = 4 };
 
     void SetStep(Step step);
-    template <typename SubStep>
-    SubStep StepOf() const {
-        return static_cast<SubStep>(m_niSubState);
-    }
-    template <typename SubStep>
-    void Go(SubStep step) {
-        m_niSubState = static_cast<int>(step);
-    }
     void ModeLoadWait();
     void ModeTutorial();
     void ModeMenu();

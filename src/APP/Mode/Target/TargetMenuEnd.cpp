@@ -19,6 +19,7 @@
 #include "APP/Game/PlayState/Records/RaceCarInfo.h"
 #include "APP/Layout/Base/LayoutLayerMgr.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
+#include "APP/Layout/Base/SubState.h"
 #include "APP/Layout/DressUp/DressUpCamera.h"
 #include "APP/Layout/Error/ErrorMessage.h"
 #include "APP/Layout/Menu/MenuLayoutCover.h"
@@ -37,6 +38,9 @@
 
 namespace Mode {
 namespace {
+
+using layout::SetSubState;
+using layout::SubStateAs;
 
 using namespace target;
 namespace pb = k529::protobuf;
@@ -531,14 +535,14 @@ void TargetMenuEnd::ScreenNameFrame() {
     const std::array<int, kAwardPlates> awards = AwardPlates();
     GhostCompetitionTargetMgr* manager = GhostCompetitionTargetMgr::GetInstance();
     GhostCompetitionTargetResourceInterface* resource = Resource();
-    switch (StepOf<NameFrameStep>()) {
+    switch (SubStateAs<NameFrameStep>(m_niStep)) {
     case NameFrameStep::Load:
         if (resource != nullptr) {
             resource->LoadConventionResource(kCompetitionLoadMenu, CompetitionId());
         }
         CreateMovie(m_miniGame, false);
         CreateMovie(m_plate, false);
-        Go(NameFrameStep::Show);
+        SetSubState(m_niStep, NameFrameStep::Show);
         break;
     case NameFrameStep::Show: {
         if (IsResourceLoading() || !IsReady(m_miniGame) || !IsReady(m_plate)) {
@@ -569,7 +573,7 @@ void TargetMenuEnd::ScreenNameFrame() {
         menu::SetInt(m_miniGame, "prize_zone02", zones.zone02);
         menu::SetInt(m_miniGame, "prize_zone01", zones.zone01);
         menu::SetInt(m_miniGame, "enable_skip", 0);
-        Go(NameFrameStep::Play);
+        SetSubState(m_niStep, NameFrameStep::Play);
         break;
     }
     case NameFrameStep::Play: {
@@ -585,7 +589,7 @@ void TargetMenuEnd::ScreenNameFrame() {
                 StopLoopingSounds();
                 m_miniGame.Out();
                 m_plate.Out();
-                Go(NameFrameStep::WaitOut);
+                SetSubState(m_niStep, NameFrameStep::WaitOut);
                 Sys::Printf(Sys::kLogInfo, "TargetMenuEnd::%s ViewButton Push \n", kNameFrameLog);
                 Sys::Printf(Sys::kLogInfo, "-*-* TargetMenuEnd::%s MiniGame Skip End *-*- \n", kNameFrameLog);
                 break;
@@ -598,14 +602,14 @@ void TargetMenuEnd::ScreenNameFrame() {
             menu::SetInt(m_miniGame, "car_stop00", 1);
         }
         if (menu::GetInt(m_miniGame, "flg_anime") == 2) {
-            Go(NameFrameStep::ShowPlate);
+            SetSubState(m_niStep, NameFrameStep::ShowPlate);
         }
         break;
     }
     case NameFrameStep::ShowPlate: {
         ShowMovie(m_plate);
         m_niTimer = kPlateFrames;
-        Go(NameFrameStep::Read);
+        SetSubState(m_niStep, NameFrameStep::Read);
         const int plateNumber = menu::GetInt(m_miniGame, "get_plate_num");
         const int plate = GetEarnedPlate(awards, plateNumber);
         StoreMiniGameResult();
@@ -622,14 +626,14 @@ void TargetMenuEnd::ScreenNameFrame() {
         if (m_plate.IsInEnd() && (m_niTimer < 1 || IsAccelPressed())) {
             m_miniGame.Out();
             m_plate.Out();
-            Go(NameFrameStep::WaitOut);
+            SetSubState(m_niStep, NameFrameStep::WaitOut);
         }
         break;
     case NameFrameStep::WaitOut:
         if (m_plate.IsOutEnd()) {
             m_miniGame.SetDrawEnable(false);
             m_plate.SetDrawEnable(false);
-            Go(NameFrameStep::Release);
+            SetSubState(m_niStep, NameFrameStep::Release);
         }
         break;
     case NameFrameStep::Release:
@@ -638,7 +642,7 @@ void TargetMenuEnd::ScreenNameFrame() {
         if (resource != nullptr) {
             resource->UnloadConventionResource(kCompetitionLoadMenu);
         }
-        Go(NameFrameStep::Leave);
+        SetSubState(m_niStep, NameFrameStep::Leave);
         break;
     case NameFrameStep::Leave:
         NextScreen(kParts);
@@ -713,37 +717,37 @@ void TargetMenuEnd::ScreenDressUp(DressUpScreen& screen, DressUpStep lastStep) {
     m_carUtil.Update();
     screen.Update();
     if (!m_flags[static_cast<size_t>(current)]) {
-        Go(lastStep);
+        SetSubState(m_niStep, lastStep);
     }
-    switch (StepOf<DressUpStep>()) {
+    switch (SubStateAs<DressUpStep>(m_niStep)) {
     case DressUpStep::Start:
         screen.Create(m_pHost != nullptr ? &m_pHost->GetParts() : nullptr);
         screen.SetCarUtil(&m_carUtil);
         m_loading.In();
-        Go(DressUpStep::Load);
+        SetSubState(m_niStep, DressUpStep::Load);
         return;
     case DressUpStep::Load:
         if (!screen.IsLoading()) {
             m_loading.Out();
-            Go(DressUpStep::Run);
+            SetSubState(m_niStep, DressUpStep::Run);
         }
         return;
     case DressUpStep::Run:
         screen.Start();
-        Go(DressUpStep::Wait);
+        SetSubState(m_niStep, DressUpStep::Wait);
         return;
     case DressUpStep::Wait:
         if (screen.IsFinished()) {
             screen.Remove();
-            Go(DressUpStep::Settle);
+            SetSubState(m_niStep, DressUpStep::Settle);
         }
         return;
     default:
         break;
     }
     // From Settle on, a frame a step, until the last.
-    if (StepOf<DressUpStep>() < lastStep) {
-        Go(static_cast<DressUpStep>(m_niStep + 1));
+    if (SubStateAs<DressUpStep>(m_niStep) < lastStep) {
+        SetSubState(m_niStep, static_cast<DressUpStep>(m_niStep + 1));
         return;
     }
     qoTextureReleaseBank(kMovieBank);
@@ -757,14 +761,14 @@ void TargetMenuEnd::ScreenDressUp(DressUpScreen& screen, DressUpStep lastStep) {
 void TargetMenuEnd::ScreenCustomColor() {
     SetText("sub_txt00", "");
     if (m_flags[kCustomColor] && m_pScript != nullptr) {
-        switch (StepOf<CustomColorStep>()) {
+        switch (SubStateAs<CustomColorStep>(m_niStep)) {
         case CustomColorStep::Load:
             m_pScript->LoadScript(kCustomColorScript);
-            Go(CustomColorStep::Wait);
+            SetSubState(m_niStep, CustomColorStep::Wait);
             return;
         case CustomColorStep::Wait:
             if (m_pScript->IsEnd()) {
-                Go(CustomColorStep::Done);
+                SetSubState(m_niStep, CustomColorStep::Done);
             }
             return;
         default:
@@ -789,10 +793,10 @@ void TargetMenuEnd::ScreenCrown() {
     std::string text;
     SetText("user_name00", TargetText::MakePlayerNameText(text));
     GameInfo& game = GameInfo::GetInstance();
-    switch (StepOf<CrownStep>()) {
+    switch (SubStateAs<CrownStep>(m_niStep)) {
     case CrownStep::Create:
         CreateMovie(m_crown, false);
-        Go(CrownStep::Show);
+        SetSubState(m_niStep, CrownStep::Show);
         break;
     case CrownStep::Show: {
         if (!IsCarScreenReady(m_crown)) {
@@ -816,11 +820,11 @@ void TargetMenuEnd::ScreenCrown() {
         if (raced >= 0 && raced < kCrownAreas) {
             menu::SetInt(m_crown, kAreaCrowns[raced], 2);
         }
-        Go(CrownStep::Pause);
+        SetSubState(m_niStep, CrownStep::Pause);
         break;
     }
     case CrownStep::Pause:
-        Go(CrownStep::Picture);
+        SetSubState(m_niStep, CrownStep::Picture);
         break;
     case CrownStep::Picture:
         if (!IsCarPictureReady()) {
@@ -828,12 +832,12 @@ void TargetMenuEnd::ScreenCrown() {
         }
         SetCarPicture(m_crown);
         if (CloseCarScreen(m_crown)) {
-            Go(CrownStep::Wait);
+            SetSubState(m_niStep, CrownStep::Wait);
         }
         break;
     case CrownStep::Wait:
         if (CountWait()) {
-            Go(CrownStep::Leave);
+            SetSubState(m_niStep, CrownStep::Leave);
         }
         break;
     case CrownStep::Leave:
@@ -853,10 +857,10 @@ void TargetMenuEnd::ScreenCoin() {
     m_carUtil.Update();
     GameInfo& game = GameInfo::GetInstance();
     MenuLayoutCover* cover = CoverOf(m_pHost);
-    switch (StepOf<CoinStep>()) {
+    switch (SubStateAs<CoinStep>(m_niStep)) {
     case CoinStep::Create:
         CreateMovie(m_coin, false);
-        Go(CoinStep::Show);
+        SetSubState(m_niStep, CoinStep::Show);
         break;
     case CoinStep::Show: {
         if (!IsCarScreenReady(m_coin)) {
@@ -893,7 +897,7 @@ void TargetMenuEnd::ScreenCoin() {
         menu::SetInt(m_coin, "logo_select00", kStarLogo);
         ShowAura(m_coin);
         SetCoinLogo();
-        Go(CoinStep::Picture);
+        SetSubState(m_niStep, CoinStep::Picture);
         break;
     }
     case CoinStep::Picture:
@@ -907,17 +911,17 @@ void TargetMenuEnd::ScreenCoin() {
             if (cover != nullptr) {
                 cover->Out();
             }
-            Go(CoinStep::Close);
+            SetSubState(m_niStep, CoinStep::Close);
         }
         break;
     case CoinStep::Close:
         if (CloseCarScreen(m_coin)) {
-            Go(CoinStep::Wait);
+            SetSubState(m_niStep, CoinStep::Wait);
         }
         break;
     case CoinStep::Wait:
         if (CountWait()) {
-            Go(CoinStep::CoverOut);
+            SetSubState(m_niStep, CoinStep::CoverOut);
         }
         break;
     case CoinStep::CoverOut:
@@ -925,7 +929,7 @@ void TargetMenuEnd::ScreenCoin() {
         if (cover != nullptr) {
             cover->Out();
         }
-        Go(CoinStep::WaitCover);
+        SetSubState(m_niStep, CoinStep::WaitCover);
         break;
     case CoinStep::WaitCover:
         if (cover == nullptr || cover->IsOutEnd()) {
@@ -979,11 +983,11 @@ void TargetMenuEnd::ScreenTeamSticker() {
     SetText("text sub_txt00", "");
     SetText("sub_txt00", "");
     MenuLayoutCover* cover = CoverOf(m_pHost);
-    switch (StepOf<StickerStep>()) {
+    switch (SubStateAs<StickerStep>(m_niStep)) {
     case StickerStep::Create:
         CreateMovie(m_sticker, false);
         Sys::Font::Load(kStickerFont);
-        Go(StickerStep::Show);
+        SetSubState(m_niStep, StickerStep::Show);
         break;
     case StickerStep::Show:
         if (Sys::Font::IsLoading(kStickerFont) || !IsReady(m_sticker)) {
@@ -1003,7 +1007,7 @@ void TargetMenuEnd::ScreenTeamSticker() {
             FillStickerMovie();
         }
         m_niTimer = kStickerFrames;
-        Go(StickerStep::Watch);
+        SetSubState(m_niStep, StickerStep::Watch);
         break;
     case StickerStep::Watch: {
         --m_niTimer;
@@ -1019,7 +1023,7 @@ void TargetMenuEnd::ScreenTeamSticker() {
                 cover->SetHeaderLock(false);
                 cover->Out();
             }
-            Go(StickerStep::Close);
+            SetSubState(m_niStep, StickerStep::Close);
         }
         break;
     }
@@ -1027,7 +1031,7 @@ void TargetMenuEnd::ScreenTeamSticker() {
         if (m_sticker.IsOutEnd()) {
             m_niWait = kWaitFrames;
             m_sticker.SetDrawEnable(false);
-            Go(StickerStep::Wait);
+            SetSubState(m_niStep, StickerStep::Wait);
         }
         break;
     case StickerStep::Wait:
@@ -1039,7 +1043,7 @@ void TargetMenuEnd::ScreenTeamSticker() {
         }
         Sys::Printf(Sys::kLogInfo, " TargetMenuEnd:: mode_TeamSticker mode4 \n");
         if (CountWait()) {
-            Go(StickerStep::Leave);
+            SetSubState(m_niStep, StickerStep::Leave);
         }
         break;
     case StickerStep::Leave:

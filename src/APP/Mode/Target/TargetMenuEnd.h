@@ -158,14 +158,6 @@ private:
     void RunScreen();
     void Finish();
     void NextScreen(int screen);
-    template <typename ScreenStep>
-    ScreenStep StepOf() const {
-        return static_cast<ScreenStep>(m_niStep);
-    }
-    template <typename ScreenStep>
-    void Go(ScreenStep step) {
-        m_niStep = static_cast<int>(step);
-    }
     void FirstOf(std::initializer_list<int> screens, int otherwise);
     bool IsAccelPressed() const;
     bool IsCarPictureReady() const;

@@ -15,6 +15,7 @@
 #include "APP/Game/PlayState/Records/RaceCarInfo.h"
 #include "APP/Layout/Base/LayoutLayerMgr.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
+#include "APP/Layout/Base/SubState.h"
 #include "APP/Layout/Menu/MenuLayoutCover.h"
 #include "APP/Layout/Menu/MenuScreen.h"
 #include "APP/Layout/MenuUtil/Text/MenuStrUtil.h"
@@ -28,6 +29,9 @@
 
 namespace Mode {
 namespace {
+
+using layout::SetSubState;
+using layout::SubStateAs;
 
 using namespace target;
 namespace pb = k529::protobuf;
@@ -300,7 +304,7 @@ bool TargetMenuStart::IsAccelPressed() const {
 void TargetMenuStart::StartMessage(bool afterNetworkWait) {
     SetRoot(TargetDataAccessor::kRootNone);
     m_bMessageAfterWait = afterNetworkWait;
-    Go(MessageStep::WaitOut);
+    SetSubState(m_s_mode, MessageStep::WaitOut);
     if (afterNetworkWait) {
         m_connectWait.Out();
     } else {
@@ -311,25 +315,25 @@ void TargetMenuStart::StartMessage(bool afterNetworkWait) {
 
 template <typename NextStep>
 void TargetMenuStart::StepMessage(Phase next, NextStep nextStep) {
-    switch (StepOf<MessageStep>()) {
+    switch (SubStateAs<MessageStep>(m_s_mode)) {
     case MessageStep::WaitOut:
         if (!m_bMessageAfterWait) {
-            Go(MessageStep::Show);
+            SetSubState(m_s_mode, MessageStep::Show);
         } else if (m_connectWait.IsOutEnd()) {
             ShowMovie(m_message);
             m_niTimer = kMessageFrames;
-            Go(MessageStep::Show);
+            SetSubState(m_s_mode, MessageStep::Show);
         }
         break;
     case MessageStep::Show:
         if (CloseOnceRead(m_message)) {
-            Go(MessageStep::Close);
+            SetSubState(m_s_mode, MessageStep::Close);
         }
         break;
     case MessageStep::Close:
         if (m_message.IsOutEnd()) {
             m_niMode = next;
-            Go(nextStep);
+            SetSubState(m_s_mode, nextStep);
         }
         break;
     default:
@@ -363,27 +367,27 @@ bool TargetMenuStart::WaitBattleInfo() {
 
 void TargetMenuStart::PhaseStartUp() {
     TargetDataAccessor& accessor = *TargetDataAccessor::GetInstance();
-    switch (StepOf<StartUpStep>()) {
+    switch (SubStateAs<StartUpStep>(m_s_mode)) {
     case StartUpStep::HandIn:
-        Go(StartUpStep::FirstPause);
+        SetSubState(m_s_mode, StartUpStep::FirstPause);
         if (m_niStartKind != 0 && m_startGhost) {
             accessor.m_RootId = m_niStartKind;
             accessor.SetGhostCar(*m_startGhost);
         }
         break;
     case StartUpStep::FirstPause:
-        Go(StartUpStep::SecondPause);
+        SetSubState(m_s_mode, StartUpStep::SecondPause);
         break;
     case StartUpStep::SecondPause:
-        Go(StartUpStep::PollNetwork);
+        SetSubState(m_s_mode, StartUpStep::PollNetwork);
         break;
     case StartUpStep::PollNetwork:
         --m_niTimer;
         m_pNetUtil->Update();
-        Go(StartUpStep::LastPause);
+        SetSubState(m_s_mode, StartUpStep::LastPause);
         break;
     case StartUpStep::LastPause:
-        Go(StartUpStep::MarkTutorial);
+        SetSubState(m_s_mode, StartUpStep::MarkTutorial);
         break;
     case StartUpStep::MarkTutorial: {
         const bool seen = accessor.IsGhostTutorialDone();
@@ -409,19 +413,19 @@ void TargetMenuStart::PhaseBattleInfo() {
     TargetDataAccessor& accessor = *TargetDataAccessor::GetInstance();
     const std::shared_ptr<NetService> net = NetService::GetInstance();
     const std::uint32_t carId = GameInfo::GetInstance().GetUserData().netCarId;
-    switch (StepOf<BattleInfoStep>()) {
+    switch (SubStateAs<BattleInfoStep>(m_s_mode)) {
     case BattleInfoStep::Send:
         accessor.SendGhostBattleInfo(carId, 1);
-        Go(BattleInfoStep::ShowWait);
+        SetSubState(m_s_mode, BattleInfoStep::ShowWait);
         break;
     case BattleInfoStep::ShowWait:
         m_niTimer = kNetworkWaitFrames;
         ShowMovie(m_connectWait);
-        Go(BattleInfoStep::WaitShown);
+        SetSubState(m_s_mode, BattleInfoStep::WaitShown);
         break;
     case BattleInfoStep::WaitShown:
         if (m_connectWait.IsInEnd()) {
-            Go(BattleInfoStep::WaitInfo);
+            SetSubState(m_s_mode, BattleInfoStep::WaitInfo);
         }
         break;
     case BattleInfoStep::WaitInfo:
@@ -429,13 +433,13 @@ void TargetMenuStart::PhaseBattleInfo() {
             if (accessor.m_ResultState != TargetDataAccessor::kResultOk) {
                 StartMessage(true);
             } else {
-                Go(BattleInfoStep::Revenges);
+                SetSubState(m_s_mode, BattleInfoStep::Revenges);
             }
         }
         break;
     case BattleInfoStep::HideWait:
         m_connectWait.Out();
-        Go(BattleInfoStep::WaitHidden);
+        SetSubState(m_s_mode, BattleInfoStep::WaitHidden);
         break;
     case BattleInfoStep::WaitHidden:
         if (m_connectWait.IsOutEnd()) {
@@ -449,10 +453,10 @@ void TargetMenuStart::PhaseBattleInfo() {
         break;
     case BattleInfoStep::Revenges:
         accessor.SendRevenges(carId);
-        Go(BattleInfoStep::RevengesSent);
+        SetSubState(m_s_mode, BattleInfoStep::RevengesSent);
         break;
     case BattleInfoStep::RevengesSent:
-        Go(BattleInfoStep::RevengesWait);
+        SetSubState(m_s_mode, BattleInfoStep::RevengesWait);
         break;
     case BattleInfoStep::RevengesWait:
         if (accessor.GetRevenges() != nullptr) {
@@ -461,23 +465,23 @@ void TargetMenuStart::PhaseBattleInfo() {
                 StartMessage(true);
             } else if (phase == kCompetitionQualifying || phase == kCompetitionBeforeFinal ||
                        phase == kCompetitionFinal) {
-                Go(BattleInfoStep::CompetitionInfo);
+                SetSubState(m_s_mode, BattleInfoStep::CompetitionInfo);
             } else {
-                Go(BattleInfoStep::HideWait);
+                SetSubState(m_s_mode, BattleInfoStep::HideWait);
             }
         }
         break;
     case BattleInfoStep::CompetitionInfo:
         net->LoadGhostCompetitionInfo(carId, static_cast<std::uint32_t>(CompetitionId()));
-        Go(BattleInfoStep::CompetitionInfoSent);
+        SetSubState(m_s_mode, BattleInfoStep::CompetitionInfoSent);
         break;
     case BattleInfoStep::CompetitionInfoSent:
-        Go(BattleInfoStep::CompetitionInfoWait);
+        SetSubState(m_s_mode, BattleInfoStep::CompetitionInfoWait);
         break;
     case BattleInfoStep::CompetitionInfoWait: {
         const ESystemState state = net->GetGhostCompetitionInfoState();
         if (state == ESystemState_OK) {
-            Go(BattleInfoStep::CompetitionTarget);
+            SetSubState(m_s_mode, BattleInfoStep::CompetitionTarget);
         } else if (state != ESystemState_Checking) {
             StartMessage(true);
         }
@@ -489,16 +493,16 @@ void TargetMenuStart::PhaseBattleInfo() {
         Sys::Printf(Sys::kLogInfo, "==ci %d pi %d    \n", CompetitionId(), period);
         net->LoadGhostCompetitionTarget(static_cast<std::uint32_t>(CompetitionId()),
                                         static_cast<std::uint32_t>(period));
-        Go(BattleInfoStep::CompetitionTargetSent);
+        SetSubState(m_s_mode, BattleInfoStep::CompetitionTargetSent);
         break;
     }
     case BattleInfoStep::CompetitionTargetSent:
-        Go(BattleInfoStep::CompetitionTargetWait);
+        SetSubState(m_s_mode, BattleInfoStep::CompetitionTargetWait);
         break;
     case BattleInfoStep::CompetitionTargetWait: {
         const ESystemState state = net->GetGhostCompetitionTargetState();
         if (state == ESystemState_OK) {
-            Go(BattleInfoStep::HideWait);
+            SetSubState(m_s_mode, BattleInfoStep::HideWait);
         } else if (state != ESystemState_Checking) {
             StartMessage(true);
         }
@@ -512,17 +516,17 @@ void TargetMenuStart::PhaseBattleInfo() {
 // ---- Phase 2: the ghost tutorial ------------------------------------------------------------------------------------
 
 void TargetMenuStart::PhaseTutorial() {
-    switch (StepOf<TutorialStep>()) {
+    switch (SubStateAs<TutorialStep>(m_s_mode)) {
     case TutorialStep::Show:
         ShowMovie(m_tutorial);
-        Go(TutorialStep::Watch);
+        SetSubState(m_s_mode, TutorialStep::Watch);
         break;
     case TutorialStep::Watch:
         if (m_tutorial.IsInEnd() && IsAccelPressed()) {
             m_tutorial.Out();
         }
         if (m_tutorial.IsOutEnd()) {
-            Go(TutorialStep::WaitOut);
+            SetSubState(m_s_mode, TutorialStep::WaitOut);
         }
         break;
     case TutorialStep::WaitOut:
@@ -541,7 +545,7 @@ void TargetMenuStart::PhaseTutorial() {
 void TargetMenuStart::PhaseSelection() {
     LayoutTimerObject& timer = TargetDataAccessor::GetInstance()->m_Timer;
     MenuLayoutCover* cover = m_pHost != nullptr ? &m_pHost->GetCover() : nullptr;
-    switch (StepOf<SelectionStep>()) {
+    switch (SubStateAs<SelectionStep>(m_s_mode)) {
     case SelectionStep::Start:
         timer.Start(kCountdown);
         timer.Update();
@@ -549,14 +553,14 @@ void TargetMenuStart::PhaseSelection() {
             cover->SetTimeCountdown(timer.GetCount());
         }
         m_menus.Start();
-        Go(SelectionStep::Choose);
+        SetSubState(m_s_mode, SelectionStep::Choose);
         break;
     case SelectionStep::Choose:
         if (cover != nullptr) {
             cover->SetTimeCountdown(timer.GetCount());
         }
         if (m_menus.IsFinished()) {
-            Go(SelectionStep::Chosen);
+            SetSubState(m_s_mode, SelectionStep::Chosen);
         }
         break;
     case SelectionStep::Chosen:
@@ -577,7 +581,7 @@ void TargetMenuStart::PhaseGhostTrail() {
     }
     const bool skip = record == nullptr || record->nonhuman;
     const int method = accessor.m_RootId;
-    switch (StepOf<TrailStep>()) {
+    switch (SubStateAs<TrailStep>(m_s_mode)) {
     case TrailStep::Send: {
         GameInfo::GetInstance().SetGhostBuffer({});
         if (skip || method == TargetDataAccessor::kRootNone) {
@@ -604,7 +608,7 @@ void TargetMenuStart::PhaseGhostTrail() {
             accessor.SendGhostTrail(record->GetCarId(), record->area, method == pb::GHOST_CHALLENGE && IsAbroad());
         }
         Sys::Printf(Sys::kLogInfo, " Gac->GetTargetGhostTrail() SEND \n");
-        Go(TrailStep::Wait);
+        SetSubState(m_s_mode, TrailStep::Wait);
         break;
     }
     case TrailStep::Wait: {
@@ -620,7 +624,7 @@ void TargetMenuStart::PhaseGhostTrail() {
             break;
         }
         Sys::Printf(Sys::kLogInfo, " Gac->GetTargetGhostTrail() END \n");
-        Go(TrailStep::Done);
+        SetSubState(m_s_mode, TrailStep::Done);
         break;
     }
     case TrailStep::Done:
@@ -680,25 +684,25 @@ void TargetMenuStart::RefuseLock(NextStep nextStep) {
     NetService::GetInstance()->LoadCrownList();
     accessor.m_def_Car.SendGameInfoVsDataCarData();
     SetRoot(TargetDataAccessor::kRootInitial);
-    Go(nextStep);
+    SetSubState(m_s_mode, nextStep);
 }
 
 void TargetMenuStart::PhaseOpponent() {
     m_carUtil.Update();
     TargetDataAccessor& accessor = *TargetDataAccessor::GetInstance();
     const std::shared_ptr<NetService> net = NetService::GetInstance();
-    switch (StepOf<OpponentStep>()) {
+    switch (SubStateAs<OpponentStep>(m_s_mode)) {
     case OpponentStep::Choose:
         // A refused lock leaves its mark on the last pass only: the next choice is raced as chosen.
         no_car = false;
         mp_Car = nullptr;
         ChooseShownGhost();
-        Go(OpponentStep::Lock);
+        SetSubState(m_s_mode, OpponentStep::Lock);
         break;
     case OpponentStep::Lock: {
         LogLines("========= getGhostState TargetMenuStart::mode_00========   \n");
         if (!m_bLockNeeded) {
-            Go(OpponentStep::Present);
+            SetSubState(m_s_mode, OpponentStep::Present);
             break;
         }
         const ESystemState state = net->GetGhostLockState();
@@ -706,7 +710,7 @@ void TargetMenuStart::PhaseOpponent() {
             break;
         }
         if (state == ESystemState_OK) {
-            Go(OpponentStep::Present);
+            SetSubState(m_s_mode, OpponentStep::Present);
         } else if (state == ESystemState_NG) {
             accessor.m_def_Car.SendGameInfoVsDataCarData();
             m_carParam.setParamProCar(accessor.m_def_Car.car, false, true);
@@ -721,7 +725,7 @@ void TargetMenuStart::PhaseOpponent() {
     case OpponentStep::LockRefused:
         // The choice comes back only with the crowns as they are now.
         if (CloseOnceRead(m_lockMessage, net->GetCrownListState() != ESystemState_Checking)) {
-            Go(OpponentStep::LockRefusedClose);
+            SetSubState(m_s_mode, OpponentStep::LockRefusedClose);
         }
         break;
     case OpponentStep::LockRefusedClose:
@@ -739,11 +743,11 @@ void TargetMenuStart::PhaseOpponent() {
         break;
     case OpponentStep::Prepare:
         if (m_pScript == nullptr) {
-            Go(OpponentStep::End);
+            SetSubState(m_s_mode, OpponentStep::End);
             break;
         }
         PrepareOpponentCar();
-        Go(OpponentStep::Screen);
+        SetSubState(m_s_mode, OpponentStep::Screen);
         break;
     case OpponentStep::Screen: {
         if (IsCarDisplayLoading()) {
@@ -763,7 +767,7 @@ void TargetMenuStart::PhaseOpponent() {
             if (m_pHost != nullptr) {
                 m_pHost->GetCover().SetHeaderLock(false);
             }
-            Go(OpponentStep::End);
+            SetSubState(m_s_mode, OpponentStep::End);
         }
         break;
     }
@@ -792,7 +796,7 @@ void TargetMenuStart::PresentOpponent() {
     }
     m_pScript->LoadScript(kOpponentScript);
     mp_Car = nullptr;
-    Go(OpponentStep::Prepare);
+    SetSubState(m_s_mode, OpponentStep::Prepare);
 }
 
 void TargetMenuStart::PrepareOpponentCar() {
@@ -926,18 +930,18 @@ void TargetMenuStart::CountOpponent() {
 // ---- Phases 6 and 7: the music and the car setting ------------------------------------------------------------------
 
 void TargetMenuStart::PhaseBgm() {
-    switch (StepOf<BgmStep>()) {
+    switch (SubStateAs<BgmStep>(m_s_mode)) {
     case BgmStep::Load:
         if (m_pScript != nullptr) {
             m_pScript->LoadScript(kBgmScript);
-            Go(BgmStep::Wait);
+            SetSubState(m_s_mode, BgmStep::Wait);
         } else {
-            Go(BgmStep::Done);
+            SetSubState(m_s_mode, BgmStep::Done);
         }
         break;
     case BgmStep::Wait:
         if (m_pScript->IsEnd()) {
-            Go(BgmStep::Done);
+            SetSubState(m_s_mode, BgmStep::Done);
         }
         break;
     case BgmStep::Done:
@@ -950,22 +954,22 @@ void TargetMenuStart::PhaseBgm() {
 
 void TargetMenuStart::PhaseCarSetting() {
     m_carUtil.Update();
-    switch (StepOf<CarSettingStep>()) {
+    switch (SubStateAs<CarSettingStep>(m_s_mode)) {
     case CarSettingStep::Load:
         if (m_pScript != nullptr) {
             m_pScript->LoadScript(kCarSettingScript);
-            Go(CarSettingStep::Pause);
+            SetSubState(m_s_mode, CarSettingStep::Pause);
         } else {
-            Go(CarSettingStep::Done);
+            SetSubState(m_s_mode, CarSettingStep::Done);
         }
         break;
     case CarSettingStep::Pause:
-        Go(CarSettingStep::Wait);
+        SetSubState(m_s_mode, CarSettingStep::Wait);
         break;
     case CarSettingStep::Wait:
         if (m_pScript->IsEnd()) {
             m_pScript->GetCarLoader().Clear();
-            Go(CarSettingStep::Done);
+            SetSubState(m_s_mode, CarSettingStep::Done);
         }
         break;
     case CarSettingStep::Done:
@@ -986,17 +990,17 @@ void TargetMenuStart::PhaseDirectStart() {
     menu::SetInt(m_lockMessage, "msg_select00", 0);
     const std::uint32_t ghostCarId = game.GetTargetInfo().mOpponent_net_car_id;
     const int area = game.GetCurrentArea();
-    switch (StepOf<DirectStep>()) {
+    switch (SubStateAs<DirectStep>(m_s_mode)) {
     case DirectStep::Send:
         accessor.SendGhostBattleInfo(game.GetUserData().netCarId, 0);
-        Go(DirectStep::StartTimer);
+        SetSubState(m_s_mode, DirectStep::StartTimer);
         break;
     case DirectStep::StartTimer:
         m_niTimer = kNetworkWaitFrames;
-        Go(DirectStep::Pause);
+        SetSubState(m_s_mode, DirectStep::Pause);
         break;
     case DirectStep::Pause:
-        Go(DirectStep::WaitInfo);
+        SetSubState(m_s_mode, DirectStep::WaitInfo);
         break;
     case DirectStep::WaitInfo: {
         if (!WaitBattleInfo()) {
@@ -1016,7 +1020,7 @@ void TargetMenuStart::PhaseDirectStart() {
             StartMessage(false);
             break;
         }
-        Go(DirectStep::Lock);
+        SetSubState(m_s_mode, DirectStep::Lock);
         [[fallthrough]];
     }
     case DirectStep::Lock:
@@ -1026,7 +1030,7 @@ void TargetMenuStart::PhaseDirectStart() {
                     accessor.m_RootId);
         if (!IsExemptFromLock(accessor.m_RootId) && net->IsCrownCar(ghostCarId, area)) {
             net->TryLockGhost(ghostCarId, area);
-            Go(DirectStep::LockWait);
+            SetSubState(m_s_mode, DirectStep::LockWait);
         } else {
             SetPhase(kGhostTrail);
         }
@@ -1048,7 +1052,7 @@ void TargetMenuStart::PhaseDirectStart() {
     }
     case DirectStep::LockRefused:
         if (CloseOnceRead(m_lockMessage)) {
-            Go(DirectStep::LockRefusedClose);
+            SetSubState(m_s_mode, DirectStep::LockRefusedClose);
         }
         break;
     case DirectStep::LockRefusedClose:

@@ -183,14 +183,6 @@ private:
     template <typename Pass>
     void ForEachShown(Pass pass);
     void SetPhase(int phase);
-    template <typename PhaseStep>
-    PhaseStep StepOf() const {
-        return static_cast<PhaseStep>(m_s_mode);
-    }
-    template <typename PhaseStep>
-    void Go(PhaseStep step) {
-        m_s_mode = static_cast<int>(step);
-    }
     void SetRoot(int rootId);
     bool IsAccelPressed() const;
     const k529::protobuf::Car* MovieCar() const;
