@@ -7,6 +7,7 @@
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/PlayState/Records/NetworkStatus.h"
 #include "APP/Terminal/Framework/LocalShared.h"
+#include "APP/Terminal/Framework/RequestBuilders.h"
 #include "APP/Terminal/Framework/RequestHolders.h"
 #include "APP/Terminal/Login/CommunicationPage.h"
 #include "APP/Terminal/Modules/LoginModules.h"
@@ -129,6 +130,7 @@ TEST_F(LoginRulesTest, EachResultChoosesItsEventAndItsKeys) {
              Answer<pb::ApproveTeamApplicantsResponse>(t.holders.m_approveTeamApplicants, [](auto& response) {
                  response.set_error(pb::ERR_SUCCESS);
                  response.set_num_of_members(6);
+                 response.set_num_of_member_cars(7);
                  response.set_num_of_applicants(2);
              });
          },
@@ -141,7 +143,15 @@ TEST_F(LoginRulesTest, EachResultChoosesItsEventAndItsKeys) {
          true},
         {"a dissolution refused", 126, [](auto& t) { AnswerCode(t.holders.m_dissolveTeam, pb::ERR_FORBIDDEN); }, 2,
          none, true},
-        {"the stickers collected", 129, [](auto& t) { AnswerCode(t.holders.m_updateTeamStickers, pb::ERR_SUCCESS); },
+        {"the stickers collected", 129,
+         [](auto& t) {
+             Answer<pb::UpdateTeamStickersResponse>(t.holders.m_updateTeamStickers, [](auto& response) {
+                 response.set_error(pb::ERR_SUCCESS);
+                 response.set_num_of_earned_stickers_before(0);
+                 response.set_num_of_earned_stickers_after(1);
+                 response.set_num_of_earned_stickers_today(1);
+             });
+         },
          32, none, true},
         {"the settings saved", 130, [](auto& t) { AnswerCode(t.holders.m_updateTeam, pb::ERR_SUCCESS); }, 18, none,
          true},
@@ -252,17 +262,221 @@ TEST_F(LoginRulesTest, AFoundingWhoseAnswerIsLostIsToldAsThePlayersLookupShowsIt
         page.onInit();
         page.existsResponseAndSetTranEvent();
         EXPECT_FALSE(page.isSetItTransEventIdx()) << item.what << ": nothing is told before the server is asked";
-        page.onCtrl();
-        ASSERT_NE(holders.m_loadUser.call(), nullptr) << item.what << ": the player is looked up";
-        Answer<pb::LoadUserResponse>(holders.m_loadUser, [&](pb::LoadUserResponse& response) {
+        ASSERT_NE(holders.m_lookupUser.call(), nullptr) << item.what << ": the player is looked up";
+        Answer<pb::LoadUserResponse>(holders.m_lookupUser, [&](pb::LoadUserResponse& response) {
             response.set_error(pb::ERR_SUCCESS);
             response.set_user_id(3);
+            response.set_num_of_owned_cars(0);
+            response.set_tutorials(0);
             if (item.inTeam) {
                 response.set_team_id(40);
             }
         });
         page.onCtrl();
         EXPECT_EQ(page.getTransEventIdx(), item.event) << item.what;
+    }
+}
+
+/// Ends the holder's call without a result code, as a garbled body parses; the request sent stays.
+template <class Response>
+void Garble(RPCCtrlRes<Response>& holder) {
+    holder.begin().MakeClosure()->Run();
+}
+
+/// A message of `text`, which must parse.
+template <class Message>
+Message Parsed(const std::string& text) {
+    Message message;
+    EXPECT_TRUE(google::protobuf::TextFormat::ParseFromString(text, &message)) << text;
+    return message;
+}
+
+constexpr const char* kCarText =
+    "car_id: 9 name: \"A\" visual_model: 64 search_code: \"123\" custom_color: 0 wheel: 3 wheel_color: 0 aero: 0 "
+    "bonnet: 0 wing: 0 mirror: 0 sticker: 0 sticker_color: 0 neon: 0 trunk: 0 plate: 0 plate_color: 0 "
+    "special_sticker: 0 special_sticker_color: 0 tune_power: 0 tune_handling: 0 title: 0 level: 47";
+
+std::string TeamText(int font, bool closed) {
+    return "team { team_id: 40 name: \"T\" num_of_members: 4 num_of_member_cars: 9 leader_user_id: 3 "
+           "leader_car_name: \"A\" leader_region_id: 1 sticker_font: " +
+           std::to_string(font) + " fullfilled: false closed: " + (closed ? "true" : "false") +
+           " recruitment_suspended: false created_at: 1 home_place { place_id: \"P\" shop_name: \"S\" region_id: 1 } }";
+}
+
+TEST_F(LoginRulesTest, ALostAnswerToAChangeIsToldAsTheServersRecordsShowIt) {
+    struct Case {
+        const char* what;
+        std::uint16_t request;
+        bool table;
+        std::function<void(LoginRulesTest&)> sent;    ///< Sends the request and garbles its answer.
+        std::function<void(LoginRulesTest&)> lookup;  ///< Answers each lookup step once it is out.
+        int event;
+        std::function<bool(LoginRulesTest&)> after;
+    };
+    const auto none = [](LoginRulesTest&) { return true; };
+    const auto player = [](bool inTeam, const char* more = "") {
+        return [=](LoginRulesTest& t) {
+            const std::string team = inTeam ? " team_id: 40" : "";
+            Answer<pb::LoadUserResponse>(t.holders.m_lookupUser, [&](pb::LoadUserResponse& response) {
+                response = Parsed<pb::LoadUserResponse>(
+                    std::string("error: ERR_SUCCESS user_id: 3 num_of_owned_cars: 1 tutorials: 0") + team + more);
+            });
+        };
+    };
+    const auto applicants = [](std::vector<std::uint32_t> waiting) {
+        return [=](LoginRulesTest& t) {
+            Answer<pb::LoadTeamApplicantsResponse>(t.holders.m_lookupTeamApplicants, [&](auto& response) {
+                response.set_error(pb::ERR_SUCCESS);
+                for (const std::uint32_t id : waiting) {
+                    *response.add_applicants() =
+                        Parsed<pb::TeamApplicant>("user_id: " + std::to_string(id) +
+                                                  " num_of_owned_cars: 1 expires_at: 9 car {" + kCarText + "}");
+                }
+            });
+        };
+    };
+    const auto members = [](int font, bool closed) {
+        return [=](LoginRulesTest& t) {
+            Answer<pb::LoadTeamMembersResponse>(t.holders.m_lookupTeamMembers, [&](auto& response) {
+                response = Parsed<pb::LoadTeamMembersResponse>("error: ERR_SUCCESS " + TeamText(font, closed));
+            });
+        };
+    };
+    const auto car = [](int wheel) {
+        return [=](LoginRulesTest& t) {
+            Answer<pb::LoadCarResponse>(t.holders.m_lookupCar, [&](auto& response) {
+                response.set_error(pb::ERR_SUCCESS);
+                *response.mutable_car() = Parsed<pb::Car>(kCarText);
+                response.mutable_car()->set_wheel(wheel);
+            });
+        };
+    };
+    const auto campaign = [](const char* text) {
+        return [=](LoginRulesTest& t) {
+            Answer<pb::LoadCarCampaignInfoResponse>(t.holders.m_lookupCarCampaignInfo, [&](auto& response) {
+                response = Parsed<pb::LoadCarCampaignInfoResponse>(std::string("error: ERR_SUCCESS ") + text);
+            });
+        };
+    };
+    const auto join = [](LoginRulesTest& t) {
+        t.holders.m_joinTeam.send(&pb::Rpc::join_team, [](auto& request) { makeJoinTeamRequest(request, 3, 40); });
+        Garble(t.holders.m_joinTeam);
+    };
+    const auto approve = [](LoginRulesTest& t) {
+        t.holders.m_approveTeamApplicants.send(&pb::Rpc::approve_team_applicants, [](auto& request) {
+            request.set_user_id(3);
+            request.add_approved_users(7);
+            request.add_rejected_users(8);
+        });
+        Garble(t.holders.m_approveTeamApplicants);
+    };
+    const auto settings = [](LoginRulesTest& t) {
+        t.holders.m_updateTeam.send(&pb::Rpc::update_team,
+                                    [](auto& request) { makeUpdateTeamRequest(request, 3, 2, 1); });
+        Garble(t.holders.m_updateTeam);
+    };
+    const auto dressUp = [](LoginRulesTest& t) {
+        t.holders.m_updateCar.send(&pb::Rpc::update_car, [](pb::UpdateCarRequest& request) {
+            request.set_car_id(9);
+            request.set_timestamp(1);
+            *request.mutable_car() = Parsed<pb::Car>(kCarText);
+            request.mutable_car()->set_team_id(77);  // the server's own, whatever a request says
+        });
+        Garble(t.holders.m_updateCar);
+    };
+    const auto lottery = [](LoginRulesTest& t) {
+        Answer<pb::LoadCarCampaignInfoResponse>(t.holders.m_loadCarCampaignInfo, [](auto& response) {
+            response = Parsed<pb::LoadCarCampaignInfoResponse>(
+                "error: ERR_SUCCESS car_campaign_user_state: CAR_CAMPAIGN_ACCEPTED num_of_remaining_lotteries: 3");
+        });
+        t.holders.m_saveCarCampaignInfo.send(&pb::Rpc::save_car_campaign_info,
+                                             [](auto& request) { makeSaveCarCampaignInfoRequest(request, 3, 6); });
+        Garble(t.holders.m_saveCarCampaignInfo);
+    };
+    const auto campaignCar = [](LoginRulesTest& t) {
+        t.holders.m_createCar.send(&pb::Rpc::create_car, [](pb::CreateCarRequest& request) {
+            request.mutable_car()->set_name("A");
+            request.mutable_car()->set_visual_model(64);
+        });
+        Garble(t.holders.m_createCar);
+    };
+    const auto leaving = [](LoginRulesTest& t) { Garble(t.holders.m_leaveTeam); };
+    const auto dissolving = [](LoginRulesTest& t) { Garble(t.holders.m_dissolveTeam); };
+    const auto collecting = [](LoginRulesTest& t) { Garble(t.holders.m_updateTeamStickers); };
+    const auto accepting = [](LoginRulesTest& t) { Garble(t.holders.m_acceptCarCampaign); };
+    const auto stickers = [](pb::ErrorCode code) {
+        return [=](LoginRulesTest& t) {
+            Answer<pb::UpdateTeamStickersResponse>(t.holders.m_updateTeamStickers, [&](auto& response) {
+                response = Parsed<pb::UpdateTeamStickersResponse>(
+                    "error: ERR_SUCCESS num_of_earned_stickers_before: 1 num_of_earned_stickers_after: 1 "
+                    "num_of_earned_stickers_today: 0");
+                response.set_error(code);
+            });
+        };
+    };
+    const std::string finished = std::string(" car_campaign_user_state: CAR_CAMPAIGN_FINISHED cars {") + kCarText + "}";
+    const Case kCases[] = {
+        {"an application sent", 123, true, join, applicants({5, 3}), 28, none},
+        {"an application not sent", 123, true, join, applicants({5}), 2, none},
+        {"decisions taken, with the team's counts", 124, true, approve,
+         [&](LoginRulesTest& t) {
+             if (t.holders.m_lookupTeamMembers.call() != nullptr) {
+                 members(1, false)(t);
+             } else {
+                 applicants({5})(t);
+             }
+         },
+         12,
+         [](LoginRulesTest& t) {
+             const pb::ApproveTeamApplicantsResponse& standIn = t.holders.m_approveTeamApplicants.response();
+             return standIn.num_of_members() == 4 && standIn.num_of_member_cars() == 9 &&
+                    standIn.num_of_applicants() == 1 && t.shared.m_teamInfo.memberCount == 4;
+         }},
+        {"a rejected applicant still waiting", 124, true, approve, applicants({8}), 2, none},
+        {"left", 125, true, leaving, player(false), 30, none},
+        {"not left", 125, true, leaving, player(true), 2, none},
+        {"dissolved", 126, true, dissolving, player(false), 29, none},
+        {"collected, as collecting again answers", 129, true, collecting, stickers(pb::ERR_SUCCESS), 32, none},
+        {"the team gone, as collecting again answers", 129, true, collecting, stickers(pb::ERR_TEAM_DISSOLVED), 20,
+         none},
+        {"settings saved", 130, true, settings, members(2, true), 18, none},
+        {"settings not saved", 130, true, settings, members(2, false), 2, none},
+        {"a dress-up saved", 56, false, dressUp, car(3), 48, none},
+        {"a dress-up not saved", 56, false, dressUp, car(1), 55, none},
+        {"a name plate saved", 562, true, dressUp, car(3), 27, none},
+        {"a campaign accepted", 182, false, accepting,
+         campaign("car_campaign_user_state: CAR_CAMPAIGN_ACCEPTED num_of_remaining_lotteries: 3"), 53, none},
+        {"a campaign not accepted", 182, false, accepting,
+         campaign("car_campaign_user_state: CAR_CAMPAIGN_NOT_ACCEPTED"), 55, none},
+        {"a lottery saved", 185, false, lottery,
+         campaign("car_campaign_user_state: CAR_CAMPAIGN_ACCEPTED num_of_remaining_lotteries: 2 lottery_open_bits: 6"),
+         42, none},
+        {"a lottery not saved", 185, false, lottery,
+         campaign("car_campaign_user_state: CAR_CAMPAIGN_ACCEPTED num_of_remaining_lotteries: 3 lottery_open_bits: 2"),
+         55, none},
+        {"the campaign's car made, with its search code", 184, false, campaignCar, player(false, finished.c_str()), 51,
+         [](LoginRulesTest& t) { return t.holders.m_createCar.response().search_code() == "123"; }},
+        {"the campaign's car not made", 184, false, campaignCar,
+         player(false, " car_campaign_user_state: CAR_CAMPAIGN_ACCEPTED"), 55, none},
+    };
+    for (const Case& item : kCases) {
+        shared.reset();
+        Answer<pb::LoadTeamInformationResponse>(holders.m_loadTeamInformation, [](auto& response) {
+            response = Parsed<pb::LoadTeamInformationResponse>("error: ERR_SUCCESS " + TeamText(1, false));
+        });
+        item.sent(*this);
+        CC021_6 page(*FindPageClass("CC021_6"), shared);
+        page.setBoost(!item.table);
+        shared.m_tranData.m_usNetNum = item.request;
+        page.onInit();
+        page.existsResponseAndSetTranEvent();
+        EXPECT_FALSE(page.isSetItTransEventIdx()) << item.what << ": nothing is told before the server is asked";
+        for (int frame = 0; frame < 4 && !page.isSetItTransEventIdx(); ++frame) {
+            item.lookup(*this);
+            page.onCtrl();
+        }
+        EXPECT_EQ(page.getTransEventIdx(), item.event) << item.what;
+        EXPECT_TRUE(item.after(*this)) << item.what;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "APP/Terminal/Framework/RequestHolders.h"
 
+#include <initializer_list>
+
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Network/Core/Controller.h"
 #include "APP/Setting/ErrorLog/ErrorLog.h"
@@ -112,6 +114,10 @@ void CRPCCtrlResSet::reset() {
         if (holder != &m_grantCarRight && holder != &m_updateUserLock) {
             holder->prepare();
         }
+    }
+    for (RPCCtrlResBase* lookup : std::initializer_list<RPCCtrlResBase*>{
+             &m_lookupUser, &m_lookupCar, &m_lookupTeamMembers, &m_lookupTeamApplicants, &m_lookupCarCampaignInfo}) {
+        lookup->prepare();
     }
 }
 

@@ -38,6 +38,12 @@ struct ResResult {
 /// The result code of a response that carries none: one past the last of the protocol's codes.
 inline constexpr std::uint16_t kNoResult = 12;
 
+/// No answer, or a garbled one: a failed call, an answer without its result code, or a success without what a success
+/// carries. It says nothing of what the server did with the request. A refusal is an answer, whatever else it lacks.
+inline bool isAnswerLost(const ResResult& result) {
+    return !result.m_bOk && (result.m_usNetErr != 0 || result.m_usResult == kNoResult || result.m_usResult == 0);
+}
+
 /// What every holder offers, whatever its response.
 class RPCCtrlResBase {
 public:
@@ -60,7 +66,10 @@ void onDone(const Sys::Network::Controller& controller);
 template <typename Response>
 class RPCCtrlRes final : public RPCCtrlResBase {
 public:
-    void prepare() override { m_slot.Forget(); }
+    void prepare() override {
+        m_slot.Forget();
+        m_pSent.reset();
+    }
     /// Logs the request, lets go of the call before, fills a fresh request with `fill` (called with it once) and sends
     /// it on `method` of the game server's RPC or resource service, such as &pb::Rpc::load_car.
     template <typename Service, typename Request, typename Fill>
@@ -70,12 +79,21 @@ public:
               Fill&& fill) {
         logSend(Sys::Net::kIsResourceService<Service>);
         Sys::Net::PendingCall<Response>& call = begin();
-        Request request;
-        fill(request);
-        Sys::Net::SendToServer(call, method, request);
+        auto request = std::make_shared<Request>();
+        fill(*request);
+        Sys::Net::SendToServer(call, method, *request);
+        m_pSent = std::move(request);
     }
 
-    /// The call that send sends; it supersedes the one before. For the tests, which answer a call themselves.
+    /// The request of the latest send, or null: idle, or never sent as a `Request`. A lookup after a lost answer
+    /// compares what the server holds with it.
+    template <typename Request>
+    const Request* sentRequest() const {
+        return dynamic_cast<const Request*>(m_pSent.get());
+    }
+
+    /// The call that send sends; it supersedes the one before. For the tests, which answer a call themselves; the
+    /// request of the send before stays the sent one.
     Sys::Net::PendingCall<Response>& begin() { return m_slot.Begin(&onDone); }
     bool isDone() const override { return m_slot.IsDone(); }
     bool isOut() const { return m_slot.IsOut(); }
@@ -91,6 +109,7 @@ public:
 
 private:
     Sys::Net::CallSlot<Response> m_slot;
+    std::shared_ptr<const google::protobuf::Message> m_pSent;  ///< The latest send's request.
 };
 
 /// The holders, in their fixed order.
@@ -141,7 +160,7 @@ public:
     /// The holder that the communication page polls for a request number (T051 is 51), or null for one it has none of.
     RPCCtrlResBase* forRequest(std::uint16_t request);
     /// The end of the terminal UI: every holder forgets its call but those of the car right and the user lock, which
-    /// the next visit still reads.
+    /// the next visit still reads; the lookups too.
     void reset();
 
     RPCCtrlRes<pb::LoadUserResponse> m_loadUser;                ///< T051, the player's card.
@@ -179,6 +198,14 @@ public:
     RPCCtrlRes<pb::LoadGhostCompetitionRankingResponse> m_loadGhostCompetitionRanking;  ///< T110, T1102.
     RPCCtrlRes<pb::GhostCompetitionTarget> m_ghostCompetitionTarget;        ///< T111, from the resource service.
     RPCCtrlRes<pb::RegisterOpponentGhostResponse> m_registerOpponentGhost;  ///< T112.
+
+    // The lookups that follow a lost answer, apart from the pages' holders: a page reads what it asked for, and only
+    // what a lookup finds of a lost answer stands in for that answer.
+    RPCCtrlRes<pb::LoadUserResponse> m_lookupUser;
+    RPCCtrlRes<pb::LoadCarResponse> m_lookupCar;
+    RPCCtrlRes<pb::LoadTeamMembersResponse> m_lookupTeamMembers;
+    RPCCtrlRes<pb::LoadTeamApplicantsResponse> m_lookupTeamApplicants;
+    RPCCtrlRes<pb::LoadCarCampaignInfoResponse> m_lookupCarCampaignInfo;
 
 private:
     std::array<RPCCtrlResBase*, static_cast<std::size_t>(HolderId::Count)> m_table;

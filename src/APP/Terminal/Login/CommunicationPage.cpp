@@ -84,6 +84,10 @@ void CC021_6::onInitImpl() {
     m_usSucceedCarAsks = 0;
     m_uiFlgOverride = 0;
     m_usPending = m_rTranData.m_usNetNum;
+    m_pLostAnswer = nullptr;
+    m_pLookup = nullptr;
+    m_bFoundApplied = false;
+    m_bLookedUp = false;
     if (m_rValueStore.exists(kKeyAskTeamCampaign)) {
         m_rValueStore.takeInt(kKeyAskTeamCampaign);
         m_usPending = HandOverOf(kTeamCampaignStatusSent).request;
@@ -176,16 +180,8 @@ int CC021_6::onCtrlImpl(int /*reason*/) {
         }
         m_niMCardProcSt = kPolling;
         break;
-    case kAskTeamFounded:
-        m_rShared.m_rHolders.m_loadUser.send(&pb::Rpc::load_user, [&](pb::LoadUserRequest& request) {
-            makeLookupLoadUserRequest(request, m_rShared.m_icCard);
-        });
-        m_niMCardProcSt = kWaitTeamFounded;
-        break;
-    case kWaitTeamFounded:
-        if (m_rShared.m_rHolders.m_loadUser.isDone()) {
-            finishAskTeamFounded();
-        }
+    case kWaitLostAnswer:
+        pollLostAnswerLookup();
         break;
     case kTakeOverStatus:
         updateMCardRWSt();
@@ -230,9 +226,52 @@ void CC021_6::existsResponseAndSetTranEvent() {
         errorExit();
         return;
     }
-    if (holder->isDone()) {
+    if (holder->isDone() && !startLostAnswerLookup(holder->getResResult())) {
         (this->*rule->handler)();
     }
+}
+
+bool CC021_6::startLostAnswerLookup(const ResResult& result) {
+    const LostAnswerCheck* check = findLostAnswerCheck(m_usPending);
+    if (m_bLookedUp || check == nullptr || !isAnswerLost(result)) {
+        return false;
+    }
+    logFailure("existsResponseAndSetTranEvent", result, false);
+    Sys::Printf(kLogInfoT, "CC021_6: the answer to T%d was lost; the server is asked what it did\n", m_usPending);
+    m_pLostAnswer = check;
+    m_lookup = LostAnswerLookup{};
+    m_pLookup = &check->ask(m_rShared, m_lookup);
+    m_niMCardProcSt = kWaitLostAnswer;
+    return true;
+}
+
+void CC021_6::pollLostAnswerLookup() {
+    if (m_pLookup == nullptr || !m_pLookup->isDone()) {
+        return;
+    }
+    const LostAnswerFinding finding = m_pLostAnswer->judge(m_rShared, m_lookup);
+    if (finding == LostAnswerFinding::AskMore) {
+        ++m_lookup.step;
+        m_pLookup = &m_pLostAnswer->ask(m_rShared, m_lookup);
+        return;
+    }
+    m_bFoundApplied = finding == LostAnswerFinding::Applied;
+    m_bLookedUp = true;
+    Sys::Printf(m_bFoundApplied ? kLogInfoT : kLogErrorT, "CC021_6: the lost answer to T%d: %s\n", m_usPending,
+                m_bFoundApplied ? "the server applied the request" : "not applied, or the server cannot say");
+    m_pLookup = nullptr;
+    m_niMCardProcSt = kPolling;
+    existsResponseAndSetTranEvent();
+}
+
+ResResult CC021_6::answerOf(const RPCCtrlResBase& holder) const {
+    ResResult result = holder.getResResult();
+    if (m_bFoundApplied) {
+        result.m_bOk = true;
+        result.m_usResult = pb::ERR_SUCCESS;
+        result.m_usNetErr = 0;
+    }
+    return result;
 }
 
 void CC021_6::errorExit() {
@@ -346,7 +385,7 @@ void CC021_6::setTransEventIdxAtRPCT054() {
 }
 
 void CC021_6::setTransEventIdxAtRPCT056() {
-    const ResResult result = m_rShared.m_rHolders.m_updateCar.getResResult();
+    const ResResult result = answerOf(m_rShared.m_rHolders.m_updateCar);
     if (result.m_usResult != pb::ERR_SUCCESS) {
         logFailure("setTransEventIdxAtRPCT056", result, result.m_usResult <= pb::ERR_NOT_FOUND);
         setTransEventIdx(kCompiledError);
@@ -364,7 +403,7 @@ void CC021_6::setTransEventIdxAtRPCT056() {
 }
 
 void CC021_6::setTransEventIdxAtRPCT056_2() {
-    const ResResult result = m_rShared.m_rHolders.m_updateCar.getResResult();
+    const ResResult result = answerOf(m_rShared.m_rHolders.m_updateCar);
     setTransEventIdx_no_boost(result.m_usResult == pb::ERR_SUCCESS ? kTableFinish : kTableError);
 }
 
@@ -409,7 +448,7 @@ void CC021_6::setTransEventIdxAtRPCT072() {
         setTransEventIdx(kCompiledFinish);
         return;
     }
-    const bool answered = result.m_bOk && result.m_usResult != kNoResult;
+    const bool answered = !isAnswerLost(result);
     if (!answered && m_usSucceedCarAsks < kSucceedCarAsks) {
         logFailure("setTransEventIdxAtRPCT072", result, false);
         requestSucceedCar();
@@ -436,27 +475,12 @@ void CC021_6::setTransEventIdxAtRPCT120() {
 }
 
 void CC021_6::setTransEventIdxAtRPCT121() {
-    const ResResult result = m_rShared.m_rHolders.m_createTeam.getResResult();
+    const ResResult result = answerOf(m_rShared.m_rHolders.m_createTeam);
     if (result.m_usResult == pb::ERR_SUCCESS) {
         setTransEventIdx_no_boost(kTableFinish);
-    } else if (!result.m_bOk || result.m_usResult == kNoResult) {
-        // No answer, or a garbled one, says nothing of what the server did.
-        logFailure("setTransEventIdxAtRPCT121", result, false);
-        m_niMCardProcSt = kAskTeamFounded;
     } else {
         setTransEventIdx_no_boost(result.m_usResult == pb::ERR_NAME_CONFLICTED ? kTableThirdChoice : kTableError);
     }
-}
-
-void CC021_6::finishAskTeamFounded() {
-    const RPCCtrlRes<pb::LoadUserResponse>& holder = m_rShared.m_rHolders.m_loadUser;
-    // The founding page is shown only to a player in no team: one now is the founding's doing.
-    const bool founded = holder.getResResult().m_usResult == pb::ERR_SUCCESS && holder.response().has_team_id();
-    Sys::Printf(founded ? kLogInfoT : kLogErrorT, "CC021_6: the lost founding %s\n",
-                founded ? "was applied" : "was not applied, or the server cannot say");
-    m_niMCardProcSt = kPolling;
-    m_usPending = 0;
-    setTransEventIdx_no_boost(founded ? kTableFinish : kTableError);
 }
 
 void CC021_6::setTransEventIdxAtRPCT122() {
@@ -481,7 +505,7 @@ void CC021_6::setTransEventIdxAtRPCT122() {
 }
 
 void CC021_6::setTransEventIdxAtRPCT123() {
-    const ResResult result = m_rShared.m_rHolders.m_joinTeam.getResResult();
+    const ResResult result = answerOf(m_rShared.m_rHolders.m_joinTeam);
     switch (result.m_usResult) {
     case pb::ERR_SUCCESS:
         setTransEventIdx_no_boost(kTableContinue);
@@ -500,7 +524,7 @@ void CC021_6::setTransEventIdxAtRPCT123() {
 
 void CC021_6::setTransEventIdxAtRPCT124() {
     const RPCCtrlRes<pb::ApproveTeamApplicantsResponse>& holder = m_rShared.m_rHolders.m_approveTeamApplicants;
-    const ResResult result = holder.getResResult();
+    const ResResult result = answerOf(holder);
     if (result.m_usResult == pb::ERR_SUCCESS) {
         // Only an answer's counts are the team's: a refusal carries zeros.
         TeamInfoCache& cache = m_rShared.m_teamInfo;
@@ -519,7 +543,7 @@ void CC021_6::setTransEventIdxAtRPCT124() {
 }
 
 void CC021_6::setTransEventIdxAtRPCT125() {
-    const ResResult result = m_rShared.m_rHolders.m_leaveTeam.getResResult();
+    const ResResult result = answerOf(m_rShared.m_rHolders.m_leaveTeam);
     if (result.m_usResult == pb::ERR_SUCCESS) {
         setTransEventIdx_no_boost(Mode::GameInfo::GetInstance().IsTeamSuspensionAnnounced() ? kTableContinueThird
                                                                                             : kTableContinueSecond);
@@ -530,7 +554,7 @@ void CC021_6::setTransEventIdxAtRPCT125() {
 }
 
 void CC021_6::setTransEventIdxAtRPCT126() {
-    const ResResult result = m_rShared.m_rHolders.m_dissolveTeam.getResResult();
+    const ResResult result = answerOf(m_rShared.m_rHolders.m_dissolveTeam);
     if (result.m_usResult == pb::ERR_SUCCESS) {
         setTransEventIdx_no_boost(kTableReturn);
         m_uiFlg = LSO_NotRelease;
@@ -562,7 +586,7 @@ void CC021_6::setTransEventIdxAtRPCT128() {
 }
 
 void CC021_6::setTransEventIdxAtRPCT129() {
-    const ResResult result = m_rShared.m_rHolders.m_updateTeamStickers.getResResult();
+    const ResResult result = answerOf(m_rShared.m_rHolders.m_updateTeamStickers);
     if (result.m_usResult == pb::ERR_SUCCESS) {
         setTransEventIdx_no_boost(kTableStickersUpdated);
     } else {
@@ -571,7 +595,7 @@ void CC021_6::setTransEventIdxAtRPCT129() {
 }
 
 void CC021_6::setTransEventIdxAtRPCT130() {
-    const ResResult result = m_rShared.m_rHolders.m_updateTeam.getResResult();
+    const ResResult result = answerOf(m_rShared.m_rHolders.m_updateTeam);
     setTransEventIdx_no_boost(result.m_usResult == pb::ERR_SUCCESS ? kTableSaved : kTableError);
 }
 
@@ -693,7 +717,7 @@ void CC021_6::setTransEventIdxAtRPCT181() {
 
 void CC021_6::setTransEventIdxAtRPCT182() {
     Sys::Printf(kLogInfoT, "CC021_6::setTransEventIdxAtRPCT182()\n");
-    const ResResult result = m_rShared.m_rHolders.m_acceptCarCampaign.getResResult();
+    const ResResult result = answerOf(m_rShared.m_rHolders.m_acceptCarCampaign);
     if (result.m_usResult != pb::ERR_SUCCESS) {
         failRule("setTransEventIdxAtRPCT182", result);
         return;
@@ -708,7 +732,7 @@ void CC021_6::setTransEventIdxAtRPCT182() {
 
 void CC021_6::setTransEventIdxAtRPCT183() {
     Sys::Printf(kLogInfoT, "CC021_6::setTransEventIdxAtRPCT183()\n");
-    const ResResult result = m_rShared.m_rHolders.m_saveCarCampaignInfo.getResResult();
+    const ResResult result = answerOf(m_rShared.m_rHolders.m_saveCarCampaignInfo);
     if (result.m_usResult != pb::ERR_SUCCESS) {
         failRule("setTransEventIdxAtRPCT183", result);
         return;
@@ -719,7 +743,7 @@ void CC021_6::setTransEventIdxAtRPCT183() {
 
 void CC021_6::setTransEventIdxAtRPCT184() {
     Sys::Printf(kLogInfoT, "CC021_6::setTransEventIdxAtRPCT184()\n");
-    const ResResult result = m_rShared.m_rHolders.m_createCar.getResResult();
+    const ResResult result = answerOf(m_rShared.m_rHolders.m_createCar);
     if (result.m_usResult != pb::ERR_SUCCESS) {
         logFailure("setTransEventIdxAtRPCT183", result, false);
         setTransEventIdx(kCompiledError);
@@ -730,7 +754,7 @@ void CC021_6::setTransEventIdxAtRPCT184() {
 
 void CC021_6::setTransEventIdxAtRPCT185() {
     Sys::Printf(kLogInfoT, "CC021_6::setTransEventIdxAtRPCT185()\n");
-    const ResResult result = m_rShared.m_rHolders.m_saveCarCampaignInfo.getResResult();
+    const ResResult result = answerOf(m_rShared.m_rHolders.m_saveCarCampaignInfo);
     if (result.m_usResult != pb::ERR_SUCCESS) {
         failRule("setTransEventIdxAtRPCT185", result);
         return;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "APP/Terminal/Framework/PageBase.h"
+#include "APP/Terminal/Login/LostAnswers.h"
 
 namespace tlayout {
 
@@ -37,9 +38,9 @@ public:
         kStartLogoPreload = 17,
         kWaitLogoPreload = 18,
         kSendCompetitionTarget = 19,
-        // The founding's answer was lost: the player is looked up to see whether the server founded the team.
-        kAskTeamFounded = 20,
-        kWaitTeamFounded = 21,
+        // The answer to a request that changes the server was lost: a lookup shows what the server did.
+        kAskLostAnswer = 20,
+        kWaitLostAnswer = 21,
     };
 
     /// One poll: runs the rule of the pending request once its holder is done.
@@ -108,8 +109,12 @@ private:
     bool isResponseThere() const;
     void showNotice();
     void requestSucceedCar();
-    /// After the lookup that follows a lost founding's answer.
-    void finishAskTeamFounded();
+    /// A request that changes the server has lost its answer: its rule waits for the lookup. False for any other.
+    bool startLostAnswerLookup(const ResResult& result);
+    /// One frame of the lookup: its next step, or the rule once it has found what the server did.
+    void pollLostAnswerLookup();
+    /// The holder's result as the rules read it: an answer that the lookup has found applied reads as a success.
+    ResResult answerOf(const RPCCtrlResBase& holder) const;
     void requestCreateCar();
 
     /// The card step's check that the card is still in the unit; false when the step is to do nothing more.
@@ -133,6 +138,11 @@ private:
     std::uint32_t m_uiFlgOverride = 0;
     std::uint16_t m_usPending = 0;
     CNoticePH& m_notice = widgetAt<CNoticePH>(0);
+    const LostAnswerCheck* m_pLostAnswer = nullptr;  ///< The check of the lost answer that is being looked up.
+    RPCCtrlResBase* m_pLookup = nullptr;             ///< The holder of the lookup's step that is out.
+    LostAnswerLookup m_lookup;
+    bool m_bFoundApplied = false;  ///< The lookup found the pending request applied.
+    bool m_bLookedUp = false;      ///< The pending request's lost answer has been looked up.
 };
 
 }  // namespace tlayout

@@ -457,7 +457,7 @@ void CC051_3::setTransEventIdxAtRPCT142() {
         m_niStep = kUnlock;
         return;
     }
-    if (!result.m_bOk || result.m_usResult == kNoResult) {
+    if (isAnswerLost(result)) {
         // No answer, or a garbled one, says nothing of what the server did.
         logResult("CC051_3::setTransEventIdxAtRPCT142()", result);
         m_niStep = kAskGrant;
