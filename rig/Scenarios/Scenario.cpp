@@ -249,15 +249,18 @@ constexpr Scenario kScenarios[] = {
      "with it",
      PlayPowerCut, 1, "but 5 times, unless CABINET_POWER_CUTS says otherwise", 120s},
     {"terminal-cuts",
-     "the terminal's power goes in the middle of a take-over of an old card, of a present, of a card sale and of a car "
-     "campaign, at the steps that the server's log and the card units place, and it starts again each time: the card "
-     "and the server agree, no car is lost or given twice, no card is spent without its car, the right is the giver's "
-     "or the friend's, a sale cut off after its purchase neither gives nor counts a card, and a campaign car that was "
-     "not made is made in the next visit",
+     "the terminal's power goes in the middle of a take-over of an old card, of a present, of a card sale, of a car "
+     "campaign, of an application to a team and of a team's founding, at the steps that the server's log and the card "
+     "units place, and it starts again each time: the card and the server agree, no car is lost or given twice, no "
+     "card is spent without its car, the right is the giver's or the friend's, a sale cut off after its purchase "
+     "neither gives nor counts a card, a campaign car that was not made is made in the next visit, no team is founded "
+     "twice and no application or member is lost or added twice",
      PlayTerminalCuts, 1,
-     "with a take-over cut as the server prepares it, with its card written and as the server completes it, where the "
-     "long form cuts every 100 ms from the prepare on; and with its frames run three times as fast",
-     125s, 0s, std::nullopt, 3},
+     "with a take-over cut as the server prepares it, with its card written and as the server completes it, and an "
+     "application and a founding cut as the server applies them, where the long form cuts the take-over every 100 ms "
+     "from the prepare on and the application and the founding every 100 ms from their touch on; and with its frames "
+     "run three times as fast",
+     160s, 0s, std::nullopt, 3},
     {"developer-menu",
      "the developer program reaches its menu, which shows each of its pages; every tool of the menu's pages is "
      "entered, photographed as it opens with its name and keys, and left with the exit chord twice, leaving the "

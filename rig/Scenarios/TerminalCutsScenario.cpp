@@ -1,11 +1,15 @@
 // The terminal's power goes in the middle of the visits that spend a card or change the server: the take-over of an
-// old magnetic card, the present of a ready-tuned car to a friend's card, the sale of an IC card and the making of a
-// car campaign's car. The cuts fall at the steps that the game server's log and the card units place; after each the
-// terminal starts again as after any cut, and the server's records and the cards must agree: no car lost, none given
-// twice, no card spent without its car, no right lost or given twice, no card sold for credits that were not taken.
+// old magnetic card, the present of a ready-tuned car to a friend's card, the sale of an IC card, the making of a
+// car campaign's car, an application to a team and a team's founding. The cuts fall at the steps that the game
+// server's log and the card units place; after each the terminal starts again as after any cut, and the server's
+// records and the cards must agree: no car lost, none given twice, no card spent without its car, no right lost or
+// given twice, no card sold for credits that were not taken, no team founded twice, no application or member lost or
+// added twice.
 // Each visit has a card of its own, since a visit cut off leaves its player locked on the server.
 #include <chrono>
 #include <ctime>
+#include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +22,7 @@
 #include "rig/Scenarios/CarServiceSteps.h"
 #include "rig/Scenarios/PresentSteps.h"
 #include "rig/Scenarios/SavedRecords.h"
+#include "rig/Scenarios/TeamSteps.h"
 #include "rig/Server/World/Database.h"
 #include "rig/Server/World/World.h"
 
@@ -31,6 +36,7 @@ using Clock = std::chrono::steady_clock;
 constexpr std::uint32_t kFirstPresentCard = 60;
 constexpr std::uint32_t kFirstCampaignCard = 65;
 constexpr std::uint32_t kFirstTakeOverCard = 70;
+constexpr std::uint32_t kFirstTeamCard = 200;  ///< The applicants' and the founders', which the long form counts up.
 constexpr std::uint32_t kOldCar = 20;
 constexpr std::uint32_t kEarnedRights = 2;
 constexpr int kPreviewFrames = 120;  ///< The take-over's name page loads and turns its car.
@@ -38,6 +44,7 @@ constexpr std::chrono::seconds kBootPatience{240};
 constexpr std::chrono::seconds kSettlePatience{90};   ///< For what the terminal still owes the server after a start.
 constexpr std::chrono::milliseconds kLongStep{100};   ///< Between two cuts of the long form.
 constexpr std::chrono::milliseconds kLongSpan{2500};  ///< From the server's prepare on; a take-over takes less.
+constexpr std::chrono::milliseconds kTeamSpan{1500};  ///< From the touch that sends a team's request on.
 
 /// Where a take-over's power goes.
 enum class TakeOverStep {
@@ -81,6 +88,37 @@ std::vector<TakeOverCut> TakeOverCuts(const Visit& visit) {
     return cuts;
 }
 
+/// Where a team request's power goes: as the server applies it, its answer held back, or a time after the touch that
+/// sends it.
+struct TeamCut {
+    std::optional<std::chrono::milliseconds> after;  ///< None: as the server applies it.
+
+    std::string Describe() const {
+        return after ? std::to_string(after->count()) + " ms after the touch" : "as the server applies it";
+    }
+};
+
+std::vector<TeamCut> TeamCuts(const Visit& visit) {
+    if (!visit.IsLong()) {
+        return {{}};
+    }
+    std::vector<TeamCut> cuts;
+    for (std::chrono::milliseconds after{0}; after <= kTeamSpan; after += kLongStep) {
+        cuts.push_back({after});
+    }
+    return cuts;
+}
+
+/// A team name of capitals for the cut `n`: CUT, then the cut's number in letters.
+std::string TeamNameOf(std::uint32_t n) {
+    std::string name = "CUT";
+    do {
+        name += static_cast<char>('A' + n % 20);
+        n /= 20;
+    } while (n > 0);
+    return name;
+}
+
 bool IsMarked(const MagneticCard& card) {
     return card.image.has_value() && clK527CardData(*card.image).isDtor();
 }
@@ -112,6 +150,15 @@ public:
         }
         campaign::PublishCampaign(m_shop, std::time(nullptr));
         m_shop.RegisterPlayer(MakeIcCard(kFirstPresentCard + 1));
+        const std::vector<TeamCut> teamCuts = TeamCuts(m_visit);
+        for (std::uint32_t n = 0; n < 2 * teamCuts.size(); ++n) {
+            m_shop.GiveCars(MakeIcCard(kFirstTeamCard + n), OneCar("MEMBER"));
+        }
+        // The one team of the shop that the applicants find first in its list.
+        const std::uint32_t team =
+            World::FoundTeam(m_shop.ServerDatabase(), {.name = FullWidth("HOST"),
+                                                       .home = ShopPlace(),
+                                                       .createdAt = static_cast<std::uint32_t>(std::time(nullptr))});
         m_shop.SwitchOn(m_terminal, Program::Probed);
         for (std::uint32_t n = 0; n < cuts.size(); ++n) {
             CutTakeOver(n, cuts[n]);
@@ -120,6 +167,14 @@ public:
         CutCardSale();
         for (std::uint32_t n = 0; n < std::size(kCampaignCuts); ++n) {
             CutCampaign(MakeIcCard(kFirstCampaignCard + n), kCampaignCuts[n]);
+        }
+        // The applications first: a team founded here would stand before the host in the shop's list.
+        for (std::uint32_t n = 0; n < teamCuts.size(); ++n) {
+            CutApplication(MakeIcCard(kFirstTeamCard + n), team, teamCuts[n]);
+        }
+        for (std::uint32_t n = 0; n < teamCuts.size(); ++n) {
+            const auto founder = static_cast<std::uint32_t>(teamCuts.size()) + n;
+            CutFounding(MakeIcCard(kFirstTeamCard + founder), TeamNameOf(n), teamCuts[n]);
         }
     }
 
@@ -287,6 +342,80 @@ private:
         std::cout << "terminal-cuts: car campaign cut "
                   << (step == CampaignStep::SetComplete ? "with the set complete" : "at the car") << ": "
                   << (isOver ? "the car made" : "the car made in the next visit") << std::endl;
+    }
+
+    /// Touches `button`, which sends the request of `method`, and cuts the power at the cut's step.
+    void CutTeamRequest(Point button, const std::string& method, const TeamCut& cut) {
+        const std::size_t sent = CountRequests(m_shop, method);
+        if (!cut.after) {
+            m_shop.HoldServerAnswers("/method/" + method);
+        }
+        const Clock::time_point touched = Clock::now();
+        TouchOnce(m_terminal, button);
+        if (cut.after) {
+            m_shop.WaitFor("the cut's time", [&] { return Clock::now() >= touched + *cut.after; });
+        } else {
+            m_shop.WaitFor("the request " + method, [&] { return CountRequests(m_shop, method) > sent; });
+        }
+        m_terminal.CutPower();
+        m_shop.ReleaseServerAnswers();
+        StartAgain();
+    }
+
+    /// The power goes while the player applies to the host team: the application is there once or not at all, and
+    /// the team's members are as they were.
+    void CutApplication(const IcCard& card, std::uint32_t team, const TeamCut& cut) {
+        const std::string when = " after the cut in an application " + cut.Describe();
+        const std::size_t members = World::ReadTeamState(m_shop.ServerDatabase(), team).members.size();
+        ToTeam(m_visit, m_terminal, card, "C121/68");
+        Tap(m_visit, m_terminal, team::kGuideOk, "C121/69");
+        Tap(m_visit, m_terminal, team::kJoinTeam, "C121/80");
+        Tap(m_visit, m_terminal, team::kGuideOk, "C121/81");
+        Tap(m_visit, m_terminal, team::kShopTeams, "C121/86");
+        WaitSettled(m_visit, m_terminal, "C121/86");
+        Tap(m_visit, m_terminal, team::kFirstTeam, "C121/88");
+        WaitSettled(m_visit, m_terminal, "C121/88");
+        CutTeamRequest(team::kApply, "join_team", cut);
+        const std::optional<std::uint32_t> application =
+            World::ReadApplication(m_shop.ServerDatabase(), card.accessCode);
+        const SavedTeam state = World::ReadTeamState(m_shop.ServerDatabase(), team);
+        Visit::Expect(!application || *application == team, "an application goes to the team applied to" + when);
+        Visit::Expect(cut.after || application.has_value(), "the application that the server took is there" + when);
+        Visit::Expect(state.members.size() == members, "no member is added or lost" + when);
+        Visit::Expect(World::ReadTeam(m_shop.ServerDatabase(), card.accessCode) == std::nullopt,
+                      "an applicant is no member before the team takes him" + when);
+        std::cout << "terminal-cuts: application cut " << cut.Describe() << ": "
+                  << (application ? "the application stands" : "no application") << ", " << state.applicants.size()
+                  << " waiting" << std::endl;
+    }
+
+    /// The power goes while the player founds a team: it is founded once, with him as its one member, or not at
+    /// all, and the terminal shows him what the server holds.
+    void CutFounding(const IcCard& card, const std::string& name, const TeamCut& cut) {
+        const std::string when = " after the cut in a founding " + cut.Describe();
+        ToTeam(m_visit, m_terminal, card, "C121/68");
+        Tap(m_visit, m_terminal, team::kGuideOk, "C121/69");
+        Tap(m_visit, m_terminal, team::kFoundTeam, "C121/73");
+        Tap(m_visit, m_terminal, team::kGuideOk, "C121/74");
+        WaitSettled(m_visit, m_terminal, "C121/74");
+        TypeName(m_visit, m_terminal, name);
+        WaitSettled(m_visit, m_terminal, "C121/76");
+        CutTeamRequest(team::kConfirmYes, "create_team", cut);
+        const std::size_t named = World::CountTeamsNamed(m_shop.ServerDatabase(), FullWidth(name));
+        const std::optional<std::uint32_t> founded = World::ReadTeam(m_shop.ServerDatabase(), card.accessCode);
+        Visit::Expect(named <= 1, "no team is founded twice" + when);
+        Visit::Expect(founded.has_value() == (named == 1), "the team founded is the founder's" + when);
+        Visit::Expect(cut.after || founded.has_value(), "the team that the server founded is there" + when);
+        if (founded) {
+            Visit::Expect(World::ReadTeamState(m_shop.ServerDatabase(), *founded).members.size() == 1,
+                          "the founder is its one member" + when);
+        }
+        // His next visit starts on the leader's top of the team, or on the guide of a player in no team.
+        ToTeam(m_visit, m_terminal, card, founded ? "C121/71" : "C121/68");
+        Tap(m_visit, m_terminal, kFinishButton, "C021/8");
+        WaitForAttractAgain(m_visit, m_terminal);
+        std::cout << "terminal-cuts: founding cut " << cut.Describe() << ": "
+                  << (founded ? "the team founded" : "no team") << std::endl;
     }
 
     std::uint32_t CountCardsSold() const {

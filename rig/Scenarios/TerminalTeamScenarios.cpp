@@ -9,6 +9,7 @@
 #include "APP/System/Protobuf/service.pb.h"
 #include "rig/Hardware/Units/IcReader.h"
 #include "rig/Scenarios/Scenario.h"
+#include "rig/Scenarios/TeamSteps.h"
 #include "rig/Scenarios/TerminalSteps.h"
 #include "rig/Server/GameServer.h"
 #include "rig/Server/World/World.h"
@@ -17,29 +18,20 @@ namespace rig {
 namespace {
 
 namespace pb = k529::protobuf;
+using namespace team;
 
 constexpr std::int64_t kDay = 86400;
 constexpr std::uint32_t kDayU = 86400;  ///< A day, in the server's times.
 constexpr int kSettleFrames = 60;
-constexpr int kKeyFrames = 15;       ///< Between two keys: the cabinet takes one panel change a frame.
 constexpr int kStickerFrames = 150;  ///< The sticker window's animation, until its OK is offered.
 constexpr int kPictureFrames = 360;  ///< Four member cars are rendered one after another.
 
-// The top menu's team door, and the buttons of the team pages.
-constexpr Point kTeamDoor = {1090, 245};
-constexpr Point kGuideOk = {680, 556};
-constexpr Point kFoundTeam = {920, 215};
-constexpr Point kJoinTeam = {920, 415};
-constexpr Point kKeyboardOk = {1191, 561};
-constexpr Point kConfirmYes = {540, 536};
+// The buttons of the team pages that only these visits press.
 constexpr Point kCardNext = {680, 586};
 constexpr Point kStickerOk = {680, 586};
 constexpr Point kByName = {680, 245};
-constexpr Point kShopTeams = {680, 445};
 constexpr Point kNextPage = {1260, 116};
 constexpr Point kPrevPage = {100, 116};
-constexpr Point kFirstTeam = {680, 171};
-constexpr Point kApply = {980, 296};
 constexpr Point kMembers = {980, 386};
 constexpr Point kNextMembers = {1260, 204};
 constexpr Point kSearchApply = {830, 286};
@@ -88,36 +80,6 @@ constexpr Point kEndResultOk = {680, 506};
 constexpr int kScrollFrames = 45;  ///< The applicants' page scroll and the redraw after it.
 
 /// A capital or a digit of the keyboard's page of capitals, where the edition starts it.
-Point KeyOf(char letter) {
-    const int key = letter - 'A' + 1;
-    return {73 + (key - 1) % 20 * 64, 355 + (key - 1) / 20 * 62};
-}
-
-/// Types a name of capitals, one key after another, and presses OK.
-void TypeName(Visit& visit, Cabinet& terminal, const std::string& name) {
-    for (const char letter : name) {
-        TouchOnce(terminal, KeyOf(letter));
-        const int touched = terminal.Report().frame;
-        visit.shop.WaitFor("the key " + std::string(1, letter), [&] {
-            terminal.Attend();
-            return terminal.Report().frame > touched + kKeyFrames;
-        });
-    }
-    TouchOnce(terminal, kKeyboardOk);
-}
-
-/// The same name in the keyboard's full-width capitals.
-std::string FullWidth(const std::string& name) {
-    std::string wide;
-    for (const char letter : name) {
-        const unsigned code = 0xFF21 + static_cast<unsigned>(letter - 'A');
-        wide += static_cast<char>(0xE0 | (code >> 12));
-        wide += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        wide += static_cast<char>(0x80 | (code & 0x3F));
-    }
-    return wide;
-}
-
 void Settle(Visit& visit, Cabinet& terminal, const std::string& screen, const std::string& title,
             int frames = kSettleFrames) {
     WaitSettled(visit, terminal, screen, frames);
@@ -126,17 +88,6 @@ void Settle(Visit& visit, Cabinet& terminal, const std::string& screen, const st
         terminal.Attend();
         return !terminal.OwesPhotographs();
     });
-}
-
-/// From the attract to the team's first page.
-void ToTeam(Visit& visit, Cabinet& terminal, const IcCard& card, const std::string& first) {
-    TouchAttract(visit, terminal);
-    visit.WaitForScreen(terminal, "C051/11");
-    terminal.Hardware().Reader()->Present(card);
-    visit.WaitForScreen(terminal, "C051/19");
-    terminal.Hardware().Reader()->Withdraw();
-    WaitSettled(visit, terminal, "C051/19");
-    Tap(visit, terminal, kTeamDoor, first);
 }
 
 /// From the attract to the top menu, leaving what the team notices after the login ask for to later.

@@ -632,6 +632,11 @@ std::optional<std::uint32_t> World::ReadApplication(const std::filesystem::path&
     return row ? std::optional<std::uint32_t>(row->Number("team_id")) : std::nullopt;
 }
 
+std::size_t World::CountTeamsNamed(const std::filesystem::path& databaseFile, const std::string& name) {
+    Database db = OpenWorldDatabase(databaseFile);
+    return db.First("SELECT count(*) AS teams FROM teams WHERE name = ?", {name})->Number("teams");
+}
+
 std::optional<std::uint32_t> World::ReadTeam(const std::filesystem::path& databaseFile, const std::string& accessCode) {
     Database db = OpenWorldDatabase(databaseFile);
     const std::optional<SqlRow> row =

@@ -251,6 +251,8 @@ public:
     static std::vector<std::uint32_t> AddTeamApplicants(const std::filesystem::path& databaseFile, std::uint32_t teamId,
                                                         int count, std::uint32_t appliedAt);
     static SavedTeam ReadTeamState(const std::filesystem::path& databaseFile, std::uint32_t teamId);
+    /// The teams ever founded under `name`, dissolved ones too.
+    static std::size_t CountTeamsNamed(const std::filesystem::path& databaseFile, const std::string& name);
     /// The team that the card's player is in.
     static std::optional<std::uint32_t> ReadTeam(const std::filesystem::path& databaseFile,
                                                  const std::string& accessCode);

@@ -123,9 +123,8 @@ Finding judgeDecided(CLocalShared& shared, const LostAnswerLookup& lookup) {
 
 RPCCtrlResBase& askSettings(CLocalShared& shared, LostAnswerLookup&) {
     RPCCtrlRes<pb::LoadTeamMembersResponse>& lookup = shared.m_rHolders.m_lookupTeamMembers;
-    lookup.send(&pb::Rpc::load_team_members, [&](pb::LoadTeamMembersRequest& request) {
-        makeLoadTeamMembersRequest(request, loginTeamId(shared));
-    });
+    lookup.send(&pb::Rpc::load_team_members,
+                [&](pb::LoadTeamMembersRequest& request) { makeLoadTeamMembersRequest(request, loginTeamId(shared)); });
     return lookup;
 }
 
@@ -161,8 +160,9 @@ Finding judgeStickers(CLocalShared& shared, const LostAnswerLookup&) {
 RPCCtrlResBase& askCar(CLocalShared& shared, LostAnswerLookup&) {
     const pb::UpdateCarRequest* sent = shared.m_rHolders.m_updateCar.sentRequest<pb::UpdateCarRequest>();
     RPCCtrlRes<pb::LoadCarResponse>& lookup = shared.m_rHolders.m_lookupCar;
-    lookup.send(&pb::Rpc::load_car,
-                [&](pb::LoadCarRequest& request) { makeLoadCarRequest(request, sent != nullptr ? sent->car_id() : 0); });
+    lookup.send(&pb::Rpc::load_car, [&](pb::LoadCarRequest& request) {
+        makeLoadCarRequest(request, sent != nullptr ? sent->car_id() : 0);
+    });
     return lookup;
 }
 
@@ -239,8 +239,8 @@ Finding judgeCampaignCar(CLocalShared& shared, const LostAnswerLookup&) {
     for (const pb::Car& car : lookup.response().cars()) {
         const bool isKnown = std::any_of(known.begin(), known.end(),
                                          [&](const pb::Car& before) { return before.car_id() == car.car_id(); });
-        const bool isCampaigns = sent != nullptr && car.visual_model() == sent->car().visual_model() &&
-                                 car.name() == sent->car().name();
+        const bool isCampaigns =
+            sent != nullptr && car.visual_model() == sent->car().visual_model() && car.name() == sent->car().name();
         if (!isKnown && isCampaigns && (made == nullptr || car.car_id() > made->car_id())) {
             made = &car;
         }
@@ -257,12 +257,18 @@ Finding judgeCampaignCar(CLocalShared& shared, const LostAnswerLookup&) {
 }
 
 constexpr LostAnswerCheck kChecks[] = {
-    {121, &askPlayer, &judgeInTeam},        {123, &askJoined, &judgeJoined},
-    {124, &askDecided, &judgeDecided},      {125, &askPlayer, &judgeOutOfTeam},
-    {126, &askPlayer, &judgeOutOfTeam},     {129, &askStickers, &judgeStickers},
-    {130, &askSettings, &judgeSettings},    {56, &askCar, &judgeCar},
-    {562, &askCar, &judgeCar},              {182, &askCampaign, &judgeAccepted},
-    {183, &askCampaign, &judgeLotterySaved}, {185, &askCampaign, &judgeLotterySaved},
+    {121, &askPlayer, &judgeInTeam},
+    {123, &askJoined, &judgeJoined},
+    {124, &askDecided, &judgeDecided},
+    {125, &askPlayer, &judgeOutOfTeam},
+    {126, &askPlayer, &judgeOutOfTeam},
+    {129, &askStickers, &judgeStickers},
+    {130, &askSettings, &judgeSettings},
+    {56, &askCar, &judgeCar},
+    {562, &askCar, &judgeCar},
+    {182, &askCampaign, &judgeAccepted},
+    {183, &askCampaign, &judgeLotterySaved},
+    {185, &askCampaign, &judgeLotterySaved},
     {184, &askPlayer, &judgeCampaignCar},
 };
 
