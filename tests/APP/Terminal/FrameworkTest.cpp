@@ -14,8 +14,10 @@
 #include "APP/Terminal/Framework/StateControl.h"
 #include "APP/Terminal/Framework/TranMain.h"
 #include "APP/Terminal/Login/CarSelectPages.h"
+#include "APP/Terminal/Login/CommunicationPage.h"
 #include "APP/Terminal/Modules/Modules.h"
 #include "APP/Terminal/Pages/StandInPage.h"
+#include "APP/Terminal/Teams/TeamPages.h"
 #include "tests/APP/System/Fixture/SystemFixture.h"
 
 namespace tlayout {
@@ -428,6 +430,38 @@ TEST(PageWidgetsTest, ARowThatDoesNotGiveThePageItsWidgetClassesIsRefusedWhenThe
             ADD_FAILURE() << entry.what << " was taken";
         } catch (const std::logic_error& error) {
             EXPECT_EQ(error.what(), entry.message) << entry.what;
+        }
+    }
+    EXPECT_EQ(LayoutLayerMgr::GetInstance().Count(), 0u);
+}
+
+TEST(PageWidgetsTest, AWidgetThatAPageReachesOnlyInALaterStepIsCheckedWhenThePageIsBuiltToo) {
+    // The communication page reaches its notice when it comes in, the team join its header; a row that gives them
+    // another class is refused before either step.
+    CLocalShared& shared = CLocalShared::Get();
+    struct Case {
+        const char* page;
+        void (*build)(const PageClassRow& row, CLocalShared& shared);
+        std::string message;
+    };
+    const Case cases[] = {
+        {"CC021_6", [](const PageClassRow& row, CLocalShared& shared) { CC021_6 page(row, shared); },
+         "page CC021_6: widget 0 (C000_TEST_SELECTOR00) is a tlayout::CTLayoutSelectEventInOut, where the page "
+         "expects a tlayout::CNoticePH"},
+        {"CC121_4_7", [](const PageClassRow& row, CLocalShared& shared) { CC121_4_7 page(row, shared); },
+         "page CC121_4_7: widget 0 (C000_TEST_SELECTOR00) is a tlayout::CTLayoutSelectEventInOut, where the page "
+         "expects a tlayout::CHeader"},
+    };
+    for (const Case& entry : cases) {
+        const PageClassRow& own = *FindPageClass(entry.page);
+        EXPECT_NO_THROW(entry.build(own, shared)) << entry.page;
+        PageClassRow row = own;
+        row.widgets[0] = S("C000_TEST_SELECTOR00", "1:0");
+        try {
+            entry.build(row, shared);
+            ADD_FAILURE() << entry.page << " took a selector for its first widget";
+        } catch (const std::logic_error& error) {
+            EXPECT_EQ(error.what(), entry.message) << entry.page;
         }
     }
     EXPECT_EQ(LayoutLayerMgr::GetInstance().Count(), 0u);

@@ -12,21 +12,36 @@ constexpr int kFirstRichContentLevel = 3;
 
 }  // namespace
 
-void CStandInPage::onInitImpl() {
-    m_niLastLayout = -1;
-    m_niLastButton = -1;
-    // A notice lies over the page before it and stops the countdown of the header that it shows.
-    for (std::size_t place = 0; place < getRow().Widgets().size(); ++place) {
-        switch (getRow().Widgets()[place].kind) {
+CStandInPage::CStandInPage(const PageClassRow& row, CLocalShared& shared) : CPageBase(row, shared) {
+    for (std::size_t place = 0; place < row.Widgets().size(); ++place) {
+        switch (row.Widgets()[place].kind) {
         case WidgetKind::NoticePH:
-            widgetAt<CNoticePH>(place).setHeader(m_pHeader);
+            m_vecpNoticePH.push_back(&widgetAt<CNoticePH>(place));
             break;
         case WidgetKind::NoticeEvent:
-            widgetAt<CNoticeEvent>(place).setHeader(m_pHeader);
+            m_vecpNoticeEvent.push_back(&widgetAt<CNoticeEvent>(place));
+            break;
+        case WidgetKind::Select:
+            if (m_pSelector == nullptr) {
+                m_pSelector = &widgetAt(place);
+                m_pSelectorRow = &row.Widgets()[place];
+            }
             break;
         default:
             break;
         }
+    }
+}
+
+void CStandInPage::onInitImpl() {
+    m_niLastLayout = -1;
+    m_niLastButton = -1;
+    // A notice lies over the page before it and stops the countdown of the header that it shows.
+    for (CNoticePH* notice : m_vecpNoticePH) {
+        notice->setHeader(m_pHeader);
+    }
+    for (CNoticeEvent* notice : m_vecpNoticeEvent) {
+        notice->setHeader(m_pHeader);
     }
 }
 
@@ -35,18 +50,13 @@ int CStandInPage::selectLayoutName() {
         return 1;
     }
     // The selector's richer form, "...01", from the content level on which its functions open.
-    for (std::size_t place = 0; place < getRow().Widgets().size(); ++place) {
-        const WidgetRow& row = getRow().Widgets()[place];
-        if (row.kind != WidgetKind::Select) {
-            continue;
-        }
+    if (m_pSelector != nullptr) {
         std::string name(kLayoutPrefix);
-        name += row.layout;
+        name += m_pSelectorRow->layout;
         if (Sys::VersionInfo::GetInstance().GetContentLevel() >= kFirstRichContentLevel) {
             name.replace(name.size() - 2, 2, "01");
         }
-        widgetAt(place).getMovie().SetNames(name);
-        break;
+        m_pSelector->getMovie().SetNames(name);
     }
     return 1;
 }

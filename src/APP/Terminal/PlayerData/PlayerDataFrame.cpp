@@ -31,14 +31,14 @@ constexpr const char* kFullWidthDigits[] = {"１", "２", "３", "４", "５", "
 
 CC081_main::CC081_main(const PageClassRow& row, CLocalShared& shared)
     : CPageBase(row, shared),
-      m_tab1(shared, inOut(kFirstDataPlace)),
-      m_tab2(shared, inOut(kFirstDataPlace + 1)),
-      m_tab3(shared, inOut(kFirstDataPlace + 2)),
-      m_tab4(shared, inOut(kFirstDataPlace + 3)),
-      m_tab5(shared, inOut(kFirstDataPlace + 4)),
-      m_tab6(shared, select(kTimeAttackPlace), select(kComButtonPlace), select(kTabStripPlace)),
-      m_tab7(shared, select(kRaceSettingPlace)),
-      m_tab8(shared, select(kGameSettingPlace)),
+      m_tab1(shared, widgetAt<CTLayoutInOut>(kFirstDataPlace)),
+      m_tab2(shared, widgetAt<CTLayoutInOut>(kFirstDataPlace + 1)),
+      m_tab3(shared, widgetAt<CTLayoutInOut>(kFirstDataPlace + 2)),
+      m_tab4(shared, widgetAt<CTLayoutInOut>(kFirstDataPlace + 3)),
+      m_tab5(shared, widgetAt<CTLayoutInOut>(kFirstDataPlace + 4)),
+      m_tab6(shared, widgetAt<CTLayoutSelectEventInOut>(kTimeAttackPlace), m_comButtons, m_tabStrip),
+      m_tab7(shared, widgetAt<CTLayoutSelectEventInOut>(kRaceSettingPlace)),
+      m_tab8(shared, widgetAt<CTLayoutSelectEventInOut>(kGameSettingPlace)),
       m_tabs{&m_tab1, &m_tab2, &m_tab3, &m_tab4, &m_tab5, &m_tab6, &m_tab7, &m_tab8},
       m_pConfirmCarInfo(std::make_unique<ConfirmCarInfo>()) {
     m_pConfirmCarInfo->Create();
@@ -127,9 +127,8 @@ int CC081_main::onCtrlImpl(int reason) {
     if (reason == kReasonCountdown) {
         // Time is up: the page presses its own finish, which saves like a press would.
         stopInput();
-        select(kComButtonPlace)
-            .callFunc("selectBtn", ostrel::Value(static_cast<ostrel::si32>(BtnIDFinish)),
-                      ostrel::Value(static_cast<ostrel::si32>(BtnIDFinish)));
+        m_comButtons.callFunc("selectBtn", ostrel::Value(static_cast<ostrel::si32>(BtnIDFinish)),
+                              ostrel::Value(static_cast<ostrel::si32>(BtnIDFinish)));
         return kCtrlPressNext;
     }
     if (m_pCurrentTab != nullptr) {

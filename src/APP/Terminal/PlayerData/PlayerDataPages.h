@@ -338,10 +338,8 @@ private:
     /// Sends the held car with UpdateCar; the communication page waits for the answer.
     void save();
 
-    CTLayoutSelectEventInOut& select(int place) { return widgetAt<CTLayoutSelectEventInOut>(place); }
-    CTLayoutInOut& inOut(int place) { return widgetAt<CTLayoutInOut>(place); }
-
     CTLayoutSelectEventInOut& m_tabStrip = widgetAt<CTLayoutSelectEventInOut>(kTabStripPlace);
+    CTLayoutSelectEventInOut& m_comButtons = widgetAt<CTLayoutSelectEventInOut>(kComButtonPlace);
     CC081_1 m_tab1;
     CC081_2 m_tab2;
     CC081_3 m_tab3;

@@ -96,9 +96,9 @@ void CApplicantListPage::onInitImpl() {
 
 bool CApplicantListPage::onWaitImpl() {
     m_stickerFontValues[0] = m_iStickerFont;
-    select(kSticker).getMovie().SetUserValueTable(m_stickerFontValues);
+    m_sticker.getMovie().SetUserValueTable(m_stickerFontValues);
     if (m_settings.barFollowsNotices) {
-        select(kBar).setBtnStatesText(fromNotices() ? "1:2,2:0" : "1:0,2:0");
+        m_bar.setBtnStatesText(fromNotices() ? "1:2,2:0" : "1:0,2:0");
     }
     if (m_rShared.m_teamInfo.*m_settings.listReady == 0) {
         applicantDecisions().fill({});
@@ -125,7 +125,7 @@ void CApplicantListPage::getTeamCarInfo() {
         record.limit = static_cast<std::int32_t>(applicant.expires_at());
         m_pTerminalTeamCarInfo->AddRecord(record);
     }
-    widgetAt(kHeader).setInt("set_header_num01", m_pTerminalTeamCarInfo->GetPageCount());
+    m_header.setInt("set_header_num01", m_pTerminalTeamCarInfo->GetPageCount());
     m_pTerminalTeamCarInfo->RefreshTeamCarInfoDispRecord(-1, -1);
 }
 
@@ -157,7 +157,7 @@ std::string CApplicantListPage::plateEntry(int row, const TeamCarInfoDispRecord*
 }
 
 void CApplicantListPage::updateApplicantRows(bool bFull, bool bLockOffPage) {
-    widgetAt(kHeader).setInt("set_header_num00", m_pTerminalTeamCarInfo->GetPage() + 1);
+    m_header.setInt("set_header_num00", m_pTerminalTeamCarInfo->GetPage() + 1);
     const ApplicantDecisionTable& decisions = applicantDecisions();
     const int rows = m_pTerminalTeamCarInfo->GetDispRecordNum();
     std::string plates;
@@ -255,7 +255,7 @@ void CApplicantListPage::updateCarPictures() {
 
 int CApplicantListPage::onCtrlImpl(int reason) {
     if (reason == kReasonCountdown) {
-        return pressAtCountdown(reason, select(kBar));
+        return pressAtCountdown(reason, m_bar);
     }
     const int buttonOff = list().getInt(var::kButtonOff);
     if (buttonOff == kScrollEnded && m_bScrolling != 0) {
@@ -265,7 +265,7 @@ int CApplicantListPage::onCtrlImpl(int reason) {
         m_pTerminalTeamCarInfo->RefreshTeamCarInfoDispRecord(-1, -1);
         updateApplicantRows(true, true);
         list().update();
-        select(kBar).enableEvent();
+        m_bar.enableEvent();
         list().enableEvent();
     } else if (buttonOff != kScrollEnded && m_bScrolling == 0) {
         updateCarPictures();
@@ -277,7 +277,7 @@ void CApplicantListPage::onPressImpl() {
     const int id = list().takeSelectedId();
     if (id == kPrevPageButton || id == kNextPageButton) {
         m_bScrolling = 1;
-        select(kBar).disableEvent();
+        m_bar.disableEvent();
         list().disableEvent();
         playTerminalSe(kTonePaging);
         if (id == kPrevPageButton) {

@@ -77,7 +77,7 @@ protected:
     void updateApplicantRows(bool bFull, bool bLockOffPage);
     void updateCarPictures();
 
-    CTLayoutSelectEventInOut& list() { return select(kList); }
+    CTLayoutSelectEventInOut& list() { return m_list; }
     /// The applicant of a display row, or null for a row without one.
     const pb::TeamApplicant* rowApplicant(const TeamCarInfoDispRecord& shown) const;
     std::string plateEntry(int row, const TeamCarInfoDispRecord* shown, bool pending) const;
@@ -96,6 +96,11 @@ protected:
     int m_iStickerFont = 0;
     std::array<int, 1> m_stickerFontValues{};  ///< The sticker movie keeps a pointer to it.
     std::array<std::uint16_t, kDisplayRows> m_abPicturePending{};
+
+    CTLayoutBasic& m_header = widgetAt(kHeader);
+    CTLayoutSelectEventInOut& m_list = widgetAt<CTLayoutSelectEventInOut>(kList);
+    CTLayoutSelectEventInOut& m_sticker = widgetAt<CTLayoutSelectEventInOut>(kSticker);
+    CTLayoutSelectEventInOut& m_bar = widgetAt<CTLayoutSelectEventInOut>(kBar);
 };
 
 /// kPageTeamApplicants: the leader's list.

@@ -52,7 +52,7 @@ int CApprovalRequestPage::onCtrlImpl(int reason) {
 }
 
 void CApprovalRequestPage::onPressImpl() {
-    const int id = select(kWindow).takeSelectedId();
+    const int id = m_window.takeSelectedId();
     playTerminalSe(kToneDecide);
     if (id == kYesButton) {
         m_rShared.m_rHolders.m_approveTeamApplicants.send(

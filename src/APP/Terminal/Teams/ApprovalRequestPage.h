@@ -48,6 +48,8 @@ protected:
     static constexpr std::size_t kWindow = 0;
 
     const ApprovalRequestSettings m_settings;
+
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(kWindow);
 };
 
 /// kPageTeamApproveConfirm: the leader's window.

@@ -35,7 +35,7 @@ void CC121_5_3::onInitImpl() {
 }
 
 bool CC121_5_3::onWaitImpl() {
-    select(kWindow).setInt("flg_leader", 1);
+    m_window.setInt("flg_leader", 1);
     setPageText("text_mes01",
                 common::FormatMessageText(teamMessage(kMembersAndCars),
                                           {approval().num_of_members(), approval().num_of_member_cars()}));
@@ -46,12 +46,12 @@ bool CC121_5_3::onWaitImpl() {
 }
 
 int CC121_5_3::onCtrlImpl(int reason) {
-    return pressAtCountdown(reason, select(kBar));
+    return pressAtCountdown(reason, m_bar);
 }
 
 void CC121_5_3::onPressImpl() {
     playTerminalSe(kToneDecide);
-    if (select(kWindow).takeSelectedId() != kOkButton) {
+    if (m_window.takeSelectedId() != kOkButton) {
         return;
     }
     if (m_rValueStore.getInt(kKeyTeamManagement) != 0) {

@@ -22,6 +22,9 @@ protected:
     static constexpr std::size_t kHeader = 0;
     static constexpr std::size_t kWindow = 1;
     static constexpr std::size_t kBar = 2;
+
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(kWindow);
+    CTLayoutSelectEventInOut& m_bar = widgetAt<CTLayoutSelectEventInOut>(kBar);
 };
 
 }  // namespace tlayout

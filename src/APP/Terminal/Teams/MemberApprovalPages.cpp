@@ -90,7 +90,7 @@ CC122_6_3::CC122_6_3(const PageClassRow& row, CLocalShared& shared)
 
 bool CC122_6_4::onWaitImpl() {
     const DecisionCounts counts = countDecisions(applicantDecisions());
-    select(kWindow).setInt("flg_leader", 0);
+    m_window.setInt("flg_leader", 0);
     const std::string members = common::FormatMessageText(
         teamMessage(kMembersAndCars), {approval().num_of_members(), approval().num_of_member_cars()});
     const std::string waiting =
@@ -113,7 +113,7 @@ bool CC122_6_4::onWaitImpl() {
 
 void CC122_6_4::onPressImpl() {
     playTerminalSe(kToneDecide);
-    if (select(kWindow).takeSelectedId() != kOkButton) {
+    if (m_window.takeSelectedId() != kOkButton) {
         return;
     }
     setTransEventIdx_no_boost(Mode::GameInfo::GetInstance().IsTeamSuspensionAnnounced() ? kTableSecondChoice

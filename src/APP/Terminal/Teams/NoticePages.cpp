@@ -93,8 +93,6 @@ void CC122_1::onPressImpl() {
 
 namespace {
 
-constexpr std::size_t kDissolvedWindow = 1;
-
 /// Closes the notices: to the top menu, or first to the notice of the closing day while that is announced.
 TableEvent CloseNotices(CLocalShared& shared, TableEvent toClosingDay) {
     shared.m_bTeamNoticesConfirmed = 1;
@@ -127,7 +125,7 @@ void CTeamDissolvedNotice::onInitImpl() {
 }
 
 bool CTeamDissolvedNotice::onWaitImpl() {
-    CTLayoutSelectEventInOut& window = select(kDissolvedWindow);
+    CTLayoutSelectEventInOut& window = m_window;
     window.getMovie().SetUserValueTable(m_iStickerFont);
     if (!m_bForced) {
         m_bAnimStarted = false;
@@ -140,7 +138,7 @@ int CTeamDissolvedNotice::onCtrlImpl(int reason) {
     if (m_bForced) {
         return reason == kReasonCountdown ? pressFinish() : kCtrlNothing;
     }
-    CTLayoutSelectEventInOut& window = select(kDissolvedWindow);
+    CTLayoutSelectEventInOut& window = m_window;
     startWindowAnimation(window, m_bAnimStarted);
     if (reason == kReasonCountdown) {
         return pressFinish();
@@ -160,7 +158,7 @@ int CTeamDissolvedNotice::onCtrlImpl(int reason) {
 
 void CTeamDissolvedNotice::onPressImpl() {
     playTerminalSe(kToneDecide);
-    if (select(kDissolvedWindow).takeSelectedId() != kOkButton) {
+    if (m_window.takeSelectedId() != kOkButton) {
         return;
     }
     setTransEventIdx_no_boost(CloseNotices(m_rShared, kTableSecondChoice));
@@ -169,8 +167,6 @@ void CTeamDissolvedNotice::onPressImpl() {
 // ---- kPageNoticeNowLeader, kPageNoticeLeaderChanged and kPageNoticeTeamPrize ----------------------------------------
 
 namespace {
-
-constexpr std::size_t kPlainWindow = 1;
 
 enum class OkCaption { FullWidth, Message, None };
 
@@ -210,7 +206,7 @@ void CTeamPlainNotice::onInitImpl() {
 
 bool CTeamPlainNotice::onWaitImpl() {
     if (kPlainNotices[m_kind].stickerFont) {
-        select(kPlainWindow).getMovie().SetUserValueTable(m_iStickerFont);
+        m_window.getMovie().SetUserValueTable(m_iStickerFont);
     }
     return true;
 }
@@ -221,7 +217,7 @@ int CTeamPlainNotice::onCtrlImpl(int reason) {
 
 void CTeamPlainNotice::onPressImpl() {
     playTerminalSe(kToneDecide);
-    if (select(kPlainWindow).takeSelectedId() != kOkButton) {
+    if (m_window.takeSelectedId() != kOkButton) {
         return;
     }
     const PlainNoticeRow& row = kPlainNotices[m_kind];
@@ -230,12 +226,6 @@ void CTeamPlainNotice::onPressImpl() {
 }
 
 // ---- kPageNoticeLeaderApplicants and kPageNoticeMemberApplicants ----------------------------------------------------
-
-namespace {
-
-constexpr std::size_t kApplicantSelector = 2;
-
-}  // namespace
 
 void CApplicantNotice::onInitImpl() {
     setBackground(1);
@@ -254,7 +244,7 @@ int CApplicantNotice::onCtrlImpl(int reason) {
 }
 
 void CApplicantNotice::onPressImpl() {
-    const int id = select(kApplicantSelector).takeSelectedId();
+    const int id = m_selector.takeSelectedId();
     playTerminalSe(kToneDecide);
     if (id == kOkButton) {
         if (m_bLeader) {

@@ -44,6 +44,8 @@ private:
     const bool m_bForced;
     std::array<int, 1> m_iStickerFont{};  ///< The notice's font of the dissolved team's sticker.
     bool m_bAnimStarted = false;
+
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
 };
 
 /// kPageNoticeNowLeader (he is now the leader), kPageNoticeLeaderChanged (his team has a new leader) and
@@ -63,6 +65,8 @@ private:
 
     const Kind m_kind;
     std::array<int, 1> m_iStickerFont{};
+
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
 };
 
 /// kPageNoticeLeaderApplicants (to the leader) and kPageNoticeMemberApplicants (to a member): applicants wait for the
@@ -80,6 +84,8 @@ private:
     void onPressImpl() override;
 
     const bool m_bLeader;
+
+    CTLayoutSelectEventInOut& m_selector = widgetAt<CTLayoutSelectEventInOut>(2);
 };
 
 /// The notice page of that class, or null for a class that is none of them.

@@ -56,23 +56,23 @@ void CC121_5_4_1::onInitImpl() {
 }
 
 bool CC121_5_4_1::onWaitImpl() {
-    widgetAt(kTeamPlate).getMovie().SetUserValueTable(m_stickerFont);
+    m_teamPlate.getMovie().SetUserValueTable(m_stickerFont);
     m_marks = {};
     if (response().has_notice()) {
         m_iWindowState = Window::Prize;
-        select(kEarnedWindow).disableIn();
-        select(kMedalWindow).disableIn();
+        m_earnedWindow.disableIn();
+        m_medalWindow.disableIn();
         m_bListLocked = false;
     } else if (response().earned_stickers_size() > 0) {
         m_iWindowState = Window::Earned;
-        select(kPrizeWindow).disableIn();
-        select(kMedalWindow).disableIn();
+        m_prizeWindow.disableIn();
+        m_medalWindow.disableIn();
         m_bListLocked = false;
     } else {
         m_iWindowState = Window::List;
-        select(kPrizeWindow).disableIn();
-        select(kEarnedWindow).disableIn();
-        select(kMedalWindow).disableIn();
+        m_prizeWindow.disableIn();
+        m_earnedWindow.disableIn();
+        m_medalWindow.disableIn();
         m_bListLocked = true;
     }
     getStickerInfo(StickerStage::First);
@@ -88,16 +88,16 @@ void CC121_5_4_1::getStickerInfo(StickerStage stage) {
         setPageText(text.key, text.text);
     }
     if (!texts.earnedPlateStates.empty()) {
-        select(kEarnedWindow).setText("list_plate_states", texts.earnedPlateStates);
+        m_earnedWindow.setText("list_plate_states", texts.earnedPlateStates);
     }
-    CTLayoutSelectEventInOut& medal = select(kMedalWindow);
+    CTLayoutSelectEventInOut& medal = m_medalWindow;
     medal.setBtnStatesText(texts.medalButtonStates);
     medal.setBtnStates(texts.medalButtonStates);
     medal.setText("list_plate_states", texts.medalPlateStates);
 }
 
 void CC121_5_4_1::refreshPage() {
-    widgetAt(kHeader).setInt("set_header_num00", m_stickers.m_iStartRow + 1);
+    m_header.setInt("set_header_num00", m_stickers.m_iStartRow + 1);
     std::string plates;
     for (int row = 0; row < m_stickers.GetDispRecordNum(); ++row) {
         const TeamStickerDispRecord* shown = m_stickers.GetTeamStickerInfoDispRecord(static_cast<unsigned>(row));
@@ -124,21 +124,19 @@ void CC121_5_4_1::refreshPage() {
     list().setBtnStatesText(buttons);
 }
 
-bool CC121_5_4_1::isBusy(std::size_t place) {
-    CTLayoutSelectEventInOut& window = select(place);
+bool CC121_5_4_1::isBusy(CTLayoutSelectEventInOut& window) {
     return window.isAnimating() || window.getInt(var::kButtonOff) == kButtonsSettling;
 }
 
 void CC121_5_4_1::unlockList() {
     m_iWindowState = Window::List;
-    select(kBar).enableEvent();
+    m_bar.enableEvent();
     list().enableEvent();
     m_iAnimState = Anim::Idle;
 }
 
-void CC121_5_4_1::openWindow(std::size_t place, Window window, Anim anim) {
+void CC121_5_4_1::openWindow(CTLayoutSelectEventInOut& opened, Window window, Anim anim) {
     m_iWindowState = window;
-    CTLayoutSelectEventInOut& opened = select(place);
     opened.enableIn();
     opened.startIn();
     m_iAnimState = anim;
@@ -146,18 +144,18 @@ void CC121_5_4_1::openWindow(std::size_t place, Window window, Anim anim) {
 
 int CC121_5_4_1::onCtrlImpl(int reason) {
     if (!m_bListLocked) {
-        select(kBar).disableEvent();
+        m_bar.disableEvent();
         list().disableEvent();
         m_bListLocked = true;
     }
     if (reason == kReasonCountdown) {
-        return pressAtCountdown(reason, select(kBar));
+        return pressAtCountdown(reason, m_bar);
     }
     switch (m_iWindowState) {
     case Window::Prize:
-        if (m_iAnimState != Anim::Idle && !isBusy(kPrizeWindow)) {
+        if (m_iAnimState != Anim::Idle && !isBusy(m_prizeWindow)) {
             if (response().earned_stickers_size() > 0) {
-                openWindow(kEarnedWindow, Window::Earned, Anim::EarnedOpening);
+                openWindow(m_earnedWindow, Window::Earned, Anim::EarnedOpening);
             } else {
                 unlockList();
             }
@@ -165,22 +163,22 @@ int CC121_5_4_1::onCtrlImpl(int reason) {
         break;
     case Window::Earned: {
         const int shone = list().getInt("flg_Anime");
-        if (m_iAnimState == Anim::EarnedOpening && !isBusy(kEarnedWindow)) {
-            select(kEarnedWindow).enableEvent();
+        if (m_iAnimState == Anim::EarnedOpening && !isBusy(m_earnedWindow)) {
+            m_earnedWindow.enableEvent();
             m_iAnimState = Anim::Idle;
-        } else if (m_iAnimState == Anim::Closing && !isBusy(kEarnedWindow)) {
+        } else if (m_iAnimState == Anim::Closing && !isBusy(m_earnedWindow)) {
             if (m_marks.m_iMedalKeta == 0) {
                 unlockList();
             } else if (shone > kListShone) {
-                openWindow(kMedalWindow, Window::Medal, Anim::MedalOpening);
+                openWindow(m_medalWindow, Window::Medal, Anim::MedalOpening);
             }
         }
         break;
     }
     case Window::Medal: {
-        CTLayoutSelectEventInOut& medal = select(kMedalWindow);
+        CTLayoutSelectEventInOut& medal = m_medalWindow;
         const int medalIn = medal.getInt("flg_Anime");
-        if (m_iAnimState == Anim::MedalOpening && !isBusy(kMedalWindow)) {
+        if (m_iAnimState == Anim::MedalOpening && !isBusy(m_medalWindow)) {
             medal.enableEvent();
             m_iAnimState = Anim::Idle;
         } else if (m_iAnimState == Anim::Idle && medalIn == kMedalIn) {
@@ -188,7 +186,7 @@ int CC121_5_4_1::onCtrlImpl(int reason) {
             if (m_pHeader != nullptr) {
                 m_pHeader->startCountDown();
             }
-        } else if (m_iAnimState == Anim::Closing && !isBusy(kMedalWindow)) {
+        } else if (m_iAnimState == Anim::Closing && !isBusy(m_medalWindow)) {
             unlockList();
         }
         break;
@@ -210,17 +208,17 @@ void CC121_5_4_1::ctrlList() {
     m_stickers.RefreshTeamStickerInfoDispRecord(-1, -1, 0);
     refreshPage();
     list().update();
-    select(kBar).enableEvent();
+    m_bar.enableEvent();
     list().enableEvent();
 }
 
 void CC121_5_4_1::onPressImpl() {
     switch (m_iWindowState) {
     case Window::Prize:
-        pressWindow(kPrizeWindow);
+        pressWindow(m_prizeWindow);
         return;
     case Window::Earned:
-        pressWindow(kEarnedWindow);
+        pressWindow(m_earnedWindow);
         if (m_marks.m_iMedalKeta != 0) {
             if (m_pHeader != nullptr) {
                 m_pHeader->stopCountDown();
@@ -233,7 +231,7 @@ void CC121_5_4_1::onPressImpl() {
         refreshPage();
         return;
     case Window::Medal:
-        pressWindow(kMedalWindow);
+        pressWindow(m_medalWindow);
         m_stickers.m_iStartRow = m_marks.m_ScrollPos_5_4_5;
         getStickerInfo(StickerStage::Final);
         refreshPage();
@@ -244,8 +242,7 @@ void CC121_5_4_1::onPressImpl() {
     }
 }
 
-void CC121_5_4_1::pressWindow(std::size_t place) {
-    CTLayoutSelectEventInOut& window = select(place);
+void CC121_5_4_1::pressWindow(CTLayoutSelectEventInOut& window) {
     window.takeSelectedId();
     playTerminalSe(kToneDecide);
     window.startOut();
@@ -259,7 +256,7 @@ void CC121_5_4_1::pressList() {
         return;
     }
     m_bScrolling = true;
-    select(kBar).disableEvent();
+    m_bar.disableEvent();
     list().disableEvent();
     playTerminalSe(kTonePaging);
     const bool isBack = id == kBackFive || id == kBackOne;

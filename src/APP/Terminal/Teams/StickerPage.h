@@ -32,15 +32,15 @@ private:
     void getStickerInfo(StickerStage stage);
     void refreshPage();
     /// Its in- or out-animation runs, or its buttons are not yet at rest.
-    bool isBusy(std::size_t place);
+    bool isBusy(CTLayoutSelectEventInOut& window);
     void unlockList();
-    void openWindow(std::size_t place, Window window, Anim anim);
+    void openWindow(CTLayoutSelectEventInOut& opened, Window window, Anim anim);
     void ctrlList();
-    void pressWindow(std::size_t place);
+    void pressWindow(CTLayoutSelectEventInOut& window);
     void pressList();
     const pb::UpdateTeamStickersResponse& response() const;
 
-    CTLayoutSelectEventInOut& list() { return select(kList); }
+    CTLayoutSelectEventInOut& list() { return m_list; }
 
     static constexpr std::size_t kHeader = 0;
     static constexpr std::size_t kList = 1;
@@ -59,6 +59,13 @@ private:
     Anim m_iAnimState = Anim::Idle;
     bool m_bListLocked = false;
     bool m_bScrolling = false;
+    CTLayoutBasic& m_header = widgetAt(kHeader);
+    CTLayoutSelectEventInOut& m_list = widgetAt<CTLayoutSelectEventInOut>(kList);
+    CTLayoutBasic& m_teamPlate = widgetAt(kTeamPlate);
+    CTLayoutSelectEventInOut& m_prizeWindow = widgetAt<CTLayoutSelectEventInOut>(kPrizeWindow);
+    CTLayoutSelectEventInOut& m_earnedWindow = widgetAt<CTLayoutSelectEventInOut>(kEarnedWindow);
+    CTLayoutSelectEventInOut& m_medalWindow = widgetAt<CTLayoutSelectEventInOut>(kMedalWindow);
+    CTLayoutSelectEventInOut& m_bar = widgetAt<CTLayoutSelectEventInOut>(kBar);
 };
 
 }  // namespace tlayout

@@ -86,7 +86,7 @@ bool CC121_9_1::onWaitImpl() {
 
 int CC121_9_1::onCtrlImpl(int reason) {
     if (reason == kReasonCountdown) {
-        return pressAtCountdown(reason, select(kBar));
+        return pressAtCountdown(reason, m_bar);
     }
     m_cars.updateCarPictures();
     return kCtrlNothing;
@@ -141,7 +141,7 @@ bool CC121_9_2::showCar() {
     const std::uint32_t carId = Mode::GameInfo::GetInstance().GetTeamIDs().representativeCar;
     const pb::LoadUserResponse& user = player();
     const auto found = std::ranges::find_if(user.cars(), [carId](const pb::Car& car) { return car.car_id() == carId; });
-    CTLayoutSelectEventInOut& popup = select(kPopup);
+    CTLayoutSelectEventInOut& popup = m_popup;
     if (found == user.cars().end()) {
         popup.setBtnStates("1:2,2:0");
         return false;
@@ -170,7 +170,7 @@ bool CC121_9_2::onWaitImpl() {
         const std::uint32_t carId = Mode::GameInfo::GetInstance().GetTeamIDs().representativeCar;
         for (const pb::Car& car : player().cars()) {
             if (car.car_id() == carId) {
-                setCarLogoTexture(select(kPopup).getMovie(), "cmn_car_logo_s00.tga", car, kSmallLogo);
+                setCarLogoTexture(m_popup.getMovie(), "cmn_car_logo_s00.tga", car, kSmallLogo);
                 break;
             }
         }
@@ -194,7 +194,7 @@ int CC121_9_2::onCtrlImpl(int reason) {
 }
 
 void CC121_9_2::onPressImpl() {
-    const int id = select(kPopup).takeSelectedId();
+    const int id = m_popup.takeSelectedId();
     playTerminalSe(kToneDecide);
     if (id != kOkButton) {
         setTransEventIdx_no_boost(kTableCancel);
@@ -236,7 +236,7 @@ int CC121_9_3::onCtrlImpl(int reason) {
 
 void CC121_9_3::onPressImpl() {
     playTerminalSe(kToneDecide);
-    if (select(kWindow).takeSelectedId() == kOkButton) {
+    if (m_window.takeSelectedId() == kOkButton) {
         setTransEventIdx_no_boost(kTableReturn);
     }
 }

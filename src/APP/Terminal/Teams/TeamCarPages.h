@@ -40,6 +40,8 @@ private:
 
     static constexpr std::size_t kCars = 0;
     static constexpr std::size_t kBar = 1;
+
+    CTLayoutSelectEventInOut& m_bar = widgetAt<CTLayoutSelectEventInOut>(kBar);
 };
 
 /// kPageTeamCarPopup.
@@ -62,6 +64,8 @@ private:
     static constexpr std::size_t kPopup = 0;
 
     int m_bPicturePending = 1;
+
+    CTLayoutSelectEventInOut& m_popup = widgetAt<CTLayoutSelectEventInOut>(kPopup);
 };
 
 /// kPageTeamCarChosen.
@@ -76,6 +80,8 @@ private:
     void onPressImpl() override;
 
     static constexpr std::size_t kWindow = 0;
+
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(kWindow);
 };
 
 }  // namespace tlayout

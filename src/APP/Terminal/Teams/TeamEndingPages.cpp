@@ -45,16 +45,16 @@ void CTeamEndQuestion::onInitImpl() {
 }
 
 bool CTeamEndQuestion::onWaitImpl() {
-    select(kQuestion).setInt("flg_leader", m_bLeader ? 1 : 0);
+    m_question.setInt("flg_leader", m_bLeader ? 1 : 0);
     return true;
 }
 
 int CTeamEndQuestion::onCtrlImpl(int reason) {
-    return pressAtCountdown(reason, select(kBar));
+    return pressAtCountdown(reason, m_bar);
 }
 
 void CTeamEndQuestion::onPressImpl() {
-    const int id = select(kQuestion).takeSelectedId();
+    const int id = m_question.takeSelectedId();
     playTerminalSe(kToneDecide);
     if (id == kYesButton) {
         if (!m_bLeader) {
@@ -101,7 +101,7 @@ int CC121_7_2_1::onCtrlImpl(int reason) {
 }
 
 void CC121_7_2_1::onPressImpl() {
-    const int id = select(kWindow).takeSelectedId();
+    const int id = m_window.takeSelectedId();
     playTerminalSe(kToneDecide);
     if (id == kNoButton) {
         setTransEventIdx_no_boost(kTableReturn);
@@ -134,7 +134,7 @@ void CTeamEndWindow::onInitImpl() {
 
 bool CTeamEndWindow::onWaitImpl() {
     m_stickerFontValues[0] = m_iStickerFont;
-    select(kWindow).getMovie().SetUserValueTable(m_stickerFontValues);
+    m_window.getMovie().SetUserValueTable(m_stickerFontValues);
     setPageText("text_sticker00_00", loginTeam().name());
     if (m_pHeader != nullptr) {
         m_pHeader->startCountDown();
@@ -150,12 +150,12 @@ void CTeamEndWindow::onPressImpl() {
     const bool result = m_kind == kDissolved || m_kind == kLeft;
     if (result) {
         playTerminalSe(kToneDecide);
-        if (select(kWindow).takeSelectedId() == kOkButton) {
+        if (m_window.takeSelectedId() == kOkButton) {
             setTransEventIdx_no_boost(kTableFinish);
         }
         return;
     }
-    const int id = select(kWindow).takeSelectedId();
+    const int id = m_window.takeSelectedId();
     playTerminalSe(kToneDecide);
     if (id == kNoButton) {
         setTransEventIdx_no_boost(kTableReturn);

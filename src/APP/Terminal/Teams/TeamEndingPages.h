@@ -29,6 +29,9 @@ private:
     static constexpr std::size_t kQuestion = 2;
 
     const bool m_bLeader;
+
+    CTLayoutSelectEventInOut& m_bar = widgetAt<CTLayoutSelectEventInOut>(kBar);
+    CTLayoutSelectEventInOut& m_question = widgetAt<CTLayoutSelectEventInOut>(kQuestion);
 };
 
 /// kPageTeamDissolveConfirm: the team is younger than 30 days; on its founding day yes dissolves it at once.
@@ -46,6 +49,8 @@ private:
     void onPressImpl() override;
 
     static constexpr std::size_t kWindow = 0;
+
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(kWindow);
 };
 
 /// kPageTeamDissolveSend, kPageTeamLeaveConfirm (the last confirmations, which send DissolveTeam and LeaveTeam) and
@@ -67,6 +72,8 @@ private:
     const Kind m_kind;
     int m_iStickerFont = 0;
     std::array<int, 1> m_stickerFontValues{};  ///< The window movie keeps a pointer to it.
+
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(kWindow);
 };
 
 }  // namespace tlayout

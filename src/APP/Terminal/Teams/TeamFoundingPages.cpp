@@ -41,7 +41,7 @@ int CTeamGuide::onCtrlImpl(int reason) {
 
 void CTeamGuide::onPressImpl() {
     playTerminalSe(kToneDecide);
-    if (select(1).takeSelectedId() != 1) {
+    if (m_window.takeSelectedId() != 1) {
         return;
     }
     if (m_bCreation) {
@@ -55,8 +55,6 @@ void CTeamGuide::onPressImpl() {
 
 namespace {
 
-constexpr std::size_t kEntryHeader = 0;
-constexpr std::size_t kEntryButtons = 2;
 constexpr int kCreationBack = 34;
 constexpr int kFirstCharacterKey = 1;
 constexpr int kLastCharacterKey = 60;
@@ -156,7 +154,7 @@ void CC121_3_3::onPressImpl() {
             m_pHeader->stopCountDown();
         }
         keyboard().disableEvent();
-        select(kEntryButtons).disableEvent();
+        m_entryButtons.disableEvent();
         m_sCheckedName = name;
         m_check.start(name);
         m_niPhase = kChecking;
@@ -208,7 +206,7 @@ int CC121_3_3::onCtrlImpl(int reason) {
         keyboard().setInt("get_ng_word", 1);
         keyboard().setInt("input_clear00", 1);
         keyboard().enableEvent();
-        select(kEntryButtons).enableEvent();
+        m_entryButtons.enableEvent();
         m_niPhase = kIdle;
         if (m_pHeader != nullptr) {
             m_pHeader->startCountDown();
@@ -294,7 +292,7 @@ int CTeamNameWindow::onCtrlImpl(int reason) {
 
 void CTeamNameWindow::onPressImpl() {
     playTerminalSe(kToneDecide);
-    if (select(0).takeSelectedId() != 1) {
+    if (m_window.takeSelectedId() != 1) {
         return;
     }
     if (m_bTaken) {
@@ -325,7 +323,7 @@ int CC121_3_5::onCtrlImpl(int reason) {
 
 void CC121_3_5::onPressImpl() {
     playTerminalSe(kToneDecide);
-    const int id = select(2).takeSelectedId();
+    const int id = m_buttons.takeSelectedId();
     if (id == 1) {
         m_rShared.m_rHolders.m_createTeam.send(&pb::Rpc::create_team, [&](pb::CreateTeamRequest& request) {
             makeCreateTeamRequest(request, currentUserId(), m_rValueStore.getStr(kKeyTeamName));
@@ -355,7 +353,7 @@ void CC121_3_6::onInitImpl() {
 }
 
 bool CC121_3_6::onWaitImpl() {
-    widgetAt(1).setInt("flg_leader", 1);
+    m_window.setInt("flg_leader", 1);
     return true;
 }
 
@@ -365,7 +363,7 @@ int CC121_3_6::onCtrlImpl(int reason) {
 
 void CC121_3_6::onPressImpl() {
     playTerminalSe(kToneDecide);
-    if (select(1).takeSelectedId() == 1) {
+    if (m_window.takeSelectedId() == 1) {
         setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
     }
 }

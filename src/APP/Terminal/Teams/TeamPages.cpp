@@ -101,8 +101,7 @@ int CTeamPage::endWindowAtCountdown(int reason) {
     return kCtrlNothing;
 }
 
-void CTeamPage::keepHandedHeader(std::size_t ownHeaderPlace) {
-    CHeader& own = widgetAt<CHeader>(ownHeaderPlace);
+void CTeamPage::keepHandedHeader(CHeader& own) {
     if (m_pHeader != nullptr && m_pHeader != &own) {
         m_pHeader->startCountDown();
         own.disableIn();
@@ -170,9 +169,6 @@ void CTeamPage::offerOkAfterAnimation(CTLayoutSelectEventInOut& window) {
 
 namespace {
 
-constexpr std::size_t kGuideHeader = 0;
-constexpr std::size_t kGuide = 1;
-
 constexpr int kOkText = 18026;
 constexpr int kGuideText = 80610;
 constexpr int kGuideText2 = 80611;
@@ -187,7 +183,7 @@ void CC121_1::onInitImpl() {
 }
 
 bool CC121_1::onWaitImpl() {
-    widgetAt(kGuide).setInt("popup_visible", m_rShared.m_bPrizeNoticeSeen != 0 ? 0 : 1);
+    m_guide.setInt("popup_visible", m_rShared.m_bPrizeNoticeSeen != 0 ? 0 : 1);
     return true;
 }
 
@@ -197,7 +193,7 @@ int CC121_1::onCtrlImpl(int reason) {
 
 void CC121_1::onPressImpl() {
     playTerminalSe(kToneDecide);
-    if (select(kGuide).takeSelectedId() != 1) {
+    if (m_guide.takeSelectedId() != 1) {
         return;
     }
     if (m_rShared.m_bPrizeNoticeSeen != 0) {
@@ -214,12 +210,6 @@ void CC121_1::onPressImpl() {
 // ------------------------------------------------------------------------------------------------------------
 
 namespace {
-
-constexpr std::size_t kTopSelector = 1;
-constexpr std::size_t kTopPanel = 2;
-constexpr std::size_t kPendingWindow = 1;
-constexpr std::size_t kPendingSelector = 3;
-constexpr std::size_t kPendingPanel = 4;
 
 constexpr int kTeamTitle = 80613;
 constexpr int kNoTeam = 80614;
@@ -250,9 +240,9 @@ void CC121_2_1::onInitImpl() {
 }
 
 bool CC121_2_1::onWaitImpl() {
-    WritePanel(widgetAt(kTopPanel), 0, 1);
+    WritePanel(m_panel, 0, 1);
     const std::uint32_t founded = m_rShared.m_rHolders.m_loadTeamInformation.response().team_created_at();
-    select(kTopSelector).setBtnStatesText(Mode::GameInfo::GetInstance().Is30daysOver(founded) ? "1:0,2:0" : "1:1,2:0");
+    m_selector.setBtnStatesText(Mode::GameInfo::GetInstance().Is30daysOver(founded) ? "1:0,2:0" : "1:1,2:0");
     return true;
 }
 
@@ -261,7 +251,7 @@ int CC121_2_1::onCtrlImpl(int reason) {
 }
 
 void CC121_2_1::onPressImpl() {
-    const int id = select(kTopSelector).takeSelectedId();
+    const int id = m_selector.takeSelectedId();
     if (id == 0) {
         return;
     }
@@ -281,8 +271,8 @@ void CC121_2_2::onInitImpl() {
 }
 
 bool CC121_2_2::onWaitImpl() {
-    WritePanel(widgetAt(kPendingPanel), 0, 1);
-    select(kPendingSelector).setBtnStatesText("1:0,2:0");
+    WritePanel(m_panel, 0, 1);
+    m_selector.setBtnStatesText("1:0,2:0");
     return true;
 }
 
@@ -291,7 +281,7 @@ int CC121_2_2::onCtrlImpl(int reason) {
 }
 
 void CC121_2_2::onPressImpl() {
-    if (select(kPendingWindow).takeSelectedId() == 1) {
+    if (m_window.takeSelectedId() == 1) {
         playTerminalSe(kToneDecide);
         setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
     }
@@ -317,7 +307,7 @@ int Level() {
 int CTeamTop::selectLayoutName() {
     std::string name = m_bLeaderPage ? "TERMINAL/C121_02_03_SELECTOR0" : "TERMINAL/C121_02_04_SELECTOR0";
     name += Level() > 2 ? '1' : '0';
-    widgetAt(kTopSelector).getMovie().SetNames(name);
+    m_selector.getMovie().SetNames(name);
     return 1;
 }
 
@@ -350,8 +340,8 @@ std::string CTeamTop::makeLeaderButtonStates() const {
 }
 
 bool CTeamTop::onWaitImpl() {
-    CTLayoutSelectEventInOut& selector = select(kTopSelector);
-    widgetAt(kTopPanel).getMovie().SetUserValueTable(m_stickerFont);
+    CTLayoutSelectEventInOut& selector = m_selector;
+    m_panel.getMovie().SetUserValueTable(m_stickerFont);
     if (m_bLeaderPage) {
         const std::uint32_t applicants = m_rShared.m_teamInfo.applicantCount;
         selector.setInt("member_eff_alert00", applicants > 0 && !loginTeam().recruitment_suspended() ? 1 : 0);
@@ -362,13 +352,13 @@ bool CTeamTop::onWaitImpl() {
     }
     selector.setInt("new_states", Level() == 3 ? 1 : 0);
     writeNews();
-    WritePanel(widgetAt(kTopPanel), player().user_id() == loginTeam().leader_user_id() ? 1 : 0, 0);
+    WritePanel(m_panel, player().user_id() == loginTeam().leader_user_id() ? 1 : 0, 0);
     return true;
 }
 
 void CTeamTop::writeNews() {
     const pb::LoadTeamInformationResponse& information = m_rShared.m_rHolders.m_loadTeamInformation.response();
-    CTLayoutSelectEventInOut& selector = select(kTopSelector);
+    CTLayoutSelectEventInOut& selector = m_selector;
     if (information.news_entries_size() == 0) {
         selector.setInt("news_win_visible", 0);
         return;
@@ -407,7 +397,7 @@ int CTeamTop::onCtrlImpl(int reason) {
 
 void CTeamTop::onPressImpl() {
     enum Button : int { kMembers = 1, kApplicantsOrData = 2, kSettingsOrLeave = 3, kDissolve = 4, kStickers = 5 };
-    const int id = select(kTopSelector).takeSelectedId();
+    const int id = m_selector.takeSelectedId();
     const std::uint32_t teamId = loginTeam().team_id();
     switch (id) {
     case kMembers: {
@@ -462,20 +452,13 @@ void CTeamTop::onPressImpl() {
 // ---- kPageTeamRefused and kPageTeamGone
 // --------------------------------------------------------------------------------------------------
 
-namespace {
-
-constexpr std::size_t kNoticeHeader = 0;
-constexpr std::size_t kNoticeWindow = 1;
-
-}  // namespace
-
 void CTeamNotice::onInitImpl() {
     setBackground(1);
     setPageText("but_text00", "ＯＫ");
 }
 
 bool CTeamNotice::onWaitImpl() {
-    keepHandedHeader(kNoticeHeader);
+    keepHandedHeader(m_header);
     return true;
 }
 
@@ -485,7 +468,7 @@ int CTeamNotice::onCtrlImpl(int reason) {
 
 void CTeamNotice::onPressImpl() {
     playTerminalSe(kToneDecide);
-    if (select(kNoticeWindow).takeSelectedId() != 1) {
+    if (m_window.takeSelectedId() != 1) {
         return;
     }
     if (m_rValueStore.getInt(kKeyTeamManagement) != 0) {

@@ -50,8 +50,9 @@ protected:
     /// A window's end of the countdown: it has no finish button to press, so it stops the input and ends the visit
     /// at once. Answers what onCtrlImpl answers.
     int endWindowAtCountdown(int reason);
-    /// A header handed over by the page before keeps counting, and the page's own header stays out; else the own.
-    void keepHandedHeader(std::size_t ownHeaderPlace);
+    /// A header handed over by the page before keeps counting, and the page's own header `own` stays out; else the
+    /// own.
+    void keepHandedHeader(CHeader& own);
 
     /// The states that a sticker window's animation reports in "flg_Anime".
     enum WindowAnimation : int { kAnimationStart = 1, kAnimationSticker = 2, kAnimationDone = 4 };
@@ -72,7 +73,6 @@ protected:
     /// window writes `name` and plays on.
     void stepStickerAnimation(CTLayoutSelectEventInOut& window, const CTeamCarPicture& picture, StickerSteps& steps,
                               const TeamSticker& sticker, const std::string& name);
-    CTLayoutSelectEventInOut& select(std::size_t place) { return widgetAt<CTLayoutSelectEventInOut>(place); }
 };
 
 /// A window in which the player's team car takes a sticker, at place 1 of the page's row: the joined notice's and the
@@ -116,6 +116,8 @@ private:
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
+
+    CTLayoutSelectEventInOut& m_guide = widgetAt<CTLayoutSelectEventInOut>(1);
 };
 
 /// kPageTeamFoundOrJoin: the top of a player in no team: found a team or join one.
@@ -128,6 +130,9 @@ private:
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
+
+    CTLayoutSelectEventInOut& m_selector = widgetAt<CTLayoutSelectEventInOut>(1);
+    CTLayoutBasic& m_panel = widgetAt(2);
 };
 
 /// kPageTeamApplicationPending: the top while an application is out.
@@ -140,6 +145,10 @@ private:
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
+
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
+    CTLayoutSelectEventInOut& m_selector = widgetAt<CTLayoutSelectEventInOut>(3);
+    CTLayoutBasic& m_panel = widgetAt(4);
 };
 
 /// kPageTeamLeaderMenu (the leader's) and kPageTeamMemberMenu (a member's): the team's functions and news.
@@ -161,6 +170,9 @@ private:
 
     const bool m_bLeaderPage;
     std::array<int, 1> m_stickerFont{};  ///< The team panel keeps a pointer to it.
+
+    CTLayoutSelectEventInOut& m_selector = widgetAt<CTLayoutSelectEventInOut>(1);
+    CTLayoutBasic& m_panel = widgetAt(2);
 };
 
 /// kPageTeamRefused (the team is full, closed or not recruiting, or has no applicants) and kPageTeamGone (the team is
@@ -174,6 +186,9 @@ private:
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
+
+    CHeader& m_header = widgetAt<CHeader>(0);
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
 };
 
 // ---- Founding
@@ -191,6 +206,8 @@ private:
     void onPressImpl() override;
 
     const bool m_bCreation;
+
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
 };
 
 /// kPageTeamNameEntry: the team name, for a new team, for a search by name, or for the team campaign's application.
@@ -213,7 +230,7 @@ private:
     int onPrev() override;
     int onFinish() override;
 
-    CTLayoutSelectEventInOut& keyboard() { return select(1); }
+    CTLayoutSelectEventInOut& keyboard() { return m_keyboard; }
     void writeStates(bool okOffered);
     void sendRequest();
 
@@ -223,6 +240,9 @@ private:
     CNameCheck m_check;
     std::string m_sCheckedName;  ///< The name given to the word filter.
     std::string m_sLastStates;
+
+    CTLayoutSelectEventInOut& m_keyboard = widgetAt<CTLayoutSelectEventInOut>(1);
+    CTLayoutSelectEventInOut& m_entryButtons = widgetAt<CTLayoutSelectEventInOut>(2);
 };
 
 /// kPageTeamNameUsed (the name is in use) and kPageTeamNameTaken (the name was taken meanwhile): windows over the name
@@ -239,6 +259,8 @@ private:
     void onPressImpl() override;
 
     const bool m_bTaken;
+
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(0);
 };
 
 /// kPageTeamFoundConfirm: found the team under this name?
@@ -250,6 +272,8 @@ private:
     void onInitImpl() override;
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
+
+    CTLayoutSelectEventInOut& m_buttons = widgetAt<CTLayoutSelectEventInOut>(2);
 };
 
 /// kPageTeamFounded: the new team's data card.
@@ -262,6 +286,8 @@ private:
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
+
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
 };
 
 /// kPageTeamFoundEnd: the sticker being put on the player's team car, which closes the founding.
@@ -295,6 +321,8 @@ private:
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
+
+    CTLayoutSelectEventInOut& m_buttons = widgetAt<CTLayoutSelectEventInOut>(2);
 };
 
 /// kPageTeamSearchNone (no team in this shop) and kPageTeamSearchTooMany (100 teams or more).
@@ -310,6 +338,8 @@ private:
     void onPressImpl() override;
 
     const bool m_bTooMany;
+
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(0);
 };
 
 /// kPageTeamSearchHit: the result of the search by name.
@@ -324,6 +354,8 @@ private:
     void onPressImpl() override;
 
     bool m_bMatched = false;
+
+    CTLayoutSelectEventInOut& m_result = widgetAt<CTLayoutSelectEventInOut>(1);
 };
 
 /// kPageTeamList: the teams of the last search, ten to a page.
@@ -341,10 +373,14 @@ private:
     void getTeamListInfo();
     void refreshPage(bool withControls, bool settled);
 
-    CTLayoutSelectEventInOut& list() { return select(1); }
+    CTLayoutSelectEventInOut& list() { return m_list; }
 
     std::unique_ptr<TerminalTeamListInfo> m_pTerminalTeamInfo = std::make_unique<TerminalTeamListInfo>();
     int m_niScroll = 0;
+
+    CHeader& m_listHeader = widgetAt<CHeader>(0);
+    CTLayoutSelectEventInOut& m_list = widgetAt<CTLayoutSelectEventInOut>(1);
+    CTLayoutSelectEventInOut& m_buttons = widgetAt<CTLayoutSelectEventInOut>(2);
 };
 
 /// kPageTeamMemberCars: a team's members with the car that stands for each, four to a page.
@@ -366,12 +402,17 @@ private:
     /// The car that the row shows: the player's team car on his own row.
     const pb::Car& rowCar(const TeamCarInfoDispRecord& row) const;
 
-    CTLayoutSelectEventInOut& list() { return select(1); }
+    CTLayoutSelectEventInOut& list() { return m_list; }
 
     std::unique_ptr<TerminalTeamCarInfo> m_pTerminalTeamCarInfo = std::make_unique<TerminalTeamCarInfo>();
     int m_niScroll = 0;
     std::array<int, 1> m_stickerFont{};
     pb::Car m_ownCar;  ///< The player's team car.
+
+    CTLayoutBasic& m_membersHeader = widgetAt(0);
+    CTLayoutSelectEventInOut& m_list = widgetAt<CTLayoutSelectEventInOut>(1);
+    CTLayoutBasic& m_teamPlate = widgetAt(2);
+    CTLayoutSelectEventInOut& m_buttons = widgetAt<CTLayoutSelectEventInOut>(3);
 };
 
 /// kPageTeamJoin: the picked team's card, its members, and the application.
@@ -385,6 +426,9 @@ private:
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
     void writeRecruiting();
+
+    CHeader& m_header = widgetAt<CHeader>(0);
+    CTLayoutSelectEventInOut& m_selector = widgetAt<CTLayoutSelectEventInOut>(1);
 };
 
 /// kPageTeamJoined: the application is sent.
@@ -397,6 +441,8 @@ private:
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
+
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
 };
 
 /// The team page of that class, or null for a class that is none of them.

@@ -58,8 +58,8 @@ void CC121_4_1::onInitImpl() {
 }
 
 bool CC121_4_1::onWaitImpl() {
-    select(2).setBtnStatesText("1:0,2:4");
-    select(2).setBtnStates("1:0,2:4");
+    m_buttons.setBtnStatesText("1:0,2:4");
+    m_buttons.setBtnStates("1:0,2:4");
     return true;
 }
 
@@ -68,7 +68,7 @@ int CC121_4_1::onCtrlImpl(int reason) {
 }
 
 void CC121_4_1::onPressImpl() {
-    const int id = select(2).takeSelectedId();
+    const int id = m_buttons.takeSelectedId();
     playTerminalSe(kToneDecide);
     if (id == 2) {
         m_rShared.m_rHolders.m_searchTeam.send(&pb::Rpc::search_team, [&](pb::SearchTeamRequest& request) {
@@ -106,7 +106,7 @@ int CTeamSearchWindow::onCtrlImpl(int reason) {
 
 void CTeamSearchWindow::onPressImpl() {
     playTerminalSe(kToneDecide);
-    if (select(0).takeSelectedId() == 1) {
+    if (m_window.takeSelectedId() == 1) {
         setTransEventIdx_no_boost(m_bTooMany ? kTableContinue : TERMINAL_EVENT_Ok);
     }
 }
@@ -119,7 +119,7 @@ void CC121_4_2_1::onInitImpl() {
 }
 
 bool CC121_4_2_1::onWaitImpl() {
-    CTLayoutSelectEventInOut& result = select(1);
+    CTLayoutSelectEventInOut& result = m_result;
     if (m_rValueStore.exists(kKeySearchedName)) {
         setPageText("header_team_name00", m_rValueStore.getStr(kKeySearchedName));
     }
@@ -164,7 +164,7 @@ int CC121_4_2_1::onCtrlImpl(int reason) {
 }
 
 void CC121_4_2_1::onPressImpl() {
-    const int id = select(1).takeSelectedId();
+    const int id = m_result.takeSelectedId();
     playTerminalSe(kToneDecide);
     const std::uint32_t teamId = m_rShared.m_rHolders.m_searchTeam.response().name_matched_team().team_id();
     switch (id) {
@@ -203,7 +203,6 @@ void CC121_4_2_1::onPressImpl() {
 
 namespace {
 
-constexpr std::size_t kListHeader = 0;
 constexpr int kPrevPageButton = 1;
 constexpr int kNextPageButton = 2;
 
@@ -223,7 +222,7 @@ void CC121_4_3::onInitImpl() {
 
 bool CC121_4_3::onWaitImpl() {
     if (teamValues().teamListBuilt == 0) {
-        CHeader& header = widgetAt<CHeader>(kListHeader);
+        CHeader& header = m_listHeader;
         if (m_usPrevEventIdx == 34) {
             header.setTitle(34);
         } else {
@@ -243,12 +242,12 @@ void CC121_4_3::getTeamListInfo() {
     for (std::size_t index = 0; index < listed; ++index) {
         m_pTerminalTeamInfo->AddRecord(response.teams(static_cast<int>(index)));
     }
-    widgetAt(kListHeader).setInt("set_header_num01", m_pTerminalTeamInfo->GetPageCount());
+    m_listHeader.setInt("set_header_num01", m_pTerminalTeamInfo->GetPageCount());
     m_pTerminalTeamInfo->RefreshTeamListInfoDispRecord(-1, -1);
 }
 
 void CC121_4_3::refreshPage(bool withControls, bool settled) {
-    widgetAt(kListHeader).setInt("set_header_num00", m_pTerminalTeamInfo->GetPage() + 1);
+    m_listHeader.setInt("set_header_num00", m_pTerminalTeamInfo->GetPage() + 1);
     std::string plates;
     std::string buttons;
     for (int row = 0; row < TerminalTeamListInfo::kDisplayRows; ++row) {
@@ -297,7 +296,7 @@ int CC121_4_3::onCtrlImpl(int reason) {
         m_pTerminalTeamInfo->RefreshTeamListInfoDispRecord(-1, -1);
         refreshPage(true, true);
         list().update();
-        select(2).enableEvent();
+        m_buttons.enableEvent();
         list().enableEvent();
     }
     if (reason == kReasonCountdown) {
@@ -310,7 +309,7 @@ void CC121_4_3::onPressImpl() {
     const int id = list().takeSelectedId();
     if (id == kPrevPageButton || id == kNextPageButton) {
         m_niScroll = 1;
-        select(2).disableEvent();
+        m_buttons.disableEvent();
         list().disableEvent();
         playTerminalSe(kTonePaging);
         if (id == kPrevPageButton) {
@@ -344,9 +343,6 @@ void CC121_4_3::onPressImpl() {
 
 namespace {
 
-constexpr std::size_t kMembersHeader = 0;
-constexpr std::size_t kTeamPlate = 2;
-constexpr std::size_t kMembersButtons = 3;
 constexpr int kMemberRows = 8;
 constexpr int kMembersPerPage = 4;
 constexpr int kPictureRows = 4;
@@ -384,7 +380,7 @@ void CC121_4_4::onInitImpl() {
 }
 
 bool CC121_4_4::onWaitImpl() {
-    widgetAt(kTeamPlate).getMovie().SetUserValueTable(m_stickerFont);
+    m_teamPlate.getMovie().SetUserValueTable(m_stickerFont);
     getTeamCarInfo();
     SetTeamCarInfoItem();
     list().setInt("set_start_scroll", kScrollRest);
@@ -417,7 +413,7 @@ void CC121_4_4::getTeamCarInfo() {
         record.leader = member.user_id() == response.team().leader_user_id() ? 1 : 0;
         m_pTerminalTeamCarInfo->AddRecord(record);
     }
-    widgetAt(kMembersHeader).setInt("set_header_num01", m_pTerminalTeamCarInfo->GetPageCount());
+    m_membersHeader.setInt("set_header_num01", m_pTerminalTeamCarInfo->GetPageCount());
     m_pTerminalTeamCarInfo->RefreshTeamCarInfoDispRecord(-1, -1);
 }
 
@@ -440,7 +436,7 @@ const pb::Car& CC121_4_4::rowCar(const TeamCarInfoDispRecord& row) const {
 }
 
 void CC121_4_4::refreshPage(bool withControls, bool settled) {
-    widgetAt(kMembersHeader).setInt("set_header_num00", m_pTerminalTeamCarInfo->GetPage() + 1);
+    m_membersHeader.setInt("set_header_num00", m_pTerminalTeamCarInfo->GetPage() + 1);
     std::string plates;
     std::string buttons;
     for (int row = 0; row < kMemberRows; ++row) {
@@ -517,7 +513,7 @@ int CC121_4_4::onCtrlImpl(int reason) {
         m_pTerminalTeamCarInfo->RefreshTeamCarInfoDispRecord(-1, -1);
         refreshPage(true, true);
         list().update();
-        select(kMembersButtons).enableEvent();
+        m_buttons.enableEvent();
         list().enableEvent();
     }
     if (reason == kReasonCountdown) {
@@ -533,7 +529,7 @@ void CC121_4_4::onPressImpl() {
     const int id = list().takeSelectedId();
     if (id == kPrevPageButton || id == kNextPageButton) {
         m_niScroll = 1;
-        select(kMembersButtons).disableEvent();
+        m_buttons.disableEvent();
         list().disableEvent();
         playTerminalSe(kTonePaging);
         if (id == kPrevPageButton) {
@@ -565,8 +561,6 @@ void CC121_4_4::onPressImpl() {
 
 namespace {
 
-constexpr std::size_t kJoinHeader = 0;
-constexpr std::size_t kJoinSelector = 1;
 constexpr std::uint32_t kReleaseHandedLayouts = 0x10;
 
 }  // namespace
@@ -586,16 +580,16 @@ void CC121_4_7::writeRecruiting() {
     } else if (team.recruitment_suspended() || team.fullfilled()) {
         state = 1;
     }
-    select(kJoinSelector).setInt("team_states01", state);
+    m_selector.setInt("team_states01", state);
 }
 
 bool CC121_4_7::onWaitImpl() {
-    keepHandedHeader(kJoinHeader);
-    select(kJoinSelector).setInt("flg_leader", 0);
+    keepHandedHeader(m_header);
+    m_selector.setInt("flg_leader", 0);
     writeRecruiting();
     const pb::Team& team = MembersTeam(m_rShared);
     const bool locked = team.closed() || team.recruitment_suspended() || team.fullfilled();
-    select(kJoinSelector).setBtnStatesText(locked ? "1:1,2:0" : "1:0,2:0");
+    m_selector.setBtnStatesText(locked ? "1:1,2:0" : "1:0,2:0");
     return true;
 }
 
@@ -608,7 +602,7 @@ int CC121_4_7::onCtrlImpl(int reason) {
 }
 
 void CC121_4_7::onPressImpl() {
-    const int id = select(kJoinSelector).takeSelectedId();
+    const int id = m_selector.takeSelectedId();
     playTerminalSe(kToneDecide);
     const std::uint32_t teamId = teamValues().chosenTeamId;
     if (id == 1) {
@@ -656,7 +650,7 @@ int CC121_4_8::onCtrlImpl(int reason) {
 
 void CC121_4_8::onPressImpl() {
     playTerminalSe(kToneDecide);
-    if (select(1).takeSelectedId() != 1) {
+    if (m_window.takeSelectedId() != 1) {
         return;
     }
     if (m_rValueStore.exists(kKeyTeamName)) {

@@ -75,7 +75,7 @@ void CC121_5_1::btnStatusSetting(bool first) {
         open = kLocked;
         closed = kLocked;
     }
-    select(kData).setInt("team_states", state);
+    m_data.setInt("team_states", state);
     m_osBtnStates = common::FormatMessageText("%d:%d", {kDecideButton, kOffered});
     for (int font = 0; font <= kLastStickerFont; ++font) {
         m_osBtnStates +=
@@ -86,7 +86,7 @@ void CC121_5_1::btnStatusSetting(bool first) {
 
 bool CC121_5_1::onWaitImpl() {
     btnStatusSetting(true);
-    CTLayoutSelectEventInOut& data = select(kData);
+    CTLayoutSelectEventInOut& data = m_data;
     data.setBtnStatesText(m_osBtnStates);
     data.setBtnStates(m_osBtnStates);
     const pb::Team& team = loginTeam();
@@ -98,11 +98,11 @@ bool CC121_5_1::onWaitImpl() {
 }
 
 int CC121_5_1::onCtrlImpl(int reason) {
-    return pressAtCountdown(reason, select(kBar));
+    return pressAtCountdown(reason, m_bar);
 }
 
 void CC121_5_1::onPressImpl() {
-    const int id = select(kData).takeSelectedId();
+    const int id = m_data.takeSelectedId();
     if (id == kDecideButton) {
         playTerminalSe(kToneDecide);
         // Sent also unchanged: the server takes the settings as they stand.
@@ -124,7 +124,7 @@ void CC121_5_1::onPressImpl() {
     playTerminalSe(kTonePaging);
     btnStatusSetting(false);
     // The stored start text stays the first display's.
-    select(kData).setBtnStates(m_osBtnStates);
+    m_data.setBtnStates(m_osBtnStates);
 }
 
 // ---- kPageTeamSettingsSaved
@@ -136,7 +136,7 @@ void CC121_5_1_2::onInitImpl() {
 }
 
 bool CC121_5_1_2::onWaitImpl() {
-    CTLayoutSelectEventInOut& window = select(kWindow);
+    CTLayoutSelectEventInOut& window = m_window;
     window.getMovie().SetUserValueTable(resultStickerFontValues);
     setPageText("but_text00", teamMessage(kOkText));
     setPageText("text_sticker00_05", loginTeam().name());
@@ -160,7 +160,7 @@ int CC121_5_1_2::onCtrlImpl(int reason) {
 
 void CC121_5_1_2::onPressImpl() {
     playTerminalSe(kToneDecide);
-    if (select(kWindow).takeSelectedId() == 1) {
+    if (m_window.takeSelectedId() == 1) {
         setTransEventIdx_no_boost(kTableFinish);
     }
 }

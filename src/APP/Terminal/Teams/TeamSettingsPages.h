@@ -52,6 +52,9 @@ private:
 
     static inline int s_requestedStickerFont = 0;
     static inline int s_requestedClosed = 0;
+
+    CTLayoutSelectEventInOut& m_data = widgetAt<CTLayoutSelectEventInOut>(kData);
+    CTLayoutSelectEventInOut& m_bar = widgetAt<CTLayoutSelectEventInOut>(kBar);
 };
 
 class CC121_5_1_2 final : public CTeamPage {
@@ -71,6 +74,8 @@ private:
 
     /// The saved font in each entry: the window movie keeps a pointer to them.
     static inline std::array<int, 6> resultStickerFontValues{};
+
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(kWindow);
 };
 
 }  // namespace tlayout

@@ -30,7 +30,7 @@ void CC121_6_1::onInitImpl() {
 }
 
 bool CC121_6_1::onWaitImpl() {
-    CTLayoutSelectEventInOut& status = select(kStatus);
+    CTLayoutSelectEventInOut& status = m_status;
     status.getMovie().SetUserValueTable(m_fontValues);
     const pb::Team& team = loginTeam();
     const int applicants = m_rShared.m_rHolders.m_loadTeamInformation.response().applicants_size();
@@ -61,11 +61,11 @@ bool CC121_6_1::onWaitImpl() {
 }
 
 int CC121_6_1::onCtrlImpl(int reason) {
-    return pressAtCountdown(reason, select(kBar));
+    return pressAtCountdown(reason, m_bar);
 }
 
 void CC121_6_1::onPressImpl() {
-    const int id = select(kStatus).takeSelectedId();
+    const int id = m_status.takeSelectedId();
     const bool isMarked = id == kFirstFontButton + static_cast<int>(m_uiStickerFont) ||
                           (id == kOpenButton && m_niOpenState == kMarked) ||
                           (id == kClosedButton && m_niClosedState == kMarked);

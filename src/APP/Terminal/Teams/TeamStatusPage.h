@@ -30,6 +30,9 @@ private:
     std::array<int, 5> m_fontValues{0, 1, 2, 3, 4};  ///< The status movie keeps a pointer to them.
     int m_niOpenState = 0;
     int m_niClosedState = 0;
+
+    CTLayoutSelectEventInOut& m_status = widgetAt<CTLayoutSelectEventInOut>(kStatus);
+    CTLayoutSelectEventInOut& m_bar = widgetAt<CTLayoutSelectEventInOut>(kBar);
 };
 
 }  // namespace tlayout
