@@ -425,11 +425,8 @@ private:
             return decline_after_push(values, instruction.count);
         }
         Any result;
-        if (left.is_integer() && right.is_integer() &&
-            (instruction.then == Op::Add2 || instruction.then == Op::Subtract)) {
-            result = instruction.then == Op::Add2 ? wrapping_add(left.rawi(), right.rawi())
-                                                  : wrapping_subtract(left.rawi(), right.rawi());
-        } else {
+        if (!left.is_integer() || !right.is_integer() ||
+            !integer_result(instruction.then, left.rawi(), right.rawi(), result)) {
             result = operators::binary_operation(static_cast<ActionCode>(instruction.reg))(m_vm, left, right);
         }
         m_stack.end -= from_stack ? 1 : 0;
@@ -442,6 +439,30 @@ private:
             *m_stack.end++ = std::move(result);
         }
         return instruction.next;
+    }
+
+    /// The operators that the decoded path works out itself on two integers, as their own instructions do; false for
+    /// the others.
+    static bool integer_result(Op operation, si32 left, si32 right, Any& result) {
+        switch (operation) {
+        case Op::Add2:
+            result = wrapping_add(left, right);
+            return true;
+        case Op::Subtract:
+            result = wrapping_subtract(left, right);
+            return true;
+        case Op::Equals2:
+            result = left == right;
+            return true;
+        case Op::Greater:
+            result = left > right;
+            return true;
+        case Op::Less2:
+            result = is_less_as_floats(left, right);
+            return true;
+        default:
+            return false;
+        }
     }
 
     ui32 push_compare_if(const DecodedCode::Instruction& instruction) {
