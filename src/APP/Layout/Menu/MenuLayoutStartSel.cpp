@@ -90,7 +90,14 @@ int LayoutMenuSelector::GetSel() const {
 
 // ---- The preview --------------------------------------------------------------------------------------------------
 
-MenuLayoutStartSel::MenuLayoutStartSel() : m_pInput(Sys::Device::GameInput::Create()) {}
+MenuLayoutStartSel::MenuLayoutStartSel() : m_pInput(Sys::Device::GameInput::Create()) {
+    // In their order of drawing.
+    AddMovie(m_background);
+    AddMovie(m_yesNo);
+    AddMovie(m_timeSel);
+    AddMovie(m_header);
+    AddMovie(m_footer);
+}
 
 MenuLayoutStartSel::~MenuLayoutStartSel() = default;
 
@@ -121,19 +128,6 @@ void MenuLayoutStartSel::In(bool flag) {
     m_footer.In();
 }
 
-void MenuLayoutStartSel::Remove() {
-    m_header.Remove();
-    m_footer.Remove();
-    m_background.Remove();
-    m_yesNo.Remove();
-    m_timeSel.Remove();
-}
-
-bool MenuLayoutStartSel::IsRemoving() const {
-    return m_header.IsRemoving() || m_footer.IsRemoving() || m_background.IsRemoving() || m_yesNo.IsRemoving() ||
-           m_timeSel.IsRemoving();
-}
-
 template <class Selector>
 bool MenuLayoutStartSel::Select(Selector& selector, std::uint32_t held, std::uint32_t pressed, State next) {
     if (selector.IsLoading()) {
@@ -143,7 +137,7 @@ bool MenuLayoutStartSel::Select(Selector& selector, std::uint32_t held, std::uin
         m_timeSel.Update();
         m_yesNo.Update();
         if (!IsRemoving()) {
-            m_bEnd = true;
+            SetEnd(true);
         }
         return true;
     }
@@ -243,17 +237,6 @@ void MenuLayoutStartSel::Update() {
     m_header.Update();
     m_footer.Update();
     m_background.Update();
-}
-
-void MenuLayoutStartSel::Draw() {
-    for (MenuLayoutStartSelFlashBase* movie :
-         {&m_background, static_cast<MenuLayoutStartSelFlashBase*>(&m_yesNo),
-          static_cast<MenuLayoutStartSelFlashBase*>(&m_timeSel), static_cast<MenuLayoutStartSelFlashBase*>(&m_header),
-          static_cast<MenuLayoutStartSelFlashBase*>(&m_footer)}) {
-        if (movie->IsDrawEnable()) {
-            movie->Draw();
-        }
-    }
 }
 
 void MenuLayoutStartSel::DrawUpdateText() {

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "APP/Layout/Base/LayoutScreen.h"
 #include "APP/Layout/Base/ScreenMovies.h"
 
 namespace Sys::Device {
@@ -64,23 +65,22 @@ public:
     LayoutMenuTimeSel() : LayoutMenuSelector("MENU/B021_01_SEL00") {}
 };
 
-/// The preview: the time selector under the header and footer; the pad's up button swaps it with the yes/no.
-class MenuLayoutStartSel {
+/// The preview: the time selector under the header and footer; the pad's up button swaps it with the yes/no. Its
+/// removal and drawing are the skeleton's, over all five movies; the yes/no is made only when it is swapped in.
+class MenuLayoutStartSel final : public LayoutScreen {
 public:
     enum State : int { kTimeSelect, kToYesNo, kYesNo, kLeaveYesNo, kToTimeSelect };
 
     MenuLayoutStartSel();
-    virtual ~MenuLayoutStartSel();
+    ~MenuLayoutStartSel() override;
 
-    void Create();
-    bool IsLoading();
+    /// The time selector, the header, the footer and the background, neither updated nor drawn until In.
+    void Create() override;
+    bool IsLoading() override;
     void In(bool flag);
-    void Remove();
-    bool IsRemoving() const;
-    bool IsEnd() const { return m_bEnd; }
-    void Update();
-    void Draw();
-    void DrawUpdateText();
+    /// The current state's movies, then the header, the footer and the background.
+    void Update() override;
+    void DrawUpdateText() override;
 
     int GetState() const { return m_niState; }
     LayoutMenuYesNoSel& GetYesNo() { return m_yesNo; }
@@ -101,6 +101,5 @@ private:
     LayoutMenuYesNoSel m_yesNo;
     LayoutMenuTimeSel m_timeSel;
     bool m_bRemove = false;
-    bool m_bEnd = false;
     int m_niState = kTimeSelect;
 };

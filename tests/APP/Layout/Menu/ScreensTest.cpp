@@ -12,6 +12,7 @@
 #include "APP/Layout/Menu/MenuLayoutGetItem.h"
 #include "APP/Layout/Menu/MenuLayoutModeSelect.h"
 #include "APP/Layout/Menu/MenuLayoutPromotion.h"
+#include "APP/Layout/Menu/MenuLayoutStartSel.h"
 #include "APP/Layout/Menu/MenuLayoutTitle.h"
 #include "APP/Layout/Menu/MenuResidentParts.h"
 #include "APP/Layout/Menu/MenuStoryInfo.h"
@@ -254,6 +255,36 @@ TEST_F(Screens, AnAwardWaitsForThePedalOnlyInItsOwnStep) {
         60, [&] { items.Update(); }, [&] { return items.IsInEnd(MenuLayoutGetItem::kFirstMeter); }));
     Press(kAccel, [&] { items.Update(); });
     EXPECT_TRUE(items.IsEnd());
+}
+
+TEST_F(Screens, TheSelectorPreviewMakesItsYesNoOnlyWhenItIsSwappedInAndRemovesAllFive) {
+    LayoutMenuHeader00::ResetCountdown();
+    MenuLayoutStartSel preview;
+    preview.Create();
+    ASSERT_TRUE(Load([&] { preview.Update(); }, [&] { return !preview.IsLoading(); }));
+    for (MenuLayoutStartSelFlashBase* movie : {static_cast<MenuLayoutStartSelFlashBase*>(&preview.GetTimeSel()),
+                                               static_cast<MenuLayoutStartSelFlashBase*>(&preview.GetHeader()),
+                                               static_cast<MenuLayoutStartSelFlashBase*>(&preview.GetFooter())}) {
+        EXPECT_TRUE(movie->IsCreated()) << movie->GetMovieName();
+        EXPECT_FALSE(movie->IsDrawEnable()) << "hidden until In";
+    }
+    EXPECT_FALSE(preview.GetYesNo().IsCreated());
+    EXPECT_EQ(preview.GetYesNo().GetSel(), -1) << "without content";
+
+    preview.In(true);
+    EXPECT_TRUE(preview.GetTimeSel().IsDrawEnable() && preview.GetHeader().IsUpdateEnable());
+    const int countdown = LayoutMenuHeader00::GetCountdown();
+    Run(menu::kFramesPerSecond, [&] { preview.Update(); });
+    EXPECT_EQ(LayoutMenuHeader00::GetCountdown(), countdown - 1) << "a second of frames";
+    EXPECT_EQ(preview.GetState(), MenuLayoutStartSel::kTimeSelect);
+    EXPECT_FALSE(preview.IsEnd());
+
+    preview.Remove();
+    EXPECT_TRUE(preview.IsRemoving());
+    // Outside its own remove chord the time selection does not step the yes/no.
+    ASSERT_TRUE(Load([&] { preview.Update(), preview.GetYesNo().Update(); }, [&] { return !preview.IsRemoving(); }));
+    EXPECT_FALSE(preview.GetTimeSel().IsCreated() || preview.GetHeader().IsCreated() ||
+                 preview.GetFooter().IsCreated());
 }
 
 }  // namespace
