@@ -26,7 +26,9 @@ constexpr const char* kWipeFlagOut = "scnwipe_flag_out";
 
 // ---- Background ---------------------------------------------------------------------------------------------------
 
-MenuLayoutBG::MenuLayoutBG() = default;
+MenuLayoutBG::MenuLayoutBG() {
+    AddMovies(m_buffers);
+}
 
 MenuLayoutBG::~MenuLayoutBG() {
     Sys::Util::SysTextureReleaseBank(menu::kBankBackground);
@@ -57,7 +59,7 @@ void MenuLayoutBG::SetType(int type) {
     }
 }
 
-void MenuLayoutBG::Create() {
+void MenuLayoutBG::OnUpdate() {
     (this->*m_pStep)();
     if (m_bChangePending) {
         StepSwap();
@@ -175,15 +177,11 @@ void MenuLayoutBG::StepSwap() {
 }
 
 void MenuLayoutBG::Remove() {
-    for (FlashCommonCmnLayout& buffer : m_buffers) {
+    ForEachMovie([](MenuLayoutStartSelFlashBase& buffer) {
         buffer.SetUpdateEnable(true);
         buffer.SetDrawEnable(false);
-        buffer.Remove();
-    }
-}
-
-bool MenuLayoutBG::IsRemoving() const {
-    return m_buffers[0].IsRemoving() || m_buffers[1].IsRemoving();
+    });
+    LayoutScreen::Remove();
 }
 
 void MenuLayoutBG::Draw() {

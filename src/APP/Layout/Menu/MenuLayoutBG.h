@@ -2,7 +2,8 @@
 // own one background and two faders for the whole drive menu. Main thread only.
 //
 // The background keeps two movie buffers, so that a new one loads while the old one is shown; SetType cross-fades to
-// "COM/CMN_BG%02d". The owner calls its Create once a frame in place of an Update.
+// "COM/CMN_BG%02d". Load starts it once; after that its frame steps only the buffers that the cross-fade needs, so
+// that Create, which its owners call once a frame, and Update are the same step.
 #pragma once
 
 #include <array>
@@ -11,19 +12,20 @@
 #include "APP/Layout/Base/ScreenMovies.h"
 #include "APP/Layout/Menu/MenuScreen.h"
 
-class MenuLayoutBG {
+class MenuLayoutBG final : public LayoutScreen {
 public:
     /// The script's names of the backgrounds, from type 0.
     static constexpr std::array<const char*, 7> kTypeNames = {"default", "ta", "dummy1", "target",
                                                               "dummy2",  "vs", "story"};
 
     MenuLayoutBG();
-    virtual ~MenuLayoutBG();
+    ~MenuLayoutBG() override;
 
     /// Starts loading background 0 into the first buffer.
     void Load();
-    /// Once a frame.
-    void Create();
+    /// Once a frame: the step of the background.
+    void Create() override { Update(); }
+    void Update() override { OnUpdate(); }
     void SetType(int type);
     /// The type of a script's name, or -1.
     static int FindType(std::string_view name);
@@ -35,13 +37,14 @@ public:
     bool IsDisp() const { return m_bDisp; }
 
     // It never holds the flow up.
-    bool IsLoading() const { return false; }
+    bool IsLoading() override { return false; }
     bool IsCreateEnd() const { return true; }
 
-    void Remove();
-    bool IsRemoving() const;
-    void Draw();
-    void DrawUpdateText();
+    /// Both buffers, hidden but updated until they have gone.
+    void Remove() override;
+    /// The shown buffer alone, once it has loaded, and only while the background is shown.
+    void Draw() override;
+    void DrawUpdateText() override;
 
     int GetCurrentIndex() const { return m_niCurrent; }
     int GetSwapState() const { return m_niSwapState; }
@@ -65,6 +68,8 @@ private:
     };
     static constexpr int kSettleFrames = 4;
 
+    /// The frame: the cross-fade while a change is pending, else the requests and the update of the shown buffer.
+    void OnUpdate() override;
     void Step() {}
     int Other() const { return 1 - m_niCurrent; }
     bool IsReady(FlashCommonCmnLayout& buffer) { return !buffer.IsLoading() && buffer.IsCreated(); }

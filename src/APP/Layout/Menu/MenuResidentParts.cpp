@@ -4,6 +4,7 @@
 
 MenuResidentParts::MenuResidentParts()
     : m_parts{&m_background, &m_cover, &m_credit, &m_fader1, &m_fader2, &m_netErrMsg, &m_vsStart} {
+    AddPart(m_background);
     AddPart(m_cover);
     AddPart(m_credit);
     AddPart(m_fader1);
@@ -24,25 +25,6 @@ void MenuResidentParts::Create() {
     m_fader2.Create(MenuLayoutFader::kBlack);
     m_netErrMsg.Create();
     m_vsStart.Create();
-}
-
-void MenuResidentParts::Update() {
-    m_background.Create();
-    LayoutScreen::Update();
-}
-
-void MenuResidentParts::DrawUpdateText() {
-    m_background.DrawUpdateText();
-    LayoutScreen::DrawUpdateText();
-}
-
-void MenuResidentParts::Remove() {
-    m_background.Remove();
-    LayoutScreen::Remove();
-}
-
-bool MenuResidentParts::IsRemoving() const {
-    return m_background.IsRemoving() || LayoutScreen::IsRemoving();
 }
 
 void MenuResidentParts::RegistLayers() {

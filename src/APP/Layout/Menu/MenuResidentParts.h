@@ -8,7 +8,7 @@
 #include "APP/Layout/Menu/MenuLayoutMessages.h"
 #include "APP/Layout/Menu/MenuScreen.h"
 
-/// The background, which is no screen of the skeleton's, goes first in every call; it never holds up the loading.
+/// The background goes first in every call; it never holds up the loading.
 class MenuResidentParts final : public LayoutScreen {
 public:
     MenuResidentParts();
@@ -16,10 +16,6 @@ public:
 
     /// Starts loading every part, the wipes black.
     void Create() override;
-    void Update() override;
-    void DrawUpdateText() override;
-    void Remove() override;
-    bool IsRemoving() const override;
 
     /// Registers the parts' draws with the layer manager, each under its own layer.
     void RegistLayers();
