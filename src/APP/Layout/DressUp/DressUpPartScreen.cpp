@@ -62,6 +62,7 @@ DressUpPartScreen::DressUpPartScreen() : m_pInput(Mode::GameInfo::GetInstance().
     for (int movie = 0; movie < kPartMovieCount; ++movie) {
         m_movies[movie].SetNames(kMovieNames[movie]);
     }
+    AddMovies(m_movies);
     m_DressCur.init();
 }
 
@@ -95,7 +96,7 @@ int DressUpPartScreen::GetRender() const {
 
 void DressUpPartScreen::BeginCreate(const MenuCommonParts* parts) {
     m_pParts = parts;
-    m_bEnd = false;
+    SetEnd(false);
     m_niSubState = 0;
     m_bCreated = true;
     if (MenuLayoutCover* cover = Cover()) {
@@ -103,7 +104,7 @@ void DressUpPartScreen::BeginCreate(const MenuCommonParts* parts) {
     }
 }
 
-void DressUpPartScreen::CreateMovie(FlashCommonInOut& movie) {
+void DressUpPartScreen::CreateMovie(MenuLayoutStartSelFlashBase& movie) {
     movie.GetLoader().SetBank(kTextureBank);
     movie.Create();
     movie.SetUpdateEnable(true);
@@ -115,6 +116,11 @@ void DressUpPartScreen::TakeRaceCar() {
     m_DressCur.setFromCar(&car);
     m_DressPreview = m_DressCur;
     m_DressChosen = m_DressCur;
+}
+
+void DressUpPartScreen::Remove() {
+    LayoutScreen::Remove();
+    m_bCreated = false;
 }
 
 bool DressUpPartScreen::ArePartMoviesCreated() const {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "APP/Game/Car/Tables/DressUp.h"
+#include "APP/Layout/Base/LayoutScreen.h"
 #include "APP/Layout/Base/LayoutTimerObject.h"
 #include "APP/Layout/Base/ScreenMovies.h"
 #include "APP/Layout/DressUp/DressUpCamera.h"
@@ -28,22 +29,24 @@ namespace dressup {
 const char* Message(int id);
 }  // namespace dressup
 
-class DressUpPartScreen {
+/// Its movies go through the skeleton's update, text step and removal together, the part movies first and then the
+/// screen's own in the order in which it adds them; what each screen creates, waits for and draws is its own.
+class DressUpPartScreen : public LayoutScreen {
 public:
     /// The movies that every dress-up screen shows a part with.
     enum Movie { kWhiteOut, kTitle, kGetParts, kSetParts, kCar0, kCar1, kHeader, kPartMovieCount };
     static constexpr int kTextureBank = 95;  ///< Of every dress-up movie.
 
-    virtual ~DressUpPartScreen();
-    DressUpPartScreen(const DressUpPartScreen&) = delete;
-    DressUpPartScreen& operator=(const DressUpPartScreen&) = delete;
+    ~DressUpPartScreen() override;
 
     /// The result sub-mode's car work, which shows menu car 2 in its texture render.
     void SetCarUtil(Mode::MenuCarUtilEx* work) { m_pCarUtil = work; }
     void Start() { m_bStart = true; }
-    bool IsFinished() const { return m_bEnd; }
+    bool IsFinished() const { return IsEnd(); }
+    /// Every movie, and the screen is no longer created.
+    void Remove() override;
     /// The part movies, the list while it is chosen from, and the screen's own movies, in their order.
-    void Draw();
+    void Draw() override;
 
     FlashCommonInOut& GetPartMovie(Movie movie) { return m_movies[movie]; }
     int GetSelection() const { return m_niSelection; }
@@ -65,7 +68,7 @@ protected:
     /// Create's start: the common menu kept, the end and step state cleared, the cover reset.
     void BeginCreate(const MenuCommonParts* parts);
     /// Starts loading a movie of the screen in the dress-up bank, updated but not drawn.
-    static void CreateMovie(FlashCommonInOut& movie);
+    static void CreateMovie(MenuLayoutStartSelFlashBase& movie);
     /// The three records from race slot 0's car.
     void TakeRaceCar();
     bool ArePartMoviesCreated() const;
@@ -108,7 +111,6 @@ protected:
 
     int m_niSubState = 0;
     int m_niCounter = 0;
-    bool m_bEnd = false;
     bool m_bStart = false;
     bool m_bCreated = false;
 

@@ -90,6 +90,7 @@ MenuLayoutTargetDressUp::MenuLayoutTargetDressUp() {
             m_lists[slot].SetNames(kListNames[slot]);
         }
     }
+    AddMovies(m_lists);
     for (auto& work : m_aeroWorks) {
         work = std::make_unique<Mode::MenuCarUtilEx>();
     }
@@ -97,12 +98,7 @@ MenuLayoutTargetDressUp::MenuLayoutTargetDressUp() {
 
 MenuLayoutTargetDressUp::~MenuLayoutTargetDressUp() {
     Remove();
-    for (auto& movie : m_movies) {
-        movie.Update();
-    }
-    for (auto& list : m_lists) {
-        list.Update();
-    }
+    ForEachMovie([](MenuLayoutStartSelFlashBase& movie) { movie.Update(); });
     for (auto& work : m_aeroWorks) {
         work->RemoveCars();
     }
@@ -174,13 +170,7 @@ bool MenuLayoutTargetDressUp::IsLoading() {
     return m_camera.IsLoading() || loading;
 }
 
-void MenuLayoutTargetDressUp::Update() {
-    for (auto& movie : m_movies) {
-        movie.Update();
-    }
-    for (auto& list : m_lists) {
-        list.Update();
-    }
+void MenuLayoutTargetDressUp::OnUpdate() {
     UpdateTimer();
     (this->*m_pStep)();
 }
@@ -189,25 +179,6 @@ void MenuLayoutTargetDressUp::DrawList() {
     if (m_pList != nullptr && IsSelecting()) {
         m_pList->Draw();
     }
-}
-
-void MenuLayoutTargetDressUp::DrawUpdateText() {
-    for (auto& movie : m_movies) {
-        movie.DrawUpdateText();
-    }
-    for (auto& list : m_lists) {
-        list.DrawUpdateText();
-    }
-}
-
-void MenuLayoutTargetDressUp::Remove() {
-    for (auto& movie : m_movies) {
-        movie.Remove();
-    }
-    for (auto& list : m_lists) {
-        list.Remove();
-    }
-    m_bCreated = false;
 }
 
 // ---- The rules of the current kind -----------------------------------------------------------------------------
@@ -581,7 +552,7 @@ void MenuLayoutTargetDressUp::ModeInit() {
     }
     CarDispManager* display = CarDispManager::GetInstance();
     if (m_Remaining <= 0) {
-        m_bEnd = true;  // Nothing that the table holds was added.
+        SetEnd(true);  // Nothing that the table holds was added.
         ChangeStep(&MenuLayoutTargetDressUp::ModeEnd);
         return;
     }
@@ -704,7 +675,7 @@ void MenuLayoutTargetDressUp::ModeSetParts() {
     m_niSubState = 0;
     Commit();
     if (m_Remaining <= 0) {
-        m_bEnd = true;
+        SetEnd(true);
         ChangeStep(&MenuLayoutTargetDressUp::ModeEnd);
         return;
     }

@@ -22,12 +22,7 @@ public:
     ~MenuLayoutTargetDressUp() override;
 
     void Create(const MenuCommonParts* parts);
-    bool IsLoading();
-    /// Once a frame.
-    void Update();
-    /// Has the movies' new texts printed; once a frame.
-    void DrawUpdateText();
-    void Remove();
+    bool IsLoading() override;
 
     // What the screen shows and has chosen, for its movies' and the sub-mode's tests.
     FlashCommonInOut& GetMovie(Movie movie) { return m_movies[movie]; }
@@ -50,6 +45,8 @@ private:
     void ModeSetParts();
     void ModeEnd();
     void ChangeStep(Step step, int subState = 0);
+    /// After the movies and the lists: the countdown, then the current step.
+    void OnUpdate() override;
 
     /// The part now shown.
     DressUpPartsInfo CurrentPart() const;

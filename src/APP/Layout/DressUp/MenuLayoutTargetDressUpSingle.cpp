@@ -48,12 +48,13 @@ MenuLayoutTargetDressUpSingle::MenuLayoutTargetDressUpSingle(const Settings& set
     m_ItemsMax = settings.itemsMax;
     for (size_t movie = 0; movie < m_settings.movies.size(); ++movie) {
         m_ownMovies[movie].SetNames(m_settings.movies[movie]);
+        AddMovie(m_ownMovies[movie]);
     }
 }
 
 MenuLayoutTargetDressUpSingle::~MenuLayoutTargetDressUpSingle() {
     Remove();
-    ForEachMovie([](FlashCommonInOut& movie) { movie.Update(); });
+    ForEachMovie([](MenuLayoutStartSelFlashBase& movie) { movie.Update(); });
 }
 
 FlashCommonInOut& MenuLayoutTargetDressUpSingle::GetMovie(int movie) {
@@ -79,7 +80,7 @@ void MenuLayoutTargetDressUpSingle::Create(const MenuCommonParts* parts) {
     for (const char* name : {"parts_name00", "sticker_name00", "sub_txt00", "plate_name00", "plate_name01"}) {
         AddMenuLayoutText(name, "");
     }
-    ForEachMovie([](FlashCommonInOut& movie) { CreateMovie(movie); });
+    ForEachMovie([](MenuLayoutStartSelFlashBase& movie) { CreateMovie(movie); });
     TakeRaceCar();
     m_camera.Load(CameraFiles());
 }
@@ -96,8 +97,7 @@ bool MenuLayoutTargetDressUpSingle::IsLoading() {
     return m_camera.IsLoading() || loading;
 }
 
-void MenuLayoutTargetDressUpSingle::Update() {
-    ForEachMovie([](FlashCommonInOut& movie) { movie.Update(); });
+void MenuLayoutTargetDressUpSingle::OnUpdate() {
     UpdateTimer();
     (this->*m_pStep)();
 }
@@ -106,15 +106,6 @@ void MenuLayoutTargetDressUpSingle::DrawList() {
     if (IsSelecting()) {
         GetMovie(kList).Draw();
     }
-}
-
-void MenuLayoutTargetDressUpSingle::DrawUpdateText() {
-    ForEachMovie([](FlashCommonInOut& movie) { movie.DrawUpdateText(); });
-}
-
-void MenuLayoutTargetDressUpSingle::Remove() {
-    ForEachMovie([](FlashCommonInOut& movie) { movie.Remove(); });
-    m_bCreated = false;
 }
 
 // ---- The frame -------------------------------------------------------------------------------------------------
@@ -322,7 +313,7 @@ void MenuLayoutTargetDressUpSingle::ModeSetParts() {
     --m_Remaining;
     ++m_LastRow;
     Commit();
-    m_bEnd = true;
+    SetEnd(true);
     Finish();
 }
 

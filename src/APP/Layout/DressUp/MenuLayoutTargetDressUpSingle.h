@@ -38,10 +38,7 @@ public:
     ~MenuLayoutTargetDressUpSingle() override;
 
     void Create(const MenuCommonParts* parts);
-    bool IsLoading();
-    void Update();
-    void DrawUpdateText();
-    void Remove();
+    bool IsLoading() override;
 
     /// A part movie, the list, or a movie of the screen's own.
     FlashCommonInOut& GetMovie(int movie);
@@ -78,6 +75,8 @@ protected:
     void ModeSetParts();
     void ModeEnd();
     void ChangeStep(Step step, int subState = 0);
+    /// After the movies: the countdown, then the current step.
+    void OnUpdate() override;
 
     void SetupSelect();
     void SetListColors();
@@ -91,13 +90,6 @@ protected:
     using DressUpPartScreen::SetInt;
     void SetInt(int movie, const char* name, int value) { SetInt(&GetMovie(movie), name, value); }
     int GetInt(int movie, const char* name) const { return GetInt(&GetMovie(movie), name); }
-    /// Calls `visit` with every movie in use.
-    template <typename Visit>
-    void ForEachMovie(Visit visit) {
-        for (int movie = 0; movie < m_niMovieCount; ++movie) {
-            visit(GetMovie(movie));
-        }
-    }
 
     Settings m_settings;
     int m_niMovieCount = kPartMovieCount;  ///< The part movies, the list and the screen's own.

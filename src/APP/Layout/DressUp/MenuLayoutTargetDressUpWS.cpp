@@ -148,12 +148,12 @@ void MenuLayoutTargetDressUpWS::Finish() {
 
 void MenuLayoutTargetDressUpWS::ModeEndCam() {
     SetEndCam();
-    m_bEnd = true;
+    SetEnd(true);
     ChangeStep(static_cast<Step>(&MenuLayoutTargetDressUpWS::ModeEnd));
 }
 
 void MenuLayoutTargetDressUpWS::ModeEnd() {
-    m_bEnd = true;
+    SetEnd(true);
 }
 
 // ---- The challenge's maps, block and cycle ---------------------------------------------------------------------
@@ -264,7 +264,7 @@ void MenuLayoutTargetDressUpWS::ModeBlockClear() {
 void MenuLayoutTargetDressUpWS::ModeWholeClear() {
     const Mode::TargetRecord& record = Mode::GameInfo::GetInstance().GetUserData().target;
     if (!record.mRg_ClearWhole) {
-        m_bEnd = true;
+        SetEnd(true);
         ChangeStep(static_cast<Step>(&MenuLayoutTargetDressUpWS::ModeEnd));
         return;
     }
@@ -294,7 +294,7 @@ void MenuLayoutTargetDressUpWS::ModeWholeClear() {
             if (GivesSticker()) {
                 ChangeStep(&MenuLayoutTargetDressUpWS::ModeInit);
             } else {
-                m_bEnd = true;
+                SetEnd(true);
                 ChangeStep(static_cast<Step>(&MenuLayoutTargetDressUpWS::ModeEnd));
             }
         }
