@@ -361,6 +361,7 @@ void EventLayoutRaceCutIn_Ex::SetSelif(int value) {
 EventLayoutEventCutIn::EventLayoutEventCutIn() {
     for (int number = 0; number < kEventCutInCount; ++number) {
         m_members[number] = std::make_unique<EventLayoutEventCutIn_FA>(number);
+        AddMovie(*m_members[number]);
     }
 }
 
@@ -375,27 +376,13 @@ EventLayoutEventCutIn_FA* EventLayoutEventCutIn::Get(int number) {
 }
 
 void EventLayoutEventCutIn::Create() {
-    for (const auto& member : m_members) {
-        member->Create();
-    }
-}
-
-void EventLayoutEventCutIn::Remove() {
-    for (const auto& member : m_members) {
-        member->Remove();
-    }
+    ForEachMovie([](MenuLayoutStartSelFlashBase& member) { member.Create(); });
 }
 
 bool EventLayoutEventCutIn::IsLoading() {
     bool loading = false;
-    for (const auto& member : m_members) {
-        loading = member->IsStillLoading() || loading;
-    }
+    ForEachMovie([&](MenuLayoutStartSelFlashBase& member) { loading = IsLayoutStillLoading(member) || loading; });
     return loading;
-}
-
-bool EventLayoutEventCutIn::IsRemoving() const {
-    return std::ranges::any_of(m_members, [](const auto& member) { return member->IsRemoving(); });
 }
 
 void EventLayoutEventCutIn::SetFaceTex(const EventLayoutEventResource& resource, int entry, int number) {
@@ -442,24 +429,10 @@ void EventLayoutEventCutIn::Out(int number) {
     }
 }
 
-void EventLayoutEventCutIn::Update() {
-    for (const auto& member : m_members) {
-        member->Update();
-    }
-}
-
-void EventLayoutEventCutIn::Draw() {
-    for (const auto& member : m_members) {
-        member->Draw();
-    }
-}
-
 void EventLayoutEventCutIn::DrawUpdateText() {
     InstallCutInTextResolver();
     Sys::Flash::Update();
-    for (const auto& member : m_members) {
-        member->DrawUpdateText();
-    }
+    LayoutScreen::DrawUpdateText();
 }
 
 // ---- The race owner -----------------------------------------------------------------------------------------------
@@ -479,6 +452,9 @@ EventLayoutRaceCutIn::EventLayoutRaceCutIn() {
             m_members[order] = std::make_unique<EventLayoutRaceCutIn_Ex>(row.number, row.movie);
             break;
         }
+    }
+    for (const int number : kRaceDrawOrder) {
+        AddMovie(*Get(number));
     }
 }
 
@@ -500,12 +476,6 @@ EventCutInMember* EventLayoutRaceCutIn::Get(int number) {
 void EventLayoutRaceCutIn::Create() {
     for (const auto& member : m_members) {
         member->Create();
-    }
-}
-
-void EventLayoutRaceCutIn::Remove() {
-    for (const auto& member : m_members) {
-        member->Remove();
     }
 }
 
@@ -614,22 +584,8 @@ void EventLayoutRaceCutIn::Out(int number) {
     }
 }
 
-void EventLayoutRaceCutIn::Update() {
-    for (const int number : kRaceDrawOrder) {
-        Get(number)->Update();
-    }
-}
-
-void EventLayoutRaceCutIn::Draw() {
-    for (const int number : kRaceDrawOrder) {
-        Get(number)->Draw();
-    }
-}
-
 void EventLayoutRaceCutIn::DrawUpdateText() {
     InstallCutInTextResolver();
     Sys::Flash::Update();
-    for (const int number : kRaceDrawOrder) {
-        Get(number)->DrawUpdateText();
-    }
+    LayoutScreen::DrawUpdateText();
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "APP/Layout/Base/ScreenMovies.h"
+#include "APP/Layout/Base/LayoutScreen.h"
 
 class EventLayoutEventResource;
 
@@ -137,24 +137,24 @@ protected:
 inline constexpr int kEventCutInCount = 6;
 inline constexpr int kRaceCutInCount = 12;
 
-class EventLayoutEventCutIn {
+/// The six event cut-ins, taken through the skeleton's life cycle in their numbers' order.
+class EventLayoutEventCutIn final : public LayoutScreen {
 public:
     EventLayoutEventCutIn();
-    virtual ~EventLayoutEventCutIn();
+    ~EventLayoutEventCutIn() override;
 
-    void Create();
-    void Remove();
-    bool IsLoading();
-    bool IsRemoving() const;
+    /// Starts loading every member, its update and draw left as they are.
+    void Create() override;
+    /// A member whose files are missing holds nothing up.
+    bool IsLoading() override;
     void SetFaceTex(const EventLayoutEventResource& resource, int entry, int number);
     void SetMessage(const EventLayoutEventResource& resource, int file, int message, int number);
     void SetEnable(bool on, int number);
     void ResetInOut();
     void In(int number);
     void Out(int number);
-    void Update();
-    void Draw();
-    void DrawUpdateText();
+    /// With the texts of the published lines.
+    void DrawUpdateText() override;
 
     EventLayoutEventCutIn_FA* Get(int number);
 
@@ -163,15 +163,19 @@ private:
     std::array<std::vector<std::string>, kEventCutInCount> m_messages;
 };
 
-class EventLayoutRaceCutIn {
+/// The twelve race cut-ins. They are made in the order of their table, and updated and drawn in an order of their
+/// own, which is the skeleton's order of its movies.
+class EventLayoutRaceCutIn final : public LayoutScreen {
 public:
     EventLayoutRaceCutIn();
-    virtual ~EventLayoutRaceCutIn();
+    ~EventLayoutRaceCutIn() override;
 
-    void Create();
-    void Remove();
-    bool IsLoading();
-    bool IsRemoving() const;
+    /// Starts loading every member in the order of the table, its update and draw left as they are.
+    void Create() override;
+    /// A member whose files are missing holds nothing up.
+    bool IsLoading() override;
+    /// Until every member has gone.
+    bool IsRemoving() const override;
     void SetFaceTex(const EventLayoutEventResource& resource, int slot, int entry, int number);
     void SetMessage(const EventLayoutEventResource& resource, int file, int message, int number);
     void SetEnable(bool on, int number);
@@ -181,9 +185,8 @@ public:
     void OutAll();
     void In(int number);
     void Out(int number);
-    void Update();
-    void Draw();
-    void DrawUpdateText();
+    /// With the texts of the published lines.
+    void DrawUpdateText() override;
 
     EventCutInMember* Get(int number);
 
