@@ -26,7 +26,12 @@ constexpr int kMessageTransmission = 21020;
 
 }  // namespace
 
-MenuBuyCar::MenuBuyCar() : m_pInput(GameInfo::GetInstance().GetGameInput()) {}
+MenuBuyCar::MenuBuyCar() : m_pInput(GameInfo::GetInstance().GetGameInput()) {
+    AddPart(m_maker);
+    AddPart(m_carType);
+    AddPart(m_color);
+    AddPart(m_transmission);
+}
 
 MenuBuyCar::~MenuBuyCar() {
     LayoutLayerMgr::GetInstance().Unregist(kLayerMark);
@@ -73,10 +78,7 @@ void MenuBuyCar::Create() {
                                  static_cast<BuyCarScreen*>(&m_color), static_cast<BuyCarScreen*>(&m_transmission)}) {
         screen->Go(BuyCarScreen::kModeInit);
     }
-    m_maker.Create();
-    m_carType.Create();
-    m_color.Create();
-    m_transmission.Create();
+    CreateMovies(false);
     if (m_bEventCreated) {
         m_event.Create();
     }
@@ -106,21 +108,14 @@ void MenuBuyCar::WaitReady() {
 }
 
 bool MenuBuyCar::IsLoading() {
-    bool loading = m_maker.IsLoading();
-    loading = m_carType.IsLoading() || loading;
-    loading = m_color.IsLoading() || loading;
-    loading = m_transmission.IsLoading() || loading;
+    bool loading = LayoutScreen::IsLoading();
     if (m_bEventCreated) {
         loading = m_event.IsLoading() || loading;
     }
     return loading;
 }
 
-void MenuBuyCar::Update() {
-    m_maker.Update();
-    m_carType.Update();
-    m_color.Update();
-    m_transmission.Update();
+void MenuBuyCar::OnUpdate() {
     if (m_bEventCreated) {
         m_event.Update();
     }
@@ -137,10 +132,7 @@ void MenuBuyCar::UpdateEventMessage() {
 }
 
 void MenuBuyCar::DrawUpdateText() {
-    m_maker.DrawUpdateText();
-    m_carType.DrawUpdateText();
-    m_color.DrawUpdateText();
-    m_transmission.DrawUpdateText();
+    LayoutScreen::DrawUpdateText();
     if (m_bEventCreated) {
         m_event.DrawUpdateText();
     }
@@ -149,18 +141,14 @@ void MenuBuyCar::DrawUpdateText() {
 void MenuBuyCar::Remove() {
     LayoutLayerMgr::GetInstance().Unregist(kLayerMark);
     MenuBuyCarInfo::Finalize();
-    m_maker.Remove();
-    m_carType.Remove();
-    m_color.Remove();
-    m_transmission.Remove();
+    LayoutScreen::Remove();
     if (m_bEventCreated) {
         m_event.Remove();
     }
 }
 
 bool MenuBuyCar::IsRemoving() const {
-    return m_maker.IsRemoving() || m_carType.IsRemoving() || m_color.IsRemoving() || m_transmission.IsRemoving() ||
-           (m_bEventCreated && m_event.IsRemoving());
+    return LayoutScreen::IsRemoving() || (m_bEventCreated && m_event.IsRemoving());
 }
 
 BuyCarScreen& MenuBuyCar::GetScreen(Screen screen) {

@@ -6,8 +6,8 @@
 
 #include <memory>
 
+#include "APP/Layout/Base/LayoutScreen.h"
 #include "APP/Layout/Base/LayoutTimerObject.h"
-#include "APP/Layout/Base/ScreenMovies.h"
 #include "APP/Mode/Entry/BuyCar/BuyCarScreens.h"
 
 class ScriptCommonMenu;
@@ -18,7 +18,9 @@ class GameInput;
 
 namespace Mode {
 
-class MenuBuyCar {
+/// The four screens are its parts, in their order; the event message, made only in event mode, follows them in every
+/// call.
+class MenuBuyCar final : public LayoutScreen {
 public:
     enum StepResult : int { kResultNone, kResultDecided, kResultBack, kResultTimeUp };
     enum Phase : int { kPhaseIn, kPhaseDecision, kPhaseOut, kPhaseFinish };
@@ -31,25 +33,26 @@ public:
     static constexpr const char* kEventMovie = "COM/CMN_MSG_EVENT00";
 
     MenuBuyCar();
-    virtual ~MenuBuyCar();
+    ~MenuBuyCar() override;
 
     /// Null leaves out everything that concerns the header, the footer and the background.
     void SetCommonMenu(ScriptCommonMenu* menu) { m_pCommonMenu = menu; }
 
-    void Create();
+    /// Starts a purchase: every screen at its first mode and loading, and their draws registered.
+    void Create() override;
     void WaitReady();
     bool IsReady() const { return m_niReady != 0; }
-    bool IsLoading();
-    void Update();
+    bool IsLoading() override;
     void UpdateEventMessage();
     bool StepCarMaker();
     bool StepCarType();
     bool StepCarColor();
     bool StepCarTransmission();
     void Finish() {}
-    void DrawUpdateText();
-    void Remove();
-    bool IsRemoving() const;
+    void DrawUpdateText() override;
+    /// Ends the purchase: its record goes, and every movie.
+    void Remove() override;
+    bool IsRemoving() const override;
 
     int GetStepResult() const { return m_niResult; }
     int GetRemainingSeconds() const { return m_niRemaining; }
@@ -81,6 +84,8 @@ private:
         Idle,         ///< The screen waits: the sequence is complete.
     };
 
+    /// After the screens: the event message, then the purchase's seconds.
+    void OnUpdate() override;
     bool Step(Screen screen);
     bool InSequence(Screen screen);
     bool WaitDecision(Screen screen);
