@@ -1,6 +1,10 @@
 // A drive whose data tree lacks files that the game needs: it names each in its log, and takes no coin for a play
 // that cannot start.
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "APP/Game/PlayState/Records/CreditRecord.h"
 #include "APP/Game/PlayState/Records/ModeId.h"
@@ -37,11 +41,18 @@ void PlayMissingContent(Visit& visit) {
     });
     Visit::Expect(drive.Report().credits == prices.gameCost,
                   "the credits stay, " + std::to_string(drive.Report().credits) + " of them");
-    const std::string log = drive.ReadLog();
+    std::vector<std::string> errors;
+    std::istringstream log(drive.ReadLog());
+    for (std::string line; std::getline(log, line);) {
+        if (line.find("Err]") != std::string::npos) {
+            errors.push_back(line);
+        }
+    }
     for (const char* file : kMissingFiles) {
-        Visit::Expect(log.find(std::string("Err][FS] file not found. (sim:") + file) != std::string::npos ||
-                          log.find(std::string("Err][FS] file not found. (sim:/") + file) != std::string::npos,
-                      std::string("the log names ") + file);
+        const std::string named = std::string("sim:/") + file + " cannot be read";
+        Visit::Expect(
+            std::ranges::any_of(errors, [&](const std::string& line) { return line.find(named) != std::string::npos; }),
+            std::string("an error line names ") + file);
     }
 }
 

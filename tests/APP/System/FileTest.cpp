@@ -67,16 +67,18 @@ TEST_F(FileTest, LoadsWholeFilesAndNamesFailures) {
     EXPECT_FALSE(File::IsLoading(handle));
 }
 
-TEST_F(FileTest, AMissingFileOfTheDataTreeIsAnErrorNamedOnceAndAMissingSaveIsNone) {
+TEST_F(FileTest, AMissingFileIsAWarningEveryTimeItIsAskedFor) {
     File::Handle handle;
-    const std::string log = test::CaptureLog([&] {
-        for (int load = 0; load < 3; ++load) {
-            File::LoadSync("sim:data/Font/gone.qfh", handle);
-            File::LoadSync("sim:save/setting00/gone.lua", handle);
+    const auto loadTwice = [&] {
+        for (int load = 0; load < 2; ++load) {
+            File::LoadSync("sim:data/Scene/gone/movie.MED", handle);
         }
-    });
-    EXPECT_THAT(log, testing::HasSubstr("[FS] file not found. (sim:data/Font/gone.qfh)"));
-    EXPECT_EQ(log.find("[FS]"), log.rfind("[FS]")) << "only the data file's first miss is printed: " << log;
+    };
+    EXPECT_EQ(test::CaptureLog(loadTwice), "") << "a cabinet prints no line for it";
+    const std::string log = test::CaptureEveryLevel(loadTwice);
+    const std::string line = "2 [FS] file not found. (sim:data/Scene/gone/movie.MED)\n";
+    EXPECT_EQ(log, "1 [FS] load request sim:data/Scene/gone/movie.MED\n" + line +
+                       "1 [FS] load request sim:data/Scene/gone/movie.MED\n" + line);
 }
 
 TEST_F(FileTest, TakesMoreLoadsThanSlotsAndRetriesWhileNoFileCanBeOpened) {

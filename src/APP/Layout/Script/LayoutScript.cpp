@@ -74,13 +74,9 @@ void LayoutScript::ClearRegistries() {
     m_setters.clear();
 }
 
-namespace {
-
-std::string ScriptPath(std::string_view name) {
+std::string LayoutScript::ScriptPath(std::string_view name) {
     return "sim:/data/MENU/Script/" + std::string(name) + ".txt";
 }
-
-}  // namespace
 
 bool LayoutScript::CanLoad(std::string_view name) {
     Sys::File::Handle file;

@@ -78,7 +78,9 @@ public:
     /// The flow scripts of a play on a drive cabinet, outside and in the event mode.
     static constexpr const char* kPlayFlowScript = "game_flow";
     static constexpr const char* kEventPlayFlowScript = "event_mode_game_flow";
-    /// Whether the script of that name can be read. Reads it whole; the file layer names one that is missing.
+    /// The file of the script of that name.
+    static std::string ScriptPath(std::string_view name);
+    /// Whether the script of that name can be read. Reads it whole.
     static bool CanLoad(std::string_view name);
 
     /// Starts at the LayoutScriptMgr's start label, if it has that. A script that cannot be read has ended at once.

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <functional>
-#include <mutex>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -38,24 +36,10 @@ int ToKilobytes(std::uint32_t bytes) {
     return static_cast<int>((bytes + kKilobyte - 1) / kKilobyte);
 }
 
-/// Of the saves, under "sim:save/" or "sim:/save/".
-bool IsSave(std::string_view path) {
-    path.remove_prefix(path.starts_with(kDevice) ? std::string_view(kDevice).size() : 0);
-    path.remove_prefix(path.starts_with('/') ? 1 : 0);
-    return path.starts_with("save/");
-}
-
-/// A save that is not there yet is a new cabinet's; a file of the data tree that is missing is content that the game
-/// needs, and is named once on an error line, however often a loader asks for it again.
+/// A missing file is an answer that many callers expect (a save not written yet, a scene without its camera flight),
+/// so it is a warning here; a caller that cannot do without its file says so at the error level.
 void LogMissing(const char* path) {
-    static std::mutex mutex;
-    static std::set<std::string, std::less<>>& named = *new std::set<std::string, std::less<>>;
-    bool first = false;
-    if (!IsSave(path)) {
-        const std::lock_guard lock(mutex);
-        first = named.emplace(path).second;
-    }
-    Printf(first ? kLogError : kLogWarning, "[FS] file not found. (%s)\n", path);
+    Printf(kLogWarning, "[FS] file not found. (%s)\n", path);
 }
 
 bool IsTransientOpenFailure(std::int32_t code) {

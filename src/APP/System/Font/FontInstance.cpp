@@ -73,14 +73,17 @@ void FontInstance::Request(File::Handle& file, const char* extension) {
 }
 
 bool FontInstance::WereFilesRead() const {
-    const auto check = [this](const File::Handle& file, const char* failure) {
+    const auto check = [this](const File::Handle& file, const char* extension, const char* failure) {
         if (file.result != File::Handle::kSucceeded) {
             Printf(kLogWarning, failure, kFontNames[m_niFont], file.result.load());
+            // Nothing in this font can be shown, on every screen that uses it: content to restore.
+            Printf(kLogError, "Sys::Font : %s cannot be read: the texts in this font are not shown\n",
+                   GetPath(extension).c_str());
         }
         return file.result == File::Handle::kSucceeded;
     };
-    const bool hasPages = check(m_pages, "Sys::Font::FontInstance::update() : Failed load %s.qot(%08x)\n");
-    const bool hasTable = check(m_table, "Sys::Font::FontInstance::update() : Failed load %s.qfh(%08x)\n");
+    const bool hasPages = check(m_pages, ".qot", "Sys::Font::FontInstance::update() : Failed load %s.qot(%08x)\n");
+    const bool hasTable = check(m_table, ".qfh", "Sys::Font::FontInstance::update() : Failed load %s.qfh(%08x)\n");
     return hasPages && hasTable;
 }
 

@@ -78,12 +78,12 @@ void MenuAttractInfo::Init(int kind) {
         Sys::Device::CardVender::GetStatus();
     }
     info.m_niCreditReady = IsFreePlay() == 1 || HasGameCredit() == 1 ? 1 : 0;
-    // A play whose flow cannot be read would end at once, with the coins gone: none starts. The file layer has named
-    // the missing file.
-    const bool flowReadable =
-        LayoutScript::CanLoad(IsPlaceEventMode() ? LayoutScript::kEventPlayFlowScript : LayoutScript::kPlayFlowScript);
+    // A play whose flow cannot be read would end at once, with the coins gone: none starts.
+    const char* const flow = IsPlaceEventMode() ? LayoutScript::kEventPlayFlowScript : LayoutScript::kPlayFlowScript;
+    const bool flowReadable = LayoutScript::CanLoad(flow);
     if (!flowReadable && info.m_bPlayCanStart) {
-        Sys::Printf(Sys::kLogError, "MenuAttractInfo: the play's flow script cannot be read: no play starts\n");
+        Sys::Printf(Sys::kLogError, "MenuAttractInfo: the play's flow script %s cannot be read: no play starts\n",
+                    LayoutScript::ScriptPath(flow).c_str());
     }
     info.m_bPlayCanStart = flowReadable;
     info.m_niHangUp = 0;
