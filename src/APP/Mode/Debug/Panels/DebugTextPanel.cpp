@@ -62,17 +62,46 @@ void AppendDebugLine(std::string& panel, std::string_view text, int width, int a
     panel += line;
 }
 
+std::vector<DebugTextPart> LayOutDebugText(std::string_view text) {
+    std::vector<DebugTextPart> parts;
+    int row = 0;
+    for (std::size_t lineStart = 0; lineStart < text.size(); ++row) {
+        const std::size_t lineEnd = std::min(text.find('\n', lineStart), text.size());
+        const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
+        lineStart = lineEnd + 1;
+        if (!line.starts_with('>') && !line.starts_with(' ')) {
+            // A title or a line of help, which reads as one text.
+            parts.push_back({row, 0, line});
+            continue;
+        }
+        std::size_t start = 0;
+        if (line.starts_with('>')) {
+            parts.push_back({row, 0, line.substr(0, 1)});
+            start = 1;
+        }
+        while ((start = line.find_first_not_of(' ', start)) != std::string_view::npos) {
+            const std::size_t end = std::min(line.find("  ", start), line.size());
+            parts.push_back({row, static_cast<int>(start), line.substr(start, end - start)});
+            start = end;
+        }
+    }
+    return parts;
+}
+
 void DebugTextPanel::DrawBack() const {
     Sys::Font::SetFont(kPanelFont);
     if (Sys::Font::GetCellSize() == 0) {
         return;
     }
-    const Sys::Font::TextRect rect = Sys::Font::GetTextRect(m_text);
+    float right = 0.0f;
+    for (const DebugTextPart& part : LayOutDebugText(m_text)) {
+        right = std::max(right, PixelX(part.cell) + Sys::Font::GetTextRect(part.text).right);
+    }
     qoSprite sprite;
     sprite.position = {PixelX(m_niColumn) - kBackMargin, PixelY(m_niRow) - kBackMargin, kBackDepth};
     sprite.width = 1.0f;
     sprite.height = 1.0f;
-    sprite.scaleX = rect.right + 2.0f * kBackMargin;
+    sprite.scaleX = right + 2.0f * kBackMargin;
     sprite.scaleY = static_cast<float>(LineCount(m_text) * DebugTextPanel::kCellHeight) + 2.0f * kBackMargin;
     sprite.color = m_background;
     sprite.flags = kBackFlags;
@@ -87,19 +116,11 @@ void DebugTextPanel::Draw() const {
     Sys::Font::SetColor(m_foreground);
     Sys::Font::SetSecondColor(qoColor{0.0f, 0.0f, 0.0f, 0.0f});
     Sys::Font::SetMatrix(qoMatrix::Identity());
-    // One line at a time, so that a row is always a text cell high whatever the font's own line step.
-    std::size_t start = 0;
-    int row = 0;
-    while (start < m_text.size()) {
-        std::size_t end = m_text.find('\n', start);
-        if (end == std::string::npos) {
-            end = m_text.size();
-        }
-        Sys::Font::SetPos(static_cast<int>(PixelX(m_niColumn)),
-                          static_cast<int>(PixelY(m_niRow + row + 1)) - kBaseLineRise);
-        Sys::Font::Print(std::string_view(m_text).substr(start, end - start));
-        start = end + 1;
-        ++row;
+    // One part at a time, so that a row is always a text cell high whatever the font's own line step.
+    for (const DebugTextPart& part : LayOutDebugText(m_text)) {
+        Sys::Font::SetPos(static_cast<int>(PixelX(m_niColumn + part.cell)),
+                          static_cast<int>(PixelY(m_niRow + part.row + 1)) - kBaseLineRise);
+        Sys::Font::Print(part.text);
     }
 }
 

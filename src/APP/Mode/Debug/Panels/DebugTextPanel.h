@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Math/Types.h"
 
@@ -12,6 +13,19 @@
 void PadDebugLine(std::string& out, std::string_view text, int width, int align);
 /// The same, appended to a panel's text.
 void AppendDebugLine(std::string& panel, std::string_view text, int width, int align);
+
+/// A piece of a panel's text and the text cell where it starts.
+struct DebugTextPart {
+    int row = 0;
+    int cell = 0;  ///< Counted in bytes from the line's start, as the padding counts.
+    std::string_view text;
+};
+
+/// Cuts the text into the pieces that are drawn apart. The font is proportional, so in a row of a list, a line that
+/// begins with the cursor's mark ">" or with blanks, the text after the mark and every piece that follows two or more
+/// blanks start at the cell of their first byte: padded columns and the marked row line up with the rows above and
+/// below them. Any other line is one piece.
+std::vector<DebugTextPart> LayOutDebugText(std::string_view text);
 
 class DebugTextPanel {
 public:

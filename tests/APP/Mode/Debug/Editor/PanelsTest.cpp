@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "APP/Mode/Debug/Panels/CommonScrList2.h"
 #include "APP/Mode/Debug/Panels/CommonWarningWindow.h"
@@ -29,6 +30,18 @@ TEST(PadDebugLine, PadsByBytes) {
         PadDebugLine(out, c.text, c.width, c.align);
         EXPECT_EQ(out, c.expected) << c.text;
     }
+}
+
+TEST(LayOutDebugText, StartsMarkedRowsAndPaddedColumnsAtTheirCells) {
+    // A marked row and an unmarked one, a ">" mark without its blank, a row with single blanks, and a line of help.
+    const std::vector<DebugTextPart> parts =
+        LayOutDebugText("> MUSIC    MOVIE\n  TONE BANK  mode 1\n>GAME\n say it\nUp  choose\n");
+    std::vector<std::string> laid;
+    for (const DebugTextPart& part : parts) {
+        laid.push_back(std::to_string(part.row) + ":" + std::to_string(part.cell) + ":" + std::string(part.text));
+    }
+    EXPECT_EQ(laid, (std::vector<std::string>{"0:0:>", "0:2:MUSIC", "0:11:MOVIE", "1:2:TONE BANK", "1:13:mode 1",
+                                              "2:0:>", "2:1:GAME", "3:1:say it", "4:0:Up  choose"}));
 }
 
 TEST(CommonScrList2, WrapsAndScrolls) {
