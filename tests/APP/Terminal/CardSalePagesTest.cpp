@@ -103,11 +103,11 @@ TEST_F(CardSalePagesTest, TheCreditAndCoinTextsFollowThePriceTheChuteAndFreePlay
     };
     const std::string indent(15, ' ');
     const Case cases[] = {
-        {"covered", 3, 1, 3, false, "CREDIT 03/03", "A CARD COSTS 3 COINS: YOUR CREDIT COVERS IT"},
+        {"covered", 3, 1, 3, false, "CREDIT 03/03", "CARD PRICE IN COINS: 3. YOUR CREDIT COVERS IT"},
         {"short, two credits a coin", 6, 2, 1, false, "CREDIT 01/06", "INSERT COINS: 3 MORE NEEDED"},
         {"above 99 credits", 120, 1, 105, false, "CREDIT 99/120", "INSERT COINS: 15 MORE NEEDED"},
-        {"no price", 0, 1, 2, false, "CREDIT 02/00", "A CARD COSTS 0 COINS: YOUR CREDIT COVERS IT"},
-        {"free play", 3, 1, 1, true, "CREDIT 01/00", "A CARD COSTS 0 COINS: YOUR CREDIT COVERS IT"},
+        {"no price", 0, 1, 2, false, "CREDIT 02/00", "CARD PRICE IN COINS: 0. YOUR CREDIT COVERS IT"},
+        {"free play", 3, 1, 1, true, "CREDIT 01/00", "CARD PRICE IN COINS: 0. YOUR CREDIT COVERS IT"},
     };
     for (const Case& sale : cases) {
         SetSale(sale.price, sale.chute, sale.freePlay, sale.credits);
@@ -116,9 +116,10 @@ TEST_F(CardSalePagesTest, TheCreditAndCoinTextsFollowThePriceTheChuteAndFreePlay
     }
     Sys::VersionInfo::GetInstance().SetLocaleKind(Sys::VersionInfo::KIND_JP);
     SetSale(3, 1, false, 1);
-    EXPECT_EQ(CPurchaseSelect::makeBtnInfoText(), "CARD SALE: 2 MORE NEEDED") << "one prefix for both in Japan";
+    EXPECT_EQ(CPurchaseSelect::makeBtnInfoText(), "CARD SALE, IN COINS: 2 MORE NEEDED")
+        << "one prefix for both in Japan";
     SetSale(3, 1, false, 3);
-    EXPECT_EQ(CPurchaseSelect::makeBtnInfoText(), "CARD SALE: 3 COINS: YOUR CREDIT COVERS IT");
+    EXPECT_EQ(CPurchaseSelect::makeBtnInfoText(), "CARD SALE, IN COINS: 3. YOUR CREDIT COVERS IT");
 }
 
 TEST_F(CardSalePagesTest, APlayerShortOfCreditsIsAskedForCoinsAndBuysByHimselfOnceTheyCoverThePrice) {

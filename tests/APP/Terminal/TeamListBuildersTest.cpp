@@ -172,7 +172,7 @@ TEST_F(TeamListBuildersTest, TheMemberListWrapsAtItsFifthRowAndMarksTheLeaderAnd
     EXPECT_EQ(own.RowState().substr(0, 9), "6:%d:0:1:");
     EXPECT_EQ(own.own, 1);
     EXPECT_EQ(own.userId, 52u);
-    EXPECT_EQ(own.texts[6].text, "+1 CARS");
+    EXPECT_EQ(own.texts[6].text, "CARS: +1");
     EXPECT_EQ(own.texts[0].key, "_sl_text_member_data00_05");
     EXPECT_EQ(own.texts[3].key, "_sl_text_member_data02_05_00");
 

@@ -317,7 +317,7 @@ TEST_F(TeamPagesTest, TheMembersShowThePlayersTeamCarAndOnlyHisOwnRowLeadsOn) {
         CTLayoutSelectEventInOut& list = Layout(members, "C121_04_04_LIST00");
         EXPECT_EQ(Text("_sl_text_member_data00_02"), row.ownName) << row.teamCar;
         EXPECT_EQ(Text("_sl_text_member_data00_00"), "SERVER900");
-        EXPECT_EQ(Text("_sc_text_member_info00_00"), "+2 CARS");
+        EXPECT_EQ(Text("_sc_text_member_info00_00"), "CARS: +2");
         EXPECT_EQ(list.getBtnStatesText(), "1:0,2:0,100:2,200:2,300:4,400:2,500:1,600:2,700:2,800:2");
         EXPECT_EQ(std::string(list.getVar("plate_states").as_text()).substr(0, 8), "1:7:1:0:") << "the leader";
         EXPECT_EQ(Press(members, "C121_04_04_LIST00", 200), EventIdxInit) << "another member's row";
