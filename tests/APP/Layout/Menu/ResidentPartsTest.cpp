@@ -35,6 +35,21 @@ TEST_F(Resident, TheBackgroundCrossFadesToANewTypeAndFreesTheOldBuffer) {
     EXPECT_EQ(MenuLayoutBG::FindType("night"), -1);
 }
 
+using ResidentParts = ResidentMenuFixture;
+
+TEST_F(ResidentParts, TheBackgroundComesAndGoesWithTheOtherParts) {
+    FlashCommonCmnLayout& shown = resident.GetBackground().GetBuffer(0);
+    resident.GetBackground().In();
+    ASSERT_TRUE(Load([&] { resident.Update(); }, [&] { return shown.IsInEnd(); })) << "stepped by the parts' frame";
+    EXPECT_TRUE(shown.IsDrawEnable());
+
+    resident.Remove();
+    EXPECT_FALSE(shown.IsDrawEnable()) << "hidden while it goes";
+    EXPECT_TRUE(resident.IsRemoving());
+    ASSERT_TRUE(Load([&] { resident.Update(); }, [&] { return !shown.IsCreated(); }));
+    EXPECT_FALSE(resident.GetCover().GetHeader(0).IsCreated());
+}
+
 TEST_F(Resident, AWipeEndsWhenItsMovieSaysSo) {
     MenuLayoutFader fader;
     EXPECT_TRUE(fader.IsWipeEnd()) << "without content";
