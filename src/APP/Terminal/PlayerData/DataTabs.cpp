@@ -12,6 +12,7 @@
 #include "APP/System/Version/VersionInfo.h"
 #include "APP/Terminal/Framework/LocalShared.h"
 #include "APP/Terminal/Framework/RequestHolders.h"
+#include "APP/Terminal/Framework/TerminalSound.h"
 #include "APP/Terminal/Framework/TerminalText.h"
 #include "APP/Terminal/PlayerData/PlayerDataPages.h"
 
@@ -74,6 +75,19 @@ const pb::LoadCarResponse& CC081_Tab::loadedCar() const {
 pb::LoadCarResponse* CC081_Tab::heldCar() {
     const auto& call = m_rShared.m_rHolders.m_loadCar.call();
     return call != nullptr ? &call->GetResponse() : nullptr;
+}
+
+void CC081_Tab::comeIn() {
+    m_rLayout.enableIn();
+    m_rLayout.startIn();
+    setValue(var::kEvent, kEventNone);
+}
+
+pb::CarSetting* CC081_Tab::takeSettingPress(CTLayoutSelectEventInOut& selector, int& button) {
+    playTerminalSe(kTonePaging);
+    button = selector.takeSelectedId();
+    pb::LoadCarResponse* held = heldCar();
+    return held != nullptr ? held->mutable_setting() : nullptr;
 }
 
 bool CC081_Tab::isHistoryDone() const {

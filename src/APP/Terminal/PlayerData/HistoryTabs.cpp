@@ -229,9 +229,7 @@ bool CC081_6::onWaitImpl() {
 void CC081_6::hide(bool hidden) {
     CC081_Tab::hide(hidden);
     if (!hidden) {
-        widget().enableIn();
-        widget().startIn();
-        setValue(var::kEvent, kEventNone);
+        comeIn();
         view();
         return;
     }

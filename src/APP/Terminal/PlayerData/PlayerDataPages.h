@@ -70,6 +70,11 @@ protected:
     const pb::LoadCarResponse& loadedCar() const;
     /// The loaded car's answer to change, or null before the car has been loaded.
     pb::LoadCarResponse* heldCar();
+    /// The tab comes in: its layout's in-animation starts, and no event of the tab is pending.
+    void comeIn();
+    /// A press on a settings tab's `selector`: the paging tone, the `button` pressed, and the held car's setting that
+    /// it changes; null before the car has been loaded.
+    pb::CarSetting* takeSettingPress(CTLayoutSelectEventInOut& selector, int& button);
     /// The history asked for on the way in has been answered, or has failed.
     bool isHistoryDone() const;
     const pb::LoadGameHistoryResponse& history() const;

@@ -131,19 +131,16 @@ void CC081_7::hide(bool hidden) {
     }
     widget().enableEvent();
     rewiteText();
-    widget().enableIn();
-    widget().startIn();
-    setValue(var::kEvent, kEventNone);
+    comeIn();
 }
 
 void CC081_7::onPressImpl() {
-    playTerminalSe(kTonePaging);
-    const int button = widget().takeSelectedId();
-    pb::LoadCarResponse* held = heldCar();
-    if (held == nullptr) {
+    int button = 0;
+    pb::CarSetting* pressed = takeSettingPress(widget(), button);
+    if (pressed == nullptr) {
         return;
     }
-    pb::CarSetting& setting = *held->mutable_setting();
+    pb::CarSetting& setting = *pressed;
     if (const auto choice = m_transmission.find(button); choice != m_transmission.end()) {
         setting.set_transmission(choice->second != 0);
     } else if (const auto retire = m_retire.find(button); retire != m_retire.end()) {
@@ -239,20 +236,17 @@ void CC081_8::hide(bool hidden) {
     rewiteText();
     m_niStickerFont = static_cast<int>(loadedCar().car().team_sticker_font());
     m_rLayout.getMovie().SetUserValueTable({&m_niStickerFont, 1});
-    widget().enableIn();
-    widget().startIn();
-    setValue(var::kEvent, kEventNone);
+    comeIn();
 }
 
 void CC081_8::onPressImpl() {
-    playTerminalSe(kTonePaging);
-    const int button = widget().takeSelectedId();
-    pb::LoadCarResponse* held = heldCar();
-    if (held == nullptr) {
+    int button = 0;
+    pb::CarSetting* pressed = takeSettingPress(widget(), button);
+    if (pressed == nullptr) {
         return;
     }
-    pb::CarSetting& setting = *held->mutable_setting();
-    pb::Car& car = *held->mutable_car();
+    pb::CarSetting& setting = *pressed;
+    pb::Car& car = *heldCar()->mutable_car();
     if (const auto volume = m_volumes.find(button); volume != m_volumes.end()) {
         // Heard at once, and kept after the data check.
         if (const auto sound = SoundManager::GetInstance(); sound != nullptr) {

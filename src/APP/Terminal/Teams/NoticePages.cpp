@@ -49,35 +49,14 @@ bool CC122_1::onWaitImpl() {
     return true;
 }
 
-int CC122_1::onCtrlImpl(int reason) {
-    CTLayoutSelectEventInOut& window = m_window;
-    startWindowAnimation(window, m_bAnimStarted);
-    if (reason == kReasonCountdown) {
-        return pressFinish();
+void CC122_1::stepSticker() {
+    // The car comes in with the sticker it wore before; the window then writes the new team's name.
+    const pb::Car* car = shownCar();
+    TeamSticker worn;
+    if (car != nullptr && car->team_sticker()) {
+        worn = {true, static_cast<int>(car->team_id()), car->team_name(), knownStickerFont(car->team_sticker_font())};
     }
-    m_picture.turn(m_rCar2D);
-    switch (window.getInt("flg_Anime")) {
-    case kAnimationStart:
-        m_sticker.step = StickerSteps::kCarSticker;
-        break;
-    case kAnimationSticker: {
-        // The car comes in with the sticker it wore before; the window then writes the new team's name.
-        const pb::Car* car = shownCar();
-        TeamSticker worn;
-        if (car != nullptr && car->team_sticker()) {
-            worn = {true, static_cast<int>(car->team_id()), car->team_name(),
-                    knownStickerFont(car->team_sticker_font())};
-        }
-        stepStickerAnimation(window, m_picture, m_sticker, worn, loginTeam().name());
-        break;
-    }
-    case kAnimationDone:
-        offerOkAfterAnimation(window);
-        break;
-    default:
-        break;
-    }
-    return kCtrlNothing;
+    stepStickerAnimation(m_window, m_picture, m_sticker, worn, loginTeam().name());
 }
 
 void CC122_1::onPressImpl() {

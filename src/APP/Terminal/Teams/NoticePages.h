@@ -23,8 +23,8 @@ public:
 private:
     void onInitImpl() override;
     bool onWaitImpl() override;
-    int onCtrlImpl(int reason) override;
     void onPressImpl() override;
+    void stepSticker() override;
 };
 
 /// kPageNoticeFormerTeamDissolved (his former team was dissolved) and kPageNoticeForcedDissolution (it was dissolved by

@@ -398,34 +398,17 @@ bool CC121_3_9::onWaitImpl() {
     return true;
 }
 
-int CC121_3_9::onCtrlImpl(int reason) {
-    CTLayoutSelectEventInOut& window = m_window;
-    startWindowAnimation(window, m_bAnimStarted);
-    if (reason == kReasonCountdown) {
-        if (m_rValueStore.exists(kKeyTeamName)) {
-            m_rValueStore.takeStr(kKeyTeamName);
-        }
-        return pressFinish();
+void CC121_3_9::onCountdownEnd() {
+    if (m_rValueStore.exists(kKeyTeamName)) {
+        m_rValueStore.takeStr(kKeyTeamName);
     }
-    m_picture.turn(m_rCar2D);
-    switch (window.getInt("flg_Anime")) {
-    case kAnimationStart:
-        m_sticker.step = StickerSteps::kCarSticker;
-        break;
-    case kAnimationSticker: {
-        const pb::Car* car = shownCar();
-        const int font = car != nullptr ? knownStickerFont(car->team_sticker_font()) : 0;
-        const std::string name = stickerName();
-        stepStickerAnimation(window, m_picture, m_sticker, {true, 0, name, font}, name);
-        break;
-    }
-    case kAnimationDone:
-        offerOkAfterAnimation(window);
-        break;
-    default:
-        break;
-    }
-    return kCtrlNothing;
+}
+
+void CC121_3_9::stepSticker() {
+    const pb::Car* car = shownCar();
+    const int font = car != nullptr ? knownStickerFont(car->team_sticker_font()) : 0;
+    const std::string name = stickerName();
+    stepStickerAnimation(m_window, m_picture, m_sticker, {true, 0, name, font}, name);
 }
 
 void CC121_3_9::onPressImpl() {

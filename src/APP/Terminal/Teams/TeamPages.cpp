@@ -153,6 +153,29 @@ bool CStickerWindowPage::prepareStickerWindow() {
     return m_picture.make(m_rCar2D, m_window, shownCar(), m_niPictureHeight);
 }
 
+int CStickerWindowPage::onCtrlImpl(int reason) {
+    startWindowAnimation(m_window, m_bAnimStarted);
+    if (reason == kReasonCountdown) {
+        onCountdownEnd();
+        return pressFinish();
+    }
+    m_picture.turn(m_rCar2D);
+    switch (m_window.getInt("flg_Anime")) {
+    case kAnimationStart:
+        m_sticker.step = StickerSteps::kCarSticker;
+        break;
+    case kAnimationSticker:
+        stepSticker();
+        break;
+    case kAnimationDone:
+        offerOkAfterAnimation(m_window);
+        break;
+    default:
+        break;
+    }
+    return kCtrlNothing;
+}
+
 void CStickerWindowPage::onPreTerm() {
     m_picture.release(m_rCar2D, m_window);
 }

@@ -91,6 +91,13 @@ protected:
     /// The window before it comes in: its sticker font, the pause before the name, the animation not started, OK
     /// hidden, and the car's picture. False while the picture is made; without a car there is none.
     bool prepareStickerWindow();
+    /// A frame of the window: its animation starts once, the countdown presses finish, the car turns and takes its
+    /// sticker, and OK follows the animation's end.
+    int onCtrlImpl(int reason) override;
+    /// The animation's sticker step, once a frame while it lasts: the car takes its sticker, then the name follows.
+    virtual void stepSticker() = 0;
+    /// At the countdown's end, before the finish is pressed.
+    virtual void onCountdownEnd() {}
     void onPreTerm() override;
 
     CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
@@ -300,8 +307,9 @@ public:
 private:
     void onInitImpl() override;
     bool onWaitImpl() override;
-    int onCtrlImpl(int reason) override;
     void onPressImpl() override;
+    void stepSticker() override;
+    void onCountdownEnd() override;
 
     std::string stickerName();
 

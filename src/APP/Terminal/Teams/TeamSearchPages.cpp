@@ -206,6 +206,26 @@ namespace {
 constexpr int kPrevPageButton = 1;
 constexpr int kNextPageButton = 2;
 
+/// A press of a list's page button starts its scroll by a page: its buttons and the list wait for the scroll's end,
+/// and the list is laid out for the page that comes in. `turn` moves the shown page, back before the lay-out or on
+/// after it.
+template <class Turn, class Refresh>
+void ScrollByPage(bool back, CTLayoutSelectEventInOut& buttons, CTLayoutSelectEventInOut& list, Turn turn,
+                  Refresh refresh) {
+    buttons.disableEvent();
+    list.disableEvent();
+    playTerminalSe(kTonePaging);
+    if (back) {
+        turn();
+        refresh();
+    } else {
+        refresh();
+        turn();
+    }
+    list.update();
+    list.setInt("set_start_scroll", kScrollStart);
+}
+
 }  // namespace
 
 void CC121_4_3::onInitImpl() {
@@ -309,18 +329,17 @@ void CC121_4_3::onPressImpl() {
     const int id = list().takeSelectedId();
     if (id == kPrevPageButton || id == kNextPageButton) {
         m_niScroll = 1;
-        m_buttons.disableEvent();
-        list().disableEvent();
-        playTerminalSe(kTonePaging);
-        if (id == kPrevPageButton) {
-            m_pTerminalTeamInfo->PrevPage(TerminalTeamListInfo::kPerPage);
-            refreshPage(true, false);
-        } else {
-            refreshPage(true, false);
-            m_pTerminalTeamInfo->NextPage();
-        }
-        list().update();
-        list().setInt("set_start_scroll", kScrollStart);
+        const bool back = id == kPrevPageButton;
+        ScrollByPage(
+            back, m_buttons, list(),
+            [&] {
+                if (back) {
+                    m_pTerminalTeamInfo->PrevPage(TerminalTeamListInfo::kPerPage);
+                } else {
+                    m_pTerminalTeamInfo->NextPage();
+                }
+            },
+            [&] { refreshPage(true, false); });
         return;
     }
     if (id < 10) {
@@ -529,18 +548,17 @@ void CC121_4_4::onPressImpl() {
     const int id = list().takeSelectedId();
     if (id == kPrevPageButton || id == kNextPageButton) {
         m_niScroll = 1;
-        m_buttons.disableEvent();
-        list().disableEvent();
-        playTerminalSe(kTonePaging);
-        if (id == kPrevPageButton) {
-            m_pTerminalTeamCarInfo->PrevPage(kMembersPerPage);
-            refreshPage(true, false);
-        } else {
-            refreshPage(true, false);
-            m_pTerminalTeamCarInfo->NextPage();
-        }
-        list().update();
-        list().setInt("set_start_scroll", kScrollStart);
+        const bool back = id == kPrevPageButton;
+        ScrollByPage(
+            back, m_buttons, list(),
+            [&] {
+                if (back) {
+                    m_pTerminalTeamCarInfo->PrevPage(kMembersPerPage);
+                } else {
+                    m_pTerminalTeamCarInfo->NextPage();
+                }
+            },
+            [&] { refreshPage(true, false); });
         return;
     }
     if (id < 100) {

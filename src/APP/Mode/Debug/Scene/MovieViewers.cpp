@@ -57,6 +57,25 @@ std::string MoviePath(const std::string& folder) {
     return std::string(kMovieRoot) + folder + "/movie.MED";
 }
 
+/// A viewer's frame: cleared while it is idle, its list while it lists, `play` while a movie plays, and nothing while
+/// it loads.
+template <class Viewer, class Play>
+void DrawViewer(int state, const MovieFolderList& list, Play play) {
+    switch (state) {
+    case Viewer::kIdle:
+        ClearFrame();
+        break;
+    case Viewer::kList:
+        DrawListText(list);
+        break;
+    case Viewer::kPlaying:
+        play();
+        break;
+    default:
+        break;
+    }
+}
+
 }  // namespace
 
 TestRusk_y::TestRusk_y() : DeveloperMode("TestRusk_y") {
@@ -125,19 +144,7 @@ void TestRusk_y::Play() {
 }
 
 void TestRusk_y::draw() {
-    switch (m_niState) {
-    case kIdle:
-        ClearFrame();
-        break;
-    case kList:
-        DrawListText(m_list);
-        break;
-    case kPlaying:
-        DrawEventEditor(Game::kSceneRace);
-        break;
-    default:
-        break;
-    }
+    DrawViewer<TestRusk_y>(m_niState, m_list, [] { DrawEventEditor(Game::kSceneRace); });
 }
 
 TestRusk_y2::TestRusk_y2() : DeveloperMode("TestRusk_y2") {
@@ -283,19 +290,7 @@ void TestRusk_y2::DrawPreview() {
 }
 
 void TestRusk_y2::draw() {
-    switch (m_niState) {
-    case kIdle:
-        ClearFrame();
-        break;
-    case kList:
-        DrawListText(m_list);
-        break;
-    case kPlaying:
-        DrawPreview();
-        break;
-    default:
-        break;
-    }
+    DrawViewer<TestRusk_y2>(m_niState, m_list, [this] { DrawPreview(); });
 }
 
 }  // namespace Mode
