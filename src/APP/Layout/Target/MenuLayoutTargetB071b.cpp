@@ -8,6 +8,7 @@
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Base/LayoutTimerObject.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
+#include "APP/Layout/Base/SubState.h"
 #include "APP/Layout/Menu/MenuLayoutBG.h"
 #include "APP/Layout/Menu/MenuLayoutCover.h"
 #include "APP/Layout/Menu/MenuScreen.h"
@@ -18,6 +19,9 @@
 #include "APP/System/Version/VersionInfo.h"
 
 namespace {
+
+using layout::SetSubState;
+using layout::SubStateAs;
 
 namespace pb = k529::protobuf;
 using namespace target_screen;
@@ -203,8 +207,8 @@ void MenuLayoutTargetB071b::ModeTutorial() {
 void MenuLayoutTargetB071b::ModeLevelSel() {
     Timer().Update();
     AddMenuLayoutText("sub_txt00", "");
-    switch (m_niSubState) {
-    case 0: {
+    switch (SubStateAs<ChoiceStep>(m_niSubState)) {
+    case ChoiceStep::Prepare: {
         if (!menu::HasContent(m_level)) {
             break;
         }
@@ -229,16 +233,16 @@ void MenuLayoutTargetB071b::ModeLevelSel() {
         if (accessor != nullptr) {
             accessor->m_bCrownBattle = false;
         }
-        m_niSubState = 1;
+        SetSubState(m_niSubState, ChoiceStep::WaitIn);
         break;
     }
-    case 1:
+    case ChoiceStep::WaitIn:
         m_SelLevel = menu::GetInt(m_level, "get_cur_pos");
         if (m_level.IsInEnd()) {
-            m_niSubState = 2;
+            SetSubState(m_niSubState, ChoiceStep::Choose);
         }
         break;
-    case 2: {
+    case ChoiceStep::Choose: {
         const bool resting = menu::GetInt(m_level, "get_scene_scroll") == 0;
         bool moved = false;
         if (resting && Key(GameInput::kCursorLeft)) {
@@ -257,18 +261,19 @@ void MenuLayoutTargetB071b::ModeLevelSel() {
         if (Timer().IsTimeUp()) {
             m_Endid = kEndGhostList;
             SelectEnd(m_level, Leave::TimeUp);
-            m_niSubState = 3;
+            SetSubState(m_niSubState, ChoiceStep::Leave);
         } else if (!moved && resting && Key(GameInput::kCursorAccel)) {
             m_Endid = m_SelLevel == kCrownEntry ? kEndCrownList : kEndGhostList;
             SelectEnd(m_level, Leave::Decide);
-            m_niSubState = 3;
+            SetSubState(m_niSubState, ChoiceStep::Leave);
         } else if (!moved && resting && Key(GameInput::kCursorBrake)) {
             m_Endid = kEndBack;
             SelectEnd(m_level, Leave::Back);
-            m_niSubState = 3;
+            SetSubState(m_niSubState, ChoiceStep::Leave);
         }
         break;
     }
+    case ChoiceStep::Leave:
     default:
         if (m_level.IsOutEnd()) {
             TargetDataAccessor* accessor = TargetDataAccessor::GetInstance();
@@ -295,10 +300,10 @@ void MenuLayoutTargetB071b::ModeLevelSel() {
 
 void MenuLayoutTargetB071b::ModeAreaSel() {
     Timer().Update();
-    switch (m_niSubState) {
-    case 0:
+    switch (SubStateAs<ChoiceStep>(m_niSubState)) {
+    case ChoiceStep::Prepare:
         m_area.CleanFontCache();
-        m_niSubState = 1;
+        SetSubState(m_niSubState, ChoiceStep::WaitIn);
         PrepareCover(kAreaTitle);
         if (MenuLayoutCover* cover = Cover()) {
             cover->SetSubInfo(0, 0);
@@ -325,16 +330,16 @@ void MenuLayoutTargetB071b::ModeAreaSel() {
         m_area.In();
         m_area.SetDrawEnable(true);
         break;
-    case 1:
+    case ChoiceStep::WaitIn:
         if (m_area.IsInEnd()) {
             if (menu::HasContent(m_area)) {
                 m_SelAreaId = menu::GetInt(m_area, "displayed_area_id04");
                 m_SelCoursePos = menu::GetInt(m_area, "get_cur_pos");
             }
-            m_niSubState = 2;
+            SetSubState(m_niSubState, ChoiceStep::Choose);
         }
         break;
-    case 2: {
+    case ChoiceStep::Choose: {
         m_bAreaTimeUp = false;
         if (Key(GameInput::kCursorLeft)) {
             menu::SetInt(m_area, "sel_select00_next", -1);
@@ -343,17 +348,17 @@ void MenuLayoutTargetB071b::ModeAreaSel() {
         } else if (Key(GameInput::kCursorAccel)) {
             m_bAreaBack = false;
             SelectEnd(m_area, Leave::Decide);
-            m_niSubState = 3;
+            SetSubState(m_niSubState, ChoiceStep::Leave);
         } else if (Key(GameInput::kCursorBrake)) {
             m_bAreaBack = true;
             SelectEnd(m_area, Leave::Back);
-            m_niSubState = 3;
+            SetSubState(m_niSubState, ChoiceStep::Leave);
         }
-        if (m_niSubState == 2 && Timer().IsTimeUp()) {
+        if (SubStateAs<ChoiceStep>(m_niSubState) == ChoiceStep::Choose && Timer().IsTimeUp()) {
             m_bAreaBack = false;
             m_bAreaTimeUp = true;
             SelectEnd(m_area, Leave::TimeUp);
-            m_niSubState = 3;
+            SetSubState(m_niSubState, ChoiceStep::Leave);
         }
         const int before = m_SelAreaId;
         m_SelAreaId = menu::GetInt(m_area, "displayed_area_id04");
@@ -363,6 +368,7 @@ void MenuLayoutTargetB071b::ModeAreaSel() {
         }
         break;
     }
+    case ChoiceStep::Leave:
     default:
         if (m_area.IsOutEnd()) {
             if (m_bAreaTimeUp || Timer().IsTimeUp()) {
@@ -426,10 +432,10 @@ void MenuLayoutTargetB071b::ModeGhostList() {
     Timer().Update();
     MenuLayoutCover* cover = Cover();
     const TargetGhostCarData* list = GhostSummary();
-    switch (m_niSubState) {
-    case 0:
+    switch (SubStateAs<ChoiceStep>(m_niSubState)) {
+    case ChoiceStep::Prepare:
         m_ghost.CleanFontCache();
-        m_niSubState = 1;
+        SetSubState(m_niSubState, ChoiceStep::WaitIn);
         PrepareCover(kGhostTitle);
         if (cover != nullptr) {
             cover->In();
@@ -442,16 +448,16 @@ void MenuLayoutTargetB071b::ModeGhostList() {
         m_ghost.In();
         m_ghost.SetDrawEnable(true);
         break;
-    case 1:
+    case ChoiceStep::WaitIn:
         if (m_ghost.IsInEnd()) {
             m_skip.SetCursor(menu::GetInt(m_ghost, "get_cur_pos"));
             if (Timer().IsPaused()) {
                 Timer().SetPause(false);
             }
-            m_niSubState = 2;
+            SetSubState(m_niSubState, ChoiceStep::Choose);
         }
         break;
-    case 2: {
+    case ChoiceStep::Choose: {
         if (list == nullptr) {
             break;
         }
@@ -462,7 +468,7 @@ void MenuLayoutTargetB071b::ModeGhostList() {
         SelectEnd(m_ghost, choice == Choice::Decide ? Leave::Decide
                            : choice == Choice::Back ? Leave::Back
                                                     : Leave::TimeUp);
-        m_niSubState = choice == Choice::Back ? 4 : 3;
+        SetSubState(m_niSubState, choice == Choice::Back ? ChoiceStep::LeaveBack : ChoiceStep::Leave);
         if (m_pParts != nullptr && m_pParts->background != nullptr) {
             m_pParts->background->In();
         }
@@ -471,7 +477,7 @@ void MenuLayoutTargetB071b::ModeGhostList() {
         }
         break;
     }
-    case 3:
+    case ChoiceStep::Leave:
         if (m_ghost.IsOutEnd()) {
             if (cover != nullptr) {
                 cover->Out();
@@ -480,6 +486,7 @@ void MenuLayoutTargetB071b::ModeGhostList() {
             SetStep(&MenuLayoutTargetB071b::ModeEnd);
         }
         break;
+    case ChoiceStep::LeaveBack:
     default:
         if (m_ghost.IsOutEnd()) {
             m_bRestore = true;
@@ -505,27 +512,28 @@ void MenuLayoutTargetB071b::SelectGhost() {
 }
 
 void MenuLayoutTargetB071b::ModeCrownCarLoad() {
-    switch (m_niSubState) {
-    case 0:
+    switch (SubStateAs<CrownLoadStep>(m_niSubState)) {
+    case CrownLoadStep::RemoveCars:
         m_pictures.RemoveCars();
-        m_niSubState = 1;
+        SetSubState(m_niSubState, CrownLoadStep::Pause);
         break;
-    case 1:
-        m_niSubState = 2;
+    case CrownLoadStep::Pause:
+        SetSubState(m_niSubState, CrownLoadStep::Start);
         break;
-    case 2: {
+    case CrownLoadStep::Start: {
         const TargetGhostCarData* list = CrownList();
         m_pictures.Start(list != nullptr ? std::min(list->GetEntryCount(), kListLength) : 0);
-        m_niSubState = 3;
+        SetSubState(m_niSubState, CrownLoadStep::Load);
         break;
     }
-    case 3: {
+    case CrownLoadStep::Load: {
         const TargetGhostCarData* list = CrownList();
         if (list == nullptr || m_pictures.Step(*list)) {
-            m_niSubState = 4;
+            SetSubState(m_niSubState, CrownLoadStep::Done);
         }
         break;
     }
+    case CrownLoadStep::Done:
     default:
         SetStep(&MenuLayoutTargetB071b::ModeCrownList);
         break;
@@ -542,11 +550,11 @@ void MenuLayoutTargetB071b::ModeCrownList() {
         SetStep(&MenuLayoutTargetB071b::ModeLevelSel);
         return;
     }
-    switch (m_niSubState) {
-    case 0:
+    switch (SubStateAs<ChoiceStep>(m_niSubState)) {
+    case ChoiceStep::Prepare:
         m_crown.CleanFontCache();
         TargetDataAccessor::UpdateCrownFlags(*list);
-        m_niSubState = 1;
+        SetSubState(m_niSubState, ChoiceStep::WaitIn);
         PrepareCover(kCrownTitle);
         if (cover != nullptr) {
             cover->In();
@@ -558,13 +566,13 @@ void MenuLayoutTargetB071b::ModeCrownList() {
         m_crown.SetDrawEnable(true);
         m_crown.In();
         break;
-    case 1:
+    case ChoiceStep::WaitIn:
         if (m_crown.IsInEnd()) {
             m_skip.SetCursor(menu::GetInt(m_crown, "get_cur_pos"));
-            m_niSubState = 2;
+            SetSubState(m_niSubState, ChoiceStep::Choose);
         }
         break;
-    case 2: {
+    case ChoiceStep::Choose: {
         const Choice choice = m_skip.Update(m_crown, *list, m_pInput.get());
         if (choice == Choice::None) {
             break;
@@ -572,10 +580,10 @@ void MenuLayoutTargetB071b::ModeCrownList() {
         SelectEnd(m_crown, choice == Choice::Decide ? Leave::Decide
                            : choice == Choice::Back ? Leave::Back
                                                     : Leave::TimeUp);
-        m_niSubState = choice == Choice::Back ? 4 : 3;
+        SetSubState(m_niSubState, choice == Choice::Back ? ChoiceStep::LeaveBack : ChoiceStep::Leave);
         break;
     }
-    case 3:
+    case ChoiceStep::Leave:
         if (m_crown.IsOutEnd()) {
             if (cover != nullptr) {
                 cover->Out();
@@ -588,6 +596,7 @@ void MenuLayoutTargetB071b::ModeCrownList() {
             SetStep(&MenuLayoutTargetB071b::ModeEnd);
         }
         break;
+    case ChoiceStep::LeaveBack:
     default:
         if (m_crown.IsOutEnd()) {
             TargetDataAccessor::GetInstance()->m_bCrownBattle = false;

@@ -52,6 +52,8 @@ private:
     bool AreMoviesUpdated() const override { return !IsEnd(); }
 
     using Step = void (MenuLayoutTargetB071b::*)();
+    /// The steps of the crown holders' cars, one a frame, before their list.
+    enum class CrownLoadStep : int { RemoveCars = 0, Pause = 1, Start = 2, Load = 3, Done = 4 };
     using Choice = TargetSkipList::Choice;
 
     void SetStep(Step step);

@@ -64,14 +64,6 @@ private:
 
     using Step = void (MenuLayoutTargetB071c::*)();
 
-    /// The steps of the menu, the lists and the area map: the movie comes in, takes the keys and goes out.
-    enum class ChoiceStep : int {
-        Prepare = 0,
-        WaitIn = 1,
-        Choose = 2,
-        Leave = 3,      ///< Out forward; in the menu, out by any key.
-        LeaveBack = 4,  ///< Out back to the step before.
-    };
     /// The steps of the ghost list that a history entry asks for, under the network wait.
     enum class GhostListStep : int { ShowWait = 0, WaitShown = 1, WaitList = 2, Draw = 3, WaitHidden = 4 };
 

@@ -23,6 +23,15 @@ namespace target_screen {
 /// How a choice is left.
 enum class Leave : int { Decide = 0, Back = 1, TimeUp = 2 };
 
+/// The steps of a choice: its movie comes in, takes the keys and goes out.
+enum class ChoiceStep : int {
+    Prepare = 0,
+    WaitIn = 1,
+    Choose = 2,
+    Leave = 3,      ///< Out forward; where a choice has no way back, out by any key.
+    LeaveBack = 4,  ///< Out back to the step before.
+};
+
 inline constexpr int kBank = 94;  ///< The target screens' movies.
 inline constexpr int kToneMove = 15;
 inline constexpr int kToneRefused = 21;
