@@ -14,6 +14,7 @@
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Base/LayoutTimerObject.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
+#include "APP/Layout/Base/SubState.h"
 #include "APP/Layout/Menu/MenuLayoutCover.h"
 #include "APP/Layout/Menu/MenuScreen.h"
 #include "APP/Layout/MenuUtil/Text/MenuStrUtil.h"
@@ -26,6 +27,9 @@
 #include "common/Text.h"
 
 namespace {
+
+using layout::SetSubState;
+using layout::SubStateAs;
 
 namespace pb = k529::protobuf;
 using namespace target_screen;
@@ -279,9 +283,9 @@ void MenuLayoutTargetB073::PrepareTitle() {
 }
 
 void MenuLayoutTargetB073::ModeTitle() {
-    switch (m_niSubState) {
-    case 0:
-        m_niSubState = 1;
+    switch (SubStateAs<TitleStep>(m_niSubState)) {
+    case TitleStep::Show:
+        SetSubState(m_niSubState, TitleStep::Play);
         PrepareTitle();
         m_title.In();
         m_title.SetDrawEnable(true);
@@ -290,18 +294,19 @@ void MenuLayoutTargetB073::ModeTitle() {
         }
         m_niCounter = kTitleFrames;
         break;
-    case 1: {
+    case TitleStep::Play: {
         const int animation = menu::GetInt(m_title, "flg_anime");
         const bool long_enough = m_niCounter <= 1;
         --m_niCounter;
         if (long_enough && m_title.IsInEnd() && animation == kTitleAnimationDone) {
             m_title.Out();
-            m_niSubState = 2;
+            SetSubState(m_niSubState, TitleStep::WaitOut);
         } else if (m_title.IsOutEnd()) {
-            m_niSubState = 2;
+            SetSubState(m_niSubState, TitleStep::WaitOut);
         }
         break;
     }
+    case TitleStep::WaitOut:
     default:
         if (m_title.IsOutEnd()) {
             SetStep(&MenuLayoutTargetB073::Mode4);
@@ -398,8 +403,8 @@ void MenuLayoutTargetB073::Mode4() {
     m_CarUtilEx.Update();
     MenuLayoutCover* cover = Cover();
     TargetDataAccessor* accessor = TargetDataAccessor::GetInstance();
-    switch (m_niSubState) {
-    case 0:
+    switch (SubStateAs<ViewStep>(m_niSubState)) {
+    case ViewStep::Prepare:
         if (cover != nullptr) {
             cover->SetHeaderLock(false);
             cover->SetHeaderType(kFirstHeader);
@@ -419,16 +424,16 @@ void MenuLayoutTargetB073::Mode4() {
         }
         m_param.setParamProCar(m_shown.car, false, true);
         m_pCar = &m_shown.car;
-        m_niSubState = 1;
+        SetSubState(m_niSubState, ViewStep::SetCar);
         break;
-    case 1:
+    case ViewStep::SetCar:
         m_CarUtilEx.SetMotionFrame(kMotionFrame);
         m_CarUtilEx.SetMotion(kMotion, 1);
         m_CarUtilEx.SetCar(0, 0, &m_param);
         m_CarUtilEx.SetRenderIndex(0);
-        m_niSubState = 2;
+        SetSubState(m_niSubState, ViewStep::WaitCar);
         break;
-    case 2: {
+    case ViewStep::WaitCar: {
         CarDispManager* cars = CarDispManager::GetInstance();
         // Without a car display there is no picture to wait for; the choice is shown all the same.
         if (cars == nullptr || (!cars->IsLoading() && m_CarUtilEx.GetTextureRenderID() != -1)) {
@@ -437,11 +442,11 @@ void MenuLayoutTargetB073::Mode4() {
             if (cover != nullptr) {
                 cover->In();
             }
-            m_niSubState = 3;
+            SetSubState(m_niSubState, ViewStep::Choose);
         }
         break;
     }
-    case 3: {
+    case ViewStep::Choose: {
         if (m_pCar != nullptr) {
             m_CarUtilEx.SetupAura(0, m_pCar, 0);
         }
@@ -474,6 +479,7 @@ void MenuLayoutTargetB073::Mode4() {
         }
         break;
     }
+    case ViewStep::Leave:
     default:
         if (m_view.IsOutEnd()) {
             Finish();
@@ -506,7 +512,7 @@ void MenuLayoutTargetB073::Decide(bool timeUp) {
     }
     m_view.Out();
     m_view.PlaySE(kToneDecide);
-    m_niSubState = 4;
+    SetSubState(m_niSubState, ViewStep::Leave);
     if (cover != nullptr) {
         cover->SetHeaderLock(false);
     }

@@ -50,6 +50,10 @@ private:
     bool AreMoviesUpdated() const override { return !IsEnd(); }
 
     using Step = void (MenuLayoutTargetB073::*)();
+    /// The steps of the competition's title.
+    enum class TitleStep : int { Show = 0, Play = 1, WaitOut = 2 };
+    /// The steps of the competition's ghost: its car is set up and shown, and the player says yes or no.
+    enum class ViewStep : int { Prepare = 0, SetCar = 1, WaitCar = 2, Choose = 3, Leave = 4 };
 
     void SetStep(Step step);
     void ModeLoadWait();
