@@ -10,6 +10,7 @@
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Base/LayoutTimerObject.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
+#include "APP/Layout/Base/SubState.h"
 #include "APP/Layout/Menu/MenuLayoutBG.h"
 #include "APP/Layout/Menu/MenuLayoutCover.h"
 #include "APP/Layout/Menu/MenuScreen.h"
@@ -23,6 +24,9 @@
 #include "APP/System/Log/Log.h"
 
 namespace {
+
+using layout::SetSubState;
+using layout::SubStateAs;
 
 namespace pb = k529::protobuf;
 using Mode::ESystemState;
@@ -253,7 +257,7 @@ void MenuLayoutTarget2::Select() {
     const TargetDataAccessor* accessor = TargetDataAccessor::GetInstance();
     const bool hasRecords = accessor != nullptr && accessor->HasBattleRecords();
 
-    if (m_niSubState == 0) {
+    if (SubStateAs<SelectStep>(m_niSubState) == SelectStep::Choose) {
         PrepareVariables();
         WriteCompetitionItem(phase);
         if (!m_movie.IsInEnd()) {
@@ -291,12 +295,12 @@ void MenuLayoutTarget2::Select() {
                 if (MenuLayoutCover* cover = Cover()) {
                     cover->Out();
                 }
-                m_niSubState = 1;
+                SetSubState(m_niSubState, SelectStep::WaitOut);
             }
         }
-    } else if (m_niSubState == 1) {
+    } else if (SubStateAs<SelectStep>(m_niSubState) == SelectStep::WaitOut) {
         if (m_movie.IsOutEnd()) {
-            m_niSubState = 0;
+            SetSubState(m_niSubState, SelectStep::Choose);
             if (timer.IsTimeUp()) {
                 TargetMenuState::SetRootId(kRootTimeUp);
                 SetStep(&MenuLayoutTarget2::Exit);
@@ -313,12 +317,12 @@ void MenuLayoutTarget2::Select() {
 }
 
 void MenuLayoutTarget2::Exit() {
-    if (m_niSubState == 0) {
+    if (SubStateAs<ExitStep>(m_niSubState) == ExitStep::Out) {
         m_movie.Out();
         if (MenuLayoutCover* cover = Cover()) {
             cover->Out();
         }
-        m_niSubState = 1;
+        SetSubState(m_niSubState, ExitStep::WaitOut);
     } else if (m_movie.IsOutEnd()) {
         SetStep(&MenuLayoutTarget2::End);
     }
@@ -338,41 +342,41 @@ void MenuLayoutTarget2::Run() {
         return;
     }
     const bool back = screen->GetEndId() == screen->GetBackEndId();
-    switch (m_niSubState) {
-    case 0:
+    switch (SubStateAs<RunStep>(m_niSubState)) {
+    case RunStep::Start:
         screen->Start();
-        m_niSubState = 1;
+        SetSubState(m_niSubState, RunStep::Pause);
         break;
-    case 1:
-        m_niSubState = 2;
+    case RunStep::Pause:
+        SetSubState(m_niSubState, RunStep::WaitEnd);
         break;
-    case 2:
+    case RunStep::WaitEnd:
         if (screen->IsEnd()) {
-            m_niSubState = 3;
+            SetSubState(m_niSubState, RunStep::CheckLock);
             m_dataCheck = DataCheck::Ask;
         }
         break;
-    case 3:
+    case RunStep::CheckLock:
         if (back) {
-            m_niSubState = 4;
+            SetSubState(m_niSubState, RunStep::HandOver);
             break;
         }
-        DataCheckWait(3);
+        DataCheckWait(RunStep::HandOver);
         if (m_pStep != &MenuLayoutTarget2::Run) {
             // The lock was refused: the menu comes back with a fresh countdown.
             Start();
             screen->Remove();
         }
         break;
-    case 4:
+    case RunStep::HandOver:
         // The revenges screen takes one frame more between its removal and the hand-over.
         if (m_niRunning == kRevengesAndHistory) {
             screen->Remove();
-            m_niSubState = 5;
+            SetSubState(m_niSubState, RunStep::HandOverRemoved);
             break;
         }
         [[fallthrough]];
-    case 5: {
+    case RunStep::HandOverRemoved: {
         if (m_niRunning != kRevengesAndHistory) {
             screen->Remove();
         }
@@ -388,7 +392,7 @@ void MenuLayoutTarget2::Run() {
     }
 }
 
-void MenuLayoutTarget2::DataCheckWait(int subState) {
+void MenuLayoutTarget2::DataCheckWait(RunStep done) {
     if (m_pMessage != nullptr) {
         menu::SetInt(*m_pMessage, kMessageKind, 0);
     }
@@ -406,7 +410,7 @@ void MenuLayoutTarget2::DataCheckWait(int subState) {
             root == pb::GHOST_CHALLENGE || root == pb::GHOST_APPOINTMENT || root == pb::GHOST_COMPETITION;
         if (exempt || !net->IsCrownCar(carId, area)) {
             m_dataCheck = DataCheck::Done;
-            m_niSubState = subState + 1;
+            SetSubState(m_niSubState, done);
             break;
         }
         net->TryLockGhost(carId, area);
@@ -430,7 +434,7 @@ void MenuLayoutTarget2::DataCheckWait(int subState) {
         if (state == ESystemState_OK || state == ESystemState_NG) {
             // A bad answer lets the choice stand, as a granted lock does.
             m_dataCheck = DataCheck::Done;
-            m_niSubState = subState + 1;
+            SetSubState(m_niSubState, done);
             break;
         }
         m_dataCheck = DataCheck::Refused;
@@ -469,7 +473,7 @@ void MenuLayoutTarget2::DataCheckWait(int subState) {
         }
         break;
     case DataCheck::Done:
-        m_niSubState = subState + 1;
+        SetSubState(m_niSubState, done);
         break;
     }
 }

@@ -75,6 +75,20 @@ public:
 private:
     using Step = void (MenuLayoutTarget2::*)();
 
+    /// The steps of the menu: it takes the keys until a choice, then goes out.
+    enum class SelectStep : int { Choose = 0, WaitOut = 1 };
+    /// The steps of the way out on time-up.
+    enum class ExitStep : int { Out = 0, WaitOut = 1 };
+    /// The steps of a screen's run.
+    enum class RunStep : int {
+        Start = 0,
+        Pause = 1,
+        WaitEnd = 2,
+        CheckLock = 3,        ///< The ghost lock, unless the screen was left backwards.
+        HandOver = 4,         ///< The screen is removed; back to the menu, or the end.
+        HandOverRemoved = 5,  ///< The revenges screen's hand-over, a frame after its removal.
+    };
+
     /// The menu movie and the screens, then the current step.
     void OnUpdate() override;
     void SetStep(Step step);
@@ -83,7 +97,8 @@ private:
     void Exit();
     void End();
     void Run();
-    void DataCheckWait(int subState);
+    /// The ghost lock; once it is settled, the run goes on to `done`.
+    void DataCheckWait(RunStep done);
 
     void PrepareVariables();
     void WriteCompetitionItem(int phase);
