@@ -241,5 +241,76 @@ TEST_F(LayoutScreenTest, AFlowTakesItsPartsThroughTheLifeCycleButDrawsOnlyItsOwn
     EXPECT_FALSE(flow.second.IsEnd()) << "a new Create creates the parts afresh";
 }
 
+/// One movie and a file of its own, which takes as many steps to load as it is given; it ends by its own count.
+class WithFile final : public LayoutScreen {
+public:
+    WithFile() { AddMovie(movie); }
+
+    using LayoutScreen::UpdateMovies;
+
+    bool IsEnd() const override { return updates >= 2; }
+    void OnUpdate() override { ++updates; }
+    bool IsLoadingFiles() override {
+        ++fileSteps;
+        return fileSteps < fileStepsToLoad;
+    }
+
+    FlashCommonInOut movie{"TEST/FRONT"};
+    int fileStepsToLoad = 0;
+    int fileSteps = 0;
+    int updates = 0;
+};
+
+TEST_F(LayoutScreenTest, AScreenLoadsItsOwnFilesBesideItsMoviesAndMayStepThemWithoutItsWork) {
+    WithFile screen;
+    screen.fileStepsToLoad = 1000;
+    screen.Create();
+    EXPECT_TRUE(screen.IsLoading());
+    EXPECT_EQ(screen.fileSteps, 1) << "the file takes its step while the movie still loads";
+    ASSERT_TRUE(WaitUntil([&] { return screen.UpdateMovies(), screen.movie.IsCreated(); }));
+    EXPECT_EQ(screen.updates, 0) << "the movies' step is not the screen's";
+    EXPECT_TRUE(screen.IsLoading()) << "the movie has loaded, the file not";
+    screen.fileStepsToLoad = screen.fileSteps + 2;
+    EXPECT_TRUE(screen.IsLoading());
+    EXPECT_FALSE(screen.IsLoading());
+
+    screen.movie.In();
+    screen.UpdateMovies();
+    EXPECT_TRUE(screen.movie.IsInOutPlaying()) << "the request was written by the movies' step";
+
+    const LayoutScreen& base = screen;
+    EXPECT_FALSE(base.IsEnd());
+    screen.Update();
+    screen.Update();
+    EXPECT_TRUE(base.IsEnd()) << "the screen's own end answers through the skeleton";
+}
+
+/// Two movies that are released together.
+class Together final : public LayoutScreen {
+public:
+    Together() {
+        AddMovie(back);
+        AddMovie(front);
+    }
+
+    bool IsRemoving() const override { return IsEveryMovieRemoving(); }
+
+    FlashCommonInOut back{"TEST/BACK"};
+    FlashCommonInOut front{"TEST/FRONT"};
+};
+
+TEST_F(LayoutScreenTest, AScreenWhoseMoviesGoTogetherIsRemovingOnlyWhileEveryOneIs) {
+    Together screen;
+    screen.Create();
+    ASSERT_TRUE(WaitUntil([&] { return screen.Update(), !screen.IsLoading(); }));
+    screen.front.Remove();
+    EXPECT_FALSE(screen.IsRemoving());
+    EXPECT_TRUE(screen.LayoutScreen::IsRemoving()) << "where the skeleton waits for any";
+    screen.back.Remove();
+    EXPECT_TRUE(screen.IsRemoving());
+    screen.Update();
+    EXPECT_FALSE(screen.IsRemoving());
+}
+
 }  // namespace
 }  // namespace test

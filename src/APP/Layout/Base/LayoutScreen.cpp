@@ -56,7 +56,7 @@ bool LayoutScreen::IsLoading() {
     for (LayoutScreen* part : m_parts) {
         loading = part->IsLoading() || loading;
     }
-    return loading;
+    return IsLoadingFiles() || loading;
 }
 
 void LayoutScreen::Remove() {
@@ -85,17 +85,25 @@ void LayoutScreen::RemoveAtOnce() {
     }
 }
 
+bool LayoutScreen::IsEveryMovieRemoving() const {
+    return std::ranges::all_of(m_movies, [](const MenuLayoutStartSelFlashBase* movie) { return movie->IsRemoving(); });
+}
+
 void LayoutScreen::Update() {
     OnStep();
     if (AreMoviesUpdated()) {
-        for (MenuLayoutStartSelFlashBase* movie : m_movies) {
-            movie->Update();
-        }
-        for (LayoutScreen* part : m_parts) {
-            part->Update();
-        }
+        UpdateMovies();
     }
     OnUpdate();
+}
+
+void LayoutScreen::UpdateMovies() {
+    for (MenuLayoutStartSelFlashBase* movie : m_movies) {
+        movie->Update();
+    }
+    for (LayoutScreen* part : m_parts) {
+        part->Update();
+    }
 }
 
 void LayoutScreen::Draw() {

@@ -35,7 +35,8 @@ public:
 
     /// Starts loading every movie, updated but not drawn, and clears the end.
     virtual void Create();
-    /// Takes the loading of every movie and part a step further; true while one of them has not loaded.
+    /// Takes the loading of every movie and part, then of the screen's own files, a step further; true while one of
+    /// them has not loaded.
     virtual bool IsLoading();
     /// The next Updates release the movies, and the parts theirs.
     virtual void Remove();
@@ -70,6 +71,15 @@ protected:
     virtual void OnStep() {}
     /// Asked after OnStep: false holds the movies and the parts still in this frame, as a screen that has ended may.
     virtual bool AreMoviesUpdated() const { return true; }
+    /// What the screen loads beside its movies (pictures, motions), taken a step further after them; true while it
+    /// has not loaded.
+    virtual bool IsLoadingFiles() { return false; }
+
+    /// Every movie, then every part: the frame's step of Update without the screen's own work, for a screen whose
+    /// step of a frame is its own.
+    void UpdateMovies();
+    /// For a screen whose movies go together: true only while every one of them is still being released.
+    bool IsEveryMovieRemoving() const;
 
     /// Starts loading every movie, updated, and drawn or not, then creates every part; clears the end.
     void CreateMovies(bool drawn);
