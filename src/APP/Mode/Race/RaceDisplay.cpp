@@ -17,15 +17,13 @@ RaceDisplayMaker& GetMaker() {
     return maker;
 }
 
-/// The loading screens of the race HUD.
+/// The loading screens of the race HUD, which this one is made of; it draws on the renderer's screen packet.
 template <class Screen>
 class CourseLoadingScreen final : public RaceLoadingScreen {
 public:
-    void Create() override { m_screen.Create(); }
-    void Remove() override { m_screen.Remove(); }
-    void Update() override { m_screen.UpdateFlash(); }
+    CourseLoadingScreen() { AddPart(m_screen); }
+
     void Draw() override { m_screen.Draw(); }
-    bool IsLoading() override { return m_screen.IsLoading(); }
     void In() override { m_screen.In(); }
     void Out() override { m_screen.Out(); }
     void SetLoadEnd() override { m_screen.SetLoadWait(); }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "APP/Layout/Base/LayoutScreen.h"
 #include "APP/Layout/Hud/Screens/RaceStoryLoading.h"
 
 namespace Mode {
@@ -13,19 +14,13 @@ namespace Mode {
 /// As the console manager numbers them.
 enum RaceConsoleKind : int { kRaceConsoleStory, kRaceConsoleTimeAttack, kRaceConsoleBattle, kRaceConsoleTarget };
 
-/// The loading screen of the target, time-attack and versus races.
-class RaceLoadingScreen {
+/// The loading screen of the target, time-attack and versus races. Create starts loading the movie and its picture;
+/// Remove, Update and IsLoading are the rest of its life cycle.
+class RaceLoadingScreen : public LayoutScreen {
 public:
     enum SceneInOut : int { kHidden = 0, kShown = 1, kGoingOut = 2 };
 
-    virtual ~RaceLoadingScreen() = default;
-
-    /// Starts loading the movie and its picture.
-    virtual void Create() = 0;
-    virtual void Remove() = 0;
-    virtual void Update() = 0;
-    virtual void Draw() = 0;
-    virtual bool IsLoading() = 0;
+    void Draw() override = 0;
     /// Starts showing it, with the fade in from black.
     virtual void In() = 0;
     virtual void Out() = 0;

@@ -67,7 +67,8 @@ std::string FormatCompetitionResult(int result) {
 void RaceCourseLoading::Create() {
     const Setup setup = GetSetup();
     m_Flash.GetLoader().SetBank(kRaceScreenTextureBank);
-    CreateHudMovie(m_Flash, setup.movie);
+    m_Flash.SetNames(setup.movie);
+    CreateMovies(true);
     const bool night = GameInfo::GetInstance().IsNight();
     char path[60];
     std::snprintf(path, sizeof(path), "%s%s%02d/%sBG.qot", setup.folder, setup.prefix, setup.number,
@@ -83,14 +84,12 @@ void RaceCourseLoading::Create() {
 
 void RaceCourseLoading::Remove() {
     m_bShow = false;
-    m_Flash.Remove();
+    LayoutScreen::Remove();
 }
 
 bool RaceCourseLoading::IsLoading() {
-    m_Flash.Update();
-    const bool movie = m_Flash.IsLoading();
-    const bool picture = m_Background.IsLoading();
-    return movie || picture;
+    UpdateMovies();
+    return LayoutScreen::IsLoading();
 }
 
 void RaceCourseLoading::SetLoadWait() {

@@ -6,22 +6,21 @@
 
 #include <string>
 
+#include "APP/Layout/Base/LayoutScreen.h"
 #include "APP/Layout/Base/ScreenMovies.h"
 #include "APP/Layout/Hud/Screens/RacePicture.h"
 
 /// What the three screens share. The background takes texture 0x764FFFFF of bank 94, in place of the movie's
 /// placeholder picture.
-class RaceCourseLoading {
+class RaceCourseLoading : public LayoutScreen {
 public:
     static constexpr std::uint32_t kBackgroundTexture = 0x764FFFFF;
 
-    virtual ~RaceCourseLoading() = default;
-
-    void Create();
-    void Remove();
-    void UpdateFlash() { m_Flash.Update(); }
-    bool IsRemoving() const { return m_Flash.IsRemoving(); }
-    bool IsLoading();
+    void Create() override;
+    void Remove() override;
+    void UpdateFlash() { UpdateMovies(); }
+    /// Updates the movie first, then takes its loading and the background's a step further.
+    bool IsLoading() override;
     virtual void In() = 0;
     void Out() { m_Flash.Out(); }
     /// Shows the waiting sign, while the race itself loads.
@@ -29,9 +28,11 @@ public:
     /// 1 while the entry shows, 2 while the exit does, else 0.
     int GetInOutState() const;
     /// Queues the draw on the renderer's screen packet.
-    void Draw();
+    void Draw() override;
 
 protected:
+    RaceCourseLoading() { AddMovie(m_Flash); }
+
     /// The movie, the background's folder and prefix, and its number (ramp or course).
     struct Setup {
         std::string movie;
@@ -44,6 +45,7 @@ protected:
 
     virtual Setup GetSetup() const = 0;
     virtual bool HasShowFlag() const { return true; }
+    bool IsLoadingFiles() override { return m_Background.IsLoading(); }
 
     /// "time_zone", "course_name", the music's name and kind.
     void WriteCommonValues(int courseNumber);

@@ -130,6 +130,7 @@ bool IsEpisode(int episode) {
 // ------------------------------------------------------------------------------------------------
 
 RaceLayoutStorySuspendLoading::RaceLayoutStorySuspendLoading() {
+    AddMovie(m_Flash);
     Sys::Printf(Sys::kLogInfo, "RaceLayout CREATE :: [ %s ]\n", "RaceLayoutStorySuspendLoading");
 }
 
@@ -138,13 +139,14 @@ RaceLayoutStorySuspendLoading::~RaceLayoutStorySuspendLoading() {
 }
 
 void RaceLayoutStorySuspendLoading::Create() {
-    CreateHudMovie(m_Flash, "RACE/CMN_TXLOADING_00");
+    m_Flash.SetNames("RACE/CMN_TXLOADING_00");
+    CreateMovies(true);
     m_bShow = false;
 }
 
 void RaceLayoutStorySuspendLoading::Remove() {
     m_bShow = false;
-    m_Flash.Remove();
+    LayoutScreen::Remove();
 }
 
 void RaceLayoutStorySuspendLoading::Draw() {
@@ -170,8 +172,8 @@ void RaceLayoutStorySuspendLoading::Out() {
 }
 
 bool RaceLayoutStorySuspendLoading::IsLoading() {
-    m_Flash.Update();
-    return m_Flash.IsLoading();
+    UpdateMovies();
+    return LayoutScreen::IsLoading();
 }
 
 void RaceLayoutStorySuspendLoading::SetLoadWait() {
@@ -181,7 +183,10 @@ void RaceLayoutStorySuspendLoading::SetLoadWait() {
 // ---- The tips
 // --------------------------------------------------------------------------------------------------------
 
-RaceLayoutStoryTips::RaceLayoutStoryTips() = default;
+RaceLayoutStoryTips::RaceLayoutStoryTips() {
+    AddMovie(m_Flash);
+    AddMovie(m_FlashPage2);
+}
 
 RaceLayoutStoryTips::~RaceLayoutStoryTips() {
     m_Phase.Clear();
@@ -217,8 +222,9 @@ int RaceLayoutStoryTips::GetTipCount(int episode, bool domestic) {
 }
 
 void RaceLayoutStoryTips::Create() {
-    CreateHudMovie(m_Flash, "RACE/B061_04_TIPS00");
-    CreateHudMovie(m_FlashPage2, "RACE/B061_04_TIPS01");
+    m_Flash.SetNames("RACE/B061_04_TIPS00");
+    m_FlashPage2.SetNames("RACE/B061_04_TIPS01");
+    CreateMovies(true);
     const int number = GameInfo::GetInstance().GetEpisodeID() + 1;
     char path[128];
     std::snprintf(path, sizeof(path), "%s%s%03d/%s%03d.qot", "sim:data/MENU/RaceTex/Story/", "EpisodeTips_", number,
@@ -232,8 +238,7 @@ void RaceLayoutStoryTips::Create() {
 
 void RaceLayoutStoryTips::Remove() {
     m_bShow = false;
-    m_Flash.Remove();
-    m_FlashPage2.Remove();
+    LayoutScreen::Remove();
 }
 
 void RaceLayoutStoryTips::Update() {
@@ -241,8 +246,7 @@ void RaceLayoutStoryTips::Update() {
     if (m_FlashPage2.IsInEnd() && m_Phase.Is(kIdle)) {
         m_Phase.Set(kMinimumTime, 0.0f, kMinimumSeconds);  // four seconds more once page two has come in
     }
-    m_Flash.Update();
-    m_FlashPage2.Update();
+    UpdateMovies();
 }
 
 void RaceLayoutStoryTips::Draw() {
@@ -252,12 +256,8 @@ void RaceLayoutStoryTips::Draw() {
 }
 
 bool RaceLayoutStoryTips::IsLoading() {
-    m_Flash.Update();
-    m_FlashPage2.Update();
-    const bool one = m_Flash.IsLoading();
-    const bool two = m_FlashPage2.IsLoading();
-    const bool pictures = m_Pictures.IsLoading();
-    return one || two || pictures;
+    UpdateMovies();
+    return LayoutScreen::IsLoading();
 }
 
 void RaceLayoutStoryTips::In() {

@@ -4,23 +4,19 @@
 #pragma once
 
 #include "APP/Game/Race/Phase/RacePhase.h"
+#include "APP/Layout/Base/LayoutScreen.h"
 #include "APP/Layout/Base/ScreenMovies.h"
 #include "APP/Layout/Hud/Screens/RacePicture.h"
 
-class RaceLayoutStoryLoadingStrategyInterface {
+/// Create, Remove, Update, IsRemoving and IsLoading (which takes the loading a step further) are the screen's life
+/// cycle.
+class RaceLayoutStoryLoadingStrategyInterface : public LayoutScreen {
 public:
-    virtual ~RaceLayoutStoryLoadingStrategyInterface() = default;
-
-    virtual void Create() = 0;
-    virtual void Remove() = 0;
-    virtual void Update() = 0;
-    virtual void Draw() = 0;  ///< Queued on the renderer's screen packet.
+    void Draw() override = 0;  ///< Queued on the renderer's screen packet.
     virtual void In() = 0;
     virtual void InPageTwo() = 0;
     virtual void OutPageOne() = 0;
     virtual void Out() = 0;  ///< When the race starts.
-    virtual bool IsRemoving() const = 0;
-    virtual bool IsLoading() = 0;  ///< Takes the loading a step further.
     virtual bool IsInEnd() const = 0;
     virtual bool IsMinTimeEnd() const = 0;  ///< Shown long enough for the race to start.
     virtual bool IsOutEnd() const = 0;      ///< Nothing of it is left to draw.
@@ -34,13 +30,11 @@ public:
 
     void Create() override;
     void Remove() override;
-    void Update() override { m_Flash.Update(); }
     void Draw() override;
     void In() override;
     void InPageTwo() override {}
     void OutPageOne() override {}
     void Out() override;
-    bool IsRemoving() const override { return m_Flash.IsRemoving(); }
     bool IsLoading() override;
     bool IsInEnd() const override { return m_Flash.IsInEnd(); }
     bool IsMinTimeEnd() const override { return true; }
@@ -68,7 +62,7 @@ public:
     void InPageTwo() override;
     void OutPageOne() override { m_Flash.Out(); }
     void Out() override;
-    bool IsRemoving() const override { return m_Flash.IsRemoving() && m_FlashPage2.IsRemoving(); }
+    bool IsRemoving() const override { return IsEveryMovieRemoving(); }
     bool IsLoading() override;
     bool IsInEnd() const override { return m_Flash.IsInEnd(); }
     bool IsMinTimeEnd() const override { return m_Phase.IsEnded(kMinimumTime); }
@@ -83,6 +77,8 @@ public:
 
 private:
     enum Phase : int { kIdle, kMinimumTime };
+
+    bool IsLoadingFiles() override { return m_Pictures.IsLoading(); }
 
     FlashCommonInOut m_Flash;       ///< Page one.
     FlashCommonInOut m_FlashPage2;  ///< Page two: it leaves by itself.
