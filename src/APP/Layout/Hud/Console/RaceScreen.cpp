@@ -143,17 +143,18 @@ private:
 /// A cut-in of the event scenes: no movie of its own.
 class StoryFinishScreen final : public RaceScreen {
 public:
-    void Create(int /*variant*/) override { m_finish = RaceLayoutStoryFinish(); }
+    /// A fresh one, made before the last goes.
+    void Create(int /*variant*/) override { m_finish = std::make_unique<RaceLayoutStoryFinish>(); }
     void Remove() override {}
     void UpdateFlash() override {}
     bool IsRemoving() const override { return false; }
     bool IsLoading() override { return false; }
-    void Update(int show, int /*flag*/) override { m_finish.Update(show != 0); }
+    void Update(int show, int /*flag*/) override { m_finish->Update(show != 0); }
     void Draw() override {}
-    bool IsEnd() override { return m_finish.IsEnd(); }
+    bool IsEnd() override { return m_finish->IsEnd(); }
 
 private:
-    RaceLayoutStoryFinish m_finish;
+    std::unique_ptr<RaceLayoutStoryFinish> m_finish = std::make_unique<RaceLayoutStoryFinish>();
 };
 
 }  // namespace

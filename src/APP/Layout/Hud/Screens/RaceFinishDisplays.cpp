@@ -25,6 +25,7 @@ void SetRankVariables(LayoutFlash& movie, int position, int rivals, bool withSou
 // ----------------------------------------------------------------------------------------------------------
 
 RaceLayoutRankFinish::RaceLayoutRankFinish() {
+    AddMovie(m_Flash);
     Sys::Printf(Sys::kLogInfo, "RaceLayout CREATE :: [ %s ]\n", "RaceLayoutRankFinish");
 }
 
@@ -36,9 +37,7 @@ RaceLayoutRankFinish::~RaceLayoutRankFinish() {
 void RaceLayoutRankFinish::Create() {
     const bool event = Mode::GameInfo::GetInstance().GetPlaceInfo().IsEventMode();
     m_Flash.SetNames(event ? "RACE/B141_6_2_EVENT_FINISH" : "RACE/B021_5_8_RANNYU_FINISH");
-    m_Flash.Create();
-    m_Flash.SetUpdateEnable(true);
-    m_Flash.SetDrawEnable(false);  // it steps, unseen, until the finish step
+    CreateMovies(false);
     m_Phase.Set(kWaitGoal, 0.0f, 0.0f);
     m_bShow = false;  // a race on the same object starts unseen again
 }
@@ -92,6 +91,7 @@ void RaceLayoutRankFinish::Draw() {
 // -----------------------------------------------------------------------------------------------------
 
 RaceLayoutTimeAttackFinish::RaceLayoutTimeAttackFinish() {
+    AddMovie(m_Flash);
     Sys::Printf(Sys::kLogInfo, "RaceLayout CREATE :: [ %s ]\n", "RaceLayoutTimeAttackFinish");
 }
 
@@ -100,7 +100,8 @@ RaceLayoutTimeAttackFinish::~RaceLayoutTimeAttackFinish() {
 }
 
 void RaceLayoutTimeAttackFinish::Create() {
-    CreateHudMovie(m_Flash, "RACE/B021_5_6_TA_FINISH");
+    m_Flash.SetNames("RACE/B021_5_6_TA_FINISH");
+    CreateMovies(true);
     m_bShow = false;
 }
 

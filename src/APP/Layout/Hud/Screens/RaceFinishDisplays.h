@@ -4,6 +4,7 @@
 #pragma once
 
 #include "APP/Game/Race/Phase/RacePhase.h"
+#include "APP/Layout/Base/LayoutScreen.h"
 #include "APP/Layout/Base/ScreenMovies.h"
 #include "Vorna/Interface/rkConfig.h"
 #include "Vorna/Interface/rkRecords.h"
@@ -13,20 +14,18 @@ void SetRankVariables(LayoutFlash& movie, int position, int rivals, bool withSou
 
 /// A versus race between linked cabinets, also in the operator's event mode: the player's place, and the versus
 /// battle record and stars.
-class RaceLayoutRankFinish {
+class RaceLayoutRankFinish final : public LayoutScreen {
 public:
     RaceLayoutRankFinish();
-    virtual ~RaceLayoutRankFinish();
+    ~RaceLayoutRankFinish() override;
 
-    void Create();
-    void Remove() { m_Flash.Remove(); }
-    void UpdateFlash() { m_Flash.Update(); }
-    bool IsRemoving() const { return m_Flash.IsRemoving(); }
-    bool IsLoading() { return m_Flash.IsLoading(); }
+    /// Its movie steps unseen until the finish step.
+    void Create() override;
+    void UpdateFlash() { UpdateMovies(); }
 
     /// `consoleFinished` while the versus console's finish sequence is in its finishing phase.
     void Update(bool consoleFinished);
-    void Draw();
+    void Draw() override;
     /// The movie leaves by itself; this ends the console's finish sequence.
     bool IsOutEnd() const { return m_bShow && m_Flash.IsOutEnd(); }
 
@@ -44,20 +43,17 @@ private:
 };
 
 /// The finish message of a time-attack run.
-class RaceLayoutTimeAttackFinish {
+class RaceLayoutTimeAttackFinish final : public LayoutScreen {
 public:
     RaceLayoutTimeAttackFinish();
-    virtual ~RaceLayoutTimeAttackFinish();
+    ~RaceLayoutTimeAttackFinish() override;
 
-    void Create();
-    void Remove() { m_Flash.Remove(); }
-    void UpdateFlash() { m_Flash.Update(); }
-    bool IsRemoving() const { return m_Flash.IsRemoving(); }
-    bool IsLoading() { return m_Flash.IsLoading(); }
+    void Create() override;
+    void UpdateFlash() { UpdateMovies(); }
 
     /// Does nothing at all until the goal is crossed in the console's finishing phase.
     void Update(bool consoleFinished);
-    void Draw();
+    void Draw() override;
     void In() { m_Flash.In(); }
     /// The result screen's start signal.
     bool IsOutEnd() const { return m_bShow && m_Flash.IsOutEnd(); }
@@ -67,19 +63,20 @@ private:
     bool m_bShow = false;
 };
 
-/// The finish of a story race: the current event scene's finish cut-in, with the picture tinted while it shows.
-class RaceLayoutStoryFinish {
+/// The finish of a story race: the current event scene's finish cut-in, with the picture tinted while it shows. It has
+/// no movie of its own.
+class RaceLayoutStoryFinish final : public LayoutScreen {
 public:
     static constexpr int kWinCutIn = 765000000;  ///< The cut-in keys of the event scenes.
     static constexpr int kLoseCutIn = 999000000;
     static constexpr int kCutInScene = 32;
 
     RaceLayoutStoryFinish();
-    virtual ~RaceLayoutStoryFinish();
+    ~RaceLayoutStoryFinish() override;
 
     /// `allowed` while the story console's finish sequence allows it and the race is not suspended.
     void Update(bool allowed);
-    bool IsEnd() const { return m_bShow && m_Phase.IsEnded(kDone); }
+    bool IsEnd() const override { return m_bShow && m_Phase.IsEnded(kDone); }
 
 private:
     enum Phase : int { kWaitGoal, kCutIn, kHidden, kDone };

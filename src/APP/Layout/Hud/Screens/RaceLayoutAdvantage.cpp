@@ -15,7 +15,8 @@ constexpr float kNearGoalMetres = 1000.0f;  ///< Below it the distance counts do
 }  // namespace
 
 void RaceLayoutAdvantage::Create() {
-    CreateHudMovie(m_Flash, "RACE/B021_05_3_GHOST_RACE_00_01");
+    m_Flash.SetNames("RACE/B021_05_3_GHOST_RACE_00_01");
+    CreateMovies(true);
     // A race on the same object starts afresh: nothing frozen, nothing shown.
     m_nKind = kBattle;
     m_nInfo = 0;
@@ -32,7 +33,7 @@ void RaceLayoutAdvantage::Update() {
     rk::SRaceStatus status;
     if (m_Flash.GetContent() == nullptr || !RaceReadout::GetInstance().GetRaceStatus(status) ||
         !UpdateRaceData(status)) {
-        m_Flash.Update();
+        UpdateMovies();
         return;
     }
     rk::SPlayResult result;
@@ -56,7 +57,7 @@ void RaceLayoutAdvantage::Update() {
         }
         WriteValues(static_cast<int>(m_fRestShown), m_fGap[0]);
     }
-    m_Flash.Update();
+    UpdateMovies();
 }
 
 bool RaceLayoutAdvantage::UpdateRaceData(const rk::SRaceStatus& status) {

@@ -5,21 +5,20 @@
 
 #include <array>
 
+#include "APP/Layout/Base/LayoutScreen.h"
 #include "APP/Layout/Base/ScreenMovies.h"
 #include "Vorna/Interface/rkRecords.h"
 
-class RaceLayoutAdvantage {
+class RaceLayoutAdvantage final : public LayoutScreen {
 public:
-    void Create();
-    void Remove() { m_Flash.Remove(); }
-    void UpdateFlash() { m_Flash.Update(); }
-    bool IsRemoving() const { return m_Flash.IsRemoving(); }
-    bool IsLoading() { return m_Flash.IsLoading(); }
-    void Draw() { m_Flash.Draw(); }
+    RaceLayoutAdvantage() { AddMovie(m_Flash); }
+
+    void Create() override;
+    void UpdateFlash() { UpdateMovies(); }
     FlashCommonInOut& GetFlash() { return m_Flash; }
 
-    /// Once a frame during the race.
-    void Update();
+    /// The race step, once a frame during the race; it ends with the movie's.
+    void Update() override;
 
     /// With flag 0 the gap to the target, in millimetres; 0 for any other flag.
     float GetResultAdvantage(int flag) const;

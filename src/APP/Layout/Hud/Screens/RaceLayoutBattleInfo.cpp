@@ -63,14 +63,15 @@ void SetTestOpponentTexts(int rival, const BattleDebugInfo::Adversary& test) {
 }  // namespace
 
 void RaceLayoutBattleInfo::Create() {
-    CreateHudMovie(m_Flash, "RACE/B021_05_3_GHOST_RACE_01");
+    m_Flash.SetNames("RACE/B021_05_3_GHOST_RACE_01");
+    CreateMovies(true);
     m_bShow = false;
     ResetStatus(m_RaceStatus);
 }
 
 void RaceLayoutBattleInfo::Draw() {
     if (m_bShow) {
-        m_Flash.Draw();
+        LayoutScreen::Draw();
     }
 }
 
@@ -150,7 +151,7 @@ void RaceLayoutBattleInfo::Update() {
     ResetStatus(m_RaceStatus);
     if (m_Flash.GetContent() == nullptr || !RaceReadout::GetInstance().GetRaceStatus(m_RaceStatus) ||
         !UpdateRaceData()) {
-        m_Flash.Update();
+        UpdateMovies();
         return;
     }
     if (m_RaceStatus.fCountDown > 0.0f) {
@@ -166,7 +167,7 @@ void RaceLayoutBattleInfo::Update() {
             WriteGaps(m_nRivalNum, false);
         }
     }
-    m_Flash.Update();
+    UpdateMovies();
 }
 
 bool RaceLayoutBattleInfo::UpdateRaceData() {

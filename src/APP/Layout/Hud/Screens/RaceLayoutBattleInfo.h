@@ -5,27 +5,26 @@
 
 #include <array>
 
+#include "APP/Layout/Base/LayoutScreen.h"
 #include "APP/Layout/Base/ScreenMovies.h"
 #include "Vorna/Interface/rkRecords.h"
 
-class RaceLayoutBattleInfo {
+class RaceLayoutBattleInfo final : public LayoutScreen {
 public:
     static constexpr int kMaxRivals = 3;
 
-    void Create();
-    void Remove() { m_Flash.Remove(); }
-    void UpdateFlash() { m_Flash.Update(); }
-    bool IsRemoving() const { return m_Flash.IsRemoving(); }
-    bool IsLoading() { return m_Flash.IsLoading(); }
+    RaceLayoutBattleInfo() { AddMovie(m_Flash); }
+
+    void Create() override;
+    void UpdateFlash() { UpdateMovies(); }
     bool IsSEEnable() const { return m_Flash.IsSEEnable(); }
     void SetSEEnable(bool enable) { m_Flash.SetSEEnable(enable); }
-    void Draw();
-    void DrawUpdateText() { m_Flash.DrawUpdateText(); }
+    void Draw() override;
 
     /// The rivals' texts, once the race is ready.
     void SetPlates();
-    /// Once a frame during the race.
-    void Update();
+    /// The race step, once a frame during the race; it ends with the movie's.
+    void Update() override;
 
 private:
     enum Kind : int { kBattle, kTarget };

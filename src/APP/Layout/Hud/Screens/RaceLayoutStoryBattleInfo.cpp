@@ -84,7 +84,8 @@ int RaceLayoutStoryBattleInfo::GetRivalNameMessage(int episode, int rival) {
 }
 
 void RaceLayoutStoryBattleInfo::Create() {
-    CreateHudMovie(m_Flash, "RACE/B021_05_1_STORY_RACE_01");
+    m_Flash.SetNames("RACE/B021_05_1_STORY_RACE_01");
+    CreateMovies(true);
     const int number = std::clamp(GameInfo::GetInstance().GetEpisodeID() + 1, 0, 999);
     char path[60];
     std::snprintf(path, sizeof(path), "%s%s%03d/%s%03d.qot", "sim:data/MENU/RaceTex/Story/", "Episode_", number,
@@ -95,15 +96,9 @@ void RaceLayoutStoryBattleInfo::Create() {
     ResetStatus(m_RaceStatus);
 }
 
-bool RaceLayoutStoryBattleInfo::IsLoading() {
-    const bool movie = m_Flash.IsLoading();
-    const bool faces = m_Faces.IsLoading();
-    return movie || faces;
-}
-
 void RaceLayoutStoryBattleInfo::Draw() {
     if (m_bShow) {
-        m_Flash.Draw();
+        LayoutScreen::Draw();
     }
 }
 
@@ -163,7 +158,7 @@ void RaceLayoutStoryBattleInfo::Update(bool infoGiven) {
             WriteGaps();
         }
     }
-    m_Flash.Update();
+    UpdateMovies();
 }
 
 bool RaceLayoutStoryBattleInfo::UpdateRaceData() {
@@ -200,7 +195,7 @@ void RaceLayoutStoryBattleInfo::SetRivalStatus() {
         SetStatus(d, m_DisplayRival[d] >= 0 ? kRacing : kNoRival);
     }
     SetRivalPlates();
-    m_Flash.Update();
+    UpdateMovies();
     const GameInfo& info = GameInfo::GetInstance();
     if (info.GetEpisodeID() >= kHonorCheckEpisode && !info.GetUserData().story.Lose) {
         Mode::HonorProc::ClearStoryFlag();

@@ -7,23 +7,23 @@
 #include <array>
 #include <string>
 
+#include "APP/Layout/Base/LayoutScreen.h"
 #include "APP/Layout/Base/ScreenMovies.h"
 #include "APP/Layout/Hud/Screens/RacePicture.h"
 #include "Vorna/Interface/rkRecords.h"
 
-class RaceLayoutStoryBattleInfo {
+class RaceLayoutStoryBattleInfo final : public LayoutScreen {
 public:
     static constexpr int kMaxRivals = 3;
     static constexpr std::uint32_t kFirstFaceTexture = 0x764FFFFD;  ///< Rival n's face is this + n, in bank 93.
 
-    void Create();
-    void Remove() { m_Flash.Remove(); }
-    void UpdateFlash() { m_Flash.Update(); }
-    bool IsRemoving() const { return m_Flash.IsRemoving(); }
-    bool IsLoading();
+    RaceLayoutStoryBattleInfo() { AddMovie(m_Flash); }
+
+    /// Also starts loading the rivals' faces.
+    void Create() override;
+    void UpdateFlash() { UpdateMovies(); }
     void SetSEEnable(bool enable) { m_Flash.SetSEEnable(enable); }
-    void Draw();
-    void DrawUpdateText() { m_Flash.DrawUpdateText(); }
+    void Draw() override;
 
     /// Whether rivals 0, 1 and 2 take part. Ignored once given, until the console clears m_bInfoSet.
     void SetRivalInfo(bool present0, bool present1, bool present2);
@@ -55,6 +55,7 @@ private:
         bool present = false;
     };
 
+    bool IsLoadingFiles() override { return m_Faces.IsLoading(); }
     bool UpdateRaceData();
     void SetDispOrder();
     void SetRivalStatus();

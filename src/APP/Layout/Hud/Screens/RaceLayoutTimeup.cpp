@@ -29,7 +29,8 @@ void RaceLayoutTimeup::Create(int mode) {
     } else if (mode == kTarget) {
         movie = "RACE/B071_12_TIMEUP_MSG00";
     }
-    CreateHudMovie(m_Flash, movie);
+    m_Flash.SetNames(movie);
+    CreateMovies(true);
     m_Phase.Set(kWait, 0.0f, 0.0f);
     m_bShow = false;
 }

@@ -5,22 +5,21 @@
 #pragma once
 
 #include "APP/Game/Race/Phase/RacePhase.h"
+#include "APP/Layout/Base/LayoutScreen.h"
 #include "APP/Layout/Base/ScreenMovies.h"
 #include "Vorna/Interface/rkRecords.h"
 
-class RaceLayoutTimeup {
+class RaceLayoutTimeup final : public LayoutScreen {
 public:
     /// What Create is given: the console's kind, which chooses the message.
     enum Kind : int { kVersusOrTimeAttack = 0, kStory = 1, kTarget = 2 };
 
-    RaceLayoutTimeup() = default;
-    virtual ~RaceLayoutTimeup() { m_Phase.Clear(); }
+    RaceLayoutTimeup() { AddMovie(m_Flash); }
+    ~RaceLayoutTimeup() override { m_Phase.Clear(); }
 
+    /// The screen's Create, with the message of the console's kind.
     void Create(int mode);
-    void Remove() { m_Flash.Remove(); }
-    void UpdateFlash() { m_Flash.Update(); }
-    bool IsRemoving() const { return m_Flash.IsRemoving(); }
-    bool IsLoading() { return m_Flash.IsLoading(); }
+    void UpdateFlash() { UpdateMovies(); }
     void In() { m_Flash.In(); }
     void Out() { m_Flash.Out(); }
     bool IsInEnd() const { return m_Flash.IsInEnd(); }
@@ -28,9 +27,9 @@ public:
 
     /// `allowed` while the console's finish sequence is in its finishing phase.
     void Update(bool allowed);
-    void Draw();
+    void Draw() override;
     /// Shown, gone, and the screen faded to black.
-    bool IsEnd() const;
+    bool IsEnd() const override;
 
 private:
     enum Phase : int { kWait, kIn, kHold, kFade, kDone, kEventShown };
