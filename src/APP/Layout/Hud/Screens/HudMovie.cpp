@@ -1,46 +1,34 @@
 #include "APP/Layout/Hud/Screens/HudMovie.h"
 
+#include "APP/System/Log/Log.h"
 #include "APP/System/Render/Render.h"
 
-void CreateHudMovie(MenuLayoutStartSelFlashBase& movie, std::string_view name) {
-    movie.SetNames(name);
-    movie.Create();
-    movie.SetUpdateEnable(true);
-    movie.SetDrawEnable(true);
+RaceResultScreen::RaceResultScreen(const char* name) : m_pName(name) {
+    AddMovie(m_Win);
+    AddMovie(m_Lose);
+    Sys::Printf(Sys::kLogInfo, "RaceLayout CREATE :: [ %s ]\n", m_pName);
 }
 
-void ResultMovies::Create(std::string_view winName, std::string_view loseName) {
-    CreateHudMovie(win, winName);
-    CreateHudMovie(lose, loseName);
-    shown = nullptr;
+RaceResultScreen::~RaceResultScreen() {
+    Sys::Printf(Sys::kLogInfo, "RaceLayout DELETE :: [ %s ]\n", m_pName);
 }
 
-void ResultMovies::Remove() {
-    win.Remove();
-    lose.Remove();
-    shown = nullptr;
-    Update();
+void RaceResultScreen::CreateResultMovies(std::string_view winName, std::string_view loseName) {
+    m_Win.SetNames(winName);
+    m_Lose.SetNames(loseName);
+    CreateMovies(true);
+    m_pShown = nullptr;
 }
 
-void ResultMovies::Update() {
-    win.Update();
-    lose.Update();
+void RaceResultScreen::Remove() {
+    LayoutScreen::Remove();
+    m_pShown = nullptr;
+    UpdateMovies();
 }
 
-bool ResultMovies::IsRemoving() const {
-    return win.IsRemoving() && lose.IsRemoving();
-}
-
-bool ResultMovies::IsLoading() {
-    // Both are asked: each steps its own loading.
-    const bool winLoading = win.IsLoading();
-    const bool loseLoading = lose.IsLoading();
-    return winLoading || loseLoading;
-}
-
-FlashCommonInOut& ResultMovies::Show(bool won) {
-    shown = won ? &win : &lose;
-    return *shown;
+FlashCommonInOut& RaceResultScreen::Show(bool won) {
+    m_pShown = won ? &m_Win : &m_Lose;
+    return *m_pShown;
 }
 
 void UpdateWithSound(MenuLayoutStartSelFlashBase& movie) {

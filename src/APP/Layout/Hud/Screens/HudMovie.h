@@ -3,29 +3,37 @@
 
 #include <string_view>
 
+#include "APP/Layout/Base/LayoutScreen.h"
 #include "APP/Layout/Base/ScreenMovies.h"
 
 inline constexpr int kRaceScreenTextureBank = 94;  ///< Loading and introduction screens, and their pictures.
 inline constexpr int kStoryFaceTextureBank = 93;
 
-/// Names the movie (movie and texture alike), starts loading it, and lets it update and draw again.
-void CreateHudMovie(MenuLayoutStartSelFlashBase& movie, std::string_view name);
+/// A race result of two movies, the win's and the loss's, of which one is shown once the result is known.
+class RaceResultScreen : public LayoutScreen {
+public:
+    /// Starts removing both, shows neither, and takes the release a step at once.
+    void Remove() override;
+    /// Until either has been released.
+    bool IsRemoving() const override { return IsEveryMovieRemoving(); }
+    void UpdateFlash() { UpdateMovies(); }
 
-/// A race result's two movies, the win's and the loss's, of which one is shown once the result is known.
-struct ResultMovies {
+protected:
+    /// Logs the screen's making and, when it goes, its end, under `name`.
+    explicit RaceResultScreen(const char* name);
+    ~RaceResultScreen() override;
+
     /// Starts loading both; neither is shown.
-    void Create(std::string_view winName, std::string_view loseName);
-    /// Starts removing both, and shows neither.
-    void Remove();
-    void Update();
-    bool IsRemoving() const;
-    bool IsLoading();
+    void CreateResultMovies(std::string_view winName, std::string_view loseName);
     /// Makes the win's or the loss's the one shown, and answers it.
     FlashCommonInOut& Show(bool won);
 
-    FlashCommonInOut win;
-    FlashCommonInOut lose;
-    FlashCommonInOut* shown = nullptr;
+    FlashCommonInOut m_Win;
+    FlashCommonInOut m_Lose;
+    FlashCommonInOut* m_pShown = nullptr;
+
+private:
+    const char* m_pName;
 };
 
 /// One step of the movie with its own sound effects on, even while the movies' sound switch is off.

@@ -105,7 +105,12 @@ void SetLogo(LayoutFlash& movie, const std::string& image, int raceCar) {
 // ---- Versus
 // ----------------------------------------------------------------------------------------------------------
 
-RaceLayoutBattleIntroduction::RaceLayoutBattleIntroduction() = default;
+RaceLayoutBattleIntroduction::RaceLayoutBattleIntroduction() {
+    // The backgrounds go before the plates, but for loading.
+    AddMovie(m_FlashBG);
+    AddMovie(m_FlashVSBG);
+    AddMovie(m_Flash);
+}
 
 RaceLayoutBattleIntroduction::~RaceLayoutBattleIntroduction() {
     m_Phase.Clear();
@@ -116,12 +121,11 @@ void RaceLayoutBattleIntroduction::Create() {
     const VersusMovies& movies = kVersusMovies[std::clamp(m_nRivalNum - 1, 0, 2)];
     m_Motion.LoadMotion(movies.motion);
     m_bMotionHeld = false;
-    for (FlashCommonInOut* movie : {&m_Flash, &m_FlashBG, &m_FlashVSBG}) {
-        movie->GetLoader().SetBank(kRaceScreenTextureBank);
-    }
-    CreateHudMovie(m_Flash, movies.plates);
-    CreateHudMovie(m_FlashBG, "COM/CMN_BG00");
-    CreateHudMovie(m_FlashVSBG, movies.background);
+    ForEachMovie([](MenuLayoutStartSelFlashBase& movie) { movie.GetLoader().SetBank(kRaceScreenTextureBank); });
+    m_Flash.SetNames(movies.plates);
+    m_FlashBG.SetNames("COM/CMN_BG00");
+    m_FlashVSBG.SetNames(movies.background);
+    CreateMovies(true);
     char path[128];
     std::snprintf(path, sizeof(path), "%s%s%d/%s/%s.qot", "sim:data/MENU/RaceTex/Battle/", "EnvMapBattle_", 2,
                   TimeZoneWord(), TimeZoneWord());
@@ -133,20 +137,8 @@ void RaceLayoutBattleIntroduction::Create() {
 }
 
 void RaceLayoutBattleIntroduction::Remove() {
-    m_FlashBG.Remove();
-    m_FlashVSBG.Remove();
-    m_Flash.Remove();
+    LayoutScreen::Remove();
     m_Motion.Release();
-}
-
-void RaceLayoutBattleIntroduction::UpdateFlash() {
-    m_FlashBG.Update();
-    m_FlashVSBG.Update();
-    m_Flash.Update();
-}
-
-bool RaceLayoutBattleIntroduction::IsRemoving() const {
-    return m_FlashBG.IsRemoving() && m_FlashVSBG.IsRemoving() && m_Flash.IsRemoving();
 }
 
 bool RaceLayoutBattleIntroduction::IsLoading() {
@@ -420,7 +412,11 @@ int RegionNumber(int regionId, bool shifted) {
 
 }  // namespace
 
-RaceLayoutTargetIntroduction::RaceLayoutTargetIntroduction() = default;
+RaceLayoutTargetIntroduction::RaceLayoutTargetIntroduction() {
+    // The background goes before the plates, but for loading.
+    AddMovie(m_FlashVSBG);
+    AddMovie(m_Flash);
+}
 
 RaceLayoutTargetIntroduction::~RaceLayoutTargetIntroduction() {
     m_Phase.Clear();
@@ -530,10 +526,10 @@ void RaceLayoutTargetIntroduction::Create() {
                 "Create", target.crownBattle, target.mSelectMethod, static_cast<int>(target.teamId));
 
     const char* const* movies = ChooseTargetMovies(m_bCompetition);
-    m_Flash.GetLoader().SetBank(kRaceScreenTextureBank);
-    m_FlashVSBG.GetLoader().SetBank(kRaceScreenTextureBank);
-    CreateHudMovie(m_Flash, movies[0]);
-    CreateHudMovie(m_FlashVSBG, movies[1]);
+    ForEachMovie([](MenuLayoutStartSelFlashBase& movie) { movie.GetLoader().SetBank(kRaceScreenTextureBank); });
+    m_Flash.SetNames(movies[0]);
+    m_FlashVSBG.SetNames(movies[1]);
+    CreateMovies(true);
 
     const bool shifted = Sys::VersionInfo::GetInstance().GetRegionCode() > Sys::VersionInfo::REGION_JP;
     const bool isChallenge = target.mSelectMethod == kChallenge;
@@ -561,18 +557,8 @@ void RaceLayoutTargetIntroduction::Create() {
 }
 
 void RaceLayoutTargetIntroduction::Remove() {
-    m_FlashVSBG.Remove();
-    m_Flash.Remove();
+    LayoutScreen::Remove();
     m_Motion.Release();
-}
-
-void RaceLayoutTargetIntroduction::UpdateFlash() {
-    m_FlashVSBG.Update();
-    m_Flash.Update();
-}
-
-bool RaceLayoutTargetIntroduction::IsRemoving() const {
-    return m_FlashVSBG.IsRemoving() && m_Flash.IsRemoving();
 }
 
 bool RaceLayoutTargetIntroduction::IsLoading() {
@@ -807,6 +793,5 @@ void RaceLayoutTargetIntroduction::Update() {
             m_Motion.Update();
         }
     }
-    m_FlashVSBG.Update();
-    m_Flash.Update();
+    UpdateMovies();
 }

@@ -8,11 +8,12 @@
 #include <string>
 
 #include "APP/Game/Race/Phase/RacePhase.h"
+#include "APP/Layout/Base/LayoutScreen.h"
 #include "APP/Layout/Base/ScreenMovies.h"
 #include "APP/Layout/Hud/RaceCarMotion.h"
 #include "APP/Layout/Hud/Screens/RacePicture.h"
 
-class RaceLayoutBattleIntroduction {
+class RaceLayoutBattleIntroduction final : public LayoutScreen {
 public:
     static constexpr int kCabinetCount = 4;
     static constexpr std::uint32_t kEnvMapTexture = 0x764FFFFE;
@@ -31,18 +32,21 @@ public:
     };
 
     RaceLayoutBattleIntroduction();
-    virtual ~RaceLayoutBattleIntroduction();
+    ~RaceLayoutBattleIntroduction() override;
 
-    void Create();
-    void Remove();
-    void UpdateFlash();
-    bool IsRemoving() const;
-    bool IsLoading();
-    void Update();
+    void Create() override;
+    /// The movies, then the recorded flight.
+    void Remove() override;
+    void UpdateFlash() { UpdateMovies(); }
+    bool IsRemoving() const override { return IsEveryMovieRemoving(); }
+    /// The plates first, then the backgrounds, the flight and the environment map.
+    bool IsLoading() override;
+    /// The race step; it ends with the backgrounds' movie steps and the plates', while they are shown.
+    void Update() override;
     void DrawBG();
     void DrawPlate();
     void SetSEEnable(bool enable);
-    bool IsEnd() const { return m_Phase.Is(kCleanUp); }
+    bool IsEnd() const override { return m_Phase.Is(kCleanUp); }
 
     const std::array<PlayerRecord, kCabinetCount>& GetPlayers() const { return m_Players; }
 
@@ -70,25 +74,28 @@ private:
     int m_nRivalNum = 0;
 };
 
-class RaceLayoutTargetIntroduction {
+class RaceLayoutTargetIntroduction final : public LayoutScreen {
 public:
     static constexpr std::uint32_t kEnvMapTexture = 0x764FFFFA;
     static constexpr std::uint32_t kPlayerRegionTexture = 0x764FFFFB;
     static constexpr std::uint32_t kOpponentRegionTexture = 0x764FFFFD;
 
     RaceLayoutTargetIntroduction();
-    virtual ~RaceLayoutTargetIntroduction();
+    ~RaceLayoutTargetIntroduction() override;
 
-    void Create();
-    void Remove();
-    void UpdateFlash();
-    bool IsRemoving() const;
-    bool IsLoading();
-    void Update();
+    void Create() override;
+    /// The movies, then the recorded flight.
+    void Remove() override;
+    void UpdateFlash() { UpdateMovies(); }
+    bool IsRemoving() const override { return IsEveryMovieRemoving(); }
+    /// The competition's pictures first, then the movies, the flight and the pictures.
+    bool IsLoading() override;
+    /// The race step; it ends with the movies'.
+    void Update() override;
     void DrawBG();
     void DrawPlate();
     void SetSEEnable(bool enable);
-    bool IsEnd() const;
+    bool IsEnd() const override;
     /// When the console leaves the race: the competition's pictures.
     void ReleaseCompetition();
 

@@ -80,13 +80,10 @@ void LogStory(const Mode::StoryPlayInfo& s, bool withDivisions) {
 
 }  // namespace
 
-RaceLayoutStoryResult::RaceLayoutStoryResult() {
-    Sys::Printf(Sys::kLogInfo, "RaceLayout CREATE :: [ %s ]\n", "RaceLayoutStoryResult");
-}
+RaceLayoutStoryResult::RaceLayoutStoryResult() : RaceResultScreen("RaceLayoutStoryResult") {}
 
 RaceLayoutStoryResult::~RaceLayoutStoryResult() {
     m_Phase.Clear();
-    Sys::Printf(Sys::kLogInfo, "RaceLayout DELETE :: [ %s ]\n", "RaceLayoutStoryResult");
 }
 
 void RaceLayoutStoryResult::Create() {
@@ -96,8 +93,8 @@ void RaceLayoutStoryResult::Create() {
     // The second pair says that the gauge is full for the episode's kind.
     const bool full = level > kTuneLevelMax || (IsPracticeTuneEpisode(episode) && level > 29) ||
                       (IsBasicTuneEpisode(episode) && level > kBasicLastEpisode);
-    m_movies.Create(full ? "RACE/B061_07_YOUWIN_MSG01" : "RACE/B061_07_YOUWIN_MSG00",
-                    full ? "RACE/B061_07_YOULOSE_MSG01" : "RACE/B061_07_YOULOSE_MSG00");
+    CreateResultMovies(full ? "RACE/B061_07_YOUWIN_MSG01" : "RACE/B061_07_YOUWIN_MSG00",
+                       full ? "RACE/B061_07_YOULOSE_MSG01" : "RACE/B061_07_YOULOSE_MSG00");
     m_Phase.Set(kWaitGoal, 0.0f, 0.0f);
     m_PlayResult = {};
     m_nPointBefore = -1;
@@ -105,22 +102,6 @@ void RaceLayoutStoryResult::Create() {
     m_nPointAfter = 0;
     m_nGaugeSE.Reset();
     m_bRemainDistanceValid = false;
-}
-
-void RaceLayoutStoryResult::Remove() {
-    m_movies.Remove();
-}
-
-void RaceLayoutStoryResult::UpdateFlash() {
-    m_movies.Update();
-}
-
-bool RaceLayoutStoryResult::IsRemoving() const {
-    return m_movies.IsRemoving();
-}
-
-bool RaceLayoutStoryResult::IsLoading() {
-    return m_movies.IsLoading();
 }
 
 void RaceLayoutStoryResult::TakePointBefore() {
@@ -142,7 +123,7 @@ void RaceLayoutStoryResult::Update(bool startAllowed, bool endAllowed) {
     RaceReadout::GetInstance().GetState(state);
     m_Phase.Update();
 
-    if (m_movies.shown == nullptr) {
+    if (m_pShown == nullptr) {
         if (m_Phase.Is(kWaitGoal) || m_Phase.Is(kBeforeResult)) {
             m_PlayResult = {};
             if (RaceReadout::GetInstance().GetPlayResult(m_PlayResult)) {
@@ -165,16 +146,16 @@ void RaceLayoutStoryResult::Update(bool startAllowed, bool endAllowed) {
         return;
     }
 
-    const bool gaugeDone = m_movies.shown->GetInt(ResultGaugeSound::kFlag) == 2 || m_nPointAfter - m_nPointBefore <= 0;
-    if (m_movies.shown->IsInEnd() && gaugeDone && m_Phase.IsEnded(kResultIn)) {
+    const bool gaugeDone = m_pShown->GetInt(ResultGaugeSound::kFlag) == 2 || m_nPointAfter - m_nPointBefore <= 0;
+    if (m_pShown->IsInEnd() && gaugeDone && m_Phase.IsEnded(kResultIn)) {
         m_Phase.Set(kHold, 0.0f, 2.0f);
     } else if (m_Phase.IsEnded(kHold)) {
-        m_movies.shown->Out();
+        m_pShown->Out();
         if (SoundManager* sound = SoundManager::GetInstance()) {
             sound->stopSystemLoop();
         }
         m_Phase.Set(kExit, 0.0f, 0.0f);
-    } else if (endAllowed && m_Phase.IsEnded(kExit) && m_movies.shown->IsOutEnd()) {
+    } else if (endAllowed && m_Phase.IsEnded(kExit) && m_pShown->IsOutEnd()) {
         GameInfo::GetInstance().SetVersusReady(false);
         SetStoryRecord();
         ResetTuneUpPoint();
@@ -182,24 +163,24 @@ void RaceLayoutStoryResult::Update(bool startAllowed, bool endAllowed) {
     } else if (m_Phase.IsEnded(kRecorded)) {
         m_Phase.Set(kDone, 0.0f, 0.0f);
     }
-    m_nGaugeSE.Update(*m_movies.shown);
-    UpdateWithSound(*m_movies.shown);
+    m_nGaugeSE.Update(*m_pShown);
+    UpdateWithSound(*m_pShown);
 }
 
 void RaceLayoutStoryResult::ShowResult() {
-    m_movies.Show(IsWon());
+    Show(IsWon());
     if (m_nPointBefore == -1) {
         TakePointBefore();
     }
     AddTuneUpPoint();
     WriteResultValues();
-    m_movies.shown->In();
-    m_movies.shown->Update();
+    m_pShown->In();
+    m_pShown->Update();
     m_Phase.Set(kResultIn, 0.0f, 0.0f);
 }
 
 void RaceLayoutStoryResult::WriteResultValues() {
-    LayoutFlash& movie = *m_movies.shown;
+    LayoutFlash& movie = *m_pShown;
     if (movie.GetContent() == nullptr) {
         return;
     }
@@ -226,11 +207,11 @@ void RaceLayoutStoryResult::WriteResultValues() {
         const bool cleared = story.IsClearBit(static_cast<unsigned>(info.GetEpisodeID()));
         SetInt(movie, "get_win_num00", cleared || wins == kMaxConsecutiveWins ? wins : wins + 1);
     }
-    m_movies.shown->Update();
+    m_pShown->Update();
 }
 
 void RaceLayoutStoryResult::Draw() {
-    if (m_movies.shown == nullptr) {
+    if (m_pShown == nullptr) {
         return;
     }
     const int episode = GameInfo::GetInstance().GetEpisodeID();
@@ -238,16 +219,16 @@ void RaceLayoutStoryResult::Draw() {
         IsFinished6() && Game::RaceManager::GetSceneType() == ::RaceManager::kSceneEvent &&
         (GameInfo::GetStoryEpisodeEntry(episode).displayFlags & Mode::StoryEpisodeEntry::kSpecialFinish) != 0;
     if (!hidden) {
-        m_movies.shown->Draw();
+        m_pShown->Draw();
     }
 }
 
 bool RaceLayoutStoryResult::IsOutFinished() const {
-    return m_movies.shown != nullptr && m_movies.shown->IsOutEnd() && m_Phase.IsEnded(kExit);
+    return m_pShown != nullptr && m_pShown->IsOutEnd() && m_Phase.IsEnded(kExit);
 }
 
 bool RaceLayoutStoryResult::IsFinished6() const {
-    return m_movies.shown != nullptr && m_movies.shown->IsOutEnd() && m_Phase.IsEnded(kDone);
+    return m_pShown != nullptr && m_pShown->IsOutEnd() && m_Phase.IsEnded(kDone);
 }
 
 bool RaceLayoutStoryResult::IsBasicTuneEpisode(int episode) {

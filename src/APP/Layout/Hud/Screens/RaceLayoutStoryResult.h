@@ -14,23 +14,19 @@
 #include "APP/Layout/Hud/Screens/ResultGaugeSound.h"
 #include "Vorna/Interface/rkRecords.h"
 
-class RaceLayoutStoryResult {
+class RaceLayoutStoryResult final : public RaceResultScreen {
 public:
     static constexpr int kPointMax = 120;      ///< Tune-up points in a level.
     static constexpr int kCharacterCar = 109;  ///< The car of the first episode's character.
 
     RaceLayoutStoryResult();
-    virtual ~RaceLayoutStoryResult();
+    ~RaceLayoutStoryResult() override;
 
-    void Create();
-    void Remove();
-    void UpdateFlash();
-    bool IsRemoving() const;
-    bool IsLoading();
+    void Create() override;
 
     /// `startAllowed` lets the result show once the goal is crossed; `endAllowed` lets the records be written.
     void Update(bool startAllowed, bool endAllowed);
-    void Draw();
+    void Draw() override;
 
     bool IsOutFinished() const;  ///< The exit has played: the console moves on.
     bool IsFinished6() const;    ///< The records are written.
@@ -63,7 +59,6 @@ private:
     void TakePointBefore();
     bool IsWon() const { return m_PlayResult.nRank == 0; }
 
-    ResultMovies m_movies;
     rk::SPlayResult m_PlayResult;
     RacePhase m_Phase;
     int m_nPointBefore = -1;

@@ -16,13 +16,10 @@ enum PointMessage : int { kPointDoubled = 2, kPointRanking = 3, kPointBonus = 1 
 
 }  // namespace
 
-RaceLayoutTargetResult::RaceLayoutTargetResult() {
-    Sys::Printf(Sys::kLogInfo, "RaceLayout CREATE :: [ %s ]\n", "RaceLayoutTargetResult");
-}
+RaceLayoutTargetResult::RaceLayoutTargetResult() : RaceResultScreen("RaceLayoutTargetResult") {}
 
 RaceLayoutTargetResult::~RaceLayoutTargetResult() {
     m_Phase.Clear();
-    Sys::Printf(Sys::kLogInfo, "RaceLayout DELETE :: [ %s ]\n", "RaceLayoutTargetResult");
 }
 
 bool RaceLayoutTargetResult::IsSpecialCar() const {
@@ -34,11 +31,11 @@ void RaceLayoutTargetResult::Create() {
     const bool special = IsSpecialCar();
     const int kind = GetTargetKind();
     if (kind == kTargetCompetition) {
-        m_movies.Create(special ? "RACE/B071_12_YOUWIN_WHOLE_1ST_MSG01" : "RACE/B071_12_YOUWIN_WHOLE_1ST_MSG00",
-                        special ? "RACE/B071_12_YOULOSE_WHOLE_1ST_MSG01" : "RACE/B071_12_YOULOSE_WHOLE_1ST_MSG00");
+        CreateResultMovies(special ? "RACE/B071_12_YOUWIN_WHOLE_1ST_MSG01" : "RACE/B071_12_YOUWIN_WHOLE_1ST_MSG00",
+                           special ? "RACE/B071_12_YOULOSE_WHOLE_1ST_MSG01" : "RACE/B071_12_YOULOSE_WHOLE_1ST_MSG00");
     } else {
-        m_movies.Create(special ? "RACE/B071_12_YOUWIN_MSG01" : "RACE/B071_12_YOUWIN_MSG00",
-                        special ? "RACE/B071_12_YOULOSE_MSG01" : "RACE/B071_12_YOULOSE_MSG00");
+        CreateResultMovies(special ? "RACE/B071_12_YOUWIN_MSG01" : "RACE/B071_12_YOUWIN_MSG00",
+                           special ? "RACE/B071_12_YOULOSE_MSG01" : "RACE/B071_12_YOULOSE_MSG00");
     }
     m_Phase.Set(kWaitGoal, 0.0f, 0.0f);
     m_nPointBefore = -1;
@@ -50,22 +47,6 @@ void RaceLayoutTargetResult::Create() {
     } else if (kind == kTargetCompetition) {
         InitNationWideNo1();
     }
-}
-
-void RaceLayoutTargetResult::Remove() {
-    m_movies.Remove();
-}
-
-void RaceLayoutTargetResult::UpdateFlash() {
-    m_movies.Update();
-}
-
-bool RaceLayoutTargetResult::IsRemoving() const {
-    return m_movies.IsRemoving();
-}
-
-bool RaceLayoutTargetResult::IsLoading() {
-    return m_movies.IsLoading();
 }
 
 void RaceLayoutTargetResult::SetCompetitionAdvantage(int keep, float value) {
@@ -80,7 +61,7 @@ void RaceLayoutTargetResult::Update(bool allowed) {
     rk::SSeqState state;
     RaceReadout::GetInstance().GetState(state);
 
-    if (m_movies.shown == nullptr) {
+    if (m_pShown == nullptr) {
         if (allowed && RaceReadout::GetInstance().GetPlayResult(m_PlayResult) && m_PlayResult.bFinished != 0 &&
             m_Phase.Is(kWaitGoal)) {
             m_Phase.Set(kBeforeResult, 0.0f, 1.0f);
@@ -97,26 +78,26 @@ void RaceLayoutTargetResult::Update(bool allowed) {
         return;
     }
 
-    const bool gaugeDone = m_movies.shown->GetInt(ResultGaugeSound::kFlag) == 2 || IsSpecialCar() ||
+    const bool gaugeDone = m_pShown->GetInt(ResultGaugeSound::kFlag) == 2 || IsSpecialCar() ||
                            GameInfo::GetInstance().GetUserData().target.DressUpPoint == m_nPointBefore;
-    if (m_movies.shown->IsInEnd() && gaugeDone && m_Phase.IsEnded(kResultIn)) {
+    if (m_pShown->IsInEnd() && gaugeDone && m_Phase.IsEnded(kResultIn)) {
         m_Phase.Set(kHold, 0.0f, 2.0f);
     } else if (m_Phase.IsEnded(kHold)) {
-        m_movies.shown->Out();
+        m_pShown->Out();
         if (SoundManager* sound = SoundManager::GetInstance()) {
             sound->stopSystemLoop();
         }
         m_Phase.Set(kExit, 0.0f, 0.0f);
     }
-    m_nGaugeSE.Update(*m_movies.shown);
-    UpdateWithSound(*m_movies.shown);
+    m_nGaugeSE.Update(*m_pShown);
+    UpdateWithSound(*m_pShown);
 }
 
 void RaceLayoutTargetResult::ShowResult() {
     // The play result is read in a frame that allows it: the console allows the whole finish phase.
     RaceReadout::GetInstance().GetPlayResult(m_PlayResult);
     const bool won = m_PlayResult.nRank == 0;
-    m_movies.Show(won);
+    Show(won);
     if (m_nPointBefore == -1) {
         m_nPointBefore = GameInfo::GetInstance().GetUserData().target.DressUpPoint;
         m_nLevelBefore = GameInfo::GetInstance().GetUserData().DressUpLv;
@@ -125,13 +106,13 @@ void RaceLayoutTargetResult::ShowResult() {
     AddDressUpPoint(won);
     AddZolteshCoin(won);
     WriteResultValues();
-    m_movies.shown->In();
+    m_pShown->In();
     m_Phase.Set(kResultIn, 0.0f, 0.5f);
     ResetDressUpPoint();
 }
 
 void RaceLayoutTargetResult::WriteResultValues() {
-    LayoutFlash& movie = *m_movies.shown;
+    LayoutFlash& movie = *m_pShown;
     if (movie.GetContent() == nullptr) {
         return;
     }
@@ -180,15 +161,15 @@ void RaceLayoutTargetResult::WriteResultValues() {
         }
         SetInt(movie, "msg_result00", 0);
     }
-    m_movies.shown->Update();
+    m_pShown->Update();
 }
 
 void RaceLayoutTargetResult::Draw() {
-    if (m_movies.shown != nullptr) {
-        m_movies.shown->Draw();
+    if (m_pShown != nullptr) {
+        m_pShown->Draw();
     }
 }
 
 bool RaceLayoutTargetResult::IsOutFinished() const {
-    return m_movies.shown != nullptr && m_movies.shown->IsOutEnd() && m_Phase.IsEnded(kExit);
+    return m_pShown != nullptr && m_pShown->IsOutEnd() && m_Phase.IsEnded(kExit);
 }

@@ -9,23 +9,19 @@
 #include "APP/Layout/Hud/Screens/ResultGaugeSound.h"
 #include "Vorna/Interface/rkRecords.h"
 
-class RaceLayoutTargetResult {
+class RaceLayoutTargetResult final : public RaceResultScreen {
 public:
     RaceLayoutTargetResult();
-    virtual ~RaceLayoutTargetResult();
+    ~RaceLayoutTargetResult() override;
 
-    void Create();
-    void Remove();
-    void UpdateFlash();
-    bool IsRemoving() const;
-    bool IsLoading();
+    void Create() override;
 
     /// The competition race's advantage (millimetres), taken while `keep` is 0.
     void SetCompetitionAdvantage(int keep, float value);
 
     /// `allowed` in the console's finish phase, from the goal to the end of the screen.
     void Update(bool allowed);
-    void Draw();
+    void Draw() override;
     bool IsOutFinished() const;
 
 private:
@@ -35,7 +31,6 @@ private:
     void WriteResultValues();
     bool IsSpecialCar() const;
 
-    ResultMovies m_movies;
     rk::SPlayResult m_PlayResult;
     RacePhase m_Phase;
     int m_nPointBefore = -1;

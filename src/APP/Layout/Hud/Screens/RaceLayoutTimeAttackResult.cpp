@@ -52,6 +52,7 @@ int TimeMarkOf(int rank, float best) {
 }  // namespace
 
 RaceLayoutTimeAttackResult::RaceLayoutTimeAttackResult() : m_pGameInput(GameInfo::GetInstance().GetGameInput()) {
+    AddMovie(m_Flash);
     Sys::Printf(Sys::kLogInfo, "RaceLayout CREATE :: [ %s ]\n", "RaceLayoutTimeAttackResult");
 }
 
@@ -65,7 +66,8 @@ float RaceLayoutTimeAttackResult::GetTopSpeed() {
 }
 
 void RaceLayoutTimeAttackResult::Create() {
-    CreateHudMovie(m_Flash, "RACE/B081_5_TARESULT_TL");
+    m_Flash.SetNames("RACE/B081_5_TARESULT_TL");
+    CreateMovies(true);
     g_fTopSpeed = 0.0f;
     m_Phase.Set(kWait, 0.0f, 0.0f);
     // A run on the same object starts over.
@@ -243,6 +245,6 @@ void RaceLayoutTimeAttackResult::SetTimeAttackRecord() {
 
 void RaceLayoutTimeAttackResult::Draw() {
     if (m_bShow) {
-        m_Flash.Draw();
+        LayoutScreen::Draw();
     }
 }

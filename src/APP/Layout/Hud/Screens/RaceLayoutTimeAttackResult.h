@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "APP/Game/Race/Phase/RacePhase.h"
+#include "APP/Layout/Base/LayoutScreen.h"
 #include "APP/Layout/Base/ScreenMovies.h"
 #include "Vorna/Interface/rkRecords.h"
 
@@ -14,24 +15,21 @@ namespace Sys::Device {
 class GameInput;
 }
 
-class RaceLayoutTimeAttackResult {
+class RaceLayoutTimeAttackResult final : public LayoutScreen {
 public:
     static constexpr int kNotRanked = 100;
 
     RaceLayoutTimeAttackResult();
-    virtual ~RaceLayoutTimeAttackResult();
+    ~RaceLayoutTimeAttackResult() override;
 
-    void Create();
-    void Remove() { m_Flash.Remove(); }
-    void UpdateFlash() { m_Flash.Update(); }
-    bool IsRemoving() const { return m_Flash.IsRemoving(); }
-    bool IsLoading() { return m_Flash.IsLoading(); }
+    void Create() override;
+    void UpdateFlash() { UpdateMovies(); }
     void In() { m_Flash.In(); }
     void Out() { m_Flash.Out(); }
 
     /// `finishOutEnded` once the finish message has played its exit.
     void Update(bool finishOutEnded);
-    void Draw();
+    void Draw() override;
     bool IsOutEnd() const { return m_bShow && m_Flash.IsOutEnd(); }
 
     /// The highest meter speed of the current run, km/h.
