@@ -241,12 +241,11 @@ void RaceLayoutStoryTips::Remove() {
     LayoutScreen::Remove();
 }
 
-void RaceLayoutStoryTips::Update() {
+void RaceLayoutStoryTips::OnStep() {
     m_Phase.Update();
     if (m_FlashPage2.IsInEnd() && m_Phase.Is(kIdle)) {
         m_Phase.Set(kMinimumTime, 0.0f, kMinimumSeconds);  // four seconds more once page two has come in
     }
-    UpdateMovies();
 }
 
 void RaceLayoutStoryTips::Draw() {

@@ -56,7 +56,6 @@ public:
 
     void Create() override;
     void Remove() override;
-    void Update() override;
     void Draw() override;
     void In() override;
     void InPageTwo() override;
@@ -78,6 +77,8 @@ public:
 private:
     enum Phase : int { kIdle, kMinimumTime };
 
+    /// The minimum time runs, before the pages' frame.
+    void OnStep() override;
     bool IsLoadingFiles() override { return m_Pictures.IsLoading(); }
 
     FlashCommonInOut m_Flash;       ///< Page one.
