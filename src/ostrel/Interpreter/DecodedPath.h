@@ -308,12 +308,31 @@ private:
             return instruction.next;
         }
         Object* holder = ordinary_object(object);
-        const Property* property = own_plain_property(holder, name);
-        if (property == nullptr) {
-            return decline_after_push(values + leading, 2);
+        if (const Property* property = own_plain_property(holder, name)) {
+            m_vm.set_found_in(holder);
+            *m_stack.end++ = property->value;
+            return instruction.next;
         }
-        m_vm.set_found_in(holder);
-        *m_stack.end++ = property->value;
+        // Found further on, as the GetMember finds it, or not at all: then the Interpreter looks.
+        const Property* property = name.is_string() ? member_property(object, name.symbol()) : nullptr;
+        if (property == nullptr) {
+            decline_after_push(values + leading, 2);
+            return run_record(m_code[m_declined + 1]);
+        }
+        if (!property->is_accessor()) {
+            *m_stack.end++ = property->value;
+            return instruction.next;
+        }
+        return push_got(property->getter, Any(object), instruction);
+    }
+
+    /// Pushes what the getter gives for the receiver.
+    ui32 push_got(Any getter, Any receiver, const DecodedCode::Instruction& instruction) {
+        Stack& stack = m_vm.stack();
+        stack.close(m_stack);
+        Any result = m_vm.call_no_args(getter, receiver);
+        m_stack = stack.open();
+        *m_stack.end++ = std::move(result);
         return instruction.next;
     }
 
@@ -693,14 +712,8 @@ private:
             return replace(2, property->value, instruction);
         }
         Any receiver = std::move(operand(1));
-        const Any getter = property->getter;
         m_stack.end -= 2;
-        Stack& stack = m_vm.stack();
-        stack.close(m_stack);
-        Any result = m_vm.call_no_args(getter, receiver);
-        m_stack = stack.open();
-        *m_stack.end++ = std::move(result);
-        return instruction.next;
+        return push_got(property->getter, std::move(receiver), instruction);
     }
 
     /// The property that the VM's member access finds for a value that is not an array, a super object or a kind of

@@ -232,6 +232,11 @@ TEST(ScriptLanguage, AFunctionComputesAsTheTimelineDoes) {
          "t(fl(0.5, 'a')); t(fl('1', 'b'));"
          "var x = 0.5; var n = 0; for (var i = 0.5; i < 3; i = i + 0.5) { x = x + 1.5; n++; } t(x + ' ' + n);",
          "8,105,3,aaaa,7.5 11.51.51.51.51.5,5,0,b,12.52 8 5"},
+        // Members read by a constant name: a child clip, a getter of a clip and of a string, an inherited method and
+        // nothing at all.
+        {"function kid(c) { var b = c.box; return b._x + ' ' + c.missing + ' ' + 'abc'.length + ' ' +"
+         "typeof b.gotoAndStop; } t(kid(this));",
+         "5 undefined 3 function"},
         // Integers compare as floats, which beyond 24 bits hold neighbours alike.
         {"function lt(a, b) { return a < b; } t(lt(16777216, 16777217)); t(lt(-16777216, 16777216)); t(lt(3, -3));"
          "function f() { var n = 0; for (var i = 16777216; i < 16777217; i++) { n++; } return n; } t(f());",
