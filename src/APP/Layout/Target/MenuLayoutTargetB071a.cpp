@@ -9,6 +9,7 @@
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Base/LayoutTimerObject.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
+#include "APP/Layout/Base/SubState.h"
 #include "APP/Layout/Menu/MenuLayoutCover.h"
 #include "APP/Layout/Menu/MenuScreen.h"
 #include "APP/Layout/Target/TargetMenuState.h"
@@ -21,6 +22,9 @@
 #include "common/Text.h"
 
 namespace {
+
+using layout::SetSubState;
+using layout::SubStateAs;
 
 namespace pb = k529::protobuf;
 using namespace target_screen;
@@ -481,8 +485,8 @@ void MenuLayoutTargetB071a::ModeTutorial() {
 
 void MenuLayoutTargetB071a::ModeBlockSel() {
     Timer().Update();
-    switch (m_niSubState) {
-    case 0:
+    switch (SubStateAs<WalkStep>(m_niSubState)) {
+    case WalkStep::Prepare:
         if (m_niBlock < 0) {
             m_niBlock = DefaultBlock(RegionId());
         }
@@ -500,11 +504,11 @@ void MenuLayoutTargetB071a::ModeBlockSel() {
         m_bBackNoted = false;
         AddMenuLayoutText("sub_txt00", "");
         BringIn(m_block, kBlockTitle);
-        m_niSubState = 1;
+        SetSubState(m_niSubState, WalkStep::WaitIn);
         break;
-    case 1:
+    case WalkStep::WaitIn:
         if (m_block.IsInEnd()) {
-            m_niSubState = 2;
+            SetSubState(m_niSubState, WalkStep::Walk);
         }
         break;
     default:
@@ -553,33 +557,34 @@ void MenuLayoutTargetB071a::BackFromMaps() {
 }
 
 void MenuLayoutTargetB071a::WalkAndLeave(FlashCommonInOut& movie, Step decided, Step back) {
-    switch (m_niSubState) {
-    case 2:
+    switch (SubStateAs<WalkStep>(m_niSubState)) {
+    case WalkStep::Walk:
         switch (Walk(movie)) {
         case Walked::Decide:
-            m_niSubState = 4;
+            SetSubState(m_niSubState, WalkStep::LeaveDecided);
             break;
         case Walked::TimeUp:
-            m_niSubState = 3;
+            SetSubState(m_niSubState, WalkStep::LeaveTimeUp);
             break;
         case Walked::Back:
-            m_niSubState = 5;
+            SetSubState(m_niSubState, WalkStep::LeaveBack);
             break;
         case Walked::Nothing:
             break;
         }
         break;
-    case 3:
+    case WalkStep::LeaveTimeUp:
         if (movie.IsOutEnd()) {
             CommitDefaults();
             SetStep(&MenuLayoutTargetB071a::ModeGhostFetch);
         }
         break;
-    case 4:
+    case WalkStep::LeaveDecided:
         if (movie.IsOutEnd()) {
             SetStep(decided);
         }
         break;
+    case WalkStep::LeaveBack:
     default:
         if (movie.IsOutEnd()) {
             (this->*back)();
@@ -590,8 +595,8 @@ void MenuLayoutTargetB071a::WalkAndLeave(FlashCommonInOut& movie, Step decided, 
 
 void MenuLayoutTargetB071a::ModeMapSel() {
     Timer().Update();
-    switch (m_niSubState) {
-    case 0: {
+    switch (SubStateAs<WalkStep>(m_niSubState)) {
+    case WalkStep::Prepare: {
         FillMapStatus();
         if (m_niMap < 0) {
             m_niMap = DefaultMap(RegionId());
@@ -614,12 +619,12 @@ void MenuLayoutTargetB071a::ModeMapSel() {
         AddMenuLayoutText("title_txt01", menu::Message(kClearedLabel));
         AddMenuLayoutText("title_txt00", TargetMenuTexts::MakeChallengeTitleText(m_text, m_niBlock, -1));
         BringIn(m_map, kMapTitle);
-        m_niSubState = 1;
+        SetSubState(m_niSubState, WalkStep::WaitIn);
         break;
     }
-    case 1:
+    case WalkStep::WaitIn:
         if (IsInAndCounting(m_map)) {
-            m_niSubState = 2;
+            SetSubState(m_niSubState, WalkStep::Walk);
         }
         break;
     default:
@@ -686,8 +691,8 @@ void MenuLayoutTargetB071a::ModeGhostList() {
     MenuLayoutCover* cover = Cover();
     const int block = std::clamp(m_niBlock, 0, kBlockCount - 1);
     const int course = kCourses[static_cast<size_t>(block)][static_cast<size_t>(std::clamp(m_niMap, 0, 7))];
-    switch (m_niSubState) {
-    case 0: {
+    switch (SubStateAs<ChoiceStep>(m_niSubState)) {
+    case ChoiceStep::Prepare: {
         m_ghost.CleanFontCache();
         const TargetDataAccessor* accessor = TargetDataAccessor::GetInstance();
         m_niOwnLevel = accessor != nullptr ? accessor->GetUserGhostLevel() : 1;
@@ -702,15 +707,15 @@ void MenuLayoutTargetB071a::ModeGhostList() {
         m_bDecideNoted = false;
         m_bBackNoted = false;
         BringIn(m_ghost, kGhostTitle);
-        m_niSubState = 1;
+        SetSubState(m_niSubState, ChoiceStep::WaitIn);
         break;
     }
-    case 1:
+    case ChoiceStep::WaitIn:
         if (IsInAndCounting(m_ghost)) {
-            m_niSubState = 2;
+            SetSubState(m_niSubState, ChoiceStep::Choose);
         }
         break;
-    case 2: {
+    case ChoiceStep::Choose: {
         if (menu::GetInt(m_ghost, "get_scene_scroll") == 0) {
             if (m_pInput != nullptr && m_pInput->IsMenuKey(GameInput::kCursorLeft)) {
                 menu::SetInt(m_ghost, "sel_select00_next", -1);
@@ -736,19 +741,20 @@ void MenuLayoutTargetB071a::ModeGhostList() {
         if (decide || Timer().IsTimeUp()) {
             Timer().SetPause(true);
             LeaveChoice(m_ghost, cover, decide ? Leave::Decide : Leave::TimeUp);
-            m_niSubState = 3;
+            SetSubState(m_niSubState, ChoiceStep::Leave);
         } else if (back) {
             LeaveChoice(m_ghost, cover, Leave::Back);
-            m_niSubState = 4;
+            SetSubState(m_niSubState, ChoiceStep::LeaveBack);
         }
         break;
     }
-    case 3:
+    case ChoiceStep::Leave:
         if (m_ghost.IsOutEnd()) {
             Decide();
             SetStep(&MenuLayoutTargetB071a::ModeEnd);
         }
         break;
+    case ChoiceStep::LeaveBack:
     default:
         if (m_ghost.IsOutEnd()) {
             m_niGhost = -1;

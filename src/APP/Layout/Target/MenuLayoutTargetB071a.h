@@ -84,13 +84,15 @@ private:
 
     /// What a walk through a list ended in this frame.
     enum class Walked { Nothing, Decide, TimeUp, Back };
+    /// The steps of the block and map choices: the movie comes in, the walk, and the way out by what ended it.
+    enum class WalkStep : int { Prepare = 0, WaitIn = 1, Walk = 2, LeaveTimeUp = 3, LeaveDecided = 4, LeaveBack = 5 };
 
     void OnStep() override;
     void SetStep(Step step);
     void ModeLoadWait();
     void ModeTutorial();
-    /// Sub-states 2 to 5 of the block and map choices: the walk, then, once the movie is out, the defaults on
-    /// time-up, `decided` on decide and `back` on back.
+    /// The walk of the block and map choices, then, once the movie is out, the defaults on time-up, `decided` on
+    /// decide and `back` on back.
     void WalkAndLeave(FlashCommonInOut& movie, Step decided, Step back);
     /// The movie comes in, and the cover with `title` and the time left.
     void BringIn(FlashCommonInOut& movie, int title);
