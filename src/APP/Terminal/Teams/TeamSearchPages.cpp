@@ -210,8 +210,8 @@ constexpr int kNextPageButton = 2;
 /// and the list is laid out for the page that comes in. `turn` moves the shown page, back before the lay-out or on
 /// after it.
 template <class Turn, class Refresh>
-void ScrollByPage(bool back, CTLayoutSelectEventInOut& buttons, CTLayoutSelectEventInOut& list, Turn turn,
-                  Refresh refresh) {
+void StartPageScroll(bool back, CTLayoutSelectEventInOut& buttons, CTLayoutSelectEventInOut& list, Turn turn,
+                     Refresh refresh) {
     buttons.disableEvent();
     list.disableEvent();
     playTerminalSe(kTonePaging);
@@ -224,6 +224,18 @@ void ScrollByPage(bool back, CTLayoutSelectEventInOut& buttons, CTLayoutSelectEv
     }
     list.update();
     list.setInt("set_start_scroll", kScrollStart);
+}
+
+/// The end of that scroll: the list comes to rest, `settle` lays it out for the page that came in, and the list and
+/// its buttons take presses again.
+template <class Settle>
+void EndPageScroll(CTLayoutSelectEventInOut& buttons, CTLayoutSelectEventInOut& list, Settle settle) {
+    list.setInt("set_start_scroll", kScrollRest);
+    list.update();
+    settle();
+    list.update();
+    buttons.enableEvent();
+    list.enableEvent();
 }
 
 }  // namespace
@@ -310,14 +322,11 @@ void CC121_4_3::refreshPage(bool withControls, bool settled) {
 
 int CC121_4_3::onCtrlImpl(int reason) {
     if (m_niScroll != 0 && list().getInt(var::kButtonOff) == kScrollEnded) {
-        list().setInt("set_start_scroll", kScrollRest);
-        list().update();
-        m_niScroll = 0;
-        m_pTerminalTeamInfo->RefreshTeamListInfoDispRecord(-1, -1);
-        refreshPage(true, true);
-        list().update();
-        m_buttons.enableEvent();
-        list().enableEvent();
+        EndPageScroll(m_buttons, list(), [&] {
+            m_niScroll = 0;
+            m_pTerminalTeamInfo->RefreshTeamListInfoDispRecord(-1, -1);
+            refreshPage(true, true);
+        });
     }
     if (reason == kReasonCountdown) {
         return pressFinish();
@@ -330,7 +339,7 @@ void CC121_4_3::onPressImpl() {
     if (id == kPrevPageButton || id == kNextPageButton) {
         m_niScroll = 1;
         const bool back = id == kPrevPageButton;
-        ScrollByPage(
+        StartPageScroll(
             back, m_buttons, list(),
             [&] {
                 if (back) {
@@ -526,14 +535,11 @@ void CC121_4_4::refreshCarPictures() {
 int CC121_4_4::onCtrlImpl(int reason) {
     const int buttonOff = list().getInt(var::kButtonOff);
     if (m_niScroll != 0 && buttonOff == kScrollEnded) {
-        list().setInt("set_start_scroll", kScrollRest);
-        list().update();
-        m_niScroll = 0;
-        m_pTerminalTeamCarInfo->RefreshTeamCarInfoDispRecord(-1, -1);
-        refreshPage(true, true);
-        list().update();
-        m_buttons.enableEvent();
-        list().enableEvent();
+        EndPageScroll(m_buttons, list(), [&] {
+            m_niScroll = 0;
+            m_pTerminalTeamCarInfo->RefreshTeamCarInfoDispRecord(-1, -1);
+            refreshPage(true, true);
+        });
     }
     if (reason == kReasonCountdown) {
         return pressFinish();
@@ -549,7 +555,7 @@ void CC121_4_4::onPressImpl() {
     if (id == kPrevPageButton || id == kNextPageButton) {
         m_niScroll = 1;
         const bool back = id == kPrevPageButton;
-        ScrollByPage(
+        StartPageScroll(
             back, m_buttons, list(),
             [&] {
                 if (back) {

@@ -107,22 +107,16 @@ void CUpDataMC2ICC::StepLeaving() {
 }
 
 void CUpDataMC2ICC::StepWork() {
-    switch (m_niStep) {
-    case kStepTouch:
-    case kStepWaitTouch:
-        m_niStep = StepTouch(m_icCard, m_niStep, m_statusText);
-        break;
-    case kStepLoadUser:
+    if (m_niStep == kStepLoadUser && m_bUserLoaded) {
         // The player of the last take-over is saved first: the next login replaces him.
-        if (m_bUserLoaded) {
-            SendSaveTerminalResult(m_saveTerminalResult, m_loadUser.response());
-            m_niStep = kStepWaitEarlierSave;
-            break;
-        }
-        SendLoadUser(m_loadUser, m_icCard);
-        m_statusText = "LoadUserレスポンス待ち。";
-        m_niStep = kStepWaitLoadUser;
-        break;
+        SendSaveTerminalResult(m_saveTerminalResult, m_loadUser.response());
+        m_niStep = kStepWaitEarlierSave;
+        return;
+    }
+    if (StepTouchAndLogin(kStepWaitLoadUser)) {
+        return;
+    }
+    switch (m_niStep) {
     case kStepWaitEarlierSave:
         if (m_saveTerminalResult.isDone()) {
             if (!IsSuccess(m_saveTerminalResult.getResResult())) {

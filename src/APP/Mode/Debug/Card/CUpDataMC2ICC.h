@@ -22,8 +22,8 @@ public:
     enum Step : int {
         kStepStopped = kFailedStep,  ///< Where every failure ends: the hint for leaving is added.
         kStepTouch = kFirstStep,
-        kStepWaitTouch = 2,
-        kStepLoadUser = 3,
+        kStepWaitTouch = kTouchWaiting,
+        kStepLoadUser = kTouchDone,
         kStepWaitRead = 4,
         kStepWaitTakeOut = 5,
         kStepWaitWrite = 6,

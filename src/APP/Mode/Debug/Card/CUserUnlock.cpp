@@ -25,16 +25,10 @@ ModeId CUserUnlock::Step(const PadWords& words) {
     if (DeveloperInput::IsExitChord(words)) {
         return kModeDebugMenu;
     }
+    if (StepTouchAndLogin(kStepWaitLoadUser)) {
+        return kModeNone;
+    }
     switch (m_niStep) {
-    case kStepTouch:
-    case kStepWaitTouch:
-        m_niStep = StepTouch(m_icCard, m_niStep, m_statusText);
-        break;
-    case kStepLoadUser:
-        SendLoadUser(m_loadUser, m_icCard);
-        m_statusText = "LoadUserレスポンス待ち。";
-        m_niStep = kStepWaitLoadUser;
-        break;
     case kStepWaitLoadUser:
         if (!m_loadUser.isDone()) {
             break;

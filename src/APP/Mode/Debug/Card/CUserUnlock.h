@@ -16,8 +16,8 @@ public:
     enum Step : int {
         kStepStopped = kFailedStep,  ///< After a failure: only the exit chord acts.
         kStepTouch = kFirstStep,
-        kStepWaitTouch = 2,
-        kStepLoadUser = 3,
+        kStepWaitTouch = kTouchWaiting,
+        kStepLoadUser = kTouchDone,
         kStepDone = 4,  ///< The player has been unlocked, or the save failed.
         kStepWaitLoadUser = 5,
         kStepWaitSave = 6,  ///< Not left until the save is answered.

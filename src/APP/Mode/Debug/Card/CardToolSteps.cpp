@@ -97,6 +97,22 @@ void CardTool::Restart() {
     m_statusText = "...";
 }
 
+bool CardTool::StepTouchAndLogin(int waitLoadUser) {
+    switch (m_niStep) {
+    case kTouchStart:
+    case kTouchWaiting:
+        m_niStep = StepTouch(m_icCard, m_niStep, m_statusText);
+        return true;
+    case kTouchDone:
+        SendLoadUser(m_loadUser, m_icCard);
+        m_statusText = "LoadUserレスポンス待ち。";
+        m_niStep = waitLoadUser;
+        return true;
+    default:
+        return false;
+    }
+}
+
 void CardTool::LetGo() {
     CancelTouch(m_icCard);
     m_loadUser.prepare();

@@ -44,8 +44,8 @@ public:
     const std::string& GetStatusText() const { return m_statusText; }
 
 protected:
-    static constexpr int kFailedStep = 0;  ///< Where every failure ends.
-    static constexpr int kFirstStep = 1;   ///< The touch.
+    static constexpr int kFailedStep = 0;           ///< Where every failure ends.
+    static constexpr int kFirstStep = kTouchStart;  ///< The touch.
 
     explicit CardTool(const char* title) : m_title(title) {}
 
@@ -54,6 +54,9 @@ protected:
     /// Cancels a touch that is running and lets go of the two calls: a late answer lands in its own call.
     void LetGo();
     void Fail(const char* text);
+    /// The steps that every tool begins with: the touch, then the login's send, after which the tool waits at
+    /// `waitLoadUser`. False at any other step.
+    bool StepTouchAndLogin(int waitLoadUser);
 
     std::string m_statusText = "...";
     int m_niStep = kFirstStep;

@@ -193,6 +193,23 @@ std::string DebugDemoSelect::GetRowName(const CourseRow& row) {
     return GameInfo::GetTimeAttackCourseText(GetCourseOfRow(row)).courseName;
 }
 
+unsigned DebugDemoSelect::SceneFlags(bool carEffects, bool reduced, bool lit, bool demoCars) {
+    unsigned flags = 0;
+    if (carEffects) {
+        flags |= kSceneDemoCarEffects;
+    }
+    if (reduced) {
+        flags |= kSceneReduced;
+    }
+    if (!lit) {
+        flags |= kSceneDeveloperPlain;
+    }
+    if (demoCars) {
+        flags |= kSceneDemoCars;
+    }
+    return flags;
+}
+
 void DebugDemoSelect::StartRow(GameInfo& game, const CourseRow& row, bool night) {
     // The play state counts a map's courses among its own; the table names them by the race library's stage.
     const int course = GetCourseOfRow(row);
@@ -367,20 +384,7 @@ ModeId DebugDemoSelect::Start() {
     game.SetPlayOption(m_niOption != 0);
     StartRow(game, kCourses[m_niCourse], m_niTime != 0);
     game.SetCourseDataPath(m_niLine, DirectoryOf(m_lines, m_niLine));
-    unsigned flags = 0;
-    if (m_bCarEffects) {
-        flags |= kSceneDemoCarEffects;
-    }
-    if (m_bReduced) {
-        flags |= kSceneReduced;
-    }
-    if (!m_bLit) {
-        flags |= kSceneDeveloperPlain;
-    }
-    if (placed > 1 || m_bDemoCars) {
-        flags |= kSceneDemoCars;
-    }
-    game.SetSceneFlags(flags);
+    game.SetSceneFlags(DebugDemoSelect::SceneFlags(m_bCarEffects, m_bReduced, m_bLit, placed > 1 || m_bDemoCars));
     game.SetDemoRace(false);
     game.SetOpeningScene(false);
     return m_niStartKind == 0 ? kModeDebugCourse : kEditorId;

@@ -105,6 +105,9 @@ public:
     static std::string GetRowName(const CourseRow& row);
     /// Puts the row's course, its map and the time of day into the play state.
     static void StartRow(GameInfo& game, const CourseRow& row, bool night);
+    /// The race scene's flags of a developer start: the cars' effects, the reduced scene, the plain light (when not
+    /// `lit`), and the demonstration cars.
+    static unsigned SceneFlags(bool carEffects, bool reduced, bool lit, bool demoCars);
 
     DebugDemoSelect();
     ~DebugDemoSelect() override;

@@ -84,6 +84,11 @@ void DebugNetwork::Impl::SetPcbId(int pcbId) {
     StoreRecord();
 }
 
+void DebugNetwork::Impl::ClearRole() {
+    m_place.kind = CabinetKind::None;
+    SetPcbId(kNoPcbId);
+}
+
 void DebugNetwork::Impl::init() {
     std::string serial = m_place.serial.c_str();
     if (serial.empty()) {
@@ -110,8 +115,7 @@ void DebugNetwork::Impl::init() {
             SetPcbId(kTerminalPcbId);
             break;
         default:
-            m_place.kind = CabinetKind::None;
-            SetPcbId(kNoPcbId);
+            ClearRole();
             break;
         }
     }
@@ -135,8 +139,7 @@ void DebugNetwork::Impl::ApplySerial() {
             SetPcbId(kTerminalPcbId);
             break;
         default:
-            m_place.kind = CabinetKind::None;
-            SetPcbId(kNoPcbId);
+            ClearRole();
             break;
         }
         m_place.serial = m_currentSerial.c_str();

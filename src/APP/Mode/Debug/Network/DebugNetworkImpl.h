@@ -41,6 +41,8 @@ public:
 
     void ApplySerial();
     void SetPcbId(int pcbId);
+    /// A serial that names neither a drive nor the terminal: the cabinet has no kind and no board id.
+    void ClearRole();
 
     const std::set<std::string>& GetSerials() const { return m_serials; }
     const std::string& GetCurrentEntry() const { return *m_current; }

@@ -455,20 +455,7 @@ ModeId DebugConfirm::StartRace() {
     game.SetPlayOption(false);
     DebugDemoSelect::StartRow(game, DebugDemoSelect::kCourses[m_niCourse], m_niNight != 0);
     game.SetCourseDataPath(m_niCourseData);
-    unsigned flags = 0;
-    if (m_bCarEffects) {
-        flags |= kSceneDemoCarEffects;
-    }
-    if (m_bReduced) {
-        flags |= kSceneReduced;
-    }
-    if (!m_bLit) {
-        flags |= kSceneDeveloperPlain;
-    }
-    if (placed >= 2) {
-        flags |= kSceneDemoCars;
-    }
-    game.SetSceneFlags(flags);
+    game.SetSceneFlags(DebugDemoSelect::SceneFlags(m_bCarEffects, m_bReduced, m_bLit, placed >= 2));
     game.SetDemoRace(false);
     game.SetOpeningScene(false);
     Sys::Fade::StartFade(Sys::Fade::kBlackOut);

@@ -4,6 +4,7 @@
 
 #include "APP/Game/Event/Data/ScannerBase.h"
 #include "APP/Mode/Debug/Panels/EditorKeys.h"
+#include "APP/Mode/Debug/Scene/ParamLists.h"
 #include "APP/System/Log/Log.h"
 
 namespace Mode {
@@ -28,12 +29,9 @@ void DebugMenuMiniGame::SetParams(const Params& params) {
 DebugMenuMiniGame::Params DebugMenuMiniGame::ParseParams(std::span<const std::uint8_t> text) {
     Params params;
     ScannerBase scanner;
-    scanner.SetText(text);
-    scanner.Rewind();
-    scanner.SkipTo("<LIST>");
-    while (scanner.HasBefore("<LIST_TYPE>", nullptr)) {
-        std::string type;
-        scanner.ReadText(type, "<LIST_TYPE>", nullptr);
+    OpenParamLists(scanner, text);
+    std::string type;
+    while (ReadListType(scanner, type)) {
         if (type == "OPTION_PARAM") {
             while (scanner.HasBefore("<SEED>", "</LIST>")) {
                 int values[3] = {};

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "APP/Game/Event/Data/ScannerBase.h"
+#include "APP/Mode/Debug/Scene/ParamLists.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Protobuf/k529.pb.h"
 
@@ -49,12 +50,9 @@ void ReadShot(ScannerBase& scanner, ShotRecord& shot) {
 MovieParamFile parseMovieParamFile(std::span<const std::uint8_t> text) {
     MovieParamFile file;
     ScannerBase scanner;
-    scanner.SetText(text);
-    scanner.Rewind();
-    scanner.SkipTo("<LIST>");
-    while (scanner.HasBefore("<LIST_TYPE>", nullptr)) {
-        std::string type;
-        scanner.ReadText(type, "<LIST_TYPE>", nullptr);
+    OpenParamLists(scanner, text);
+    std::string type;
+    while (ReadListType(scanner, type)) {
         Sys::Printf(Sys::kLogInfo, "===========WhileLOOP [%s] \n", type.c_str());
         ++file.listCount;
         int car = -1;
