@@ -209,7 +209,7 @@ TEST_F(TeamListBuildersTest, CaptionsFollowTheModeAndTheEnglishLimitIsOneLine) {
     const TeamListText* captions = cars.GetFixedTextTable();
     EXPECT_EQ(captions[0].key, "_sc_but_text_member00_00");
     EXPECT_EQ(captions[7].text, "DAYS LEFT TO ANSWER");
-    EXPECT_EQ(captions[8].text, "DAYS LEFT");
+    EXPECT_EQ(captions[8].text, " ") << "the count ends the line";
     EXPECT_EQ(captions[13].key, "") << "only the notices' applicants";
     cars.Initialize(TerminalTeamCarInfo::kNoticeApplicants, 8, 3);
     EXPECT_EQ(captions[13].text, "MAKE MEMBER");
