@@ -206,24 +206,29 @@ namespace {
 constexpr int kPrevPageButton = 1;
 constexpr int kNextPageButton = 2;
 
-/// A press of a list's page button starts its scroll by a page: its buttons and the list wait for the scroll's end,
-/// and the list is laid out for the page that comes in. `turn` moves the shown page, back before the lay-out or on
-/// after it.
-template <class Turn, class Refresh>
-void StartPageScroll(bool back, CTLayoutSelectEventInOut& buttons, CTLayoutSelectEventInOut& list, Turn turn,
-                     Refresh refresh) {
+/// A press of a list's page button (`id`) starts its scroll by a page, which `scroll` marks: its buttons and the list
+/// wait for the scroll's end, and `refresh` lays the list out for the page that comes in, after `info` has moved back
+/// by `perPage` or before it moves on. False for any other button.
+template <class Info, class Refresh>
+bool StartPageScroll(int id, int& scroll, CTLayoutSelectEventInOut& buttons, CTLayoutSelectEventInOut& list, Info& info,
+                     int perPage, Refresh refresh) {
+    if (id != kPrevPageButton && id != kNextPageButton) {
+        return false;
+    }
+    scroll = 1;
     buttons.disableEvent();
     list.disableEvent();
     playTerminalSe(kTonePaging);
-    if (back) {
-        turn();
+    if (id == kPrevPageButton) {
+        info.PrevPage(perPage);
         refresh();
     } else {
         refresh();
-        turn();
+        info.NextPage();
     }
     list.update();
     list.setInt("set_start_scroll", kScrollStart);
+    return true;
 }
 
 /// The end of that scroll: the list comes to rest, `settle` lays it out for the page that came in, and the list and
@@ -336,19 +341,8 @@ int CC121_4_3::onCtrlImpl(int reason) {
 
 void CC121_4_3::onPressImpl() {
     const int id = list().takeSelectedId();
-    if (id == kPrevPageButton || id == kNextPageButton) {
-        m_niScroll = 1;
-        const bool back = id == kPrevPageButton;
-        StartPageScroll(
-            back, m_buttons, list(),
-            [&] {
-                if (back) {
-                    m_pTerminalTeamInfo->PrevPage(TerminalTeamListInfo::kPerPage);
-                } else {
-                    m_pTerminalTeamInfo->NextPage();
-                }
-            },
-            [&] { refreshPage(true, false); });
+    if (StartPageScroll(id, m_niScroll, m_buttons, list(), *m_pTerminalTeamInfo, TerminalTeamListInfo::kPerPage,
+                        [&] { refreshPage(true, false); })) {
         return;
     }
     if (id < 10) {
@@ -552,19 +546,8 @@ int CC121_4_4::onCtrlImpl(int reason) {
 
 void CC121_4_4::onPressImpl() {
     const int id = list().takeSelectedId();
-    if (id == kPrevPageButton || id == kNextPageButton) {
-        m_niScroll = 1;
-        const bool back = id == kPrevPageButton;
-        StartPageScroll(
-            back, m_buttons, list(),
-            [&] {
-                if (back) {
-                    m_pTerminalTeamCarInfo->PrevPage(kMembersPerPage);
-                } else {
-                    m_pTerminalTeamCarInfo->NextPage();
-                }
-            },
-            [&] { refreshPage(true, false); });
+    if (StartPageScroll(id, m_niScroll, m_buttons, list(), *m_pTerminalTeamCarInfo, kMembersPerPage,
+                        [&] { refreshPage(true, false); })) {
         return;
     }
     if (id < 100) {
