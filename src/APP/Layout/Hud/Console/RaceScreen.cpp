@@ -118,13 +118,11 @@ public:
 
 /// The opponents before a race: the background under the console's first layer, the plates over its second.
 template <class Introduction>
-class IntroductionScreen final : public RaceScreen {
+class IntroductionScreen final : public LibraryScreen<Introduction> {
+    using LibraryScreen<Introduction>::m_screen;
+
 public:
-    void Create(int /*variant*/) override { m_screen.Create(); }
-    void Remove() override { m_screen.Remove(); }
-    void UpdateFlash() override { m_screen.UpdateFlash(); }
-    bool IsRemoving() const override { return m_screen.IsRemoving(); }
-    bool IsLoading() override { return m_screen.IsLoading(); }
+    void Create(int /*variant*/) override { this->CreatePlain(); }
     void Update(int /*show*/, int /*flag*/) override { m_screen.Update(); }
     void Draw() override { m_screen.DrawPlate(); }
     void DrawBackground() override { m_screen.DrawBG(); }
@@ -135,9 +133,6 @@ public:
             m_screen.ReleaseCompetition();
         }
     }
-
-private:
-    Introduction m_screen;
 };
 
 /// A cut-in of the event scenes: no movie of its own.

@@ -121,6 +121,29 @@ TEST_F(Screens, ATargetWinIsRecordedWhenTheResultShows) {
         400, [&] { screen.Update(true); }, [&] { return screen.IsOutFinished(); }));
 }
 
+TEST_F(Screens, AResultRemovedAndCreatedAgainStartsAfreshAndOneNeverCreatedGoesAtOnce) {
+    RaceLayoutTargetResult never;
+    never.Remove();
+    EXPECT_FALSE(never.IsRemoving());
+
+    RaceLayoutTargetResult screen;
+    screen.Create();
+    Load(screen);
+    Finish(0, 0.0f, 1500.0f);
+    ASSERT_TRUE(Run(
+        400, [&] { screen.Update(true); }, [&] { return screen.IsOutFinished(); }));
+    screen.Remove();
+    EXPECT_TRUE(Run(
+        60, [&] { screen.UpdateFlash(); }, [&] { return !screen.IsRemoving(); }));
+
+    screen.Create();
+    EXPECT_FALSE(screen.IsOutFinished()) << "neither movie is shown after a new Create";
+    Load(screen);
+    EXPECT_TRUE(Run(
+        400, [&] { screen.Update(true); }, [&] { return game.GetUserData().target.mRg_Play_Count == 2; }))
+        << "the next result shows and is recorded again";
+}
+
 TEST_F(Screens, ATimeUpCountsAsAStoryLossAndFadesToBlack) {
     ASSERT_TRUE(game.SetEpisodeID(2));
     game.SetModeIds({.current = Mode::kModeStoryRace});
