@@ -33,7 +33,7 @@ struct SharedProgram;
 /// Only a handle: the owner calls `Delete`, on a thread that has a context. Programs of equal texts share one GL
 /// program, because compiling is slow, and with it the values of its uniforms.
 ///
-/// A software driver holds some hundreds of kilobytes for each linked program, so a program that has been linked only
+/// A software driver holds a hundred kilobytes or more for each linked program, so a program that has been linked only
 /// to learn its uniforms may be parked: the driver forgets it, its texts and its uniforms stay, and the first `Prepare`
 /// links it again. A program that has once been prepared stays linked until it is deleted.
 class ShaderProgram {
