@@ -27,11 +27,6 @@ constexpr int kRowLocked = 1;
 constexpr int kRowOffered = 4;
 constexpr int kRowChosen = 9;
 
-/// The list movie's scroll: 1 starts it, 2 is at rest; the movie reports its end with "set_button_off" 2.
-constexpr int kScrollStart = 1;
-constexpr int kScrollRest = 2;
-constexpr int kScrollEnded = 2;
-
 // Places in the builder's fixed text table: the captions, then the formats of the counts.
 constexpr std::size_t kCopiedCaptions = 9;
 constexpr std::size_t kApprovedFormat = 9;
@@ -259,14 +254,11 @@ int CApplicantListPage::onCtrlImpl(int reason) {
     }
     const int buttonOff = list().getInt(var::kButtonOff);
     if (buttonOff == kScrollEnded && m_bScrolling != 0) {
-        list().setInt("set_start_scroll", kScrollRest);
-        list().update();
-        m_bScrolling = 0;
-        m_pTerminalTeamCarInfo->RefreshTeamCarInfoDispRecord(-1, -1);
-        updateApplicantRows(true, true);
-        list().update();
-        m_bar.enableEvent();
-        list().enableEvent();
+        endPageScroll(m_bar, list(), [&] {
+            m_bScrolling = 0;
+            m_pTerminalTeamCarInfo->RefreshTeamCarInfoDispRecord(-1, -1);
+            updateApplicantRows(true, true);
+        });
     } else if (buttonOff != kScrollEnded && m_bScrolling == 0) {
         updateCarPictures();
     }
@@ -275,22 +267,10 @@ int CApplicantListPage::onCtrlImpl(int reason) {
 
 void CApplicantListPage::onPressImpl() {
     const int id = list().takeSelectedId();
-    if (id == kPrevPageButton || id == kNextPageButton) {
-        m_bScrolling = 1;
-        m_bar.disableEvent();
-        list().disableEvent();
-        playTerminalSe(kTonePaging);
-        if (id == kPrevPageButton) {
-            // The rows then hold the page left, two spacers and the page coming in.
-            m_pTerminalTeamCarInfo->PrevPage(5);
-            updateApplicantRows(true, false);
-        } else {
-            // The movie is drawn again from the rows of the page being left.
-            updateApplicantRows(true, false);
-            m_pTerminalTeamCarInfo->NextPage();
-        }
-        list().update();
-        list().setInt("set_start_scroll", kScrollStart);
+    // Back, the rows then hold the page left, two spacers and the page coming in; on, the movie is drawn again from
+    // the rows of the page being left.
+    if (startPageScroll(id, m_bScrolling, m_bar, list(), *m_pTerminalTeamCarInfo, 5,
+                        [&] { updateApplicantRows(true, false); })) {
         return;
     }
     if (id == kOkButton) {

@@ -51,8 +51,6 @@ public:
     const TerminalTeamCarInfo& applicantRows() const { return *m_pTerminalTeamCarInfo; }
     int isScrolling() const { return m_bScrolling; }
 
-    static constexpr int kPrevPageButton = 1;
-    static constexpr int kNextPageButton = 2;
     static constexpr int kOkButton = 50;
     static constexpr int kRowButtonStep = 100;  ///< Row r's buttons start at 100 (r + 1).
 

@@ -14,10 +14,6 @@ constexpr int kMembersAndCars = 80634;
 constexpr int kTeamTitle = 80624;
 constexpr int kLeaderTitle = 80625;
 
-/// The list movie's scroll: 1 starts it, 2 is at rest; the movie reports its end with "set_button_off" 2.
-constexpr int kScrollStart = 1;
-constexpr int kScrollRest = 2;
-constexpr int kScrollEnded = 2;
 constexpr int kButtonsSettling = 0;  ///< A window's "set_button_off" while its buttons are not yet at rest.
 /// "flg_Anime": the list's lit plates have shone, and the medal has come in.
 constexpr int kListShone = 1;
@@ -202,14 +198,11 @@ void CC121_5_4_1::ctrlList() {
     if (list().getInt(var::kButtonOff) != kScrollEnded || !m_bScrolling) {
         return;
     }
-    list().setInt("set_start_scroll", kScrollRest);
-    list().update();
-    m_bScrolling = false;
-    m_stickers.RefreshTeamStickerInfoDispRecord(-1, -1, 0);
-    refreshPage();
-    list().update();
-    m_bar.enableEvent();
-    list().enableEvent();
+    endPageScroll(m_bar, list(), [&] {
+        m_bScrolling = false;
+        m_stickers.RefreshTeamStickerInfoDispRecord(-1, -1, 0);
+        refreshPage();
+    });
 }
 
 void CC121_5_4_1::onPressImpl() {

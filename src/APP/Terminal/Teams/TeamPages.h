@@ -11,6 +11,7 @@
 
 #include "APP/Terminal/Framework/PageBase.h"
 #include "APP/Terminal/Framework/RequestHolders.h"
+#include "APP/Terminal/Framework/TerminalSound.h"
 #include "APP/Terminal/Teams/TeamCarPicture.h"
 #include "APP/Terminal/Teams/TeamListBuilders.h"
 #include "APP/Terminal/Teams/TeamNameSlots.h"
@@ -29,6 +30,10 @@ int knownStickerFont(std::uint32_t font);
 class CTeamPage : public CPageBase {
 public:
     CTeamPage(const PageClassRow& row, CLocalShared& shared) : CPageBase(row, shared) {}
+
+    /// The page buttons of a team list's movie.
+    static constexpr int kPrevPageButton = 1;
+    static constexpr int kNextPageButton = 2;
 
 protected:
     void setBackground(int number);
@@ -73,6 +78,48 @@ protected:
     /// window writes `name` and plays on.
     void stepStickerAnimation(CTLayoutSelectEventInOut& window, const CTeamCarPicture& picture, StickerSteps& steps,
                               const TeamSticker& sticker, const std::string& name);
+
+    /// A list movie's scroll: "set_start_scroll" 1 starts it and 2 puts the list at rest; the movie reports its end
+    /// with "set_button_off" 2.
+    static constexpr int kScrollStart = 1;
+    static constexpr int kScrollRest = 2;
+    static constexpr int kScrollEnded = 2;
+    /// A press of a list's page button (`id`) starts its scroll by a page, which `scroll` marks: its buttons and the
+    /// list wait for the scroll's end, and `refresh` lays the list out for the page that comes in, after `info` has
+    /// moved back by `perPage` or before it moves on. False for any other button.
+    template <class Info, class Refresh>
+    static bool startPageScroll(int id, int& scroll, CTLayoutSelectEventInOut& buttons, CTLayoutSelectEventInOut& list,
+                                Info& info, int perPage, Refresh refresh) {
+        if (id != kPrevPageButton && id != kNextPageButton) {
+            return false;
+        }
+        scroll = 1;
+        buttons.disableEvent();
+        list.disableEvent();
+        playTerminalSe(kTonePaging);
+        if (id == kPrevPageButton) {
+            info.PrevPage(perPage);
+            refresh();
+        } else {
+            refresh();
+            info.NextPage();
+        }
+        list.update();
+        list.setInt("set_start_scroll", kScrollStart);
+        return true;
+    }
+
+    /// The end of that scroll: the list comes to rest, `settle` lays it out for the page that came in, and the list and
+    /// its buttons take presses again.
+    template <class Settle>
+    static void endPageScroll(CTLayoutSelectEventInOut& buttons, CTLayoutSelectEventInOut& list, Settle settle) {
+        list.setInt("set_start_scroll", kScrollRest);
+        list.update();
+        settle();
+        list.update();
+        buttons.enableEvent();
+        list.enableEvent();
+    }
 };
 
 /// A window in which the player's team car takes a sticker, at place 1 of the page's row: the joined notice's and the

@@ -23,11 +23,6 @@ constexpr int kTooManyHits = 58019;
 constexpr int kHitCount = 80621;
 constexpr std::size_t kMostListed = 99;  ///< Of 100 teams or more, the list shows these.
 
-/// The list movies' scroll: 1 starts it, 2 is at rest; the movie reports its end with "set_button_off" 2.
-constexpr int kScrollStart = 1;
-constexpr int kScrollRest = 2;
-constexpr int kScrollEnded = 2;
-
 void Append(std::string& list, const std::string& item) {
     list += (list.empty() ? "" : ",") + item;
 }
@@ -201,50 +196,6 @@ void CC121_4_2_1::onPressImpl() {
 // ---- kPageTeamList
 // ------------------------------------------------------------------------------------------------------------
 
-namespace {
-
-constexpr int kPrevPageButton = 1;
-constexpr int kNextPageButton = 2;
-
-/// A press of a list's page button (`id`) starts its scroll by a page, which `scroll` marks: its buttons and the list
-/// wait for the scroll's end, and `refresh` lays the list out for the page that comes in, after `info` has moved back
-/// by `perPage` or before it moves on. False for any other button.
-template <class Info, class Refresh>
-bool StartPageScroll(int id, int& scroll, CTLayoutSelectEventInOut& buttons, CTLayoutSelectEventInOut& list, Info& info,
-                     int perPage, Refresh refresh) {
-    if (id != kPrevPageButton && id != kNextPageButton) {
-        return false;
-    }
-    scroll = 1;
-    buttons.disableEvent();
-    list.disableEvent();
-    playTerminalSe(kTonePaging);
-    if (id == kPrevPageButton) {
-        info.PrevPage(perPage);
-        refresh();
-    } else {
-        refresh();
-        info.NextPage();
-    }
-    list.update();
-    list.setInt("set_start_scroll", kScrollStart);
-    return true;
-}
-
-/// The end of that scroll: the list comes to rest, `settle` lays it out for the page that came in, and the list and
-/// its buttons take presses again.
-template <class Settle>
-void EndPageScroll(CTLayoutSelectEventInOut& buttons, CTLayoutSelectEventInOut& list, Settle settle) {
-    list.setInt("set_start_scroll", kScrollRest);
-    list.update();
-    settle();
-    list.update();
-    buttons.enableEvent();
-    list.enableEvent();
-}
-
-}  // namespace
-
 void CC121_4_3::onInitImpl() {
     setBackground(1);
     TeamInfoCache& values = teamValues();
@@ -327,7 +278,7 @@ void CC121_4_3::refreshPage(bool withControls, bool settled) {
 
 int CC121_4_3::onCtrlImpl(int reason) {
     if (m_niScroll != 0 && list().getInt(var::kButtonOff) == kScrollEnded) {
-        EndPageScroll(m_buttons, list(), [&] {
+        endPageScroll(m_buttons, list(), [&] {
             m_niScroll = 0;
             m_pTerminalTeamInfo->RefreshTeamListInfoDispRecord(-1, -1);
             refreshPage(true, true);
@@ -341,7 +292,7 @@ int CC121_4_3::onCtrlImpl(int reason) {
 
 void CC121_4_3::onPressImpl() {
     const int id = list().takeSelectedId();
-    if (StartPageScroll(id, m_niScroll, m_buttons, list(), *m_pTerminalTeamInfo, TerminalTeamListInfo::kPerPage,
+    if (startPageScroll(id, m_niScroll, m_buttons, list(), *m_pTerminalTeamInfo, TerminalTeamListInfo::kPerPage,
                         [&] { refreshPage(true, false); })) {
         return;
     }
@@ -529,7 +480,7 @@ void CC121_4_4::refreshCarPictures() {
 int CC121_4_4::onCtrlImpl(int reason) {
     const int buttonOff = list().getInt(var::kButtonOff);
     if (m_niScroll != 0 && buttonOff == kScrollEnded) {
-        EndPageScroll(m_buttons, list(), [&] {
+        endPageScroll(m_buttons, list(), [&] {
             m_niScroll = 0;
             m_pTerminalTeamCarInfo->RefreshTeamCarInfoDispRecord(-1, -1);
             refreshPage(true, true);
@@ -546,7 +497,7 @@ int CC121_4_4::onCtrlImpl(int reason) {
 
 void CC121_4_4::onPressImpl() {
     const int id = list().takeSelectedId();
-    if (StartPageScroll(id, m_niScroll, m_buttons, list(), *m_pTerminalTeamCarInfo, kMembersPerPage,
+    if (startPageScroll(id, m_niScroll, m_buttons, list(), *m_pTerminalTeamCarInfo, kMembersPerPage,
                         [&] { refreshPage(true, false); })) {
         return;
     }
