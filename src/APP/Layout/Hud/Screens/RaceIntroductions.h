@@ -88,7 +88,7 @@ public:
     void Remove() override;
     void UpdateFlash() { UpdateMovies(); }
     bool IsRemoving() const override { return IsEveryMovieRemoving(); }
-    /// The competition's pictures first, then the movies, the flight and the pictures.
+    /// The competition's resources first, then the plates, the background, the flight and the region and map pictures.
     bool IsLoading() override;
     /// The race step; it ends with the movies'.
     void Update() override;
