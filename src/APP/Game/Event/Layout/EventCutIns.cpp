@@ -487,10 +487,6 @@ bool EventLayoutRaceCutIn::IsLoading() {
     return loading;
 }
 
-bool EventLayoutRaceCutIn::IsRemoving() const {
-    return std::ranges::all_of(m_members, [](const auto& member) { return member->IsRemoving(); });
-}
-
 void EventLayoutRaceCutIn::SetFaceTex(const EventLayoutEventResource& resource, int slot, int entry, int number) {
     EventCutInMember* member = Get(number);
     if (member == nullptr) {

@@ -174,8 +174,8 @@ public:
     void Create() override;
     /// A member whose files are missing holds nothing up.
     bool IsLoading() override;
-    /// Until every member has gone.
-    bool IsRemoving() const override;
+    /// Only while every member is still being released: it answers false once any one of them has gone.
+    bool IsRemoving() const override { return IsEveryMovieRemoving(); }
     void SetFaceTex(const EventLayoutEventResource& resource, int slot, int entry, int number);
     void SetMessage(const EventLayoutEventResource& resource, int file, int message, int number);
     void SetEnable(bool on, int number);
