@@ -16,7 +16,9 @@
 //
 // A screen whose movies differ from this overrides the call in question and reaches the rest through ForEachMovie.
 // One whose step comes before its movies' frame steps in OnStep; one that holds its movies still once it has ended
-// answers AreMoviesUpdated; one whose Remove is done within the call makes it RemoveAtOnce.
+// answers AreMoviesUpdated; one that loads files beside its movies answers IsLoadingFiles; one whose step of a frame
+// is its own calls UpdateMovies from it; one whose movies go together answers IsRemoving with IsEveryMovieRemoving;
+// one whose Remove is done within the call makes it RemoveAtOnce.
 //
 // A flow that strings screens together adds them as its parts: they follow its own movies through Create, IsLoading,
 // Remove, IsRemoving, Update and DrawUpdateText, in the order in which they were added, but each draws from its own
@@ -33,7 +35,7 @@ public:
     LayoutScreen(const LayoutScreen&) = delete;
     LayoutScreen& operator=(const LayoutScreen&) = delete;
 
-    /// Starts loading every movie, updated but not drawn, and clears the end.
+    /// Starts loading every movie, updated but not drawn, then creates every part; clears the end.
     virtual void Create();
     /// Takes the loading of every movie and part, then of the screen's own files, a step further; true while one of
     /// them has not loaded.
