@@ -73,6 +73,8 @@ private:
 class CompetitionRanking final : public Base {
 public:
     bool step(const PadWords& words) override { return isLeave(words); }
+    /// Draws nothing over the host's cleared screen: the place shows no status of its own.
+    void draw() override {}
     void term() override { m_list.clear(); }
     std::string describe() const override { return "DEBUG_Ranking\n"; }
 

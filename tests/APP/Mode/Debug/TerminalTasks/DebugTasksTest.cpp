@@ -489,5 +489,15 @@ TEST_F(TaskPictureTest, TheListAndATasksStateAreShownAsText) {
     EXPECT_THAT(host.getTask()->describe(), HasSubstr(" 5 SECOND"));
 }
 
+TEST_F(TaskPictureTest, TheRankingPlaceLeavesTheHostsClearedScreenAsItIs) {
+    TaskHost host;
+    host.setActive(1);
+    host.step(Press(kKeyUp));
+    host.step(Press(kKeyUp));
+    host.step(kDecide);
+    ASSERT_NE(dynamic_cast<CompetitionRanking*>(host.getTask()), nullptr);
+    EXPECT_EQ(Lit(DrawFrame([&] { Show(host); })), 0);
+}
+
 }  // namespace
 }  // namespace tlayout::debug
