@@ -400,6 +400,18 @@ TEST_F(LoginRulesTest, ALostAnswerToAChangeIsToldAsTheServersRecordsShowIt) {
         });
         Garble(t.holders.m_createCar);
     };
+    const auto campaignApplication = [](LoginRulesTest& t) {
+        t.holders.m_applyTeamCampaign.send(&pb::Rpc::apply_team_campaign,
+                                           [](auto& request) { makeApplyTeamCampaignRequest(request, 3, "CUTS"); });
+        Garble(t.holders.m_applyTeamCampaign);
+    };
+    const auto campaignStatus = [](const char* text) {
+        return [=](LoginRulesTest& t) {
+            Answer<pb::GetTeamCampaignStatusResponse>(t.holders.m_lookupTeamCampaignStatus, [&](auto& response) {
+                response = Parsed<pb::GetTeamCampaignStatusResponse>(std::string("error: ERR_SUCCESS ") + text);
+            });
+        };
+    };
     const auto leaving = [](LoginRulesTest& t) { Garble(t.holders.m_leaveTeam); };
     const auto dissolving = [](LoginRulesTest& t) { Garble(t.holders.m_dissolveTeam); };
     const auto collecting = [](LoginRulesTest& t) { Garble(t.holders.m_updateTeamStickers); };
@@ -441,6 +453,12 @@ TEST_F(LoginRulesTest, ALostAnswerToAChangeIsToldAsTheServersRecordsShowIt) {
          none},
         {"settings saved", 130, true, settings, members(2, true), 18, none},
         {"settings not saved", 130, true, settings, members(2, false), 2, none},
+        {"a team campaign application made", 173, false, campaignApplication,
+         campaignStatus("applied: true team_name: \"CUTS\" num_of_applicants: 4"), 54, none},
+        {"a team campaign application not made", 173, false, campaignApplication, campaignStatus("applied: false"), 55,
+         none},
+        {"another name's application", 173, false, campaignApplication,
+         campaignStatus("applied: true team_name: \"OTHER\""), 55, none},
         {"a dress-up saved", 56, false, dressUp, car(3), 48, none},
         {"a dress-up not saved", 56, false, dressUp, car(1), 55, none},
         {"a name plate saved", 562, true, dressUp, car(3), 27, none},
@@ -477,6 +495,57 @@ TEST_F(LoginRulesTest, ALostAnswerToAChangeIsToldAsTheServersRecordsShowIt) {
         }
         EXPECT_EQ(page.getTransEventIdx(), item.event) << item.what;
         EXPECT_TRUE(item.after(*this)) << item.what;
+    }
+}
+
+/// The campaign's last save, whose answer is lost and found applied, is followed on the same page by the car's own
+/// request: its answer is read as it comes, and a lost one is looked up again.
+TEST_F(LoginRulesTest, TheRequestAfterALookedUpOneIsJudgedByItsOwnAnswer) {
+    struct Case {
+        const char* what;
+        std::function<void(LoginRulesTest&)> carAnswer;
+        int event;
+    };
+    const Case kCases[] = {
+        {"the car refused", [](LoginRulesTest& t) { AnswerCode(t.holders.m_createCar, pb::ERR_FORBIDDEN); }, 55},
+        {"the car's answer lost, the car not made", [](LoginRulesTest& t) { Garble(t.holders.m_createCar); }, 55},
+    };
+    for (const Case& item : kCases) {
+        shared.reset();
+        Answer<pb::LoadCarCampaignInfoResponse>(holders.m_loadCarCampaignInfo, [](auto& response) {
+            response = Parsed<pb::LoadCarCampaignInfoResponse>(
+                "error: ERR_SUCCESS car_campaign_user_state: CAR_CAMPAIGN_ACCEPTED num_of_remaining_lotteries: 1");
+        });
+        holders.m_saveCarCampaignInfo.send(&pb::Rpc::save_car_campaign_info,
+                                           [](auto& request) { makeSaveCarCampaignInfoRequest(request, 3, 0); });
+        Garble(holders.m_saveCarCampaignInfo);
+        CC021_6 page(*FindPageClass("CC021_6"), shared);
+        page.setBoost(true);
+        shared.m_tranData.m_usNetNum = 183;
+        page.onInit();
+        page.existsResponseAndSetTranEvent();
+        Answer<pb::LoadCarCampaignInfoResponse>(holders.m_lookupCarCampaignInfo, [](auto& response) {
+            response = Parsed<pb::LoadCarCampaignInfoResponse>(
+                "error: ERR_SUCCESS car_campaign_user_state: CAR_CAMPAIGN_ACCEPTED num_of_remaining_lotteries: 0 "
+                "lottery_open_bits: 0");
+        });
+        page.onCtrl();  // the save found applied: the car is asked for
+        page.onCtrl();
+        ASSERT_NE(holders.m_createCar.sentRequest<pb::CreateCarRequest>(), nullptr) << item.what;
+        ASSERT_FALSE(page.isSetItTransEventIdx()) << item.what;
+        item.carAnswer(*this);
+        page.onCtrl();
+        for (int frame = 0; frame < 3 && !page.isSetItTransEventIdx(); ++frame) {
+            if (holders.m_lookupUser.call() != nullptr && !holders.m_lookupUser.isDone()) {
+                Answer<pb::LoadUserResponse>(holders.m_lookupUser, [](pb::LoadUserResponse& response) {
+                    response = Parsed<pb::LoadUserResponse>(
+                        "error: ERR_SUCCESS user_id: 3 num_of_owned_cars: 1 tutorials: 0 "
+                        "car_campaign_user_state: CAR_CAMPAIGN_ACCEPTED");
+                });
+            }
+            page.onCtrl();
+        }
+        EXPECT_EQ(page.getTransEventIdx(), item.event) << item.what;
     }
 }
 

@@ -116,7 +116,8 @@ void CRPCCtrlResSet::reset() {
         }
     }
     for (RPCCtrlResBase* lookup : std::initializer_list<RPCCtrlResBase*>{
-             &m_lookupUser, &m_lookupCar, &m_lookupTeamMembers, &m_lookupTeamApplicants, &m_lookupCarCampaignInfo}) {
+             &m_lookupUser, &m_lookupCar, &m_lookupTeamMembers, &m_lookupTeamApplicants, &m_lookupCarCampaignInfo,
+             &m_lookupTeamCampaignStatus}) {
         lookup->prepare();
     }
 }

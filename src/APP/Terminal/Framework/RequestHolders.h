@@ -206,6 +206,7 @@ public:
     RPCCtrlRes<pb::LoadTeamMembersResponse> m_lookupTeamMembers;
     RPCCtrlRes<pb::LoadTeamApplicantsResponse> m_lookupTeamApplicants;
     RPCCtrlRes<pb::LoadCarCampaignInfoResponse> m_lookupCarCampaignInfo;
+    RPCCtrlRes<pb::GetTeamCampaignStatusResponse> m_lookupTeamCampaignStatus;
 
 private:
     std::array<RPCCtrlResBase*, static_cast<std::size_t>(HolderId::Count)> m_table;

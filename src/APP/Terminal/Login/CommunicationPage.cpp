@@ -86,8 +86,8 @@ void CC021_6::onInitImpl() {
     m_usPending = m_rTranData.m_usNetNum;
     m_pLostAnswer = nullptr;
     m_pLookup = nullptr;
+    m_usLookedUp = 0;
     m_bFoundApplied = false;
-    m_bLookedUp = false;
     if (m_rValueStore.exists(kKeyAskTeamCampaign)) {
         m_rValueStore.takeInt(kKeyAskTeamCampaign);
         m_usPending = HandOverOf(kTeamCampaignStatusSent).request;
@@ -233,7 +233,7 @@ void CC021_6::existsResponseAndSetTranEvent() {
 
 bool CC021_6::startLostAnswerLookup(const ResResult& result) {
     const LostAnswerCheck* check = findLostAnswerCheck(m_usPending);
-    if (m_bLookedUp || check == nullptr || !isAnswerLost(result)) {
+    if (m_usLookedUp == m_usPending || check == nullptr || !isAnswerLost(result)) {
         return false;
     }
     logFailure("existsResponseAndSetTranEvent", result, false);
@@ -256,7 +256,7 @@ void CC021_6::pollLostAnswerLookup() {
         return;
     }
     m_bFoundApplied = finding == LostAnswerFinding::Applied;
-    m_bLookedUp = true;
+    m_usLookedUp = m_usPending;
     Sys::Printf(m_bFoundApplied ? kLogInfoT : kLogErrorT, "CC021_6: the lost answer to T%d: %s\n", m_usPending,
                 m_bFoundApplied ? "the server applied the request" : "not applied, or the server cannot say");
     m_pLookup = nullptr;
@@ -266,7 +266,7 @@ void CC021_6::pollLostAnswerLookup() {
 
 ResResult CC021_6::answerOf(const RPCCtrlResBase& holder) const {
     ResResult result = holder.getResResult();
-    if (m_bFoundApplied) {
+    if (m_bFoundApplied && m_usLookedUp == m_usPending) {
         result.m_bOk = true;
         result.m_usResult = pb::ERR_SUCCESS;
         result.m_usNetErr = 0;
@@ -671,7 +671,7 @@ void CC021_6::setTransEventIdxAtRPCT172() {
 }
 
 void CC021_6::setTransEventIdxAtRPCT173() {
-    const ResResult result = m_rShared.m_rHolders.m_applyTeamCampaign.getResResult();
+    const ResResult result = answerOf(m_rShared.m_rHolders.m_applyTeamCampaign);
     if (result.m_usResult != pb::ERR_SUCCESS) {
         failRule("setTransEventIdxAtRPCT173", result);
         return;

@@ -141,8 +141,10 @@ private:
     const LostAnswerCheck* m_pLostAnswer = nullptr;  ///< The check of the lost answer that is being looked up.
     RPCCtrlResBase* m_pLookup = nullptr;             ///< The holder of the lookup's step that is out.
     LostAnswerLookup m_lookup;
-    bool m_bFoundApplied = false;  ///< The lookup found the pending request applied.
-    bool m_bLookedUp = false;      ///< The pending request's lost answer has been looked up.
+    /// The request whose lost answer has been looked up, 0 for none. The page may go on to a request of its own (the
+    /// campaign's car after its last save), whose answer is then its own.
+    std::uint16_t m_usLookedUp = 0;
+    bool m_bFoundApplied = false;  ///< The lookup found `m_usLookedUp` applied.
 };
 
 }  // namespace tlayout

@@ -155,6 +155,26 @@ Finding judgeStickers(CLocalShared& shared, const LostAnswerLookup&) {
     return findingOf(answered(shared.m_rHolders.m_updateTeamStickers));
 }
 
+// ---- The team campaign --------------------------------------------------------------------------------------------
+
+RPCCtrlResBase& askTeamCampaign(CLocalShared& shared, LostAnswerLookup&) {
+    RPCCtrlRes<pb::GetTeamCampaignStatusResponse>& lookup = shared.m_rHolders.m_lookupTeamCampaignStatus;
+    const std::uint32_t userId = playerId(shared);
+    lookup.send(&pb::Rpc::get_team_campaign_status,
+                [&](pb::GetTeamCampaignStatusRequest& request) { makeGetTeamCampaignStatusRequest(request, userId); });
+    return lookup;
+}
+
+/// The application is offered only to a player who has made none, and the server keeps one a player: one under the
+/// name sent is this one.
+Finding judgeTeamCampaignApplied(CLocalShared& shared, const LostAnswerLookup&) {
+    const pb::ApplyTeamCampaignRequest* sent =
+        shared.m_rHolders.m_applyTeamCampaign.sentRequest<pb::ApplyTeamCampaignRequest>();
+    const RPCCtrlRes<pb::GetTeamCampaignStatusResponse>& lookup = shared.m_rHolders.m_lookupTeamCampaignStatus;
+    return findingOf(sent != nullptr && answered(lookup) && lookup.response().applied() &&
+                     lookup.response().team_name() == sent->team_name());
+}
+
 // ---- Cars ----------------------------------------------------------------------------------------------------------
 
 RPCCtrlResBase& askCar(CLocalShared& shared, LostAnswerLookup&) {
@@ -264,6 +284,7 @@ constexpr LostAnswerCheck kChecks[] = {
     {126, &askPlayer, &judgeOutOfTeam},
     {129, &askStickers, &judgeStickers},
     {130, &askSettings, &judgeSettings},
+    {173, &askTeamCampaign, &judgeTeamCampaignApplied},
     {56, &askCar, &judgeCar},
     {562, &askCar, &judgeCar},
     {182, &askCampaign, &judgeAccepted},
