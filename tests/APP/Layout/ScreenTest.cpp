@@ -191,6 +191,51 @@ TEST_F(LayoutScreenTest, AScreenMayStepBeforeItsMoviesHoldThemAtItsEndAndRelease
     EXPECT_FALSE(screen.back.IsUpdateEnable() || screen.front.IsUpdateEnable());
 }
 
+/// A movie that notes its label when it is asked to be released.
+class NotedMovie final : public FlashCommonInOut {
+public:
+    NotedMovie(const char* name, const char* label, std::vector<std::string>& noted)
+        : FlashCommonInOut(name), m_label(label), m_noted(noted) {}
+    void Remove() override {
+        m_noted.push_back(m_label);
+        FlashCommonInOut::Remove();
+    }
+
+private:
+    std::string m_label;
+    std::vector<std::string>& m_noted;
+};
+
+/// Three movies, released in an order of its own.
+class ReleasedInOrder final : public LayoutScreen {
+public:
+    ReleasedInOrder() {
+        AddMovie(first);
+        AddMovie(second);
+        AddMovie(third);
+    }
+
+    using LayoutScreen::RemoveAtOnce;
+
+    std::vector<std::string> noted;
+    NotedMovie first{"TEST/BACK", "first", noted};
+    NotedMovie second{"TEST/FRONT", "second", noted};
+    NotedMovie third{"TEST/FRONT", "third", noted};
+};
+
+TEST_F(LayoutScreenTest, AScreenMayReleaseItsMoviesAtOnceInAnOrderOfItsOwn) {
+    ReleasedInOrder screen;
+    screen.Create();
+    ASSERT_TRUE(WaitUntil([&] { return screen.Update(), !screen.IsLoading(); }));
+
+    // The third before the first; the second, left out of the order, after them.
+    screen.RemoveAtOnce({&screen.third, &screen.first});
+    EXPECT_THAT(screen.noted, ElementsAre("third", "first", "second"));
+    EXPECT_FALSE(screen.first.IsCreated() || screen.second.IsCreated() || screen.third.IsCreated());
+    EXPECT_FALSE(screen.second.IsUpdateEnable() || screen.third.IsUpdateEnable());
+    EXPECT_FALSE(screen.IsRemoving());
+}
+
 /// A flow of one movie of its own and two screens.
 class Flow final : public LayoutScreen {
 public:

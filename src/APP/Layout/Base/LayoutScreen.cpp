@@ -74,11 +74,28 @@ bool LayoutScreen::IsRemoving() const {
            std::ranges::any_of(m_parts, [](const LayoutScreen* part) { return part->IsRemoving(); });
 }
 
+namespace {
+
+void ReleaseAtOnce(MenuLayoutStartSelFlashBase& movie) {
+    movie.Remove();
+    movie.Update();
+    movie.SetUpdateEnable(false);
+}
+
+}  // namespace
+
 void LayoutScreen::RemoveAtOnce() {
+    RemoveAtOnce({});
+}
+
+void LayoutScreen::RemoveAtOnce(std::initializer_list<MenuLayoutStartSelFlashBase*> movies) {
+    for (MenuLayoutStartSelFlashBase* movie : movies) {
+        ReleaseAtOnce(*movie);
+    }
     for (MenuLayoutStartSelFlashBase* movie : m_movies) {
-        movie->Remove();
-        movie->Update();
-        movie->SetUpdateEnable(false);
+        if (std::ranges::find(movies, movie) == movies.end()) {
+            ReleaseAtOnce(*movie);
+        }
     }
     for (LayoutScreen* part : m_parts) {
         part->Remove();

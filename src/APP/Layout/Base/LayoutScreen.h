@@ -25,6 +25,7 @@
 // layer. A flow whose Part gives another order for one call overrides that call alone.
 #pragma once
 
+#include <initializer_list>
 #include <vector>
 
 #include "APP/Layout/Base/ScreenMovies.h"
@@ -89,6 +90,9 @@ protected:
     /// Remove carried out at once: each movie, in the order in which they were added, asks to be released, takes the
     /// one Update that releases it and stops updating; then every part Removes.
     void RemoveAtOnce();
+    /// The same for a screen whose movies are released in an order other than that of their frame: `movies` first,
+    /// in that order, then any other movie of the screen's.
+    void RemoveAtOnce(std::initializer_list<MenuLayoutStartSelFlashBase*> movies);
     template <class Action>
     void ForEachMovie(Action action) const {
         for (MenuLayoutStartSelFlashBase* movie : m_movies) {

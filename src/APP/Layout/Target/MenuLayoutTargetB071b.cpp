@@ -125,7 +125,8 @@ void MenuLayoutTargetB071b::OnStep() {
 }
 
 void MenuLayoutTargetB071b::Remove() {
-    RemoveAtOnce();
+    // The area choice last, after the lists, which their frame takes after it.
+    RemoveAtOnce({&m_level, &m_tutorial, &m_ghost, &m_crown, &m_area});
     m_pictures.RemoveCars();
 }
 

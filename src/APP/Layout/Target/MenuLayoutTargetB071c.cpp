@@ -154,7 +154,8 @@ void MenuLayoutTargetB071c::OnStep() {
 }
 
 void MenuLayoutTargetB071c::Remove() {
-    RemoveAtOnce();
+    // In the order of the members, not of their frame.
+    RemoveAtOnce({&m_menu, &m_tutorial, &m_revenge, &m_history, &m_areaMap});
     m_pictures.RemoveCars();
 }
 

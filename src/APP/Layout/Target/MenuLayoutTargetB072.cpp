@@ -165,7 +165,9 @@ void MenuLayoutTargetB072::OnUpdate() {
 }
 
 void MenuLayoutTargetB072::Remove() {
-    RemoveAtOnce();
+    // In the order of the members, not of their frame.
+    RemoveAtOnce({&m_tutorial, &m_top, &m_level, &m_name, &m_region, &m_maker, &m_course, &m_list0, &m_list1, &m_model,
+                  &m_background, &m_code});
     Sys::Font::Unload(kFont);
     m_CarUtilEx.RemoveCars();
     m_pKeys.reset();
