@@ -430,6 +430,8 @@ TEST_F(LoginRulesTest, ALostAnswerToAChangeIsToldAsTheServersRecordsShowIt) {
     const Case kCases[] = {
         {"an application sent", 123, true, join, applicants({5, 3}), 28, none},
         {"an application not sent", 123, true, join, applicants({5}), 2, none},
+        {"an application whose lookup is lost too", 123, true, join,
+         [](LoginRulesTest& t) { Garble(t.holders.m_lookupTeamApplicants); }, 2, none},
         {"decisions taken, with the team's counts", 124, true, approve,
          [&](LoginRulesTest& t) {
              if (t.holders.m_lookupTeamMembers.call() != nullptr) {
@@ -451,6 +453,8 @@ TEST_F(LoginRulesTest, ALostAnswerToAChangeIsToldAsTheServersRecordsShowIt) {
         {"collected, as collecting again answers", 129, true, collecting, stickers(pb::ERR_SUCCESS), 32, none},
         {"the team gone, as collecting again answers", 129, true, collecting, stickers(pb::ERR_TEAM_DISSOLVED), 20,
          none},
+        {"stickers whose second collection is lost too", 129, true, collecting,
+         [](LoginRulesTest& t) { Garble(t.holders.m_updateTeamStickers); }, 2, none},
         {"settings saved", 130, true, settings, members(2, true), 18, none},
         {"settings not saved", 130, true, settings, members(2, false), 2, none},
         {"a team campaign application made", 173, false, campaignApplication,
