@@ -124,6 +124,9 @@ void Sound::FinishLoad(int number) {
     bank.state = BankState::NotRegistered;
     if (bank.file.result != File::Handle::kSucceeded) {
         Printf(kLogError, "Sys::Sound::update() : bank file load failed %d\n", number);
+        // None of the bank's sounds can be played: content to restore, which the slot number alone does not name.
+        Printf(kLogError, "Sys::Sound : %s cannot be read: the sounds of bank %d are not played\n", bank.path.c_str(),
+               number);
     } else if (!registerBank(number, bank.file.GetBytes())) {
         File::FreeData(bank.file);
     }
@@ -147,6 +150,7 @@ bool Sound::loadBank(int number, const char* path) {
     }
     Bank& bank = m_banks[number];
     File::InitHandle(bank.file);
+    bank.path = path;
     if (!File::Load(path, bank.file, nullptr, kAlignment)) {
         Printf(kLogError, "Sys::Sound::loadBank() : Load request failed %s\n", path);
         return false;

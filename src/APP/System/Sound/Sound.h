@@ -2,6 +2,7 @@
 // A failure is a false result, as a rule with an error line. Main thread only.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "APP/System/File/File.h"
@@ -75,7 +76,8 @@ private:
     struct Bank {
         BankState state = BankState::Empty;
         File::Handle file;
-        int slot = 0;  ///< In the library.
+        std::string path;  ///< Of the file being loaded.
+        int slot = 0;      ///< In the library.
     };
 
     bool IsBank(int bank) const { return QO::Sound2::IsIndex(bank, m_banks.size()); }

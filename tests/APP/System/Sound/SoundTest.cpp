@@ -94,7 +94,9 @@ TEST_F(SoundService, RefusesWhatIsNotThere) {
     EXPECT_EQ(Service().GetSeLoopVoice(32), Sys::Sound::kNoVoice);
 
     ASSERT_TRUE(Service().loadBank(0, "sim:missing.qob"));
-    EXPECT_THAT(test::CaptureLog([this] { Step(30); }), HasSubstr("Sys::Sound::update() : bank file load failed 0"));
+    const std::string log = test::CaptureLog([this] { Step(30); });
+    EXPECT_THAT(log, HasSubstr("Sys::Sound::update() : bank file load failed 0"));
+    EXPECT_THAT(log, HasSubstr("sim:missing.qob cannot be read")) << "a cabinet's log names the file to restore";
     EXPECT_FALSE(Service().readyBank(0));
 }
 
