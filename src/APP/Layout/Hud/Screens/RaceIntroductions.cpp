@@ -751,7 +751,7 @@ void RaceLayoutTargetIntroduction::SetRegionImage(int plate) {
     }
 }
 
-void RaceLayoutTargetIntroduction::Update() {
+void RaceLayoutTargetIntroduction::OnStep() {
     RaceReadout& race = RaceReadout::GetInstance();
     rk::SSeqState state;
     race.GetState(state);
@@ -793,5 +793,4 @@ void RaceLayoutTargetIntroduction::Update() {
             m_Motion.Update();
         }
     }
-    UpdateMovies();
 }

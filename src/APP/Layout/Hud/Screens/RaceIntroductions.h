@@ -90,8 +90,6 @@ public:
     bool IsRemoving() const override { return IsEveryMovieRemoving(); }
     /// The competition's resources first, then the plates, the background, the flight and the region and map pictures.
     bool IsLoading() override;
-    /// The race step; it ends with the movies'.
-    void Update() override;
     void DrawBG();
     void DrawPlate();
     void SetSEEnable(bool enable);
@@ -105,6 +103,8 @@ public:
 private:
     enum Phase : int { kWait, kIn, kPlatesOut, kVersus, kWhite, kStopped, kCleanUp };
 
+    /// The race step of Update, once a frame, before the movies' (the background's first).
+    void OnStep() override;
     void In();
     void SetPlates();
     void SetRegionImage(int plate);

@@ -29,11 +29,10 @@ void RaceLayoutAdvantage::Create() {
     m_nRestBlock = 0;
 }
 
-void RaceLayoutAdvantage::Update() {
+void RaceLayoutAdvantage::OnStep() {
     rk::SRaceStatus status;
     if (m_Flash.GetContent() == nullptr || !RaceReadout::GetInstance().GetRaceStatus(status) ||
         !UpdateRaceData(status)) {
-        UpdateMovies();
         return;
     }
     rk::SPlayResult result;
@@ -57,7 +56,6 @@ void RaceLayoutAdvantage::Update() {
         }
         WriteValues(static_cast<int>(m_fRestShown), m_fGap[0]);
     }
-    UpdateMovies();
 }
 
 bool RaceLayoutAdvantage::UpdateRaceData(const rk::SRaceStatus& status) {

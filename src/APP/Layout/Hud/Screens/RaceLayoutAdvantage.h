@@ -17,15 +17,14 @@ public:
     void UpdateFlash() { UpdateMovies(); }
     FlashCommonInOut& GetFlash() { return m_Flash; }
 
-    /// The race step, once a frame during the race; it ends with the movie's.
-    void Update() override;
-
     /// With flag 0 the gap to the target, in millimetres; 0 for any other flag.
     float GetResultAdvantage(int flag) const;
 
 private:
     enum Kind : int { kBattle, kTarget };
 
+    /// The race step of Update, once a frame during the race, before the movie's.
+    void OnStep() override;
     bool UpdateRaceData(const rk::SRaceStatus& status);
     void WriteValues(int restMetres, float gap);
 

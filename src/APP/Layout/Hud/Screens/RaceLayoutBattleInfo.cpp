@@ -147,11 +147,10 @@ void RaceLayoutBattleInfo::SetRivalPlates(int rivals) {
     }
 }
 
-void RaceLayoutBattleInfo::Update() {
+void RaceLayoutBattleInfo::OnStep() {
     ResetStatus(m_RaceStatus);
     if (m_Flash.GetContent() == nullptr || !RaceReadout::GetInstance().GetRaceStatus(m_RaceStatus) ||
         !UpdateRaceData()) {
-        UpdateMovies();
         return;
     }
     if (m_RaceStatus.fCountDown > 0.0f) {
@@ -167,7 +166,6 @@ void RaceLayoutBattleInfo::Update() {
             WriteGaps(m_nRivalNum, false);
         }
     }
-    UpdateMovies();
 }
 
 bool RaceLayoutBattleInfo::UpdateRaceData() {

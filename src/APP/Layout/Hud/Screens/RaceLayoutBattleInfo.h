@@ -23,12 +23,12 @@ public:
 
     /// The rivals' texts, once the race is ready.
     void SetPlates();
-    /// The race step, once a frame during the race; it ends with the movie's.
-    void Update() override;
 
 private:
     enum Kind : int { kBattle, kTarget };
 
+    /// The race step of Update, once a frame during the race, before the movie's.
+    void OnStep() override;
     void SetRivalPlates(int rivals);
     bool UpdateRaceData();
     void SetRivalStatus(int rivals);

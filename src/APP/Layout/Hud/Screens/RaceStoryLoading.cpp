@@ -126,6 +126,11 @@ bool IsEpisode(int episode) {
 
 }  // namespace
 
+bool RaceLayoutStoryLoadingStrategyInterface::IsLoading() {
+    UpdateMovies();
+    return LayoutScreen::IsLoading();
+}
+
 // ---- The plain screen
 // ------------------------------------------------------------------------------------------------
 
@@ -169,11 +174,6 @@ void RaceLayoutStorySuspendLoading::In() {
 void RaceLayoutStorySuspendLoading::Out() {
     m_Flash.Out();
     m_bShow = false;  // its exit is not drawn
-}
-
-bool RaceLayoutStorySuspendLoading::IsLoading() {
-    UpdateMovies();
-    return LayoutScreen::IsLoading();
 }
 
 void RaceLayoutStorySuspendLoading::SetLoadWait() {
@@ -252,11 +252,6 @@ void RaceLayoutStoryTips::Draw() {
     if (m_bShow) {
         QueueScreenDraw(&m_Flash, &m_FlashPage2, false);
     }
-}
-
-bool RaceLayoutStoryTips::IsLoading() {
-    UpdateMovies();
-    return LayoutScreen::IsLoading();
 }
 
 void RaceLayoutStoryTips::In() {

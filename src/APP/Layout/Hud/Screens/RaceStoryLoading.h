@@ -12,6 +12,8 @@
 /// cycle.
 class RaceLayoutStoryLoadingStrategyInterface : public LayoutScreen {
 public:
+    /// Steps the movies first, then takes their loading and the screen's files a step further.
+    bool IsLoading() override;
     void Draw() override = 0;  ///< Queued on the renderer's screen packet.
     virtual void In() = 0;
     virtual void InPageTwo() = 0;
@@ -35,7 +37,6 @@ public:
     void InPageTwo() override {}
     void OutPageOne() override {}
     void Out() override;
-    bool IsLoading() override;
     bool IsInEnd() const override { return m_Flash.IsInEnd(); }
     bool IsMinTimeEnd() const override { return true; }
     bool IsOutEnd() const override { return true; }
@@ -62,7 +63,6 @@ public:
     void OutPageOne() override { m_Flash.Out(); }
     void Out() override;
     bool IsRemoving() const override { return IsEveryMovieRemoving(); }
-    bool IsLoading() override;
     bool IsInEnd() const override { return m_Flash.IsInEnd(); }
     bool IsMinTimeEnd() const override { return m_Phase.IsEnded(kMinimumTime); }
     bool IsOutEnd() const override;

@@ -194,10 +194,13 @@ TEST_F(Screens, TheVersusFinishWritesTheRecordOnceAndLeavesByItself) {
     }
     EXPECT_EQ(game.GetUserData().battle.mVS_Play_Count, 1);
 
-    // The next race on the same display starts unseen, whatever the last one showed.
+    // The next race on the same display starts unseen, whatever the last one showed, and its finish is recorded too.
     finish.Create();
     Load(finish);
     EXPECT_FALSE(finish.IsOutEnd());
+    EXPECT_TRUE(Run(
+        400, [&] { finish.Update(true); }, [&] { return finish.IsOutEnd(); }));
+    EXPECT_EQ(game.GetUserData().battle.mVS_Play_Count, 2);
 }
 
 }  // namespace
