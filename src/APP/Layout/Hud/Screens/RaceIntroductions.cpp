@@ -142,10 +142,12 @@ void RaceLayoutBattleIntroduction::Remove() {
 }
 
 bool RaceLayoutBattleIntroduction::IsLoading() {
-    const bool movies = m_Flash.IsLoading() | m_FlashBG.IsLoading() | m_FlashVSBG.IsLoading();
-    const bool motion = m_Motion.IsLoading();
-    const bool map = m_EnvMap.IsLoading();
-    return movies || motion || map;
+    // Each is asked, in this order, also after one that still loads: each takes its own loading a step further.
+    bool loading = m_Flash.IsLoading();
+    loading = m_FlashBG.IsLoading() || loading;
+    loading = m_FlashVSBG.IsLoading() || loading;
+    loading = m_Motion.IsLoading() || loading;
+    return m_EnvMap.IsLoading() || loading;
 }
 
 void RaceLayoutBattleIntroduction::SetSEEnable(bool enable) {
@@ -564,10 +566,13 @@ void RaceLayoutTargetIntroduction::Remove() {
 bool RaceLayoutTargetIntroduction::IsLoading() {
     GhostCompetitionTargetResourceInterface* resource = GhostCompetitionTargetMgr::GetResource();
     const bool competition = m_bCompetition && resource != nullptr && resource->IsLoading();
-    const bool movies = m_Flash.IsLoading() | m_FlashVSBG.IsLoading();
-    const bool motion = m_Motion.IsLoading();
-    const bool pictures = m_PlayerRegion.IsLoading() | m_OpponentRegion.IsLoading() | m_EnvMap.IsLoading();
-    return competition || movies || motion || pictures;
+    // Each is asked, in this order, also after one that still loads: each takes its own loading a step further.
+    bool loading = m_Flash.IsLoading();
+    loading = m_FlashVSBG.IsLoading() || loading;
+    loading = m_Motion.IsLoading() || loading;
+    loading = m_PlayerRegion.IsLoading() || loading;
+    loading = m_OpponentRegion.IsLoading() || loading;
+    return m_EnvMap.IsLoading() || loading || competition;
 }
 
 void RaceLayoutTargetIntroduction::SetSEEnable(bool enable) {
