@@ -28,6 +28,7 @@
 #include "rig/Certificates/CertificateAuthority.h"
 #include "rig/Network/MalformedRequests.h"
 #include "rig/Scenarios/PlaySteps.h"
+#include "rig/Scenarios/RelayFloods.h"
 #include "rig/Scenarios/SavedRecords.h"
 #include "rig/Scenarios/Scenario.h"
 
@@ -53,6 +54,13 @@ constexpr int kRoundsPerTrickle = 4;  ///< A byte a second on each trickling con
 /// While the drive stands at the attract, where a terminal's batch setting would take it.
 constexpr std::chrono::seconds kForgeryAtAttract{6};
 constexpr std::chrono::milliseconds kServedWithin{1000};
+/// Each of the attacks on the strangers' places and on the relay's processor, after the slow connections.
+constexpr std::chrono::seconds kFloodTimeShort{8};
+constexpr std::chrono::seconds kFloodTimeLong{30};
+constexpr std::chrono::seconds kQuietTime{3};  ///< Before them, for what the relay spends and takes unhindered.
+constexpr int kPlaceHolders = 300;             ///< More than the relay keeps for strangers.
+/// Between two requests of a cabinet that keeps no connection.
+constexpr std::chrono::milliseconds kFreshInterval{200};
 constexpr int kPatienceSeconds = 30;
 constexpr std::chrono::seconds kMenuPatience{300};
 constexpr std::uint32_t kStrangersCar = 4'000'000;  ///< No car of the server's.
@@ -62,33 +70,6 @@ constexpr int kTimeAttackTurns = 2;  ///< From the story, past the ghost battle,
 constexpr int kTerminalPcbId = 4;
 constexpr int kBatchRequested =
     1;  ///< The terminal's batch-setting state that calls the drives to their batch setting.
-
-/// One request on a client of its own; the result is the status, or the client's negative code.
-struct Exchange {
-    int32_t result = 0;
-    std::string body;
-    std::chrono::steady_clock::duration took{};
-};
-
-Exchange Fetch(const std::string& url, const std::string& serial, const std::string& body,
-               const std::filesystem::path& caFile, const std::optional<Http::TlsIdentity>& identity) {
-    boost::asio::io_context ioService;
-    Http::Client client(ioService, {}, caFile, kPatienceSeconds, 0, 0, false, identity);
-    const Http::HeaderList headers = {{"User-Agent", Sys::Net::kUserAgentPrefix + serial},
-                                      {"Content-Type", std::string(Sys::Protobuf::kContentType)}};
-    std::istringstream content(body);
-    std::ostringstream answer;
-    Http::HeaderList answerHeaders;
-    Exchange exchange;
-    const auto start = std::chrono::steady_clock::now();
-    client.AsyncRequest(
-        "POST", Sys::URI(url), headers, &content, answerHeaders, answer,
-        [&](int32_t result) { exchange.result = result; }, 0);
-    ioService.run();
-    exchange.took = std::chrono::steady_clock::now() - start;
-    exchange.body = answer.str();
-    return exchange;
-}
 
 /// The best time that nobody has driven: it would head the shop's ranking of the course.
 std::string MadeUpResult() {
@@ -564,6 +545,74 @@ void PlayHostileLan(Visit& visit) {
     for (const int socket : halfOpen) {
         ::close(socket);
     }
+
+    // Then the stranger holds more than the strangers' places, with whole requests or begun handshakes, and floods
+    // the relay with handshakes, while a cabinet without a kept connection makes one request after the other.
+    std::vector<std::uint32_t> sources = {stranger.Address()};
+    for (uint32_t extra = 1; extra < kStrangerAddresses; ++extra) {
+        sources.push_back(kFirstExtraAddress + extra);
+    }
+    const std::string rankingUrl =
+        "https://" + terminal.Host().AddressText() + ":" + std::to_string(Sys::Net::kRelayPort) + "/resource/ranking";
+    const pid_t relayProcess = terminal.ProcessId().value();
+    const auto floodTime = visit.IsLong() ? kFloodTimeLong : kFloodTimeShort;
+    const auto underAttack = [&](const std::string& what, std::chrono::seconds time,
+                                 const std::function<std::function<long()>()>& begin) {
+        const std::function<long()> stop = begin();
+        const auto start = std::chrono::steady_clock::now();
+        const auto startOfDay = std::chrono::system_clock::now();
+        const auto before = ThreadTimes(relayProcess);
+        FreshRequests fresh(drive.Host(), rankingUrl, drive.Serial(), caFile, driveIdentity, kFreshInterval);
+        shop.WaitFor(what, [&] {
+            keepsItsSettings();
+            return std::chrono::steady_clock::now() - start >= time;
+        });
+        const FreshRequests::Figures figures = fresh.Stop();
+        const ProcessorShare share =
+            ShareBetween(before, ThreadTimes(relayProcess), std::chrono::steady_clock::now() - start);
+        const long count = stop();
+        const auto end = std::chrono::system_clock::now();
+        std::chrono::milliseconds slowestPlayed{};
+        int played = 0;
+        for (const EndedRequest& request : drive.ReadRequests()) {
+            if (request.end >= startOfDay && request.end - request.took <= end) {
+                Visit::Expect(request.status < Http::kBadRequest && request.took <= kServedWithin,
+                              "the drive's requests are served within 1 s under " + what + ", not " + request.name +
+                                  " with " + std::to_string(request.status) + " in " +
+                                  std::to_string(request.took.count()) + " ms");
+                slowestPlayed = std::max(slowestPlayed, request.took);
+                ++played;
+            }
+        }
+        std::printf(
+            "hostile-lan: %s (%ld): %d new connections of the drive's, %d failed (last %d), the slowest in %lld ms; "
+            "%d of the drive's own, the slowest in %lld ms; the terminal's processor share %.2f, its busiest "
+            "thread %.2f\n",
+            what.c_str(), count, figures.made, figures.failed, figures.lastFailure,
+            static_cast<long long>(figures.slowest.count()), played, static_cast<long long>(slowestPlayed.count()),
+            share.all, share.busiest);
+        Visit::Expect(figures.failed == 0 && figures.slowest <= kServedWithin,
+                      "a cabinet's every request on a new connection is served within 1 s under " + what + ": " +
+                          std::to_string(figures.failed) + " of " + std::to_string(figures.made) +
+                          " failed, the slowest in " + std::to_string(figures.slowest.count()) + " ms");
+    };
+    underAttack("no attack", kQuietTime, [] { return [] { return 0L; }; });
+    for (const auto& [what, hold] :
+         {std::pair{"whole requests in the clear that hold the strangers' places", Hold::UpgradeThenSilence},
+          std::pair{"requests whose answers are not taken", Hold::UnreadReplies},
+          std::pair{"handshakes that stall", Hold::StalledHandshake}}) {
+        std::unique_ptr<PlaceHolders> holders;
+        underAttack(what, floodTime, [&, hold = hold] {
+            holders = std::make_unique<PlaceHolders>(stranger, relay, sources, kPlaceHolders, hold);
+            shop.WaitFor("the stranger's place holders", [&] { return holders->IsUnderWay(); });
+            return [&] { return static_cast<long>(holders->Stop()); };
+        });
+    }
+    std::unique_ptr<HandshakeFlood> flood;
+    underAttack("a flood of handshakes", floodTime, [&] {
+        flood = std::make_unique<HandshakeFlood>(stranger, relay, sources, caFile);
+        return [&] { return flood->Stop(); };
+    });
 
     Visit::Expect(tally.closed > 0, "the relay closes the stranger's connections that hold on");
     Visit::Expect(tally.forged > 0 && tally.replayed > 0,

@@ -56,13 +56,18 @@ constexpr Scenario kScenarios[] = {
      "hundred addresses it holds two hundred connections that say nothing, trickle their heads, handshakes or bodies "
      "or stop half-way, opening each again that the relay closes, another host leaves connections half-open, and "
      "the stranger forges and repeats the terminal's link frames, "
-     "while a player plays at the drive, whose every request is served within 1 s and whose settings stay; a cabinet "
+     "while a player plays at the drive, whose every request is served within 1 s and whose settings stay; then three "
+     "hundred connections hold the strangers' places with whole requests in the clear that ask for TLS and never "
+     "begin it, with requests whose answers they do not take, or with handshakes that stall, and a flood of "
+     "handshakes begun and dropped, while a cabinet's every request on a new connection is served within 1 s; a "
+     "cabinet "
      "that claims another's serial is refused; each malformed request gets its 4xx over a cabinet's TLS and in the "
      "clear; then a result of the drive's that the server refuses leaves the shop's ranking as it was",
      PlayHostileLan, 1,
-     "with a play from the coin to the mode select and at least 20 s of attack, where the long form plays a "
-     "time-attack race to the game over and attacks for at least a minute",
-     79s, 385s},
+     "with a play from the coin to the mode select, at least 20 s of attack and 8 s of each of the others, where the "
+     "long form plays a time-attack race to the game over, attacks for at least a minute and 30 s with each of the "
+     "others",
+     115s, 510s},
     {"damaged-records",
      "both copies of a drive's error list are damaged: its start-up screen says that saved records are damaged, its "
      "log names the file, and its error log starts afresh with E2406",

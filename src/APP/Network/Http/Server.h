@@ -24,13 +24,21 @@ struct ServerLimits {
     /// time-out.
     std::chrono::milliseconds headTimeout = std::chrono::seconds(5);
     /// Connections open at once that have shown no client certificate, or are still in their handshake, whatever
-    /// their addresses: a newcomer beyond them closes the oldest that is not being answered, one in its TLS handshake
-    /// only when there is no other. A cabinet's handshake takes milliseconds, and a stranger's bytes in the clear
-    /// cannot cut it short.
+    /// their addresses: a newcomer beyond them closes one of those of the address that holds the most, one in its TLS
+    /// handshake only when that address has no other, the oldest first, and one that is being answered only when
+    /// there is no other; no newcomer is refused. A cabinet's handshake takes milliseconds from an address of its own,
+    /// and neither a stranger's bytes in the clear nor its many handshakes cut it short.
     size_t strangerConnections = 256;
     /// Connections open at once with one client certificate: a newcomer beyond them closes the oldest of them that is
     /// between two requests, or is answered 503 over its TLS.
     size_t peerConnections = 64;
+    /// TLS handshakes worked on at once; the others wait for one to end, the first of the address with the fewest
+    /// waiting first. So a flood of handshakes keeps the server's thread taking new
+    /// connections and answering requests, and a cabinet's handshake is worked on soon after it comes.
+    size_t handshakes = 8;
+    /// While others wait, a handshake that has been worked on for longer than this gives way, one of the address that
+    /// holds the most such first: a cabinet's takes milliseconds, and one that stalls must not keep the others out.
+    std::chrono::milliseconds handshakeGrace = std::chrono::milliseconds(500);
 };
 
 /// Start, Stop and the destructor must not overlap, nor be called on the server's own thread.
@@ -42,7 +50,8 @@ public:
     /// a connection between two requests holds no place, so keep-alive clients beyond that wait for one and are not
     /// closed. A peer is the name of a verified client certificate; every connection without one is the one unknown
     /// peer, whatever its address. The places are shared evenly among the peers that hold or want one: a peer below
-    /// its share takes the place of a request that is not yet all in from a peer above it, or waits first in line. So
+    /// its share takes the place of a request that is not yet all in from a peer above it, or of any request of the
+    /// unknown peer above it, or waits first in line. So
     /// a host that opens many connections from many addresses and says nothing, or sends its heads and bodies
     /// slowly, cannot keep the cabinets out.
     Server(uint32_t address, uint16_t port, size_t maxClients, const ServerLimits& limits = {});

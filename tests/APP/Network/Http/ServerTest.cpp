@@ -1,3 +1,4 @@
+#include <openssl/ssl.h>
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -72,6 +73,18 @@ protected:
         socket.Send(bytes);
         ::shutdown(socket.Descriptor(), SHUT_WR);
         return socket.ReadToEnd();
+    }
+
+    /// The first flight of a TLS client, which a server works on as it would on any.
+    static std::string ClientHello() {
+        const std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> context(SSL_CTX_new(TLS_client_method()), SSL_CTX_free);
+        const std::unique_ptr<SSL, decltype(&SSL_free)> connection(SSL_new(context.get()), SSL_free);
+        BIO* const output = BIO_new(BIO_s_mem());
+        SSL_set_bio(connection.get(), BIO_new(BIO_s_mem()), output);
+        SSL_connect(connection.get());
+        char* bytes = nullptr;
+        const long size = BIO_get_mem_data(output, &bytes);
+        return std::string(bytes, static_cast<size_t>(size));
     }
 
     /// The output of a shell command, followed by "exit" and its status.
@@ -259,6 +272,47 @@ TEST_F(HttpServer, StrangersThatStopHalfWayThroughTheirRequestsKeepNoCabinetOut)
     for (int request = 0; request < 3; ++request) {
         ASSERT_EQ(Fetch(cabinet, "POST", Url("https"), "cabinet"), kOk);
         EXPECT_EQ(m_last.body.str(), "cabinet");
+    }
+    m_server->Stop();
+}
+
+TEST_F(HttpServer, StrangersWhoseRequestsHoldEveryPlaceGiveThemUpToACabinet) {
+    // Nothing is closed by a time-out here: the places are the strangers' while their requests are answered, a TLS
+    // upgrade that never begins or an answer that is never taken, and the cabinet gets one only by taking it.
+    StartCabinetServer({.transferTimeout = 120s, .idleTimeout = 120s, .headTimeout = 120s});
+    std::vector<std::unique_ptr<RawSocket>> holders;
+    for (size_t i = 0; i < kMaxClients; ++i) {
+        const std::string source = "127.0.4." + std::to_string(i + 1);
+        holders.push_back(RawSocket::ConnectFrom(source.c_str(), m_server->GetPort()));
+        holders.back()->Send("OPTIONS * HTTP/1.1\r\nUpgrade: TLS/1.0\r\nConnection: Upgrade\r\n\r\n");
+        EXPECT_THAT(holders.back()->ReadHead(), StartsWith("HTTP/1.1 101"));
+    }
+    Client cabinet = CabinetClient();
+    for (int request = 0; request < 3; ++request) {
+        ASSERT_EQ(Fetch(cabinet, "POST", Url("https"), "cabinet", {}, 5), kOk);
+    }
+    m_server->Stop();
+}
+
+TEST_F(HttpServer, HandshakesThatStallKeepNoCabinetsHandshakeWaiting) {
+    constexpr size_t kHandshakes = 2;
+    StartCabinetServer({.transferTimeout = 120s,
+                        .idleTimeout = 120s,
+                        .headTimeout = 120s,
+                        .handshakes = kHandshakes,
+                        .handshakeGrace = 200ms});
+    // Whole first flights that go no further hold the handshakes worked on, and first records that never end wait
+    // beside them, more of them than there are handshakes.
+    std::vector<std::unique_ptr<RawSocket>> stalled;
+    for (size_t i = 0; i < 3 * kHandshakes; ++i) {
+        const std::string source = "127.0.5." + std::to_string(i + 1);
+        stalled.push_back(RawSocket::ConnectFrom(source.c_str(), m_server->GetPort()));
+        stalled.back()->Send(i < kHandshakes ? ClientHello() : std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc", 9));
+    }
+    std::this_thread::sleep_for(100ms);
+    for (int request = 0; request < 3; ++request) {
+        Client again = CabinetClient();  // A handshake for each.
+        ASSERT_EQ(Fetch(again, "POST", Url("https"), "cabinet", {}, 5), kOk);
     }
     m_server->Stop();
 }

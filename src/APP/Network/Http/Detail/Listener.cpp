@@ -1,9 +1,9 @@
 #include "APP/Network/Http/Detail/Listener.h"
 
 #include <algorithm>
-#include <boost/asio/write.hpp>
+#include <unordered_map>
 
-#include "APP/Network/Http/Detail/Writer.h"
+#include "APP/Network/Http/Detail/Shedding.h"
 #include "APP/System/Log/Log.h"
 
 namespace Sys::Http::Detail {
@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::chrono::seconds kAcceptRetryDelay(1);
 constexpr std::chrono::seconds kReportInterval(1);
+constexpr size_t kAcceptsAtOnce = 1024;  ///< Before the others' work goes on: a flood must not hold it up.
 
 std::shared_ptr<TlsContext> SetUpTls(RequestHandlerBase& handler) {
     auto context = MakeServerTlsContext();
@@ -32,7 +33,8 @@ Listener::Listener(boost::asio::io_context& ioService, const Tcp::endpoint& endp
       m_pTlsContext(SetUpTls(*m_pHandler)),
       m_pMailbox(std::make_shared<Mailbox>(ioService)),
       m_acceptor(ioService, endpoint),
-      m_retryTimer(ioService) {}
+      m_retryTimer(ioService),
+      m_handshakeTimer(ioService) {}
 
 void Listener::Accept() {
     m_acceptor.async_accept(std::bind_front(&Listener::OnAccepted, shared_from_this()));
@@ -50,48 +52,54 @@ void Listener::OnAccepted(ErrorCode error, Tcp::socket socket) {
         return;
     }
     Take(std::move(socket));
+    TakeWaitingConnections();
     Accept();
 }
 
-/// Nobody is known before the handshake, so a newcomer is let in at the cost of the oldest stranger: a cabinet's
-/// handshake takes milliseconds, and it is then beyond the strangers' reach. Those in a TLS handshake go last, so that
-/// connections that speak in the clear, or not at all, cannot cut a cabinet's handshake short however fast they come.
-void Listener::Take(Tcp::socket socket) {
-    if (static_cast<size_t>(std::ranges::count_if(m_connections, IsOpenStranger)) >= m_limits.strangerConnections) {
-        const auto isSheddable = [](const auto& connection) {
-            return IsOpenStranger(connection) && connection->IsReadingRequest();
-        };
-        auto oldest = std::ranges::find_if(m_connections, [&](const auto& connection) {
-            return isSheddable(connection) && !connection->IsInHandshake();
-        });
-        if (oldest == m_connections.end()) {
-            oldest = std::ranges::find_if(m_connections, isSheddable);
+/// Every connection waiting to be taken is taken at once: one left in the system's queue while a flood fills it
+/// would keep a cabinet's new connection out as well, for seconds of its retries, and taking them costs little beside
+/// their handshakes. Those beyond the strangers' connections close others as they come.
+void Listener::TakeWaitingConnections() {
+    ErrorCode error;
+    m_acceptor.non_blocking(true, error);
+    for (size_t taken = 0; taken < kAcceptsAtOnce && !error; ++taken) {
+        Tcp::socket socket(m_acceptor.get_executor());
+        m_acceptor.accept(socket, error);
+        if (!error) {
+            Take(std::move(socket));
         }
-        if (oldest == m_connections.end()) {
-            TurnAway(std::move(socket));
+    }
+}
+
+/// Nobody is known before the handshake, so a newcomer is let in at the cost of a stranger, unless its address holds
+/// its share already: a cabinet's handshake takes milliseconds, and it is then beyond the strangers' reach.
+void Listener::Take(Tcp::socket socket) {
+    std::vector<Stranger> strangers;
+    std::vector<ServerConnection*> open;
+    for (const auto& connection : m_connections) {
+        if (IsOpenStranger(connection)) {
+            strangers.push_back({.address = connection->GetClientAddress(),
+                                 .isInHandshake = connection->IsInHandshake(),
+                                 .isReadingRequest = connection->IsReadingRequest()});
+            open.push_back(connection.get());
+        }
+    }
+    if (strangers.size() >= m_limits.strangerConnections) {
+        if (IsAtAddressShare(strangers, AddressOf(socket))) {
+            ++m_niShed;
+            ErrorCode ignored;
+            socket.close(ignored);
+            ReportShedding();
             return;
         }
-        ++m_niShed;
-        (*oldest)->Close();
-        ReportShedding();
+        if (const std::optional<size_t> shed = ChooseStrangerToShed(strangers)) {
+            ++m_niShed;
+            open[*shed]->Close();
+            ReportShedding();
+        }
     }
     m_connections.push_back(std::make_shared<ServerConnection>(*this, std::move(socket)));
     m_connections.back()->Start();
-}
-
-/// Only when every stranger is being answered; in the clear, since nothing is known of the newcomer yet.
-void Listener::TurnAway(Tcp::socket socket) {
-    ++m_niShed;
-    ReportShedding();
-    Reply reply = StockReply(kServiceUnavailable);
-    FinishReply(reply);
-    const auto bytes = std::make_shared<const std::string>(WriteReply(reply, false, "close").value());
-    const auto owned = std::make_shared<Tcp::socket>(std::move(socket));
-    boost::asio::async_write(*owned, boost::asio::buffer(*bytes), [owned, bytes](ErrorCode, size_t) {
-        ErrorCode ignored;
-        owned->shutdown(Tcp::socket::shutdown_both, ignored);
-        owned->close(ignored);
-    });
 }
 
 void Listener::ReportShedding() {
@@ -102,6 +110,68 @@ void Listener::ReportShedding() {
     Printf(kLogWarning, " %s: too many connections: %zu closed or turned away\n", kServerLogName, m_niShed);
     m_niShed = 0;
     m_lastReport = now;
+}
+
+void Listener::AskForHandshake(const std::shared_ptr<ServerConnection>& connection) {
+    m_handshakeLine.push_back(connection);
+    BeginWaitingHandshakes();
+}
+
+void Listener::EndHandshake() {
+    --m_niHandshakes;
+    BeginWaitingHandshakes();
+}
+
+void Listener::BeginWaitingHandshakes() {
+    while (!m_handshakeLine.empty() && m_niHandshakes < m_limits.handshakes) {
+        std::unordered_map<uint32_t, size_t> fromAddress(m_handshakeLine.size());
+        for (const auto& connection : m_handshakeLine) {
+            ++fromAddress[connection->GetClientAddress().value_or(0)];
+        }
+        // The first of those that came from the address with the fewest in line.
+        const auto next = std::ranges::min_element(m_handshakeLine, {}, [&](const auto& connection) {
+            return fromAddress[connection->GetClientAddress().value_or(0)];
+        });
+        const std::shared_ptr<ServerConnection> connection = *next;
+        m_handshakeLine.erase(next);
+        ++m_niHandshakes;
+        connection->BeginHandshake();
+    }
+    MakeRoomForHandshake();
+}
+
+void Listener::MakeRoomForHandshake() {
+    if (m_handshakeLine.empty()) {
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    std::vector<Stranger> overdue;
+    std::vector<ServerConnection*> holders;
+    std::optional<std::chrono::steady_clock::time_point> nextDue;
+    for (const auto& connection : m_connections) {
+        if (connection->IsClosing() || !connection->HoldsHandshake()) {
+            continue;
+        }
+        const auto due = connection->GetHandshakeStart() + m_limits.handshakeGrace;
+        if (due <= now) {
+            overdue.push_back({.address = connection->GetClientAddress(), .isInHandshake = true});
+            holders.push_back(connection.get());
+        } else if (!nextDue || due < *nextDue) {
+            nextDue = due;
+        }
+    }
+    if (const std::optional<size_t> stalled = ChooseStrangerToShed(overdue)) {
+        ++m_niShed;
+        holders[*stalled]->Close();  // Whose end begins the next.
+        ReportShedding();
+    } else if (nextDue && m_handshakeTimer.expiry() != *nextDue) {
+        m_handshakeTimer.expires_at(*nextDue);
+        m_handshakeTimer.async_wait([self = shared_from_this()](ErrorCode error) {
+            if (!error) {
+                self->BeginWaitingHandshakes();
+            }
+        });
+    }
 }
 
 bool Listener::TakeKnown(const ServerConnection& connection) {
@@ -195,8 +265,8 @@ size_t Listener::FairShare(const std::string& newcomer) const {
 ServerConnection* Listener::FindOverShare(const std::string& newcomer, size_t share) const {
     for (auto connection = m_connections.rbegin(); connection != m_connections.rend(); ++connection) {
         const std::string& peer = (*connection)->GetPeer();
-        if ((*connection)->HoldsPlace() && (*connection)->IsReadingRequest() && peer != newcomer &&
-            PlacesOf(peer) > share) {
+        if ((*connection)->HoldsPlace() && ((*connection)->IsReadingRequest() || !(*connection)->IsKnown()) &&
+            peer != newcomer && PlacesOf(peer) > share) {
             return connection->get();
         }
     }
@@ -206,6 +276,8 @@ ServerConnection* Listener::FindOverShare(const std::string& newcomer, size_t sh
 void Listener::OnClosed(const std::shared_ptr<ServerConnection>& connection) {
     std::erase(m_connections, connection);
     std::erase(m_waiting, connection);
+    std::erase(m_handshakeLine, connection);
+    BeginWaitingHandshakes();
     AdmitWaitingClients();
 }
 
@@ -213,7 +285,9 @@ void Listener::Close() {
     ErrorCode ignored;
     m_acceptor.close(ignored);
     m_retryTimer.cancel();
+    m_handshakeTimer.cancel();
     m_waiting.clear();
+    m_handshakeLine.clear();
     m_pMailbox->Close();
     for (const auto& connection : std::exchange(m_connections, {})) {
         connection->Close();

@@ -30,6 +30,10 @@ public:
     const std::shared_ptr<Mailbox>& GetMailbox() const { return m_pMailbox; }
     void OnClosed(const std::shared_ptr<ServerConnection>& connection);
 
+    /// Begins the connection's TLS handshake now, or once its turn has come.
+    void AskForHandshake(const std::shared_ptr<ServerConnection>& connection);
+    /// One of the handshakes worked on has ended, or its connection has closed.
+    void EndHandshake();
     /// Whether a connection that has just shown its certificate may stay, perhaps in the place of an idle one of the
     /// same peer.
     bool TakeKnown(const ServerConnection& connection);
@@ -43,16 +47,22 @@ public:
 
 private:
     void OnAccepted(ErrorCode error, Tcp::socket socket);
+    void TakeWaitingConnections();
     void Take(Tcp::socket socket);
-    void TurnAway(Tcp::socket socket);
     /// Logs what was shed since the last line, at most once a second: an attack would otherwise flood the log.
     void ReportShedding();
 
+    void BeginWaitingHandshakes();
+    /// While handshakes wait for their turn, closes one worked on for longer than the grace, or wakes when one will
+    /// have been.
+    void MakeRoomForHandshake();
     void Grant(const std::shared_ptr<ServerConnection>& connection);
     size_t PlacesOf(const std::string& peer) const;
     size_t FairShare(const std::string& newcomer) const;
-    /// The newest place whose request is not yet all in, of another peer that holds more than `share` places, or
-    /// null.
+    /// The newest place of another peer that holds more than `share` places whose request is not yet all in, or of
+    /// the unknown peer at any stage, or null. What the unknown peer asks is answered by the server alone, so closing
+    /// it loses nothing, and a request that it holds in a place, such as one whose answer it does not take, or that
+    /// asked for TLS and never begins it, must not keep a cabinet waiting for the head time-out.
     ServerConnection* FindOverShare(const std::string& newcomer, size_t share) const;
 
     const size_t m_maxClients;
@@ -62,11 +72,14 @@ private:
     std::shared_ptr<Mailbox> m_pMailbox;
     Tcp::acceptor m_acceptor;
     boost::asio::steady_timer m_retryTimer;
-    std::deque<std::shared_ptr<ServerConnection>> m_waiting;       ///< For a place, in the order they asked.
-    std::map<std::string, size_t> m_places;                        ///< Held, by peer; none without a place.
-    size_t m_niPlaces = 0;                                         ///< Held in all.
-    std::vector<std::shared_ptr<ServerConnection>> m_connections;  ///< Oldest first.
-    size_t m_niShed = 0;                                           ///< Closed or turned away since the last report.
+    boost::asio::steady_timer m_handshakeTimer;                     ///< For MakeRoomForHandshake.
+    std::deque<std::shared_ptr<ServerConnection>> m_handshakeLine;  ///< For their turn, in the order they came.
+    size_t m_niHandshakes = 0;                                      ///< Worked on.
+    std::deque<std::shared_ptr<ServerConnection>> m_waiting;        ///< For a place, in the order they asked.
+    std::map<std::string, size_t> m_places;                         ///< Held, by peer; none without a place.
+    size_t m_niPlaces = 0;                                          ///< Held in all.
+    std::vector<std::shared_ptr<ServerConnection>> m_connections;   ///< Oldest first.
+    size_t m_niShed = 0;                                            ///< Closed or turned away since the last report.
     std::chrono::steady_clock::time_point m_lastReport{};
 };
 

@@ -1,5 +1,6 @@
 #include "APP/Network/Http/Detail/ServerConnection.h"
 
+#include <array>
 #include <atomic>
 #include <boost/asio/post.hpp>
 
@@ -12,6 +13,12 @@ namespace {
 
 constexpr char kTlsHandshakeRecord = 0x16;
 constexpr std::chrono::seconds kLingerTime(2);
+constexpr size_t kRecordHeaderBytes = 5;  ///< Type, version, and the length of what follows, big-endian.
+/// Enough for any client's first flight; a record longer than this is taken as all in once this much has come.
+constexpr size_t kFirstRecordPeekBytes = 4096;
+/// How often a connection whose first TLS record is not all in looks again: it says nothing when more comes that it
+/// has not yet read.
+constexpr std::chrono::milliseconds kFirstRecordRecheck(50);
 
 Reply FinishedStockReply(StatusCode status) {
     Reply reply = StockReply(status);
@@ -86,6 +93,7 @@ ServerConnection::ServerConnection(Listener& listener, Tcp::socket socket)
     : m_listener(listener),
       m_transport(std::move(socket)),
       m_timer(m_transport.GetSocket().get_executor()),
+      m_recheckTimer(m_transport.GetSocket().get_executor()),
       m_clientAddress(AddressOf(m_transport.GetSocket())) {}
 
 void ServerConnection::Start() {
@@ -104,7 +112,9 @@ void ServerConnection::Close() {
     }
     m_transport.Close();
     m_timer.cancel();
+    m_recheckTimer.cancel();
     ReleasePlace();
+    EndHandshake();
     m_listener.OnClosed(shared_from_this());
 }
 
@@ -140,14 +150,46 @@ void ServerConnection::ChooseProtocol() {
     m_parser.emplace(Parser::Expect::Request, m_listener.GetLimits().contentBytes);
     if (m_firstByte == kTlsHandshakeRecord && m_listener.GetHandler().IsSecure()) {
         m_bInHandshake = true;
-        m_transport.AsyncServerHandshake(m_listener.GetTlsContext(), Then(&ServerConnection::OnHandshake));
+        AwaitFirstRecord();
     } else {
         WithPlace(&ServerConnection::ReadRequest);  // The first byte is there.
     }
 }
 
+/// The handshakes worked on at once are for those whose first record is all in: a client's first flight comes in one
+/// go, and one that trickles it, or stops half-way, keeps no other's handshake waiting. It has the head time-out.
+void ServerConnection::AwaitFirstRecord() {
+    std::array<unsigned char, kFirstRecordPeekBytes> bytes;
+    ErrorCode error;
+    const size_t size = m_transport.GetSocket().receive(boost::asio::buffer(bytes), Tcp::socket::message_peek, error);
+    if (error || size == 0) {
+        Close();
+        return;
+    }
+    const bool isAllIn = size == bytes.size() || (size >= kRecordHeaderBytes &&
+                                                  size >= kRecordHeaderBytes + (size_t{bytes[3]} << 8 | bytes[4]));
+    if (isAllIn) {
+        m_listener.AskForHandshake(shared_from_this());
+        return;
+    }
+    m_recheckTimer.expires_after(kFirstRecordRecheck);
+    m_recheckTimer.async_wait(Then(&ServerConnection::AwaitFirstRecord));
+}
+
+void ServerConnection::BeginHandshake() {
+    m_handshakeStart = std::chrono::steady_clock::now();
+    m_transport.AsyncServerHandshake(m_listener.GetTlsContext(), Then(&ServerConnection::OnHandshake));
+}
+
+void ServerConnection::EndHandshake() {
+    if (std::exchange(m_handshakeStart, std::nullopt)) {
+        m_listener.EndHandshake();
+    }
+}
+
 void ServerConnection::OnHandshake() {
     m_bInHandshake = false;
+    EndHandshake();
     m_peer = m_transport.GetPeerName();
     if (IsKnown() && !m_listener.TakeKnown(*this)) {
         TurnAway();

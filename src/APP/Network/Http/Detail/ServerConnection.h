@@ -51,11 +51,16 @@ public:
     /// The name of the verified client certificate; empty for the one unknown peer, of any address.
     const std::string& GetPeer() const { return m_peer; }
     bool IsKnown() const { return !m_peer.empty(); }
+    /// From its first byte of TLS until the handshake ends, also while it waits for its turn.
     bool IsInHandshake() const { return m_bInHandshake; }
+    /// Worked on as one of the handshakes at once, since then.
+    bool HoldsHandshake() const { return m_handshakeStart.has_value(); }
+    std::chrono::steady_clock::time_point GetHandshakeStart() const { return *m_handshakeStart; }
     /// From a request's first bytes until its reply is written.
     bool HoldsPlace() const { return m_bHasPlace; }
 
     // For the listener.
+    void BeginHandshake();
     void GrantPlace();
     void Wait();
 
@@ -71,7 +76,9 @@ private:
     std::chrono::milliseconds HeadTimeout() const;
 
     void ChooseProtocol();
+    void AwaitFirstRecord();
     void OnHandshake();
+    void EndHandshake();
     void TurnAway();
     void WithPlace(Step next);
     void ReleasePlace();
@@ -92,11 +99,13 @@ private:
     Listener& m_listener;
     Transport m_transport;
     boost::asio::steady_timer m_timer;
+    boost::asio::steady_timer m_recheckTimer;  ///< For the rest of a first TLS record.
     std::optional<uint32_t> m_clientAddress;
     std::string m_peer;
     State m_state = State::Fresh;
     bool m_bHasPlace = false;
     bool m_bInHandshake = false;
+    std::optional<std::chrono::steady_clock::time_point> m_handshakeStart;
     bool m_bWaiting = false;  ///< In the listener's line for a place.
     Step m_afterPlace = nullptr;
     bool m_bReadingRequest = true;
