@@ -245,15 +245,18 @@ TEST_F(LoginRulesTest, EachResultChoosesItsEventAndItsKeys) {
 TEST_F(LoginRulesTest, AFoundingWhoseAnswerIsLostIsToldAsThePlayersLookupShowsIt) {
     struct Case {
         const char* what;
-        bool inTeam;
+        const char* team;  ///< The name of the team that the lookup finds the player in, or null for none.
         int event;
     };
     constexpr Case kCases[] = {
-        {"the server founded the team", true, 27},
-        {"the server did not", false, 2},
+        {"the server founded the team", "NEW", 27},
+        {"the server did not", nullptr, 2},
+        {"the player taken into another team meanwhile, which the server's refusal said", "OLD", 2},
     };
     for (const Case& item : kCases) {
         shared.reset();
+        holders.m_createTeam.send(&pb::Rpc::create_team,
+                                  [](pb::CreateTeamRequest& request) { makeCreateTeamRequest(request, 3, "NEW"); });
         // An answer without its result code, as a garbled body parses.
         Answer<pb::CreateTeamResponse>(holders.m_createTeam, [](pb::CreateTeamResponse&) {});
         CC021_6 page(*FindPageClass("CC021_6"), shared);
@@ -268,8 +271,9 @@ TEST_F(LoginRulesTest, AFoundingWhoseAnswerIsLostIsToldAsThePlayersLookupShowsIt
             response.set_user_id(3);
             response.set_num_of_owned_cars(0);
             response.set_tutorials(0);
-            if (item.inTeam) {
+            if (item.team != nullptr) {
                 response.set_team_id(40);
+                response.set_team_name(item.team);
             }
         });
         page.onCtrl();

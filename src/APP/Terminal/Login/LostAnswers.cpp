@@ -44,9 +44,13 @@ bool playerFound(const CLocalShared& shared) {
     return answered(lookup) && lookup.response().has_user_id();
 }
 
-/// The founding page is shown only to a player in no team: one now is the founding's doing.
-Finding judgeInTeam(CLocalShared& shared, const LostAnswerLookup&) {
-    return findingOf(playerFound(shared) && shared.m_rHolders.m_lookupUser.response().has_team_id());
+/// The founding page is shown only to a player in no team: one now under the name sent is the founding's doing. One
+/// under another name took him in meanwhile, on an application of his, and the server refused the founding.
+Finding judgeFounded(CLocalShared& shared, const LostAnswerLookup&) {
+    const pb::CreateTeamRequest* sent = shared.m_rHolders.m_createTeam.sentRequest<pb::CreateTeamRequest>();
+    const pb::LoadUserResponse& player = shared.m_rHolders.m_lookupUser.response();
+    return findingOf(sent != nullptr && playerFound(shared) && player.has_team_id() &&
+                     player.team_name() == sent->team_name());
 }
 
 /// Leaving and dissolving are offered only to a player in a team.
@@ -277,7 +281,7 @@ Finding judgeCampaignCar(CLocalShared& shared, const LostAnswerLookup&) {
 }
 
 constexpr LostAnswerCheck kChecks[] = {
-    {121, &askPlayer, &judgeInTeam},
+    {121, &askPlayer, &judgeFounded},
     {123, &askJoined, &judgeJoined},
     {124, &askDecided, &judgeDecided},
     {125, &askPlayer, &judgeOutOfTeam},
