@@ -15,7 +15,6 @@ namespace tlayout {
 
 /// kPageNoticeJoined: accepted into a team. The car that stands for him in it comes in, wearing what it wore; the new
 /// team's sticker then goes on, and OK offers the next notice once the window's animation is over.
-/// The car takes the sticker it wore before; the new team's name follows.
 class CC122_1 final : public CStickerWindowPage {
 public:
     CC122_1(const PageClassRow& row, CLocalShared& shared) : CStickerWindowPage(row, shared, 1) {}

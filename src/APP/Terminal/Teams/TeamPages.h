@@ -151,7 +151,7 @@ protected:
     std::array<int, 1> m_stickerFont{};  ///< The window's user values: the sticker font.
     CTeamCarPicture m_picture;
     bool m_bAnimStarted = false;
-    StickerSteps m_sticker;
+    StickerSteps m_sticker;  ///< Where the sticker's animation stands.
 
 private:
     const int m_niPictureHeight;
