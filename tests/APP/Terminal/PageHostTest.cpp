@@ -242,6 +242,35 @@ private:
     };
 };
 
+/// Keeps the background loader busy until it is let go, so that no movie can finish its set-up meanwhile.
+class LoaderHold final : public LoadRequestExecute {
+public:
+    ~LoaderHold() override {
+        release();
+        while (!LoadRequest::GetInstance()->IsIdle()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    int execute() override {
+        std::unique_lock lock(m_mutex);
+        m_released.wait(lock, [this] { return m_bReleased; });
+        return 0;
+    }
+    void release() {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_bReleased = true;
+        }
+        m_released.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_bReleased = false;
+};
+
 class PageHandOverTest : public test::LayoutFixture {
 protected:
     PageHandOverTest() {
@@ -272,6 +301,7 @@ TEST_F(PageHandOverTest, EachFlagsValueHandsTheLayoutsOnAsItSays) {
     using Sys::Device::TouchInput;
     const auto touch = std::make_shared<TouchInput>(TouchInput::kFromTop, TouchInput::kNoMouse);
     Mode::GameInfo::GetInstance().SetTouchInput(touch);
+    ASSERT_TRUE(LoadRequest::Initialize());
     main->init();
     ASSERT_TRUE(RunFramesUntil([&] { return main->wait(); }));
     using M = HandOverModule;
@@ -299,16 +329,21 @@ TEST_F(PageHandOverTest, EachFlagsValueHandsTheLayoutsOnAsItSays) {
     EXPECT_FALSE(shared.m_tranData.isLiving());
     RunUntilShown(M::kMenu);
 
-    // 13: the popup's end releases the menu, which loads again.
+    // 13: the popup's end releases the menu, which loads again. The loader is held meanwhile: a menu whose files were
+    // read at once could otherwise be set up in the very frame in which it comes back.
     End(M::kMenu, Compiled(25));
     RunUntilShown(M::kPopup);
-    End(M::kPopup, kCompiledBack);
-    ASSERT_TRUE(RunFramesUntil([&] {
-        main->ctrl();
-        return main->getImpl().getPage() == &menu;
-    }));
-    EXPECT_FALSE(menu.isWaitFinished()) << "the menu loads anew";
-    EXPECT_TRUE(shared.m_texRelease.contains(menuBank2)) << "its bank waits to be released";
+    {
+        LoaderHold hold;
+        ASSERT_TRUE(LoadRequest::GetInstance()->Request(&hold));
+        End(M::kPopup, kCompiledBack);
+        ASSERT_TRUE(RunFramesUntil([&] {
+            main->ctrl();
+            return main->getImpl().getPage() == &menu;
+        }));
+        EXPECT_FALSE(menu.isWaitFinished()) << "the menu loads anew";
+        EXPECT_TRUE(shared.m_texRelease.contains(menuBank2)) << "its bank waits to be released";
+    }
     RunUntilShown(M::kMenu);
 
     // 0x40: the car list starts as if it had loaded.
@@ -379,35 +414,6 @@ struct TestSwitchBoard final : Mode::IoBoard {
     bool IsTestSwitchOn() const override { return testSwitch; }
     boost::system::error_code GetError() const override { return {}; }
     bool testSwitch = false;
-};
-
-/// Keeps the background loader busy until it is let go, so that no movie can finish its set-up meanwhile.
-class LoaderHold final : public LoadRequestExecute {
-public:
-    ~LoaderHold() override {
-        release();
-        while (!LoadRequest::GetInstance()->IsIdle()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
-
-    int execute() override {
-        std::unique_lock lock(m_mutex);
-        m_released.wait(lock, [this] { return m_bReleased; });
-        return 0;
-    }
-    void release() {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_bReleased = true;
-        }
-        m_released.notify_all();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_released;
-    bool m_bReleased = false;
 };
 
 TEST_F(PageHandOverTest, ARequestedTestModeEndsTheUiOnceThePageHasLoaded) {
