@@ -197,8 +197,9 @@ private:
     void PhaseCarSetting();
     void PhaseDirectStart();
 
-    /// A failed server step: the message, then phase `next` at step `nextStep`.
+    /// A failed server step: no ghost, and the message, once the network wait has gone out if `afterNetworkWait`.
     void StartMessage(bool afterNetworkWait);
+    /// The message's steps, then phase `next` at its step `nextStep`.
     template <typename NextStep>
     void StepMessage(Phase next, NextStep nextStep);
     /// Once a message is in: counts the timer down to -1 at the least, and sends the message out when it has run
@@ -238,8 +239,6 @@ private:
     std::optional<k529::protobuf::GhostCar> m_startGhost;
     std::uint32_t m_uiLockCarId = 0;
     int m_niLockArea = 0;
-    int m_niMessageNext = kOpponent;  ///< Where the message path goes on.
-    int m_niMessageNextStep = 0;
     bool m_bMessageAfterWait = false;
 };
 
