@@ -18,7 +18,7 @@
 // One whose step comes before its movies' frame steps in OnStep; one that holds its movies still once it has ended
 // answers AreMoviesUpdated; one that loads files beside its movies answers IsLoadingFiles; one whose step of a frame
 // is its own calls UpdateMovies from it; one whose movies go together answers IsRemoving with IsEveryMovieRemoving;
-// one whose Remove is done within the call makes it RemoveAtOnce.
+// one whose Remove is done within the call makes it RemoveAtOnce, in an order of its own where it has one.
 //
 // A flow that strings screens together adds them as its parts: they follow its own movies through Create, IsLoading,
 // Remove, IsRemoving, Update and DrawUpdateText, in the order in which they were added, but each draws from its own

@@ -202,7 +202,7 @@ void MenuLayoutTargetB072::ScreenIn(FlashCommonInOut& movie, int header, int foo
     }
     movie.In();
     movie.SetDrawEnable(true);
-    ++m_s_mode;
+    SetSubState(m_s_mode, ChoiceStep::WaitIn);
 }
 
 void MenuLayoutTargetB072::SelectEnd(FlashCommonInOut& movie, How how) {
@@ -227,7 +227,7 @@ void MenuLayoutTargetB072::SelectEnd(FlashCommonInOut& movie, How how) {
     if (MenuLayoutCover* cover = Cover()) {
         cover->Out();
     }
-    ++m_s_mode;
+    SetSubState(m_s_mode, ChoiceStep::Leave);
 }
 
 bool MenuLayoutTargetB072::WaitOutEnd(FlashCommonInOut& movie, Step next) {
@@ -299,16 +299,16 @@ bool MenuLayoutTargetB072::NoDataMessage(Step next) {
     if (message != nullptr) {
         menu::SetInt(*message, "msg_select00", 1);
     }
-    switch (m_s_mode) {
-    case 0:
-        m_s_mode = 1;
+    switch (SubStateAs<NoticeStep>(m_s_mode)) {
+    case NoticeStep::Show:
+        SetSubState(m_s_mode, NoticeStep::Read);
         m_niCounter = kNoDataFrames;
         if (message != nullptr) {
             message->In();
             message->SetDrawEnable(true);
         }
         break;
-    case 1:
+    case NoticeStep::Read:
         if (message == nullptr || message->IsInEnd()) {
             m_niCounter = std::max(m_niCounter - 1, -1);
             if (m_niCounter == -1 || Key(GameInput::kCursorAccel)) {
@@ -316,10 +316,11 @@ bool MenuLayoutTargetB072::NoDataMessage(Step next) {
                     message->PlaySE(kToneDecide);
                     message->Out();
                 }
-                m_s_mode = 2;
+                SetSubState(m_s_mode, NoticeStep::WaitOut);
             }
         }
         break;
+    case NoticeStep::WaitOut:
     default:
         if (message == nullptr || message->IsOutEnd()) {
             SetStep(next);
@@ -376,25 +377,25 @@ void MenuLayoutTargetB072::NetWait(Request kind, Step next) {
     MenuLayoutStartSelFlashBase* wait = m_shared.networkWait;
     MenuLayoutStartSelFlashBase* error = m_shared.message;
     TargetDataAccessor* accessor = Accessor();
-    switch (m_s_mode) {
-    case 0:
-        m_s_mode = 1;
+    switch (SubStateAs<FetchStep>(m_s_mode)) {
+    case FetchStep::ShowWait:
+        SetSubState(m_s_mode, FetchStep::Send);
         if (wait != nullptr) {
             wait->In();
             wait->SetDrawEnable(true);
         }
         break;
-    case 1:
+    case FetchStep::Send:
         if (wait == nullptr || wait->IsInEnd()) {
             Send(kind);
-            m_s_mode = 2;
+            SetSubState(m_s_mode, FetchStep::Answer);
         }
         break;
-    case 2: {
+    case FetchStep::Answer: {
         if (accessor != nullptr && ListOf(kind) == nullptr) {
             break;
         }
-        m_s_mode = 3;
+        SetSubState(m_s_mode, FetchStep::Settle);
         if (IsCarSummary(kind)) {
             CarCreateStart(kind);
             if (accessor == nullptr || accessor->m_ResultState != TargetDataAccessor::kResultOk) {
@@ -404,12 +405,12 @@ void MenuLayoutTargetB072::NetWait(Request kind, Step next) {
                 if (accessor != nullptr) {
                     accessor->m_RootId = TargetDataAccessor::kRootNone;
                 }
-                m_s_mode = 5;
+                SetSubState(m_s_mode, FetchStep::Failure);
             }
         }
         break;
     }
-    case 3:
+    case FetchStep::Settle:
         if (kind == kRequestGhostList) {
             DrawAreaSeed();
             if (accessor != nullptr && m_pSelected != nullptr) {
@@ -421,13 +422,14 @@ void MenuLayoutTargetB072::NetWait(Request kind, Step next) {
         if (wait != nullptr) {
             wait->Out();
         }
-        m_s_mode = 4;
+        SetSubState(m_s_mode, FetchStep::HideWait);
         break;
-    case 4:
+    case FetchStep::HideWait:
         if (wait == nullptr || wait->IsOutEnd()) {
             SetStep(next);
         }
         break;
+    case FetchStep::Failure:
     default:
         if (m_notice.Update(wait, error, Key(GameInput::kCursorAccel), true)) {
             LeaveToEnd();
@@ -466,7 +468,7 @@ void MenuLayoutTargetB072::ModeLoadWait() {
 
 void MenuLayoutTargetB072::ModeTutorial() {
     m_pShown = &m_tutorial;
-    if (m_s_mode == 0) {
+    if (SubStateAs<TutorialStep>(m_s_mode) == TutorialStep::In) {
         m_tutorial.CleanFontCache();
     }
     if (TutorialFrame(m_s_mode, m_tutorial, m_tutorial, Cover(), Key(GameInput::kCursorAccel))) {
@@ -500,21 +502,22 @@ void MenuLayoutTargetB072::PrepareRegionMovie() {
 void MenuLayoutTargetB072::ModeTop() {
     m_pShown = &m_top;
     Timer().Update();
-    switch (m_s_mode) {
-    case 0:
+    switch (SubStateAs<ChoiceStep>(m_s_mode)) {
+    case ChoiceStep::Prepare:
         menu::SetInt(m_top, "sel_select00", m_SelSelect);
         m_top.CleanFontCache();
         m_top.Update();
         ScreenIn(m_top, kHeaderScreens, kFooterChoice, kTitleTop);
         break;
-    case 1:
+    case ChoiceStep::WaitIn:
         if (m_top.IsInEnd()) {
-            m_s_mode = 2;
+            SetSubState(m_s_mode, ChoiceStep::Choose);
         }
         break;
-    case 2:
+    case ChoiceStep::Choose:
         SelectUpdate(m_top, kScreenCursor);
         break;
+    case ChoiceStep::Leave:
     default: {
         static constexpr std::array<Step, kWays> kWaySteps = {&B072::Mode20, &B072::ModeNameInput, &B072::Mode40};
         const int way = m_SelSelect;

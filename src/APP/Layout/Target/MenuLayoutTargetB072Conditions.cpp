@@ -258,7 +258,7 @@ void MenuLayoutTargetB072::RegionSkipFrame(FlashCommonInOut& movie) {
     m_TEST[kNoneAfter] = freeAfter ? 0 : 1;
     m_TEST[kNoneBefore] = freeBefore ? 0 : 1;
     SkipSelectUpdate(movie, kSkipRegion);
-    if (m_s_mode == kConditionChoose && m_SelSelect != before && greyed(m_SelSelect)) {
+    if (SubStateAs<ChoiceStep>(m_s_mode) == ChoiceStep::Choose && m_SelSelect != before && greyed(m_SelSelect)) {
         m_TEST[kSkipRunning] = 1;
         m_TEST[kSkipDirection] = m_SelSelect < before ? -1 : 1;
     }
@@ -286,8 +286,8 @@ void MenuLayoutTargetB072::RegionSel(bool byName) {
     if (byName) {
         AddMenuLayoutText("srch_info00", SearchedName());
     }
-    switch (m_s_mode) {
-    case kConditionIn:
+    switch (SubStateAs<ChoiceStep>(m_s_mode)) {
+    case ChoiceStep::Prepare:
         if (byName) {
             m_region.CleanFontCache();
         }
@@ -305,18 +305,19 @@ void MenuLayoutTargetB072::RegionSel(bool byName) {
         m_TEST[kSkipDirection] = 0;
         ScreenIn(m_region, kHeaderScreens, kFooterChoice, IsJapanese() ? kTitlePrefecture : kTitleCountry);
         break;
-    case kConditionComing:
+    case ChoiceStep::WaitIn:
         if (m_region.IsInEnd()) {
-            m_s_mode = kConditionChoose;
+            SetSubState(m_s_mode, ChoiceStep::Choose);
         }
         break;
-    case kConditionChoose:
+    case ChoiceStep::Choose:
         if (!byName || m_niRegionListKind == kPrefectures) {
             RegionSkipFrame(m_region);
         } else {
             SkipSelectUpdate(m_region, kSkipRegion);
         }
         break;
+    case ChoiceStep::Leave:
     default:
         if (LeaveRegionSel(byName)) {
             return;
@@ -379,8 +380,8 @@ void MenuLayoutTargetB072::ModeLevelSel() {
         const int total = LevelTotal(m_SelRegionId, row + 1);
         m_levelRows[static_cast<size_t>(row)] = total == 0 ? kMarkEmpty : total == kNoCount ? kMarkNoCount : kMarkFound;
     }
-    switch (m_s_mode) {
-    case kConditionIn:
+    switch (SubStateAs<ChoiceStep>(m_s_mode)) {
+    case ChoiceStep::Prepare:
         menu::SetInt(m_level, "skip_select00", 0);
         menu::SetInt(m_level, "skip_delay00", 0);
         menu::SetInt(m_level, "get_scene_scroll", 0);
@@ -390,14 +391,15 @@ void MenuLayoutTargetB072::ModeLevelSel() {
         m_level.Update();
         ScreenIn(m_level, kHeaderScreens, kFooterChoice, kTitleLevel);
         break;
-    case kConditionComing:
+    case ChoiceStep::WaitIn:
         if (m_level.IsInEnd()) {
-            m_s_mode = kConditionChoose;
+            SetSubState(m_s_mode, ChoiceStep::Choose);
         }
         break;
-    case kConditionChoose:
+    case ChoiceStep::Choose:
         SelectUpdate(m_level, kSelectLevelRows);
         break;
+    case ChoiceStep::Leave:
     default: {
         if (!HandOver(m_level, &B072::ModeLevelSearch, &B072::Mode20)) {
             break;
@@ -517,8 +519,8 @@ void MenuLayoutTargetB072::MakerSel(bool byLevel) {
             }
         }
     }
-    switch (m_s_mode) {
-    case kConditionIn:
+    switch (SubStateAs<ChoiceStep>(m_s_mode)) {
+    case ChoiceStep::Prepare:
         menu::SetInt(m_maker, "sel_select00", m_SelSelect);
         menu::SetInt(m_maker, "default_cur_pos", m_SelSelect);
         menu::SetInt(m_maker, "get_cur_pos", m_SelSelect);
@@ -529,14 +531,15 @@ void MenuLayoutTargetB072::MakerSel(bool byLevel) {
         m_maker.Update();
         ScreenIn(m_maker, kHeaderScreens, kFooterChoice, kTitleMaker);
         break;
-    case kConditionComing:
+    case ChoiceStep::WaitIn:
         if (m_maker.IsInEnd()) {
-            m_s_mode = kConditionChoose;
+            SetSubState(m_s_mode, ChoiceStep::Choose);
         }
         break;
-    case kConditionChoose:
+    case ChoiceStep::Choose:
         MakerSelectUpdate(m_maker);
         break;
+    case ChoiceStep::Leave:
     default:
         if (LeaveMakerSel(byLevel)) {
             return;
@@ -607,8 +610,8 @@ void MenuLayoutTargetB072::ModelSel(bool byLevel) {
     }
     ScratchRow& rows = ModelRows();
     ShowModelConditions(byLevel, rows);
-    switch (m_s_mode) {
-    case kConditionIn:
+    switch (SubStateAs<ChoiceStep>(m_s_mode)) {
+    case ChoiceStep::Prepare:
         if (byLevel) {
             for (int slot = 0; slot < TargetText::kSlotCount; ++slot) {
                 menu::SetInt(m_model, kRowMarks[slot], 0);
@@ -623,14 +626,15 @@ void MenuLayoutTargetB072::ModelSel(bool byLevel) {
         rows[kSkipRunning] = 0;
         ScreenIn(m_model, kHeaderScreens, kFooterChoice, kTitleModel);
         break;
-    case kConditionComing:
+    case ChoiceStep::WaitIn:
         if (m_model.IsInEnd()) {
-            m_s_mode = kConditionChoose;
+            SetSubState(m_s_mode, ChoiceStep::Choose);
         }
         break;
-    case kConditionChoose:
+    case ChoiceStep::Choose:
         SkipSelectUpdate(m_model, byLevel ? kSkipLevelModel : kSkipNameModel);
         break;
+    case ChoiceStep::Leave:
     default:
         if (LeaveModelSel(byLevel)) {
             return;

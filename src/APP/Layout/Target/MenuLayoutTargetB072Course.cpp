@@ -75,8 +75,8 @@ void MenuLayoutTargetB072::SelectTargetByArea(int area) {
 void MenuLayoutTargetB072::CourseSel(int root) {
     m_pShown = &m_course;
     Timer().Update();
-    switch (m_s_mode) {
-    case 0:
+    switch (SubStateAs<ChoiceStep>(m_s_mode)) {
+    case ChoiceStep::Prepare:
         if (menu::HasContent(m_course)) {
             menu::SetInt(m_course, "get_scene_inout", 0);
             menu::SetInt(m_course, "update_select00", Sys::VersionInfo::GetInstance().GetContentLevelCapped());
@@ -87,16 +87,16 @@ void MenuLayoutTargetB072::CourseSel(int root) {
         }
         ScreenIn(m_course, kHeaderScreens, kFooterChoice, kTitleCourse);
         break;
-    case 1:
+    case ChoiceStep::WaitIn:
         if (m_course.IsInEnd()) {
-            m_s_mode = 2;
+            SetSubState(m_s_mode, ChoiceStep::Choose);
             m_SelSelect = menu::GetInt(m_course, "get_cur_pos");
         }
         break;
-    case 2:
+    case ChoiceStep::Choose:
         CourseSelectUpdate(m_course);
         break;
-    case 3: {
+    case ChoiceStep::Leave: {
         Sys::Printf(Sys::kLogInfo, "======m_SelCourseId  3============m_Endid  %d ======== \n", m_Endid);
         Step back = &B072::ModeCodeResult;
         if (root == pb::GHOST_SEARCH_BY_AREA) {
@@ -139,7 +139,7 @@ void MenuLayoutTargetB072::ModeCodeCourseSel() {
 
 void MenuLayoutTargetB072::TimeUpGhost(int root) {
     NetWait(kRequestGhostList, &B072::ModeEnd);
-    if (m_pStep == &B072::ModeEnd && m_s_mode == 0 && !IsEnd()) {
+    if (m_pStep == &B072::ModeEnd && !IsEnd()) {
         LeaveToEnd();
         SetRootId(root, kPositionNone);
         SelectTargetByArea(m_niAreaSeed);

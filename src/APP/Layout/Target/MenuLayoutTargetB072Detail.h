@@ -4,6 +4,7 @@
 
 #include "APP/Game/Ghost/Target/TargetDataAccessor.h"
 #include "APP/Layout/Base/LayoutTimerObject.h"
+#include "APP/Layout/Base/SubState.h"
 #include "APP/Layout/Menu/MenuScreen.h"
 #include "APP/Layout/Target/MenuLayoutTargetB072.h"
 #include "APP/Layout/Target/TargetMenuState.h"
@@ -11,6 +12,9 @@
 namespace rival_search {
 
 using B072 = MenuLayoutTargetB072;
+using layout::SetSubState;
+using layout::SubStateAs;
+using target_screen::ChoiceStep;
 
 // Titles of the cover.
 inline constexpr int kTitleCourse = 3;
@@ -62,8 +66,23 @@ inline constexpr int kNoneAfter = 97;
 inline constexpr int kSkipDirection = 98;
 inline constexpr int kSkipRunning = 99;
 
-/// The sub-states of a condition screen (region, level, maker, model). ScreenIn and SelectEnd each take it one step on.
-enum ConditionStep : int { kConditionIn = 0, kConditionComing = 1, kConditionChoose = 2, kConditionOut = 3 };
+// The steps of the top menu, the conditions, the result lists and the course follow a choice (ChoiceStep): ScreenIn
+// brings the movie in and goes on to WaitIn, and SelectEnd takes it out and goes on to Leave.
+
+/// The steps of the name input, whose end key has the name checked before it leaves.
+enum class NameStep : int { Prepare = 0, WaitIn = 1, Type = 2, Check = 3, Leave = 4 };
+static_assert(static_cast<int>(NameStep::WaitIn) == static_cast<int>(ChoiceStep::WaitIn), "ScreenIn goes on to it");
+/// The steps of the notice that a search found nothing.
+enum class NoticeStep : int { Show = 0, Read = 1, WaitOut = 2 };
+/// The steps of a request under the network wait.
+enum class FetchStep : int {
+    ShowWait = 0,
+    Send = 1,      ///< Once the wait is in.
+    Answer = 2,    ///< Until the answer is in.
+    Settle = 3,    ///< The result cars, or the ghost list's areas.
+    HideWait = 4,  ///< Then the next step.
+    Failure = 5,   ///< The error notice, then the end.
+};
 
 /// The mark beside a row of the level and model lists, as their movies read it.
 enum RowMark : int { kMarkNoCount = 0, kMarkFound = 1, kMarkEmpty = 2 };

@@ -64,7 +64,7 @@ void MenuLayoutTargetB072::NameKeyFrame(FlashCommonInOut& movie) {
     }
     if (Timer().IsTimeUp()) {
         SelectEnd(movie, kTimeUp);
-        m_s_mode = 4;
+        SetSubState(m_s_mode, NameStep::Leave);
         return;
     }
     const std::uint32_t repeat = m_pInput != nullptr ? m_pInput->GetCursorRepeat() : 0;
@@ -107,7 +107,7 @@ void MenuLayoutTargetB072::NameKeyFrame(FlashCommonInOut& movie) {
                 movie.PlaySE(kToneBack);
             } else {
                 SelectEnd(movie, kBack);
-                m_s_mode = 4;
+                SetSubState(m_s_mode, NameStep::Leave);
                 menu::SetInt(movie, "get_scene_back", 1);
                 return;
             }
@@ -123,7 +123,7 @@ void MenuLayoutTargetB072::NameKeyFrame(FlashCommonInOut& movie) {
                     if (m_pKeys->GetCount() == 0) {
                         movie.PlaySE(kToneBack);
                     } else {
-                        m_s_mode = 3;
+                        SetSubState(m_s_mode, NameStep::Check);
                     }
                 } else if (command == Mode::MenuKeyUtil::kDelete || command == Mode::MenuKeyUtil::kClear) {
                     movie.PlaySE(kToneBack);
@@ -143,8 +143,8 @@ void MenuLayoutTargetB072::ModeNameInput() {
     if (m_pKeys == nullptr) {
         m_pKeys = std::make_unique<Mode::MenuKeyUtil>();
     }
-    switch (m_s_mode) {
-    case 0:
+    switch (SubStateAs<NameStep>(m_s_mode)) {
+    case NameStep::Prepare:
         if (menu::HasContent(m_name)) {
             menu::SetInt(m_name, "get_scene_back", 0);
             menu::SetInt(m_name, "car_select00", 1);
@@ -160,17 +160,17 @@ void MenuLayoutTargetB072::ModeNameInput() {
         ShowName(m_name);
         ScreenIn(m_name, kHeaderInput, kFooterInput, kTitleName);
         break;
-    case 1:
+    case NameStep::WaitIn:
         if (m_name.IsInEnd()) {
-            m_s_mode = 2;
+            SetSubState(m_s_mode, NameStep::Type);
         }
         break;
-    case 2:
+    case NameStep::Type:
         if (menu::HasContent(m_name)) {
             NameKeyFrame(m_name);
         }
         break;
-    case 3: {
+    case NameStep::Check: {
         const std::string text = m_pKeys->GetInputString(-1);
         Sys::Printf(Sys::kLogInfo, "============ChkString　　::Mode03  %s \n", text.c_str());
         bool clean = false;
@@ -178,14 +178,15 @@ void MenuLayoutTargetB072::ModeNameInput() {
             if (!clean) {
                 // A refused name is cleared, and the keyboard stays.
                 m_pKeys->PushKey(Mode::MenuKeyUtil::kClear);
-                m_s_mode = 2;
+                SetSubState(m_s_mode, NameStep::Type);
             } else {
                 SelectEnd(m_name, kDecide);
-                m_s_mode = 4;
+                SetSubState(m_s_mode, NameStep::Leave);
             }
         }
         break;
     }
+    case NameStep::Leave:
     default: {
         if (!HandOver(m_name, &B072::ModeNameSearch, &B072::ModeTop)) {
             break;
@@ -302,8 +303,8 @@ void MenuLayoutTargetB072::Mode40() {
     m_pShown = &m_code;
     Timer().Update();
     AddMenuLayoutText("sub_txt00", menu::Message(kMessageCodeGuide));
-    switch (m_s_mode) {
-    case 0:
+    switch (SubStateAs<ChoiceStep>(m_s_mode)) {
+    case ChoiceStep::Prepare:
         if (menu::HasContent(m_code)) {
             m_code.Update();
         }
@@ -312,14 +313,15 @@ void MenuLayoutTargetB072::Mode40() {
         m_niRoute = 0;
         ScreenIn(m_code, kHeaderInput, kFooterInput, kTitleCode);
         break;
-    case 1:
+    case ChoiceStep::WaitIn:
         if (m_code.IsInEnd()) {
-            m_s_mode = 2;
+            SetSubState(m_s_mode, ChoiceStep::Choose);
         }
         break;
-    case 2:
+    case ChoiceStep::Choose:
         SearchInputUpdate(m_code);
         break;
+    case ChoiceStep::Leave:
     default: {
         if (HandOver(m_code, &B072::ModeCodeSearch, &B072::ModeTop) && m_Endid == kEndBack) {
             m_SelSelect = kWayCode;

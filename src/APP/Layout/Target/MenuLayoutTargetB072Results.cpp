@@ -37,7 +37,8 @@ struct MenuLayoutTargetB072::ResultCheckRow {
 void MenuLayoutTargetB072::ResultCheck(const ResultCheckRow& row) {
     m_pShown = nullptr;
     const TargetGhostCarData* list = ListOf(row.kind);
-    if (m_s_mode == 0 && list != nullptr && list->GetEntryCount() > 0) {
+    // Hits hand over before the notice that there are none.
+    if (SubStateAs<NoticeStep>(m_s_mode) == NoticeStep::Show && list != nullptr && list->GetEntryCount() > 0) {
         switch (row.kind) {
         case kRequestName:
             m_niListCursor = 2;
@@ -160,8 +161,8 @@ void MenuLayoutTargetB072::ResultList(const ResultListRow& row) {
     TargetGhostCarData* list = ListOf(row.kind);
     const int entries = list != nullptr ? list->GetEntryCount() : 0;
     const int before = m_SelSelect;
-    switch (m_s_mode) {
-    case 0: {
+    switch (SubStateAs<ChoiceStep>(m_s_mode)) {
+    case ChoiceStep::Prepare: {
         const bool waits = row.kind == kRequestName || row.kind == kRequestNameRegion ||
                            row.kind == kRequestNameRegionMaker || row.kind == kRequestLevel;
         if (waits && IsCarSetting()) {
@@ -204,14 +205,15 @@ void MenuLayoutTargetB072::ResultList(const ResultListRow& row) {
         ScreenIn(movie, kHeaderScreens, kFooterChoice, kTitleList);
         break;
     }
-    case 1:
+    case ChoiceStep::WaitIn:
         if (movie.IsInEnd()) {
-            m_s_mode = 2;
+            SetSubState(m_s_mode, ChoiceStep::Choose);
         }
         break;
-    case 2:
+    case ChoiceStep::Choose:
         SelectUpdate(movie, row.select);
         break;
+    case ChoiceStep::Leave:
     default: {
         const int r = m_SelSelect;
         const bool narrowing = leading && r == 1;

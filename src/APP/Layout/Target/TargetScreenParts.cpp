@@ -5,6 +5,7 @@
 #include "APP/Device/Input/GameInput.h"
 #include "APP/Layout/Base/LayoutTimerObject.h"
 #include "APP/Layout/Base/ScreenMovies.h"
+#include "APP/Layout/Base/SubState.h"
 #include "APP/Layout/Menu/MenuLayoutCover.h"
 #include "APP/Layout/Menu/MenuScreen.h"
 #include "APP/Layout/MenuUtil/Car/MenuDriveUtil.h"
@@ -60,24 +61,25 @@ void PlayMove(MenuLayoutStartSelFlashBase& movie) {
 
 bool TutorialFrame(int& subState, MenuLayoutStartSelFlashBase& tutorial, MenuLayoutStartSelFlashBase& toneMovie,
                    MenuLayoutCover* cover, bool decide) {
-    switch (subState) {
-    case 0:
+    switch (layout::SubStateAs<TutorialStep>(subState)) {
+    case TutorialStep::In:
         tutorial.In();
         tutorial.SetDrawEnable(true);
         if (cover != nullptr) {
             cover->Out();
         }
-        subState = 1;
+        layout::SetSubState(subState, TutorialStep::Read);
         return false;
-    case 1:
+    case TutorialStep::Read:
         if (tutorial.IsInEnd() && decide) {
             toneMovie.PlaySE(kToneDecide);
             tutorial.Out();
-            subState = 2;
+            layout::SetSubState(subState, TutorialStep::WaitOut);
         } else if (tutorial.IsOutEnd()) {
-            subState = 2;
+            layout::SetSubState(subState, TutorialStep::WaitOut);
         }
         return false;
+    case TutorialStep::WaitOut:
     default:
         if (!tutorial.IsOutEnd()) {
             return false;

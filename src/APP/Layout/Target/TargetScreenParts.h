@@ -55,6 +55,9 @@ void LeaveChoice(MenuLayoutStartSelFlashBase& movie, MenuLayoutCover* cover, Lea
 void ChooseHeader(MenuLayoutCover* cover);
 /// The tone of a moved cursor and the wheel's click.
 void PlayMove(MenuLayoutStartSelFlashBase& movie);
+/// The steps of a screen's tutorial.
+enum class TutorialStep : int { In = 0, Read = 1, WaitOut = 2 };
+
 /// One frame of a screen's tutorial, driven by the step's sub-state: the tutorial comes in (and the cover, when
 /// given, goes out); decide once it is in plays the decide tone on `toneMovie` and takes it out; once it is out the
 /// shared countdown starts again. True in the frame in which it is over.

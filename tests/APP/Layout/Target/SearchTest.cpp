@@ -72,7 +72,8 @@ protected:
         Frame();
         Hold(kNone);
         int frames = 0;
-        while (frames < 10 && screen->GetStep() == &Screen::Mode40 && screen->GetSubState() == 2) {
+        while (frames < 10 && screen->GetStep() == &Screen::Mode40 &&
+               screen->GetSubState() == static_cast<int>(target_screen::ChoiceStep::Choose)) {
             Frame();
             ++frames;
         }
