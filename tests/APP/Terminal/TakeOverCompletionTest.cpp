@@ -1,6 +1,7 @@
 // The terminal's completion of recorded take-overs, against the rig's game server.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
 
 #include "APP/Network/Store/TakeOverStore.h"
@@ -30,10 +31,15 @@ protected:
         cabinet.server->AddFault(
             {.pathPrefix = "/method/succeed_car", .status = 200, .body = response.SerializeAsString(), .count = 1});
         tlayout::TakeOverCompletion& completion = tlayout::TakeOverCompletion::Get();
-        for (int frame = 0; frame <= tlayout::TakeOverCompletion::kRetryFrames && !completion.isSending(); ++frame) {
+        // The answer may come before the first look at the call: the server's count of requests tells it was asked.
+        const auto asked = [&] { return cabinet.server->GetReceived("/method/succeed_car").size(); };
+        const std::size_t before = asked();
+        for (int frame = 0;
+             frame <= tlayout::TakeOverCompletion::kRetryFrames && !completion.isSending() && asked() == before;
+             ++frame) {
             completion.Update();
         }
-        ASSERT_TRUE(completion.isSending());
+        ASSERT_TRUE(completion.isSending() || asked() > before);
         ASSERT_TRUE(test::WaitUntil([&] { return !completion.isSending(); }));
         completion.Update();
     }
