@@ -165,7 +165,8 @@ constexpr Scenario kScenarios[] = {
      "and a colour that the plate lacks does nothing; the last day; in the break an empty ranking; in the final 25 "
      "entrants with the player's row, scrolled by rows and pages and round, and the previous competition's tab with "
      "its ranking; that competition's special ghost registered as the car's opponent, the page back on it, and the "
-     "car's next drive play shows that ghost and races it in its ghost battle; over",
+     "car's next drive play shows that ghost and races it in its ghost battle; over; under every timetable the "
+     "terminal's log holds no error line but its printed trace and the shop's empty stores",
      PlayTerminalCompetition, 1, "with its frames run three times as fast", 130s, 0s, std::nullopt, 3},
     {"terminal-team-notices",
      "while the end of teams is announced, a member accepted into a team whose leader has changed and which has two "

@@ -169,6 +169,10 @@ public:
 
     /// The terminal started anew with the competition in `phase`, and the player on its phase page.
     void OpenIn(const Phase& phase) {
+        // Each start writes a new log: the last timetable's visits are read before it goes.
+        if (m_terminal.IsOn()) {
+            ExpectNoErrorLines(m_terminal);
+        }
         m_terminal.SwitchOff();
         World::Announce(m_shop.ServerDatabase(), MakeTarget(kCurrent, std::time(nullptr), phase));
         m_shop.SwitchOn(m_terminal, Program::Probed);
@@ -204,6 +208,7 @@ public:
     void Finish(const std::string& page) {
         Leave(page, kFinishButton, "C021/8");
         WaitForAttractAgain(m_visit, m_terminal);
+        ExpectNoErrorLines(m_terminal);
     }
 
     std::size_t CountRequests(const std::string& method) const {

@@ -9,6 +9,7 @@
 #include "APP/Terminal/Framework/RequestHolders.h"
 #include "APP/Terminal/Teams/RankingListBuilder.h"
 #include "tests/APP/Layout/Fixture/LayoutFixture.h"
+#include "tests/APP/System/Fixture/SystemFixture.h"
 
 namespace tlayout {
 namespace {
@@ -62,7 +63,8 @@ TEST_F(RankingListBuilderTest, ThreeTopRecordsFillThreeLinesAndTheRestAreEmpty) 
         EXPECT_EQ(line.texts[TerminalRankingInfo::kDistance].text, "0");
         EXPECT_TRUE(line.texts[TerminalRankingInfo::kTitle2].key.empty());
     }
-    EXPECT_EQ(ranking.getOtherDispInfo(24), nullptr);
+    // The pages read until the first line that is not there, so that end prints nothing on a cabinet.
+    EXPECT_EQ(test::CaptureLog([&] { EXPECT_EQ(ranking.getOtherDispInfo(24), nullptr); }), "");
     // Ranks 1 to 3 take the first three places of the movie, the rest their row's.
     EXPECT_EQ(ranking.getOtherDispInfo(0)->state.substr(0, 6), "2:0:0:");
     EXPECT_EQ(ranking.getOtherDispInfo(2)->state.substr(0, 6), "4:0:2:");

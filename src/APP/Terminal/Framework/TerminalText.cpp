@@ -199,7 +199,9 @@ int setLayoutTexture(LayoutFlash& layout, std::string_view imageName, std::uint3
     const int image = GetMovieImageIndex(layout.GetDocument(), imageName);
     const auto textures = layout.GetTextureTable();
     if (image < 0 || static_cast<std::size_t>(image) >= textures.size()) {
-        Sys::Printf(Sys::kLogError, "setLayoutTexture(): no picture %.*s\n", static_cast<int>(imageName.size()),
+        // A movie that draws fewer rows than a list fills (the ranking's lines beyond its view) has no picture for
+        // them: nothing an operator can mend, so a warning for the developer.
+        Sys::Printf(Sys::kLogWarning, "setLayoutTexture(): no picture %.*s\n", static_cast<int>(imageName.size()),
                     imageName.data());
         return -1;
     }

@@ -145,7 +145,8 @@ const TerminalRankingInfo::DispInfo* TerminalRankingInfo::getYouDispInfo() const
 
 const TerminalRankingInfo::DispInfo* TerminalRankingInfo::getOtherDispInfo(unsigned index) const {
     if (index >= static_cast<unsigned>(std::max(m_lineCount, 0)) || index >= m_otherDispInfo.size()) {
-        Sys::Printf(Sys::kLogErrorT, "TerminalRankingInfo::getOtherDispInfo noaccess %d \n", index);
+        // The pages read lines until the first that is not there: a trace line, not an error.
+        Sys::Printf(Sys::kLogInfoT, "TerminalRankingInfo::getOtherDispInfo noaccess %d \n", index);
         return nullptr;
     }
     return &m_otherDispInfo[index];
