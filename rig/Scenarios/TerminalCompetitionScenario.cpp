@@ -137,6 +137,8 @@ public:
                                           .visualModel = 3,
                                           .model = getCarModel(3),
                                           .manufacturer = getCarSpec(3).maker,
+                                          // An entrant has driven: his tie in the ranking shows when.
+                                          .lastPlayedAt = static_cast<std::uint32_t>(std::time(nullptr) - 2 * 3600),
                                           .ownedNameplates = kPlates}})
                       .front();
         World::GiveTutorials(m_shop.ServerDatabase(), m_card.accessCode, kSeenTutorials);
