@@ -266,7 +266,7 @@ constexpr Scenario kScenarios[] = {
      "application and a founding cut as the server applies them, where the long form cuts the take-over every 100 ms "
      "from the prepare on and the application and the founding every 100 ms from their touch on; and with its frames "
      "run three times as fast",
-     160s, 0s, std::nullopt, 3},
+     160s, 2400s, std::nullopt, 3},
     {"developer-menu",
      "the developer program reaches its menu, which shows each of its pages; every tool of the menu's pages is "
      "entered, photographed as it opens with its name and keys, and left with the exit chord twice, leaving the "
