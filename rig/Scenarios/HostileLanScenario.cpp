@@ -546,6 +546,21 @@ void PlayHostileLan(Visit& visit) {
         ::close(socket);
     }
 
+    Visit::Expect(tally.closed > 0, "the relay closes the stranger's connections that hold on");
+    Visit::Expect(tally.forged > 0 && tally.replayed > 0,
+                  "the stranger forged terminal frames, and sent the terminal's again");
+    Visit::Expect(drive.Report().isOnline, "the drive is still online after its play");
+    keepsItsSettings();
+
+    RunInside(shop, stranger, "the stranger's malformed requests", [&] {
+        for (const MalformedRequest& request : MalformedRequests(Http::ServerLimits{}.contentBytes)) {
+            const std::string status = Say(relay, request.bytes);
+            Visit::Expect(
+                status.starts_with("HTTP/1.1 " + std::to_string(request.status)),
+                "the relay answers a malformed request " + std::to_string(request.status) + ", not \"" + status + "\"");
+        }
+    });
+
     // Then the stranger holds more than the strangers' places, with whole requests or begun handshakes, and floods
     // the relay with handshakes, while a cabinet without a kept connection makes one request after the other.
     std::vector<std::uint32_t> sources = {stranger.Address()};
@@ -612,21 +627,6 @@ void PlayHostileLan(Visit& visit) {
     underAttack("a flood of handshakes", floodTime, [&] {
         flood = std::make_unique<HandshakeFlood>(stranger, relay, sources, caFile);
         return [&] { return flood->Stop(); };
-    });
-
-    Visit::Expect(tally.closed > 0, "the relay closes the stranger's connections that hold on");
-    Visit::Expect(tally.forged > 0 && tally.replayed > 0,
-                  "the stranger forged terminal frames, and sent the terminal's again");
-    Visit::Expect(drive.Report().isOnline, "the drive is still online after its play");
-    keepsItsSettings();
-
-    RunInside(shop, stranger, "the stranger's malformed requests", [&] {
-        for (const MalformedRequest& request : MalformedRequests(Http::ServerLimits{}.contentBytes)) {
-            const std::string status = Say(relay, request.bytes);
-            Visit::Expect(
-                status.starts_with("HTTP/1.1 " + std::to_string(request.status)),
-                "the relay answers a malformed request " + std::to_string(request.status) + ", not \"" + status + "\"");
-        }
     });
 
     // Read only now, so that a request of the drive's that was still running when the attack stopped has ended.

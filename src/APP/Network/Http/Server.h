@@ -24,16 +24,17 @@ struct ServerLimits {
     /// time-out.
     std::chrono::milliseconds headTimeout = std::chrono::seconds(5);
     /// Connections open at once that have shown no client certificate, or are still in their handshake, whatever
-    /// their addresses: a newcomer beyond them closes one of those of the address that holds the most, one in its TLS
-    /// handshake only when that address has no other, the oldest first, and one that is being answered only when
-    /// there is no other; no newcomer is refused. A cabinet's handshake takes milliseconds from an address of its own,
-    /// and neither a stranger's bytes in the clear nor its many handshakes cut it short.
+    /// their addresses: a newcomer beyond them closes one of those of the address that holds the most, or of equals
+    /// the one that opens the most, one in its TLS handshake only when that address has no other, the oldest first,
+    /// and one that is being answered only when there is no other; a newcomer is itself closed only where its address
+    /// opens connections as a flood does and holds its share already. A cabinet's handshake takes milliseconds from an
+    /// address of its own, and neither a stranger's bytes in the clear nor its many handshakes cut it short.
     size_t strangerConnections = 256;
     /// Connections open at once with one client certificate: a newcomer beyond them closes the oldest of them that is
     /// between two requests, or is answered 503 over its TLS.
     size_t peerConnections = 64;
-    /// TLS handshakes worked on at once; the others wait for one to end, the first of the address with the fewest
-    /// waiting first. So a flood of handshakes keeps the server's thread taking new
+    /// TLS handshakes worked on at once; the others wait for one to end, the first of the address that opened the
+    /// fewest connections in the last two seconds first. So a flood of handshakes keeps the server's thread taking new
     /// connections and answering requests, and a cabinet's handshake is worked on soon after it comes.
     size_t handshakes = 8;
     /// While others wait, a handshake that has been worked on for longer than this gives way, one of the address that

@@ -74,18 +74,21 @@ void Listener::TakeWaitingConnections() {
 /// Nobody is known before the handshake, so a newcomer is let in at the cost of a stranger, unless its address holds
 /// its share already: a cabinet's handshake takes milliseconds, and it is then beyond the strangers' reach.
 void Listener::Take(Tcp::socket socket) {
+    const std::optional<uint32_t> address = AddressOf(socket);
+    const size_t arrivals = CountArrival(address);
     std::vector<Stranger> strangers;
     std::vector<ServerConnection*> open;
     for (const auto& connection : m_connections) {
         if (IsOpenStranger(connection)) {
             strangers.push_back({.address = connection->GetClientAddress(),
                                  .isInHandshake = connection->IsInHandshake(),
-                                 .isReadingRequest = connection->IsReadingRequest()});
+                                 .isReadingRequest = connection->IsReadingRequest(),
+                                 .arrivals = ArrivalsFrom(connection->GetClientAddress())});
             open.push_back(connection.get());
         }
     }
     if (strangers.size() >= m_limits.strangerConnections) {
-        if (IsAtAddressShare(strangers, AddressOf(socket))) {
+        if (IsAtAddressShare(strangers, address, arrivals)) {
             ++m_niShed;
             ErrorCode ignored;
             socket.close(ignored);
@@ -100,6 +103,44 @@ void Listener::Take(Tcp::socket socket) {
     }
     m_connections.push_back(std::make_shared<ServerConnection>(*this, std::move(socket)));
     m_connections.back()->Start();
+}
+
+namespace {
+
+long SecondNow() {
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
+}
+
+constexpr size_t kArrivalsKept = 4096;  ///< Addresses; beyond, those not heard from in two seconds are dropped.
+
+}  // namespace
+
+size_t Listener::CountArrival(std::optional<uint32_t> address) {
+    const long now = SecondNow();
+    if (m_arrivals.size() >= kArrivalsKept) {
+        std::erase_if(m_arrivals, [now](const auto& entry) { return entry.second.second < now - 1; });
+    }
+    Arrivals& arrivals = m_arrivals[address.value_or(0)];
+    if (arrivals.second != now) {
+        arrivals.inSecondBefore = arrivals.second == now - 1 ? arrivals.inSecond : 0;
+        arrivals.inSecond = 0;
+        arrivals.second = now;
+    }
+    ++arrivals.inSecond;
+    return arrivals.inSecond + arrivals.inSecondBefore;
+}
+
+size_t Listener::ArrivalsFrom(std::optional<uint32_t> address) const {
+    const auto found = m_arrivals.find(address.value_or(0));
+    if (found == m_arrivals.end()) {
+        return 0;
+    }
+    const long now = SecondNow();
+    const Arrivals& arrivals = found->second;
+    return arrivals.second == now       ? arrivals.inSecond + arrivals.inSecondBefore
+           : arrivals.second == now - 1 ? arrivals.inSecond
+                                        : 0;
 }
 
 void Listener::ReportShedding() {
@@ -124,14 +165,10 @@ void Listener::EndHandshake() {
 
 void Listener::BeginWaitingHandshakes() {
     while (!m_handshakeLine.empty() && m_niHandshakes < m_limits.handshakes) {
-        std::unordered_map<uint32_t, size_t> fromAddress(m_handshakeLine.size());
-        for (const auto& connection : m_handshakeLine) {
-            ++fromAddress[connection->GetClientAddress().value_or(0)];
-        }
-        // The first of those that came from the address with the fewest in line.
-        const auto next = std::ranges::min_element(m_handshakeLine, {}, [&](const auto& connection) {
-            return fromAddress[connection->GetClientAddress().value_or(0)];
-        });
+        // The first of those from the address that opens the fewest: a cabinet's opens a few a second, a flood's by
+        // the hundred, and a count of those in line would hold back a cabinet with two requests at once.
+        const auto next = std::ranges::min_element(
+            m_handshakeLine, {}, [&](const auto& connection) { return ArrivalsFrom(connection->GetClientAddress()); });
         const std::shared_ptr<ServerConnection> connection = *next;
         m_handshakeLine.erase(next);
         ++m_niHandshakes;

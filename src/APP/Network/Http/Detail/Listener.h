@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "APP/Network/Http/Detail/ServerConnection.h"
@@ -57,6 +58,9 @@ private:
     /// have been.
     void MakeRoomForHandshake();
     void Grant(const std::shared_ptr<ServerConnection>& connection);
+    /// Counts a connection from `address`, and tells how many it opened in this second and the last.
+    size_t CountArrival(std::optional<uint32_t> address);
+    size_t ArrivalsFrom(std::optional<uint32_t> address) const;
     size_t PlacesOf(const std::string& peer) const;
     size_t FairShare(const std::string& newcomer) const;
     /// The newest place of another peer that holds more than `share` places whose request is not yet all in, or of
@@ -79,7 +83,14 @@ private:
     std::map<std::string, size_t> m_places;                         ///< Held, by peer; none without a place.
     size_t m_niPlaces = 0;                                          ///< Held in all.
     std::vector<std::shared_ptr<ServerConnection>> m_connections;   ///< Oldest first.
-    size_t m_niShed = 0;                                            ///< Closed or turned away since the last report.
+    /// Connections opened, by address: the second they were counted in, that second's and the one before.
+    struct Arrivals {
+        long second = 0;
+        size_t inSecond = 0;
+        size_t inSecondBefore = 0;
+    };
+    std::unordered_map<uint32_t, Arrivals> m_arrivals;
+    size_t m_niShed = 0;  ///< Closed or turned away since the last report.
     std::chrono::steady_clock::time_point m_lastReport{};
 };
 

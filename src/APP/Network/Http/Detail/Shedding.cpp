@@ -27,7 +27,10 @@ std::unordered_map<uint64_t, long> CountByAddress(std::span<const Stranger> stra
 
 }  // namespace
 
-bool IsAtAddressShare(std::span<const Stranger> strangers, std::optional<uint32_t> address) {
+bool IsAtAddressShare(std::span<const Stranger> strangers, std::optional<uint32_t> address, size_t arrivals) {
+    if (arrivals < kFloodArrivals) {
+        return false;
+    }
     std::unordered_map<uint64_t, long> fromAddress = CountByAddress(strangers);
     const auto own = fromAddress.find(KeyOf(address));
     if (own == fromAddress.end()) {
@@ -42,12 +45,13 @@ std::optional<size_t> ChooseStrangerToShed(std::span<const Stranger> strangers) 
     std::unordered_map<uint64_t, long> fromAddress = CountByAddress(strangers);
     const auto keyOf = [](const Stranger& stranger) { return KeyOf(stranger.address); };
     // The smallest rank goes; the index makes the oldest the smallest of equals.
-    using Rank = std::tuple<bool, long, bool, size_t>;
+    using Rank = std::tuple<bool, long, long, bool, size_t>;
     std::optional<size_t> chosen;
     Rank chosenRank{};
     for (size_t index = 0; index < strangers.size(); ++index) {
         const Stranger& stranger = strangers[index];
-        const Rank rank(!stranger.isReadingRequest, -fromAddress[keyOf(stranger)], stranger.isInHandshake, index);
+        const Rank rank(!stranger.isReadingRequest, -fromAddress[keyOf(stranger)],
+                        -static_cast<long>(stranger.arrivals), stranger.isInHandshake, index);
         if (!chosen || rank < chosenRank) {
             chosen = index;
             chosenRank = rank;
