@@ -244,6 +244,65 @@ TEST(ScriptLanguage, AFunctionComputesAsTheTimelineDoes) {
     });
 }
 
+// The operators on every pair of awkward values, worked out in a function, where they are fused with the pushes of
+// their operands, and in the timeline, where each goes its general way: the two must agree on every pair.
+TEST(ScriptLanguage, AFunctionsFusedOperatorsAgreeWithTheGeneralOnesOnEveryPair) {
+    const std::string shapes =
+        "[A + B, A - B, A == B, A > B, A < B, 1 / (A + B), o.v + B, o.v - B, (A < B ? 'lt' : '') +"
+        "(A == B ? 'eq' : '') + (A > B ? 'gt' : '')].join('|')";
+    auto with = [&shapes](const std::string& a, const std::string& b) {
+        std::string text = shapes;
+        for (size_t at = text.find('A'); at != std::string::npos; at = text.find('A', at + a.size())) {
+            text.replace(at, 1, a);
+        }
+        for (size_t at = text.find('B'); at != std::string::npos; at = text.find('B', at + b.size())) {
+            text.replace(at, 1, b);
+        }
+        return text;
+    };
+    const std::string script =
+        "var V = ['  12', '0x1A', '1e3', '', 'abc', '12', 'b', '10', '9', 0 / 0, -0.0, 0, undefined, null, true,"
+        "1.5, 12, 2147483647, -2147483648, 16777216, 16777217, 1e40, -1e40];"
+        "function f(a, b) { var o = {v: a}; return " +
+        with("a", "b") +
+        "; }"
+        "var bad = 0;"
+        "for (var i = 0; i < V.length; i++) { for (var j = 0; j < V.length; j++) { var x = V[i]; var y = V[j];"
+        "var o = {v: x}; var general = " +
+        with("x", "y") +
+        "; var fused = f(x, y); if (fused != general && ++bad <= 3) { t(i + ',' + j + ': ' + fused + ' / ' + general); "
+        "} } }"
+        "t('bad ' + bad);";
+    ExpectTraces({{script.c_str(), "bad 0"}});
+}
+
+// Member reads by a constant name against the changes between two reads, and strings joined in pieces against the
+// same text whole.
+TEST(ScriptLanguage, AFunctionsMemberReadsAndJoinsSeeWhatTheTimelineSees) {
+    ExpectTraces({
+        // Own, inherited, deleted and added again between reads; a getter with a side effect runs once a read.
+        {"function rd(o) { return o.p; } var P = {p: 'proto'}; var o = {}; o.__proto__ = P; t(rd(o)); o.p = 'own';"
+         "t(rd(o)); delete o.p; t(rd(o)); delete P.p; t(rd(o)); P.p = 'back'; t(rd(o));"
+         "var n = 0; var g = {}; g.addProperty('p', function () { n++; return 'got' + n; }, null);"
+         "t(rd(g) + rd(g) + n); o.__proto__ = g; t(rd(o) + n); function up(o) { return o.__proto__; } t((up(o) == g) + "
+         "' ' + (up(P) == Object.prototype));",
+         "proto own proto undefined back got1got22 got33 true true"},
+        // Getters of strings and clips; a clip removed between two reads reads as the timeline reads it.
+        {"function len(s) { return s.length; } t(len('abc') + ',' + len('') + ',' + len(5) + ',' + len(null));"
+         "function cx(c) { return c._x; } var c = attachMovie('Box', 'c', 1); c._x = 3; t(cx(c)); t(cx(box));"
+         "c.removeMovieClip(); t(cx(c) === c._x);",
+         "3,0,undefined,undefined 3 5 true"},
+        // A joined text is the same string as the text whole, whatever the bytes and wherever the joins fall.
+        {"var h = String.fromCharCode(200) + String.fromCharCode(0x3042) + 'z'; var whole = 'abcdefg' + h + 'hij';"
+         "var o = {}; o[whole] = 'found';"
+         "function join(n) { var s = ''; var text = 'abcdefg' + h + 'hij'; for (var k = 0; k < text.length; k += n)"
+         "{ s = s + text.substr(k, n); } return s; } var same = '';"
+         "for (var n = 1; n < 9; n++) { var s = join(n); same += (s == whole) + ':' + o[s] + ' '; } t(same);"
+         "var z = String.fromCharCode(0); var a = 'x' + z + 'y'; t(a == 'x' + (z + 'y')); t(a.length);",
+         "true:found true:found true:found true:found true:found true:found true:found true:found  true 3"},
+    });
+}
+
 // The changes that a called method makes itself, calls of the same site from inside the call, and the home of `super`
 // for a method found again where it was found before.
 TEST(ScriptLanguage, AMethodCallSeesWhatItsOwnCallsChange) {
