@@ -276,6 +276,19 @@ TEST(ScriptLanguage, AFunctionsFusedOperatorsAgreeWithTheGeneralOnesOnEveryPair)
     ExpectTraces({{script.c_str(), "bad 0"}});
 }
 
+// The same operators against the language's own rules, in a function: wrapping integers, NaN, minus zero, null and
+// undefined, booleans, and texts that are numbers only in part or in hexadecimal.
+TEST(ScriptLanguage, AFunctionsFusedOperatorsKeepTheLanguagesRules) {
+    ExpectTraces({
+        {"function f(a, b) { var o = {v: a}; return [a + b, o.v - b, a == b, a < b, (a < b ? 'lt' : 'ge')].join(' '); }"
+         "t(f(2147483647, 1)); t(f(0 / 0, 0 / 0)); t(f(null, undefined)); t(f(true, 1)); t(f('  12', 12));"
+         "t(f('abc', 1)); t(f(-0.0, 0)); t(f('10', '9')); t(f('0x1A', 26)); t(f('1e3', 999));",
+         "-2147483648 2147483646 false false ge NaN NaN false undefined ge NaN NaN false undefined ge "
+         "2 0 false false ge   1212 0 false false ge abc1 -1 false undefined ge 0 -0 true false ge "
+         "109 1 false true lt 0x1A26 0 false false ge 1e3999 1 false false ge"},
+    });
+}
+
 // Member reads by a constant name against the changes between two reads, and strings joined in pieces against the
 // same text whole.
 TEST(ScriptLanguage, AFunctionsMemberReadsAndJoinsSeeWhatTheTimelineSees) {
