@@ -28,13 +28,15 @@ struct ServerLimits {
     /// the one that opens the most, one in its TLS handshake only when that address has no other, the oldest first,
     /// and one that is being answered only when there is no other; a newcomer is itself closed only where its address
     /// opens connections as a flood does and holds its share already. A cabinet's handshake takes milliseconds from an
-    /// address of its own, and neither a stranger's bytes in the clear nor its many handshakes cut it short.
+    /// address of its own, and neither a stranger's bytes in the clear nor its many handshakes cut it short. Those
+    /// that have been answered and wait for the stranger to close count as well, and go before any other.
     size_t strangerConnections = 256;
     /// Connections open at once with one client certificate: a newcomer beyond them closes the oldest of them that is
     /// between two requests, or is answered 503 over its TLS.
     size_t peerConnections = 64;
-    /// TLS handshakes worked on at once; the others wait for one to end, the first of the address that opened the
-    /// fewest connections in the last two seconds first. So a flood of handshakes keeps the server's thread taking new
+    /// TLS handshakes worked on at once; the others wait for one to end, the first of the address whose handshakes
+    /// without a client certificate held them the least time lately first, and of those the one that opened the
+    /// fewest connections in the last two seconds. So a flood of handshakes keeps the server's thread taking new
     /// connections and answering requests, and a cabinet's handshake is worked on soon after it comes.
     size_t handshakes = 8;
     /// While others wait, a handshake that has been worked on for longer than this gives way, one of the address that

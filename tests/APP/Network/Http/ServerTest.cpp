@@ -276,6 +276,32 @@ TEST_F(HttpServer, StrangersThatStopHalfWayThroughTheirRequestsKeepNoCabinetOut)
     m_server->Stop();
 }
 
+TEST_F(HttpServer, StrangersRefusedFasterThanTheyLingerKeepNoMoreDescriptorsThanTheirConnections) {
+    constexpr size_t kStrangers = 4;
+    constexpr size_t kRefused = 40;
+    StartCabinetServer({.strangerConnections = kStrangers});
+    const auto openSockets = [] {
+        return std::ranges::count_if(std::filesystem::directory_iterator("/proc/self/fd"), [](const auto& entry) {
+            std::error_code error;
+            return std::filesystem::read_symlink(entry.path(), error).string().starts_with("socket:");
+        });
+    };
+    const auto before = openSockets();
+    // Each is answered 400 at once and then waits for the stranger to close, which it never does; this end keeps its
+    // own sockets open, so only the server's closes show.
+    std::vector<std::unique_ptr<RawSocket>> refused;
+    for (size_t i = 0; i < kRefused; ++i) {
+        const std::string source = "127.0.7." + std::to_string(i + 1);
+        refused.push_back(RawSocket::ConnectFrom(source.c_str(), m_server->GetPort()));
+        refused.back()->Send("NONSENSE\r\n\r\n");
+        EXPECT_THAT(refused.back()->ReadHead(), StartsWith("HTTP/1.1 400"));
+    }
+    EXPECT_LE(openSockets() - before, static_cast<long>(kRefused + kStrangers + 1));
+    Client cabinet = CabinetClient();
+    ASSERT_EQ(Fetch(cabinet, "POST", Url("https"), "cabinet"), kOk);
+    m_server->Stop();
+}
+
 TEST_F(HttpServer, StrangersWhoseRequestsHoldEveryPlaceGiveThemUpToACabinet) {
     // Nothing is closed by a time-out here: the places are the strangers' while their requests are answered, a TLS
     // upgrade that never begins or an answer that is never taken, and the cabinet gets one only by taking it.
@@ -314,6 +340,40 @@ TEST_F(HttpServer, HandshakesThatStallKeepNoCabinetsHandshakeWaiting) {
         Client again = CabinetClient();  // A handshake for each.
         ASSERT_EQ(Fetch(again, "POST", Url("https"), "cabinet", {}, 5), kOk);
     }
+    m_server->Stop();
+}
+
+TEST_F(HttpServer, AddressesWhoseHandshakesStalledWaitBehindACabinetsHandshake) {
+    constexpr size_t kHandshakes = 2;
+    constexpr size_t kAddresses = 16;
+    constexpr auto kGrace = 600ms;
+    StartCabinetServer({.transferTimeout = 120s,
+                        .idleTimeout = 120s,
+                        .headTimeout = 120s,
+                        .handshakes = kHandshakes,
+                        .handshakeGrace = kGrace});
+    // Each address of a host keeps one whole first flight that goes no further in line, so that no address has more
+    // waiting than a cabinet's: only what their handshakes have taken before tells them apart.
+    const auto stall = [&](std::vector<std::unique_ptr<RawSocket>>& stalled) {
+        for (size_t i = 0; i < kAddresses; ++i) {
+            const std::string source = "127.0.6." + std::to_string(i + 1);
+            stalled.push_back(RawSocket::ConnectFrom(source.c_str(), m_server->GetPort()));
+            stalled.back()->Send(ClientHello());
+        }
+    };
+    std::vector<std::unique_ptr<RawSocket>> before;
+    stall(before);
+    for (size_t i = 0; i + kHandshakes < kAddresses; ++i) {
+        EXPECT_EQ(before[i]->ReadToEnd().find("HTTP/"), std::string::npos);  // Given up once overdue.
+    }
+    std::vector<std::unique_ptr<RawSocket>> again;
+    stall(again);
+    std::this_thread::sleep_for(100ms);
+    // Behind all of them in turn it would wait for kAddresses / kHandshakes graces; ahead of them, one at most.
+    Client cabinet = CabinetClient();
+    const auto begun = std::chrono::steady_clock::now();
+    ASSERT_EQ(Fetch(cabinet, "POST", Url("https"), "cabinet", {}, 30), kOk);
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, kAddresses / kHandshakes * kGrace / 2);
     m_server->Stop();
 }
 

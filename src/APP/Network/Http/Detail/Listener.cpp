@@ -1,6 +1,7 @@
 #include "APP/Network/Http/Detail/Listener.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "APP/Network/Http/Detail/Shedding.h"
@@ -12,6 +13,12 @@ namespace {
 constexpr std::chrono::seconds kAcceptRetryDelay(1);
 constexpr std::chrono::seconds kReportInterval(1);
 constexpr size_t kAcceptsAtOnce = 1024;  ///< Before the others' work goes on: a flood must not hold it up.
+/// An address whose handshakes stalled for the grace goes behind a cabinet's for minutes after: a host has only so
+/// many addresses to stall from.
+constexpr double kHandshakeTimeHalfLife = 30;  // Seconds.
+/// Below this an address's handshakes count as a cabinet's, which take milliseconds.
+constexpr std::chrono::milliseconds kHandshakeTimeStep(10);
+constexpr size_t kHandshakeTimesKept = 4096;  ///< Before those worn down to nothing are forgotten.
 
 std::shared_ptr<TlsContext> SetUpTls(RequestHandlerBase& handler) {
     auto context = MakeServerTlsContext();
@@ -76,6 +83,7 @@ void Listener::TakeWaitingConnections() {
 void Listener::Take(Tcp::socket socket) {
     const std::optional<uint32_t> address = AddressOf(socket);
     const size_t arrivals = CountArrival(address);
+    ShedLingeringStranger();
     std::vector<Stranger> strangers;
     std::vector<ServerConnection*> open;
     for (const auto& connection : m_connections) {
@@ -143,6 +151,23 @@ size_t Listener::ArrivalsFrom(std::optional<uint32_t> address) const {
                                         : 0;
 }
 
+/// One that has been answered and only waits for the stranger to close counts among the strangers' connections
+/// too, and goes first: a stranger refused faster than it closes would otherwise hold descriptors without end, until
+/// none is left for a cabinet's connection.
+void Listener::ShedLingeringStranger() {
+    const auto isLingering = [](const auto& connection) { return connection->IsClosing() && !connection->IsKnown(); };
+    const auto oldest = std::ranges::find_if(m_connections, isLingering);
+    if (oldest == m_connections.end() ||
+        static_cast<size_t>(std::ranges::count_if(m_connections, IsOpenStranger) +
+                            std::ranges::count_if(m_connections, isLingering)) < m_limits.strangerConnections) {
+        return;
+    }
+    ++m_niShed;
+    const std::shared_ptr<ServerConnection> lingering = *oldest;
+    lingering->Close();
+    ReportShedding();
+}
+
 void Listener::ReportShedding() {
     const auto now = std::chrono::steady_clock::now();
     if (m_niShed == 0 || now - m_lastReport < kReportInterval) {
@@ -158,17 +183,43 @@ void Listener::AskForHandshake(const std::shared_ptr<ServerConnection>& connecti
     BeginWaitingHandshakes();
 }
 
-void Listener::EndHandshake() {
+void Listener::EndHandshake(std::optional<uint32_t> address, std::chrono::steady_clock::duration took) {
     --m_niHandshakes;
+    if (took > std::chrono::steady_clock::duration{}) {
+        const auto now = std::chrono::steady_clock::now();
+        if (m_handshakeTime.size() >= kHandshakeTimesKept) {
+            std::erase_if(m_handshakeTime, [&](const auto& entry) {
+                return RecentHandshakeTime(entry.first, now) < kHandshakeTimeStep;
+            });
+        }
+        const double seconds = std::chrono::duration<double>(RecentHandshakeTime(address, now) + took).count();
+        m_handshakeTime[address.value_or(0)] = {.seconds = seconds, .at = now};
+    }
     BeginWaitingHandshakes();
 }
 
+std::chrono::milliseconds Listener::RecentHandshakeTime(std::optional<uint32_t> address,
+                                                        std::chrono::steady_clock::time_point now) const {
+    const auto time = m_handshakeTime.find(address.value_or(0));
+    if (time == m_handshakeTime.end()) {
+        return {};
+    }
+    const double since = std::chrono::duration<double>(now - time->second.at).count();
+    const double seconds = time->second.seconds * std::exp2(-since / kHandshakeTimeHalfLife);
+    return std::chrono::milliseconds(static_cast<long>(seconds * 1000));
+}
+
 void Listener::BeginWaitingHandshakes() {
+    const auto now = std::chrono::steady_clock::now();
     while (!m_handshakeLine.empty() && m_niHandshakes < m_limits.handshakes) {
-        // The first of those from the address that opens the fewest: a cabinet's opens a few a second, a flood's by
-        // the hundred, and a count of those in line would hold back a cabinet with two requests at once.
-        const auto next = std::ranges::min_element(
-            m_handshakeLine, {}, [&](const auto& connection) { return ArrivalsFrom(connection->GetClientAddress()); });
+        // The first of those from the address whose handshakes held the least time lately: a host that keeps one
+        // stalled first flight in line from each of many addresses opens no more from each than a cabinet. Of those,
+        // the one that opens the fewest: a cabinet's opens a few a second, a flood's by the hundred, and a count of
+        // those in line would hold back a cabinet with two requests at once.
+        const auto next = std::ranges::min_element(m_handshakeLine, {}, [&](const auto& connection) {
+            const std::optional<uint32_t> address = connection->GetClientAddress();
+            return std::pair(RecentHandshakeTime(address, now) / kHandshakeTimeStep, ArrivalsFrom(address));
+        });
         const std::shared_ptr<ServerConnection> connection = *next;
         m_handshakeLine.erase(next);
         ++m_niHandshakes;

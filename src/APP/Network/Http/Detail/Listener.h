@@ -33,8 +33,9 @@ public:
 
     /// Begins the connection's TLS handshake now, or once its turn has come.
     void AskForHandshake(const std::shared_ptr<ServerConnection>& connection);
-    /// One of the handshakes worked on has ended, or its connection has closed.
-    void EndHandshake();
+    /// One of the handshakes worked on has ended, or its connection has closed, after `took` that counts against its
+    /// address.
+    void EndHandshake(std::optional<uint32_t> address, std::chrono::steady_clock::duration took);
     /// Whether a connection that has just shown its certificate may stay, perhaps in the place of an idle one of the
     /// same peer.
     bool TakeKnown(const ServerConnection& connection);
@@ -50,10 +51,14 @@ private:
     void OnAccepted(ErrorCode error, Tcp::socket socket);
     void TakeWaitingConnections();
     void Take(Tcp::socket socket);
+    void ShedLingeringStranger();
     /// Logs what was shed since the last line, at most once a second: an attack would otherwise flood the log.
     void ReportShedding();
 
     void BeginWaitingHandshakes();
+    /// The time that the handshakes of `address` have held lately, halved for each half-life since.
+    std::chrono::milliseconds RecentHandshakeTime(std::optional<uint32_t> address,
+                                                  std::chrono::steady_clock::time_point now) const;
     /// While handshakes wait for their turn, closes one worked on for longer than the grace, or wakes when one will
     /// have been.
     void MakeRoomForHandshake();
@@ -92,6 +97,11 @@ private:
     std::unordered_map<uint32_t, Arrivals> m_arrivals;
     size_t m_niShed = 0;  ///< Closed or turned away since the last report.
     std::chrono::steady_clock::time_point m_lastReport{};
+    struct HandshakeTime {
+        double seconds = 0;  ///< As it was at `at`.
+        std::chrono::steady_clock::time_point at;
+    };
+    std::unordered_map<uint32_t, HandshakeTime> m_handshakeTime;  ///< By address.
 };
 
 }  // namespace Sys::Http::Detail

@@ -182,15 +182,17 @@ void ServerConnection::BeginHandshake() {
 }
 
 void ServerConnection::EndHandshake() {
-    if (std::exchange(m_handshakeStart, std::nullopt)) {
-        m_listener.EndHandshake();
+    // What a shop certificate's handshake took counts for nothing: a cabinet makes many, slower under a flood.
+    if (const auto start = std::exchange(m_handshakeStart, std::nullopt)) {
+        m_listener.EndHandshake(m_clientAddress, IsKnown() ? std::chrono::steady_clock::duration{}
+                                                           : std::chrono::steady_clock::now() - *start);
     }
 }
 
 void ServerConnection::OnHandshake() {
     m_bInHandshake = false;
-    EndHandshake();
     m_peer = m_transport.GetPeerName();
+    EndHandshake();
     if (IsKnown() && !m_listener.TakeKnown(*this)) {
         TurnAway();
     } else if (!m_transport.GetInput().empty()) {
