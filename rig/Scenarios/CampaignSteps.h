@@ -112,9 +112,9 @@ public:
         Photograph("C181/142", "pieces");
     }
 
-    /// One lottery from the pieces' page: the first closed field, or the final piece's, which the player's card id
-    /// fixes (the rig's server gives the user's own id). Answers whether it won.
-    bool Scratch(bool photograph) {
+    /// Opens a lottery from the pieces' page and answers the field to scratch: the first closed one, or the final
+    /// piece's, which the player's card id fixes (the rig's server gives the user's own id).
+    Point OpenLottery(bool photograph) {
         const CarCampaignRecord before = *Campaign();
         Tap(m_visit, m_terminal, kScratch, "C181/143");
         if (photograph) {
@@ -129,8 +129,12 @@ public:
                 ++field;
             }
         }
-        const Point point = fourFields ? kFourFields[field] : kTwoFields[field];
-        TapAway(m_visit, m_terminal, point, "C181/143");
+        return fourFields ? kFourFields[field] : kTwoFields[field];
+    }
+
+    /// One lottery from the pieces' page. Answers whether it won.
+    bool Scratch(bool photograph) {
+        TapAway(m_visit, m_terminal, OpenLottery(photograph), "C181/143");
         const std::string next = WaitForOneOf(m_visit, m_terminal, {"C181/144", "C181/142", "C181/141", "C181/143"});
         if (next == "C181/143") {
             // Back from the save of the pick: the reveal plays.
@@ -179,6 +183,12 @@ public:
 
     /// The last piece, the whole set, the third colour and the name, up to the car's creation.
     void DecideTheCar(const std::string& name) {
+        NameTheCar(name);
+        TapAway(m_visit, m_terminal, kNameDecide, "C181/147");
+    }
+
+    /// The last piece, the whole set, the third colour and the name typed, up to the touch that makes the car.
+    void NameTheCar(const std::string& name) {
         Visit::Expect(Scratch(true), m_who + " wins the last piece");
         Photograph("C181/145", "parts-complete");
         WaitUntilShowing(m_visit, m_terminal, "C181/146");
@@ -193,7 +203,6 @@ public:
             WaitSettled(m_visit, m_terminal, "C181/147", 20);
         }
         Photograph("C181/147", "named");
-        TapAway(m_visit, m_terminal, kNameDecide, "C181/147");
     }
 
     /// The car decided and made, and its result pages, up to the attract.

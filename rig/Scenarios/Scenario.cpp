@@ -264,9 +264,9 @@ constexpr Scenario kScenarios[] = {
      PlayTerminalCuts, 1,
      "with a take-over cut as the server prepares it, with its card written and as the server completes it, and an "
      "application and a founding cut as the server applies them, where the long form cuts the take-over every 100 ms "
-     "from the prepare on and the application and the founding every 100 ms from their touch on; and with its frames "
-     "run three times as fast",
-     160s, 2400s, std::nullopt, 3},
+     "from the prepare on, and the present, the card sale, the campaign's last piece and car, the application and "
+     "the founding every 100 ms from their touch on; and with its frames run three times as fast",
+     160s, 7200s, std::nullopt, 3},
     {"developer-menu",
      "the developer program reaches its menu, which shows each of its pages; every tool of the menu's pages is "
      "entered, photographed as it opens with its name and keys, and left with the exit chord twice, leaving the "

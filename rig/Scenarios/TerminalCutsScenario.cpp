@@ -8,6 +8,7 @@
 // Each visit has a card of its own, since a visit cut off leaves its player locked on the server.
 #include <chrono>
 #include <ctime>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -32,11 +33,11 @@ namespace {
 using namespace carServices;
 using Clock = std::chrono::steady_clock;
 
-// Cards of their own: the present's two and the campaign's two below the take-overs', which the long form counts up.
-constexpr std::uint32_t kFirstPresentCard = 60;
-constexpr std::uint32_t kFirstCampaignCard = 65;
+// Cards of their own for each cut, in blocks that the long form counts up.
 constexpr std::uint32_t kFirstTakeOverCard = 70;
-constexpr std::uint32_t kFirstTeamCard = 200;  ///< The applicants' and the founders', which the long form counts up.
+constexpr std::uint32_t kFirstTeamCard = 200;      ///< The applicants' and the founders'.
+constexpr std::uint32_t kFirstPresentCard = 300;   ///< Two a cut: the giver's, then the friend's.
+constexpr std::uint32_t kFirstCampaignCard = 400;  ///< The cuts with the set complete, then those at the car.
 constexpr std::uint32_t kOldCar = 20;
 constexpr std::uint32_t kEarnedRights = 2;
 constexpr int kPreviewFrames = 120;  ///< The take-over's name page loads and turns its car.
@@ -45,6 +46,8 @@ constexpr std::chrono::seconds kSettlePatience{90};   ///< For what the terminal
 constexpr std::chrono::milliseconds kLongStep{100};   ///< Between two cuts of the long form.
 constexpr std::chrono::milliseconds kLongSpan{2500};  ///< From the server's prepare on; a take-over takes less.
 constexpr std::chrono::milliseconds kTeamSpan{1500};  ///< From the touch that sends a team's request on.
+/// From the touch that starts a present, a card sale or a campaign's step on, to well after the server's answer.
+constexpr std::chrono::milliseconds kTouchSpan{2000};
 
 /// Where a take-over's power goes.
 enum class TakeOverStep {
@@ -73,9 +76,10 @@ struct TakeOverCut {
     }
 };
 
-/// Where a car campaign's power goes: once the set's last piece is won, or as the server makes the car.
+/// Where a car campaign's power goes: once the set's last piece is won, or as the server makes the car; in the long
+/// form, a time after the touch that scratches the last piece or decides the car.
 enum class CampaignStep { SetComplete, CarMade };
-constexpr CampaignStep kCampaignCuts[] = {CampaignStep::SetComplete, CampaignStep::CarMade};
+constexpr CampaignStep kCampaignSteps[] = {CampaignStep::SetComplete, CampaignStep::CarMade};
 
 std::vector<TakeOverCut> TakeOverCuts(const Visit& visit) {
     if (!visit.IsLong()) {
@@ -88,26 +92,29 @@ std::vector<TakeOverCut> TakeOverCuts(const Visit& visit) {
     return cuts;
 }
 
-/// Where a team request's power goes: as the server applies it, its answer held back, or a time after the touch that
-/// sends it.
-struct TeamCut {
-    std::optional<std::chrono::milliseconds> after;  ///< None: as the server applies it.
+/// Where the power goes in a transaction that a touch starts: at the step that the short form waits for, or a time
+/// after the touch.
+struct TouchCut {
+    std::optional<std::chrono::milliseconds> after;  ///< None: at the transaction's own step.
 
-    std::string Describe() const {
-        return after ? std::to_string(after->count()) + " ms after the touch" : "as the server applies it";
+    std::string Describe(const std::string& step) const {
+        return after ? std::to_string(after->count()) + " ms after the touch" : step;
     }
 };
 
-std::vector<TeamCut> TeamCuts(const Visit& visit) {
+/// The short form's one cut at the step, or the long form's every kLongStep up to `span` after the touch.
+std::vector<TouchCut> TouchCuts(const Visit& visit, std::chrono::milliseconds span) {
     if (!visit.IsLong()) {
         return {{}};
     }
-    std::vector<TeamCut> cuts;
-    for (std::chrono::milliseconds after{0}; after <= kTeamSpan; after += kLongStep) {
+    std::vector<TouchCut> cuts;
+    for (std::chrono::milliseconds after{0}; after <= span; after += kLongStep) {
         cuts.push_back({after});
     }
     return cuts;
 }
+
+constexpr const char* kAsApplied = "as the server applies it";  ///< A team request's step: its answer held back.
 
 /// A team name of capitals for the cut `n`: CUT, then the cut's number in letters.
 std::string TeamNameOf(std::uint32_t n) {
@@ -144,13 +151,19 @@ public:
         for (std::uint32_t n = 0; n < cuts.size(); ++n) {
             m_shop.GiveCars(MakeIcCard(kFirstTakeOverCard + n), OneCar("FIRST"));
         }
-        m_shop.GiveCarRights(MakeIcCard(kFirstPresentCard), kEarnedRights);
-        for (std::uint32_t n = 0; n < std::size(kCampaignCuts); ++n) {
+        const std::vector<TouchCut> touchCuts = TouchCuts(m_visit, kTouchSpan);
+        for (std::uint32_t n = 0; n < touchCuts.size(); ++n) {
+            m_shop.GiveCarRights(MakeIcCard(kFirstPresentCard + 2 * n), kEarnedRights);
+        }
+        const auto campaignCuts = static_cast<std::uint32_t>(std::size(kCampaignSteps) * touchCuts.size());
+        for (std::uint32_t n = 0; n < campaignCuts; ++n) {
             m_shop.GiveCars(MakeIcCard(kFirstCampaignCard + n), OneCar("FIRST"));
         }
         campaign::PublishCampaign(m_shop, std::time(nullptr));
-        m_shop.RegisterPlayer(MakeIcCard(kFirstPresentCard + 1));
-        const std::vector<TeamCut> teamCuts = TeamCuts(m_visit);
+        for (std::uint32_t n = 0; n < touchCuts.size(); ++n) {
+            m_shop.RegisterPlayer(MakeIcCard(kFirstPresentCard + 2 * n + 1));
+        }
+        const std::vector<TouchCut> teamCuts = TouchCuts(m_visit, kTeamSpan);
         for (std::uint32_t n = 0; n < 2 * teamCuts.size(); ++n) {
             m_shop.GiveCars(MakeIcCard(kFirstTeamCard + n), OneCar("MEMBER"));
         }
@@ -163,10 +176,17 @@ public:
         for (std::uint32_t n = 0; n < cuts.size(); ++n) {
             CutTakeOver(n, cuts[n]);
         }
-        CutPresent(MakeIcCard(kFirstPresentCard), MakeIcCard(kFirstPresentCard + 1));
-        CutCardSale();
-        for (std::uint32_t n = 0; n < std::size(kCampaignCuts); ++n) {
-            CutCampaign(MakeIcCard(kFirstCampaignCard + n), kCampaignCuts[n]);
+        for (std::uint32_t n = 0; n < touchCuts.size(); ++n) {
+            CutPresent(MakeIcCard(kFirstPresentCard + 2 * n), MakeIcCard(kFirstPresentCard + 2 * n + 1), touchCuts[n]);
+        }
+        for (const TouchCut& cut : touchCuts) {
+            CutCardSale(cut);
+        }
+        std::uint32_t campaignCard = kFirstCampaignCard;
+        for (const CampaignStep step : kCampaignSteps) {
+            for (const TouchCut& cut : touchCuts) {
+                CutCampaign(MakeIcCard(campaignCard++), step, cut);
+            }
         }
         // The applications first: a team founded here would stand before the host in the shop's list.
         for (std::uint32_t n = 0; n < teamCuts.size(); ++n) {
@@ -264,63 +284,105 @@ private:
                   << std::endl;
     }
 
-    /// The power goes while the server applies the grant, whose answer it holds until the terminal is off.
-    void CutPresent(const IcCard& giver, const IcCard& friendCard) {
+    /// Cuts the power at the cut's time after `touched`, or once `atStep`.
+    void CutAt(const TouchCut& cut, Clock::time_point touched, const std::string& step,
+               const std::function<bool()>& atStep) {
+        if (cut.after) {
+            m_shop.WaitFor("the cut's time", [&] { return Clock::now() >= touched + *cut.after; });
+        } else {
+            m_shop.WaitFor(step, atStep);
+        }
+        m_terminal.CutPower();
+    }
+
+    /// The power goes while the server applies the grant, whose answer it holds until the terminal is off, or a time
+    /// after the friend's card is held to the reader.
+    void CutPresent(const IcCard& giver, const IcCard& friendCard, const TouchCut& cut) {
+        const std::string when = " after the cut in the present " + cut.Describe("at the grant");
         const std::size_t grants = CountRequests(m_shop, "grant_car_right");
-        m_shop.HoldServerAnswers("/method/grant_car_right");
+        if (!cut.after) {
+            m_shop.HoldServerAnswers("/method/grant_car_right");
+        }
         LogInAtTerminal(m_visit, m_terminal, giver);
         OpenPresent(m_visit, m_terminal, Pictures::None);
         WaitSettled(m_visit, m_terminal, "C141/59");
+        const Clock::time_point touched = Clock::now();
         m_terminal.Hardware().Reader()->Present(friendCard);
-        m_shop.WaitFor("the grant", [&] { return CountRequests(m_shop, "grant_car_right") > grants; });
-        m_terminal.CutPower();
+        CutAt(cut, touched, "the grant", [&] { return CountRequests(m_shop, "grant_car_right") > grants; });
         m_terminal.Hardware().Reader()->Withdraw();
         m_shop.ReleaseServerAnswers();
         StartAgain();
         const std::optional<CarRights> given = World::ReadCarRights(m_shop.ServerDatabase(), giver.chipId);
         const std::optional<CarRights> taken = World::ReadCarRights(m_shop.ServerDatabase(), friendCard.chipId);
-        Visit::Expect(given && taken, "both cards have their players after the cut in the present");
+        Visit::Expect(given && taken, "both cards have their players" + when);
         Visit::Expect(given->rights + (taken->readyTunedCar ? 1 : 0) == kEarnedRights,
-                      "the right is either the giver's still or the friend's, after the cut in the present");
-        std::cout << "terminal-cuts: present cut at the grant: the right is the "
+                      "the right is either the giver's still or the friend's," + when);
+        std::cout << "terminal-cuts: present cut " << cut.Describe("at the grant") << ": the right is the "
                   << (taken->readyTunedCar ? "friend's" : "giver's") << std::endl;
     }
 
-    /// The power goes once the purchase has taken the price, before the card comes out. The credits are the play
-    /// state's, which a cut does not keep, and the card is neither given nor counted.
-    void CutCardSale() {
+    /// The power goes once the purchase has taken the price, before the card comes out, or a time after the touch
+    /// that buys. The credits are the play state's, which a cut does not keep; a card that came out is counted once,
+    /// and one that did not is not counted.
+    void CutCardSale(const TouchCut& cut) {
+        const std::string when = " after the cut in a card sale " + cut.Describe("after the purchase");
         const std::uint32_t sold = CountCardsSold();
         OpenSale(m_visit, m_terminal, "cut-sale");
         InsertCoins(m_visit, m_terminal, kCardPrice);
         Tap(m_visit, m_terminal, kGuideBuy, "C061/34");
-        Tap(m_visit, m_terminal, kPurchaseBuy, "C061/36");
-        m_terminal.CutPower();
+        if (cut.after) {
+            WaitSettled(m_visit, m_terminal, "C061/34");
+            const Clock::time_point touched = Clock::now();
+            TouchOnce(m_terminal, kPurchaseBuy);
+            CutAt(cut, touched, "", {});
+        } else {
+            Tap(m_visit, m_terminal, kPurchaseBuy, "C061/36");
+            m_terminal.CutPower();
+        }
         StartAgain();
-        Visit::Expect(m_terminal.Report().credits == 0, "the credits are gone after a cut");
-        Visit::Expect(!m_terminal.Hardware().Vendor()->TakeCard().has_value(), "no card came out after the cut");
-        Visit::Expect(CountCardsSold() == sold, "no card is counted that was not given");
-        std::cout << "terminal-cuts: card sale cut after the purchase: no card, no count, no credits" << std::endl;
+        const bool given = m_terminal.Hardware().Vendor()->TakeCard().has_value();
+        Visit::Expect(m_terminal.Report().credits == 0, "the credits are gone" + when);
+        Visit::Expect(cut.after || !given, "no card came out" + when);
+        Visit::Expect(CountCardsSold() == sold + (given ? 1 : 0),
+                      "a card given is counted once, and one not given is not counted" + when);
+        std::cout << "terminal-cuts: card sale cut " << cut.Describe("after the purchase") << ": "
+                  << (given ? "the card given and counted" : "no card, no count") << ", no credits" << std::endl;
     }
 
     /// The power goes with the set complete, or as the server's log shows the car's creation. Either the campaign
     /// is over with its car, or the player still holds the pieces before the last with a lottery for it, and his
     /// next visit makes the car.
-    void CutCampaign(const IcCard& card, CampaignStep step) {
-        const std::string when =
-            step == CampaignStep::SetComplete ? " after the cut with the set complete" : " after the cut at the car";
+    void CutCampaign(const IcCard& card, CampaignStep step, const TouchCut& cut) {
+        const bool isSet = step == CampaignStep::SetComplete;
+        const std::string at = isSet ? cut.Describe("with the set complete") + (cut.after ? " that scratches" : "")
+                                     : cut.Describe("at the car") + (cut.after ? " that decides the car" : "");
+        const std::string when = " after the cut " + at;
         const std::size_t made = CountRequests(m_shop, "create_car");
         campaign::LogInForCampaign(m_visit, m_terminal, card);
-        CampaignVisit visit(m_visit, card, step == CampaignStep::SetComplete ? "cut-set" : "cut-car");
+        const std::string who = isSet ? "cut-set" : "cut-car";
+        CampaignVisit visit(m_visit, card, cut.after ? who + "-" + std::to_string(cut.after->count()) : who);
         visit.TakePart();
         visit.HoldPieces(campaign::kLastPiece);
-        if (step == CampaignStep::SetComplete) {
+        if (!cut.after && isSet) {
             Visit::Expect(visit.Scratch(false), "the last piece is won");
             m_visit.WaitForScreen(m_terminal, "C181/145");
-        } else {
+            m_terminal.CutPower();
+        } else if (!cut.after) {
             visit.DecideTheCar("CUT");
-            m_shop.WaitFor("the car's creation", [&] { return CountRequests(m_shop, "create_car") > made; });
+            CutAt(cut, Clock::now(), "the car's creation", [&] { return CountRequests(m_shop, "create_car") > made; });
+        } else {
+            // The one touch that scratches the last piece, or that decides the car.
+            Point touch = campaign::kNameDecide;
+            if (isSet) {
+                touch = visit.OpenLottery(false);
+                WaitSettled(m_visit, m_terminal, "C181/143");
+            } else {
+                visit.NameTheCar("CUT");
+            }
+            const Clock::time_point touched = Clock::now();
+            TouchOnce(m_terminal, touch);
+            CutAt(cut, touched, "", {});
         }
-        m_terminal.CutPower();
         StartAgain();
         const std::optional<CarCampaignRecord> left = visit.Campaign();
         const std::size_t cars = World::ReadCars(m_shop.ServerDatabase(), card.accessCode).size();
@@ -339,33 +401,27 @@ private:
             Visit::Expect(World::ReadCars(m_shop.ServerDatabase(), card.accessCode).size() == 2,
                           "the next visit makes the car" + when);
         }
-        std::cout << "terminal-cuts: car campaign cut "
-                  << (step == CampaignStep::SetComplete ? "with the set complete" : "at the car") << ": "
+        std::cout << "terminal-cuts: car campaign cut " << at << ": "
                   << (isOver ? "the car made" : "the car made in the next visit") << std::endl;
     }
 
     /// Touches `button`, which sends the request of `method`, and cuts the power at the cut's step.
-    void CutTeamRequest(Point button, const std::string& method, const TeamCut& cut) {
+    void CutTeamRequest(Point button, const std::string& method, const TouchCut& cut) {
         const std::size_t sent = CountRequests(m_shop, method);
         if (!cut.after) {
             m_shop.HoldServerAnswers("/method/" + method);
         }
         const Clock::time_point touched = Clock::now();
         TouchOnce(m_terminal, button);
-        if (cut.after) {
-            m_shop.WaitFor("the cut's time", [&] { return Clock::now() >= touched + *cut.after; });
-        } else {
-            m_shop.WaitFor("the request " + method, [&] { return CountRequests(m_shop, method) > sent; });
-        }
-        m_terminal.CutPower();
+        CutAt(cut, touched, "the request " + method, [&] { return CountRequests(m_shop, method) > sent; });
         m_shop.ReleaseServerAnswers();
         StartAgain();
     }
 
     /// The power goes while the player applies to the host team: the application is there once or not at all, and
     /// the team's members are as they were.
-    void CutApplication(const IcCard& card, std::uint32_t team, const TeamCut& cut) {
-        const std::string when = " after the cut in an application " + cut.Describe();
+    void CutApplication(const IcCard& card, std::uint32_t team, const TouchCut& cut) {
+        const std::string when = " after the cut in an application " + cut.Describe(kAsApplied);
         const std::size_t members = World::ReadTeamState(m_shop.ServerDatabase(), team).members.size();
         ToTeam(m_visit, m_terminal, card, "C121/68");
         Tap(m_visit, m_terminal, team::kGuideOk, "C121/69");
@@ -384,15 +440,15 @@ private:
         Visit::Expect(state.members.size() == members, "no member is added or lost" + when);
         Visit::Expect(World::ReadTeam(m_shop.ServerDatabase(), card.accessCode) == std::nullopt,
                       "an applicant is no member before the team takes him" + when);
-        std::cout << "terminal-cuts: application cut " << cut.Describe() << ": "
+        std::cout << "terminal-cuts: application cut " << cut.Describe(kAsApplied) << ": "
                   << (application ? "the application stands" : "no application") << ", " << state.applicants.size()
                   << " waiting" << std::endl;
     }
 
     /// The power goes while the player founds a team: it is founded once, with him as its one member, or not at
     /// all, and the terminal shows him what the server holds.
-    void CutFounding(const IcCard& card, const std::string& name, const TeamCut& cut) {
-        const std::string when = " after the cut in a founding " + cut.Describe();
+    void CutFounding(const IcCard& card, const std::string& name, const TouchCut& cut) {
+        const std::string when = " after the cut in a founding " + cut.Describe(kAsApplied);
         ToTeam(m_visit, m_terminal, card, "C121/68");
         Tap(m_visit, m_terminal, team::kGuideOk, "C121/69");
         Tap(m_visit, m_terminal, team::kFoundTeam, "C121/73");
@@ -414,7 +470,7 @@ private:
         ToTeam(m_visit, m_terminal, card, founded ? "C121/71" : "C121/68");
         Tap(m_visit, m_terminal, kFinishButton, "C021/8");
         WaitForAttractAgain(m_visit, m_terminal);
-        std::cout << "terminal-cuts: founding cut " << cut.Describe() << ": "
+        std::cout << "terminal-cuts: founding cut " << cut.Describe(kAsApplied) << ": "
                   << (founded ? "the team founded" : "no team") << std::endl;
     }
 
