@@ -161,6 +161,7 @@ PrimitiveCommand* NewBuiltInCommand(BuiltIn program, const DrawValues& values, c
     if (binding.program == nullptr) {
         return nullptr;
     }
+    binding.program->PrepareToQueue();
     // The snapshot follows the command in the same piece of frame memory.
     constexpr std::size_t kCommandBytes = RoundUpToFrameAlignment(sizeof(PrimitiveCommand));
     void* memory = nullptr;

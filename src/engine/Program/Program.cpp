@@ -195,8 +195,12 @@ std::vector<Program::SnapshotEntry> Program::ListSnapshot() const {
 
 void Program::Prepare(bool) const {}
 
-std::byte* Program::Snapshot() const {
+void Program::PrepareToQueue() const {
     Prepare(m_bHasLeanForm && AreLeanFormsChosen());
+}
+
+std::byte* Program::Snapshot() const {
+    PrepareToQueue();
     void* memory = nullptr;
     qoDrawAllocCommand(m_uiParamSize, &memory);
     auto* block = static_cast<std::byte*>(memory);

@@ -48,6 +48,10 @@ public:
     /// with.
     std::byte* Snapshot() const;
 
+    /// On the thread that queues a draw with the program: readies the form that the draw binds, as `Snapshot` does, for
+    /// a draw whose values are written otherwise. Left to the draw thread, a link waits there for all it has sent.
+    void PrepareToQueue() const;
+
     /// A parameter, and where `FillParams` writes its value.
     struct SnapshotEntry {
         qoShaderParamBinder* param;

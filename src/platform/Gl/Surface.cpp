@@ -227,4 +227,8 @@ void Surface::WaitForGl() {
     glXWaitGL();
 }
 
+bool Surface::HasCurrentContext() {
+    return glXGetCurrentContext() != nullptr;
+}
+
 }  // namespace platform::Gl

@@ -46,6 +46,9 @@ public:
     /// GLX's own wait for the calling thread's GL work.
     static void WaitForGl();
 
+    /// Whether the calling thread has a GL context of its own.
+    static bool HasCurrentContext();
+
 private:
     struct Native;
 

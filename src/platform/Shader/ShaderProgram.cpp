@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/Gl/Gl.h"
+#include "platform/Gl/Surface.h"
 
 namespace platform {
 
@@ -183,6 +184,9 @@ void ShaderProgram::Park() {
 bool ShaderProgram::Prepare(std::string& log) const {
     if (m_pShared == nullptr || m_pShared->isPrepared.load(std::memory_order_acquire)) {
         return m_pShared != nullptr;
+    }
+    if (!Gl::Surface::HasCurrentContext()) {
+        return true;  // Draws may be recorded on any thread; the one that binds it links it then.
     }
     const std::lock_guard lock(g_mutex);
     SharedProgram& shared = *m_pShared;

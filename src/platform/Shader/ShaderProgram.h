@@ -46,8 +46,9 @@ public:
     /// Lets the driver forget the program until it is prepared, unless it has been prepared already.
     void Park();
 
-    /// Before a draw with it is queued, on a thread that has a context: links a parked program again. False, with the
-    /// reason in `log`, when that fails or gives its uniforms other locations. Cheap once it has been prepared.
+    /// Before a draw with it is queued, and again before it is bound: links a parked program again. False, with the
+    /// reason in `log`, when that fails or gives its uniforms other locations. Cheap once it has been prepared. On a
+    /// thread without a context it does nothing, and the binding thread links it.
     bool Prepare(std::string& log) const;
 
     /// When the last GL context has gone, and with it the programs that nobody deleted.

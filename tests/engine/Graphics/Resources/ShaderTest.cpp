@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <thread>
+
 #include "engine/Program/Program.h"
 #include "platform/Gl/Gl.h"
 #include "platform/Shader/ShaderProgram.h"
@@ -259,6 +261,18 @@ TEST_F(ShaderTest, AParkedProgramKeepsItsUniformsAndIsLinkedAgainWithTheSameWhen
     EXPECT_TRUE(glIsProgram(name));
     sharer.Delete();
     EXPECT_FALSE(glIsProgram(name));
+}
+
+TEST_F(ShaderTest, AParkedProgramIsFirstDrawnFromAThreadWithoutAContext) {
+    LoadProgram(kProgram, ProgramShowing("vec4(red, 0.0, 0.0, 1.0)", "uniform float red = 1.0;"));
+    const Picture picture = Render([] {
+        const std::jthread recorder([] {
+            UsePixelCamera();
+            qoMatrixIdentity();
+            qoModelDraw(1);
+        });
+    });
+    EXPECT_EQ(picture.At(4, 4), kRed);
 }
 
 TEST_F(ShaderTest, BanksNumberShareAndReleasePrograms) {
