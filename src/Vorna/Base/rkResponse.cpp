@@ -57,6 +57,13 @@ int HzToCent(int frequency) {
     return static_cast<int>(Lerp(table[k], table[k + 1], x - static_cast<float>(k)));
 }
 
+int HzToCentOf(float frequency) {
+    if (!(frequency > 0.0f)) {
+        return HzToCent(0);
+    }
+    return HzToCent(frequency < static_cast<float>(kTopFrequency) ? static_cast<int>(frequency) : kTopFrequency);
+}
+
 float LogCurve(float gain) {
     static const auto table = MakeLogTable(kLogFloor);
     return UnitTable(table, gain);

@@ -42,7 +42,7 @@ void CLxRival::UpdateHitBody() {
 
 void CLxRival::UpdateSound(const CSoundListener& listener) {
     const float frequency = m_state.engineSpeed * kPerRevolution * kFrequencyRange + kIdleFrequency;
-    m_sound.Place(listener, m_state.position, m_state.velocity, HzToCent(static_cast<int>(frequency)));
+    m_sound.Place(listener, m_state.position, m_state.velocity, HzToCentOf(frequency));
 }
 
 SInfoCarDisp CLxRival::GetCarDispInfo() const {

@@ -82,7 +82,7 @@ void CEngineSource::Update(const CSoundListener& listener, Vec3 position, Vec3 v
         ++m_nBand;
     }
     const float frequency = std::min(kHighestHz, ratio / kBands[m_nBand].fUpper * kBandRangeHz + kIdleHz);
-    Place(listener, position, velocity, HzToCent(static_cast<int>(frequency)));
+    Place(listener, position, velocity, HzToCentOf(frequency));
 }
 
 void CEngineSource::Place(const CSoundListener& listener, Vec3 position, Vec3 velocity, int pitch) {

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "Vorna/Base/rkFile.h"
 #include "Vorna/Base/rkPrint.h"
 #include "Vorna/Base/rkResponse.h"
@@ -42,6 +44,11 @@ TEST(RaceResponse, PitchAndVolumeScales) {
     EXPECT_EQ(HzToCent(11025), -1200);
     EXPECT_EQ(HzToCent(-5), -9999);
     EXPECT_EQ(HzToCent(90000), 1199);
+    // A speed read from a ghost or a link may be of any size.
+    EXPECT_EQ(HzToCentOf(22050.7f), 0);
+    EXPECT_EQ(HzToCentOf(-std::numeric_limits<float>::infinity()), -9999);
+    EXPECT_EQ(HzToCentOf(std::numeric_limits<float>::quiet_NaN()), -9999);
+    EXPECT_EQ(HzToCentOf(3e38f), 1199);
     EXPECT_FLOAT_EQ(LogCurve(1.0f / 128), 0.04755f);
     EXPECT_FLOAT_EQ(LogCurve(0.5f), 0.78737f);
     EXPECT_EQ(LogCurve(0.007f), 0.0f);
