@@ -10,6 +10,7 @@
 #include "APP/System/Protobuf/service.pb.h"
 #include "APP/Terminal/Framework/Car2D.h"
 #include "APP/Terminal/Framework/LocalShared.h"
+#include "APP/Terminal/Framework/PageMaker.h"
 #include "APP/Terminal/Framework/RequestBuilders.h"
 #include "APP/Terminal/Framework/RequestHolders.h"
 #include "APP/Terminal/Framework/TerminalSound.h"
@@ -307,168 +308,192 @@ void CC181_1_0::onPressImpl() {
     }
 }
 
-// ---- kPageCarCampaignEntry: the period ------------------------------------------------------------------------------
+namespace {
 
-void CC181_1_1::onInitImpl() {
-    showCampaignBackground();
-    m_bClosed = 0;
-}
+/// kPageCarCampaignEntry: the campaign's period and its days left. Before the start every press returns to the top
+/// menu.
+class CC181_1_1 final : public CCampaignPage {
+public:
+    using CCampaignPage::CCampaignPage;
+    bool isClosed() const { return m_bClosed != 0; }
 
-bool CC181_1_1::onWaitImpl() {
-    restoreSavedCountdown();
-    switch (car_get_campaign_status()) {
-    case CARGETCAMPAIGN_NOW:
-        setCampaignDateText(m_rShared.m_pageTexts);
-        m_window.setInt("camp_date_layout", 0);
-        m_window.setBtnStatesText("1:0");
-        break;
-    case CARGETCAMPAIGN_NON:
-        setCampaignDateText(m_rShared.m_pageTexts);
-        m_window.setInt("camp_date_layout", 0);
-        m_window.setBtnStatesText("1:0");
-        forget(kKeyCampaignEntered);
-        m_bClosed = 1;
-        break;
-    default:
-        break;
+private:
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
+    CTLayoutSelectEventInOut& m_buttons = widgetAt<CTLayoutSelectEventInOut>(2);
+
+    void onInitImpl() override {
+        showCampaignBackground();
+        m_bClosed = 0;
     }
-    m_window.setInt("camp_syuukai_cnt00", 0);
-    setCampaignDaysLeftVar(&m_window, "camp_date_cnt");
-    showCampaignTitle(&m_window, true);
-    setPageText("but_text00", "ＯＫ");
-    return true;
-}
 
-int CC181_1_1::onCtrlImpl(int reason) {
-    return pressAtCountdown(reason, m_buttons, {2, BtnIDFinish});
-}
-
-void CC181_1_1::onPressImpl() {
-    if (m_window.takeSelectedId() == 0) {
-        return;
+    bool onWaitImpl() override {
+        restoreSavedCountdown();
+        switch (car_get_campaign_status()) {
+        case CARGETCAMPAIGN_NOW:
+            setCampaignDateText(m_rShared.m_pageTexts);
+            m_window.setInt("camp_date_layout", 0);
+            m_window.setBtnStatesText("1:0");
+            break;
+        case CARGETCAMPAIGN_NON:
+            setCampaignDateText(m_rShared.m_pageTexts);
+            m_window.setInt("camp_date_layout", 0);
+            m_window.setBtnStatesText("1:0");
+            forget(kKeyCampaignEntered);
+            m_bClosed = 1;
+            break;
+        default:
+            break;
+        }
+        m_window.setInt("camp_syuukai_cnt00", 0);
+        setCampaignDaysLeftVar(&m_window, "camp_date_cnt");
+        showCampaignTitle(&m_window, true);
+        setPageText("but_text00", "ＯＫ");
+        return true;
     }
-    playTerminalSe(kToneDecide);
-    if (m_bClosed != 0) {
-        setTransEventIdx(kCompiledFourthChoice);
-    } else if (m_rValueStore.exists(kKeyCampaignEntered)) {
-        setTransEventIdx(progress().num_of_remaining_lotteries() > 0 ? kCompiledSecondChoice : kCompiledThirdChoice);
-    } else {
-        setTransEventIdx(kCompiledOk);
+
+    int onCtrlImpl(int reason) override { return pressAtCountdown(reason, m_buttons, {2, BtnIDFinish}); }
+
+    void onPressImpl() override {
+        if (takeDecidedButton(m_window) == 0) {
+            return;
+        }
+        if (m_bClosed != 0) {
+            setTransEventIdx(kCompiledFourthChoice);
+        } else if (m_rValueStore.exists(kKeyCampaignEntered)) {
+            setTransEventIdx(progress().num_of_remaining_lotteries() > 0 ? kCompiledSecondChoice
+                                                                         : kCompiledThirdChoice);
+        } else {
+            setTransEventIdx(kCompiledOk);
+        }
     }
-}
 
-// ---- kPageCarCampaignAccept: the entry ------------------------------------------------------------------------------
+    int m_bClosed = 0;  ///< The campaign has not begun.
+};
 
-void CC181_1_2::onInitImpl() {
-    showCampaignBackground();
-}
+/// kPageCarCampaignAccept: the entry, yes or no; yes sends the acceptance.
+class CC181_1_2 final : public CCampaignPage {
+public:
+    using CCampaignPage::CCampaignPage;
 
-bool CC181_1_2::onWaitImpl() {
-    restoreSavedCountdown();
-    showCampaignTitle(nullptr, false);
-    return true;
-}
+private:
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
+    CTLayoutSelectEventInOut& m_buttons = widgetAt<CTLayoutSelectEventInOut>(2);
 
-int CC181_1_2::onCtrlImpl(int reason) {
-    return pressAtCountdown(reason, m_buttons, {2, BtnIDFinish});
-}
-
-void CC181_1_2::onPressImpl() {
-    const int button = m_window.takeSelectedId();
-    if (button == 0) {
-        return;
+    bool onWaitImpl() override {
+        restoreSavedCountdown();
+        showCampaignTitle(nullptr, false);
+        return true;
     }
-    playTerminalSe(kToneDecide);
-    if (button == 1) {
-        m_rShared.m_rHolders.m_acceptCarCampaign.send(
-            &pb::Rpc::accept_car_campaign,
-            [&](pb::AcceptCarCampaignRequest& request) { makeAcceptCarCampaignRequest(request, player().userId); });
-        setTransEventIdx(kAcceptCarCampaignSent);
-    } else if (button == 2) {
-        setTransEventIdx(kCompiledNo);
+
+    int onCtrlImpl(int reason) override { return pressAtCountdown(reason, m_buttons, {2, BtnIDFinish}); }
+
+    void onPressImpl() override {
+        const int button = takeDecidedButton(m_window);
+        if (button == 1) {
+            m_rShared.m_rHolders.m_acceptCarCampaign.send(
+                &pb::Rpc::accept_car_campaign,
+                [&](pb::AcceptCarCampaignRequest& request) { makeAcceptCarCampaignRequest(request, player().userId); });
+            setTransEventIdx(kAcceptCarCampaignSent);
+        } else if (button == 2) {
+            setTransEventIdx(kCompiledNo);
+        }
     }
-}
+};
 
-// ---- kPageCarCampaignEnd: the end -----------------------------------------------------------------------------------
+/// kPageCarCampaignEnd: the campaign's end, with the pieces collected.
+class CC181_2 final : public CCampaignPage {
+public:
+    using CCampaignPage::CCampaignPage;
 
-void CC181_2::onInitImpl() {
-    showCampaignBackground();
-}
+private:
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(0);
 
-bool CC181_2::onWaitImpl() {
-    m_window.setInt("camp_syuukai_cnt00", 0);
-    setPageText("text_end_msg00",
-                message(kEndFirst) + std::to_string(progress().num_of_pieces()) + message(kEndSecond));
-    return true;
-}
-
-int CC181_2::onCtrlImpl(int reason) {
-    if (reason == kReasonTimeout) {
-        stopInput();
-        m_window.callFunc("selectBtn", Int(2), Int(1));
-        return kCtrlPressNext;
+    bool onWaitImpl() override {
+        m_window.setInt("camp_syuukai_cnt00", 0);
+        setPageText("text_end_msg00",
+                    message(kEndFirst) + std::to_string(progress().num_of_pieces()) + message(kEndSecond));
+        return true;
     }
-    return kCtrlNothing;
-}
 
-void CC181_2::onPressImpl() {
-    if (m_window.takeSelectedId() != 0) {
-        playTerminalSe(kToneDecide);
-        setTransEventIdx(kCompiledFinish);
+    int onCtrlImpl(int reason) override {
+        if (reason == kReasonTimeout) {
+            stopInput();
+            m_window.callFunc("selectBtn", Int(2), Int(1));
+            return kCtrlPressNext;
+        }
+        return kCtrlNothing;
     }
-}
 
-// ---- kPageCarCampaignChoice and kPageCarCampaignConfirm: the pieces -------------------------------------------------
+    void onPressImpl() override {
+        if (takeDecidedButton(m_window) != 0) {
+            setTransEventIdx(kCompiledFinish);
+        }
+    }
+};
 
-void CC181_3::onInitImpl() {
-    m_uiPieceBits = 0;
-    forget(kKeyCampaignCarBuilt);
-    m_rValueStore.setInt(kKeyCampaignCarColour, 0);
-    showCampaignBackground();
-}
+/// kPageCarCampaignChoice (no lottery left: the lottery's button is locked) and kPageCarCampaignConfirm: the pieces
+/// held and the lotteries left.
+class CC181_3 final : public CCampaignPage {
+public:
+    CC181_3(const PageClassRow& row, CLocalShared& shared, bool lotteriesLeft)
+        : CCampaignPage(row, shared), m_bLotteriesLeft(lotteriesLeft) {}
+    std::uint32_t getPieceBits() const { return m_uiPieceBits; }
 
-bool CC181_3::onWaitImpl() {
-    restoreSavedCountdown();
-    m_rValueStore.setInt(kKeyCampaignCarColour, 0);
-    if (m_bLotteriesLeft && stage() != 0 && !m_rValueStore.exists(kKeyCampaignCarBuilt) && AnyMenuCarDrawn()) {
-        return false;
-    }
-    if (!waitCampaignCar()) {
-        return false;
-    }
-    const pb::LoadCarCampaignInfoResponse& info = progress();
-    m_window.setInt("camp_syuukai_cnt00", 0);
-    m_window.setInt("kuzi_cnt_num", static_cast<int>(info.num_of_remaining_lotteries()));
-    setCampaignDaysLeftVar(&m_window, "camp_date_cnt");
-    showCampaignTitle(&m_window, true);
-    m_uiPieceBits = campaign::HeldPieceBits(info.num_of_pieces());
-    m_window.setText("piece_states", campaign::PieceStates(m_uiPieceBits));
-    setPageText("text_camp_piece_info00", campaign::PieceCount(m_uiPieceBits));
-    if (!m_bLotteriesLeft) {
-        m_window.setBtnStatesText("1:1");
-    }
-    return true;
-}
+private:
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
+    CTLayoutSelectEventInOut& m_buttons = widgetAt<CTLayoutSelectEventInOut>(2);
 
-int CC181_3::onCtrlImpl(int reason) {
-    if (m_bLotteriesLeft) {
-        m_window.setBtnStates("1:0");
+    void onInitImpl() override {
+        m_uiPieceBits = 0;
+        forget(kKeyCampaignCarBuilt);
+        m_rValueStore.setInt(kKeyCampaignCarColour, 0);
+        showCampaignBackground();
     }
-    return pressAtCountdown(reason, m_buttons, {2, BtnIDFinish});
-}
 
-void CC181_3::onPressImpl() {
-    const int button = m_window.takeSelectedId();
-    if (button == 0) {
-        return;
+    bool onWaitImpl() override {
+        restoreSavedCountdown();
+        m_rValueStore.setInt(kKeyCampaignCarColour, 0);
+        if (m_bLotteriesLeft && stage() != 0 && !m_rValueStore.exists(kKeyCampaignCarBuilt) && AnyMenuCarDrawn()) {
+            return false;
+        }
+        if (!waitCampaignCar()) {
+            return false;
+        }
+        const pb::LoadCarCampaignInfoResponse& info = progress();
+        m_window.setInt("camp_syuukai_cnt00", 0);
+        m_window.setInt("kuzi_cnt_num", static_cast<int>(info.num_of_remaining_lotteries()));
+        setCampaignDaysLeftVar(&m_window, "camp_date_cnt");
+        showCampaignTitle(&m_window, true);
+        m_uiPieceBits = campaign::HeldPieceBits(info.num_of_pieces());
+        m_window.setText("piece_states", campaign::PieceStates(m_uiPieceBits));
+        setPageText("text_camp_piece_info00", campaign::PieceCount(m_uiPieceBits));
+        if (!m_bLotteriesLeft) {
+            m_window.setBtnStatesText("1:1");
+        }
+        return true;
     }
-    playTerminalSe(kToneDecide);
-    if (button == 1) {
-        setTransEventIdx(kCompiledOk);
-    } else if (button == 2) {
-        setTransEventIdx(kCompiledNo);
+
+    int onCtrlImpl(int reason) override {
+        if (m_bLotteriesLeft) {
+            m_window.setBtnStates("1:0");
+        }
+        return pressAtCountdown(reason, m_buttons, {2, BtnIDFinish});
     }
-}
+
+    void onPressImpl() override {
+        const int button = takeDecidedButton(m_window);
+        if (button == 1) {
+            setTransEventIdx(kCompiledOk);
+        } else if (button == 2) {
+            setTransEventIdx(kCompiledNo);
+        }
+    }
+
+    const bool m_bLotteriesLeft;
+    std::uint32_t m_uiPieceBits = 0;
+};
+
+}  // namespace
 
 // ---- kPageCarCampaignLottery: the lottery ---------------------------------------------------------------------------
 
@@ -658,10 +683,6 @@ void CC181_5::onPressImpl() {
 }
 
 // ---- kPageCarCampaignComplete: the whole set ------------------------------------------------------------------------
-
-void CC181_6::onInitImpl() {
-    showCampaignBackground();
-}
 
 bool CC181_6::onWaitImpl() {
     if (!m_rValueStore.exists(kKeyCampaignSavedCountdown)) {
@@ -968,163 +989,150 @@ void CC181_9::onTermImpl() {
     m_name.stop();
 }
 
-// ---- kPageCarCampaignPlayerInfo: the new car's papers ---------------------------------------------------------------
+namespace {
 
-void CC181_10_1::onInitImpl() {
-    showCampaignBackground();
-    setPageText("data_name00", message(kRegionLabel));
-    setPageText("data_name01", message(kSearchCodeLabel));
-    setPageText("user_name00", m_rValueStore.getStr(kKeyCampaignCarName));
-    setPageText("administrative_divisions00", getRegionNameText(getShopRegionId()));
-    setPageText("retrieval_num00", toFullWidth(m_rShared.m_rHolders.m_createCar.response().search_code()));
-    forget(kKeyCampaignCarBuilt);
-}
+/// kPageCarCampaignPlayerInfo: the new car's papers; then the player's data are loaded again.
+class CC181_10_1 final : public CCampaignPage {
+public:
+    using CCampaignPage::CCampaignPage;
 
-bool CC181_10_1::onWaitImpl() {
-    if (!m_rValueStore.exists(kKeyCampaignCarBuilt)) {
-        pb::Car& car = campaignCar();
-        fillCampaignCar(car, stage(), m_rValueStore.getInt(kKeyCampaignCarColour));
-        const pb::LoadUserResponse& user = m_rShared.m_rHolders.m_loadUser.response();
-        if (user.has_team_name()) {
-            car.set_team_sticker(true);
-            car.set_team_id(user.team_id());
-            car.set_team_name(user.team_name());
-            car.set_team_sticker_font(user.team_sticker_font());
+private:
+    CTLayoutBasic& m_window = widgetAt(0);
+
+    void onInitImpl() override {
+        showCampaignBackground();
+        setPageText("data_name00", message(kRegionLabel));
+        setPageText("data_name01", message(kSearchCodeLabel));
+        setPageText("user_name00", m_rValueStore.getStr(kKeyCampaignCarName));
+        setPageText("administrative_divisions00", getRegionNameText(getShopRegionId()));
+        setPageText("retrieval_num00", toFullWidth(m_rShared.m_rHolders.m_createCar.response().search_code()));
+        forget(kKeyCampaignCarBuilt);
+    }
+
+    bool onWaitImpl() override {
+        if (!m_rValueStore.exists(kKeyCampaignCarBuilt)) {
+            pb::Car& car = campaignCar();
+            fillCampaignCar(car, stage(), m_rValueStore.getInt(kKeyCampaignCarColour));
+            const pb::LoadUserResponse& user = m_rShared.m_rHolders.m_loadUser.response();
+            if (user.has_team_name()) {
+                car.set_team_sticker(true);
+                car.set_team_id(user.team_id());
+                car.set_team_name(user.team_name());
+                car.set_team_sticker_font(user.team_sticker_font());
+            }
+            // At stage 0 the car is the one that the earlier pages left.
+            makeCarPicture(car);
+            m_rValueStore.setInt(kKeyCampaignCarBuilt, 1);
+            return false;
         }
-        // At stage 0 the car is the one that the earlier pages left.
-        makeCarPicture(car);
-        m_rValueStore.setInt(kKeyCampaignCarBuilt, 1);
-        return false;
+        if (!isCarDispReady()) {
+            return false;
+        }
+        showAnyCarPicture(m_window, "cmn_car_dummy00.tga", 20, kTurningMotion);
+        playTerminalSe(17, 3);
+        m_window.setInt("title_type00", 1);
+        return true;
     }
-    if (!isCarDispReady()) {
-        return false;
-    }
-    showAnyCarPicture(m_window, "cmn_car_dummy00.tga", 20, kTurningMotion);
-    playTerminalSe(17, 3);
-    m_window.setInt("title_type00", 1);
-    return true;
-}
 
-int CC181_10_1::onCtrlImpl(int reason) {
-    if (reason != kReasonTimeout) {
+    int onCtrlImpl(int reason) override {
+        if (reason != kReasonTimeout) {
+            return kCtrlNothing;
+        }
+        if (!m_rValueStore.exists(kKeyCampaignUserReloaded)) {
+            m_rValueStore.setInt(kKeyCampaignUserReloaded, 1);
+        }
+        m_rShared.m_rHolders.m_loadUser.send(&pb::Rpc::load_user, [&](pb::LoadUserRequest& request) {
+            makeLoadUserRequest(request, m_rShared.m_icCard);
+        });
+        setTransEventIdx(kLoadUserSent);
         return kCtrlNothing;
     }
-    if (!m_rValueStore.exists(kKeyCampaignUserReloaded)) {
-        m_rValueStore.setInt(kKeyCampaignUserReloaded, 1);
+};
+
+/// kPageCarCampaignCarInfo: the new car turning, before the visit ends.
+class CC181_10_2 final : public CCampaignPage {
+public:
+    using CCampaignPage::CCampaignPage;
+
+private:
+    CTLayoutBasic& m_window = widgetAt(0);
+
+    bool onWaitImpl() override {
+        showAnyCarPicture(m_window, "cmn_car_dummy06.tga", 0, kTurningMotion);
+        playTerminalSe(16);
+        return true;
     }
-    m_rShared.m_rHolders.m_loadUser.send(
-        &pb::Rpc::load_user, [&](pb::LoadUserRequest& request) { makeLoadUserRequest(request, m_rShared.m_icCard); });
-    setTransEventIdx(kLoadUserSent);
-    return kCtrlNothing;
-}
 
-// ---- kPageCarCampaignCarInfo: the new car ---------------------------------------------------------------------------
-
-void CC181_10_2::onInitImpl() {
-    showCampaignBackground();
-}
-
-bool CC181_10_2::onWaitImpl() {
-    showAnyCarPicture(m_window, "cmn_car_dummy06.tga", 0, kTurningMotion);
-    playTerminalSe(16);
-    return true;
-}
-
-int CC181_10_2::onCtrlImpl(int reason) {
-    if (reason == kReasonTimeout) {
-        playTerminalSe(36);
-        setTransEventIdx(kCompiledSecondChoice);
-    }
-    return kCtrlNothing;
-}
-
-// ---- kPageCarCampaignResult: the end window -------------------------------------------------------------------------
-
-void CC181_11::onInitImpl() {
-    showCampaignBackground();
-}
-
-bool CC181_11::onWaitImpl() {
-    if (!m_rValueStore.exists(kKeyCampaignCarBuilt)) {
-        if (stage() != 0) {
-            pb::Car car;
-            fillCampaignCar(car, stage(), 0);
-            makeCarPicture(car);
+    int onCtrlImpl(int reason) override {
+        if (reason == kReasonTimeout) {
+            playTerminalSe(36);
+            setTransEventIdx(kCompiledSecondChoice);
         }
-        m_rValueStore.setInt(kKeyCampaignCarBuilt, 1);
-        return false;
+        return kCtrlNothing;
     }
-    if (stage() != 0 && !isCarDispReady()) {
-        return false;
-    }
-    showCarPicture(m_window, "cmn_car_dummy00.tga", 20, kTurningMotion);
-    return true;
-}
+};
 
-void CC181_11::leave() {
-    sendLoadCampaign();
-    setTransEventIdx(kLoadCarCampaignNoHeader);
-}
+/// kPageCarCampaignResult: the end window with the campaign car.
+class CC181_11 final : public CCampaignPage {
+public:
+    using CCampaignPage::CCampaignPage;
 
-int CC181_11::onCtrlImpl(int reason) {
-    if (reason == kReasonTimeout) {
-        playTerminalSe(36);
-        leave();
-    }
-    return kCtrlNothing;
-}
+private:
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(0);
 
-void CC181_11::onPressImpl() {
-    if (m_window.takeSelectedId() != 0) {
-        playTerminalSe(kToneDecide);
-        leave();
+    bool onWaitImpl() override {
+        if (!m_rValueStore.exists(kKeyCampaignCarBuilt)) {
+            if (stage() != 0) {
+                pb::Car car;
+                fillCampaignCar(car, stage(), 0);
+                makeCarPicture(car);
+            }
+            m_rValueStore.setInt(kKeyCampaignCarBuilt, 1);
+            return false;
+        }
+        if (stage() != 0 && !isCarDispReady()) {
+            return false;
+        }
+        showCarPicture(m_window, "cmn_car_dummy00.tga", 20, kTurningMotion);
+        return true;
     }
-}
+
+    int onCtrlImpl(int reason) override {
+        if (reason == kReasonTimeout) {
+            playTerminalSe(36);
+            leave();
+        }
+        return kCtrlNothing;
+    }
+
+    void onPressImpl() override {
+        if (takeDecidedButton(m_window) != 0) {
+            leave();
+        }
+    }
+
+    void leave() {
+        sendLoadCampaign();
+        setTransEventIdx(kLoadCarCampaignNoHeader);
+    }
+};
 
 // ---- The factory ----------------------------------------------------------------------------------------------------
 
+constexpr PageMaker kCampaignPages[] = {
+    {"CC181_1_0", &MakePage<CC181_1_0>},      {"CC181_1_1", &MakePage<CC181_1_1>},
+    {"CC181_1_2", &MakePage<CC181_1_2>},      {"CC181_2", &MakePage<CC181_2>},
+    {"CC181_3_1", &MakePage<CC181_3, false>}, {"CC181_3_2", &MakePage<CC181_3, true>},
+    {"CC181_4", &MakePage<CC181_4>},          {"CC181_5", &MakePage<CC181_5>},
+    {"CC181_6", &MakePage<CC181_6>},          {"CC181_7", &MakePage<CC181_7>},
+    {"CC181_9", &MakePage<CC181_9>},          {"CC181_10_1", &MakePage<CC181_10_1>},
+    {"CC181_10_2", &MakePage<CC181_10_2>},    {"CC181_11", &MakePage<CC181_11>},
+};
+
+}  // namespace
+
 std::unique_ptr<IPage> MakeCarCampaignPage(const PageClassRow& row, CLocalShared& shared) {
-    const std::string_view name = row.name;
-    if (name == "CC181_1_0") {
-        return std::make_unique<CC181_1_0>(row, shared);
-    }
-    if (name == "CC181_1_1") {
-        return std::make_unique<CC181_1_1>(row, shared);
-    }
-    if (name == "CC181_1_2") {
-        return std::make_unique<CC181_1_2>(row, shared);
-    }
-    if (name == "CC181_2") {
-        return std::make_unique<CC181_2>(row, shared);
-    }
-    if (name == "CC181_3_1" || name == "CC181_3_2") {
-        return std::make_unique<CC181_3>(row, shared, name == "CC181_3_2");
-    }
-    if (name == "CC181_4") {
-        return std::make_unique<CC181_4>(row, shared);
-    }
-    if (name == "CC181_5") {
-        return std::make_unique<CC181_5>(row, shared);
-    }
-    if (name == "CC181_6") {
-        return std::make_unique<CC181_6>(row, shared);
-    }
-    if (name == "CC181_7") {
-        return std::make_unique<CC181_7>(row, shared);
-    }
-    if (name == "CC181_9") {
-        return std::make_unique<CC181_9>(row, shared);
-    }
-    if (name == "CC181_10_1") {
-        return std::make_unique<CC181_10_1>(row, shared);
-    }
-    if (name == "CC181_10_2") {
-        return std::make_unique<CC181_10_2>(row, shared);
-    }
-    if (name == "CC181_11") {
-        return std::make_unique<CC181_11>(row, shared);
-    }
-    return nullptr;
+    return MakeNamedPage(kCampaignPages, row, shared);
 }
 
 }  // namespace tlayout

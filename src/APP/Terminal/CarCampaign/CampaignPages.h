@@ -72,6 +72,8 @@ protected:
 
     void sendLoadCampaign();
 
+    /// Every campaign page stands on the campaign's background; a page with more to do when it opens shows it too.
+    void onInitImpl() override { showCampaignBackground(); }
     /// A still picture is rendered again for its first frames: the car made anew for it may not be in the menu
     /// scene at the first render.
     void onPreCtrl() override;
@@ -88,77 +90,13 @@ public:
     using CCampaignPage::CCampaignPage;
 
 private:
-    void onInitImpl() override;
-    bool onWaitImpl() override;
-    int onCtrlImpl(int reason) override;
-    void onPressImpl() override;
-    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
-    CTLayoutSelectEventInOut& m_buttons = widgetAt<CTLayoutSelectEventInOut>(2);
-};
-
-/// kPageCarCampaignEntry: the campaign's period and its days left. Before the start every press returns to the top
-/// menu.
-class CC181_1_1 final : public CCampaignPage {
-public:
-    using CCampaignPage::CCampaignPage;
-    bool isClosed() const { return m_bClosed != 0; }
-
-private:
-    void onInitImpl() override;
-    bool onWaitImpl() override;
-    int onCtrlImpl(int reason) override;
-    void onPressImpl() override;
     CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
     CTLayoutSelectEventInOut& m_buttons = widgetAt<CTLayoutSelectEventInOut>(2);
 
-    int m_bClosed = 0;  ///< The campaign has not begun.
-};
-
-/// kPageCarCampaignAccept: the entry, yes or no; yes sends the acceptance.
-class CC181_1_2 final : public CCampaignPage {
-public:
-    using CCampaignPage::CCampaignPage;
-
-private:
     void onInitImpl() override;
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
-    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
-    CTLayoutSelectEventInOut& m_buttons = widgetAt<CTLayoutSelectEventInOut>(2);
-};
-
-/// kPageCarCampaignEnd: the campaign's end, with the pieces collected.
-class CC181_2 final : public CCampaignPage {
-public:
-    using CCampaignPage::CCampaignPage;
-
-private:
-    void onInitImpl() override;
-    bool onWaitImpl() override;
-    int onCtrlImpl(int reason) override;
-    void onPressImpl() override;
-    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(0);
-};
-
-/// kPageCarCampaignChoice (no lottery left: the lottery's button is locked) and kPageCarCampaignConfirm: the pieces
-/// held and the lotteries left.
-class CC181_3 final : public CCampaignPage {
-public:
-    CC181_3(const PageClassRow& row, CLocalShared& shared, bool lotteriesLeft)
-        : CCampaignPage(row, shared), m_bLotteriesLeft(lotteriesLeft) {}
-    std::uint32_t getPieceBits() const { return m_uiPieceBits; }
-
-private:
-    void onInitImpl() override;
-    bool onWaitImpl() override;
-    int onCtrlImpl(int reason) override;
-    void onPressImpl() override;
-    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
-    CTLayoutSelectEventInOut& m_buttons = widgetAt<CTLayoutSelectEventInOut>(2);
-
-    const bool m_bLotteriesLeft;
-    std::uint32_t m_uiPieceBits = 0;
 };
 
 /// kPageCarCampaignLottery: the scratch lottery. A pick is saved before it is revealed; the page comes back from the
@@ -178,12 +116,13 @@ public:
     void setDraw(campaign::Draw draw) { m_draw = std::move(draw); }
 
 private:
+    CTLayoutSelectEventInOut& m_selector = widgetAt<CTLayoutSelectEventInOut>(1);
+    CTLayoutSelectEventInOut& m_buttons = widgetAt<CTLayoutSelectEventInOut>(2);
+
     void onInitImpl() override;
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
-    CTLayoutSelectEventInOut& m_selector = widgetAt<CTLayoutSelectEventInOut>(1);
-    CTLayoutSelectEventInOut& m_buttons = widgetAt<CTLayoutSelectEventInOut>(2);
 
     void showScratch(campaign::ScratchDisplay display);
     bool isFinalWin() const { return m_bFinalPiece != 0 && m_bWon != 0; }
@@ -203,11 +142,12 @@ public:
     using CCampaignPage::CCampaignPage;
 
 private:
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
+
     void onInitImpl() override;
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
-    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
     void goOn();
 
     std::uint32_t m_uiHeldBits = 0;
@@ -221,11 +161,11 @@ public:
     using CCampaignPage::CCampaignPage;
 
 private:
-    void onInitImpl() override;
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
+
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
-    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
     void goOn();
 };
 
@@ -238,12 +178,13 @@ public:
     int getSelectedColour() const { return m_niSelected; }
 
 private:
+    CTLayoutSelectEventInOut& m_selector = widgetAt<CTLayoutSelectEventInOut>(1);
+
     void onInitImpl() override;
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
     void onPreCtrl() override;
-    CTLayoutSelectEventInOut& m_selector = widgetAt<CTLayoutSelectEventInOut>(1);
     void readColours();
     void showColourName();
 
@@ -261,6 +202,8 @@ public:
     void setInputName(const std::string& list) { m_name.setInputName(list); }
 
 private:
+    CTLayoutSelectEventInOut& m_keyboard = widgetAt<CTLayoutSelectEventInOut>(1);
+
     void onInitImpl() override;
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
@@ -269,49 +212,10 @@ private:
     void onTermImpl() override;
     void onPreCtrl() override;
     int onPrev() override;
-    CTLayoutSelectEventInOut& m_keyboard = widgetAt<CTLayoutSelectEventInOut>(1);
     void fillCreationRecord();
     void sendCreateCar();
 
     CNameEntry m_name;
-};
-
-/// kPageCarCampaignPlayerInfo: the new car's papers; then the player's data are loaded again.
-class CC181_10_1 final : public CCampaignPage {
-public:
-    using CCampaignPage::CCampaignPage;
-
-private:
-    void onInitImpl() override;
-    bool onWaitImpl() override;
-    int onCtrlImpl(int reason) override;
-    CTLayoutBasic& m_window = widgetAt(0);
-};
-
-/// kPageCarCampaignCarInfo: the new car turning, before the visit ends.
-class CC181_10_2 final : public CCampaignPage {
-public:
-    using CCampaignPage::CCampaignPage;
-
-private:
-    void onInitImpl() override;
-    bool onWaitImpl() override;
-    int onCtrlImpl(int reason) override;
-    CTLayoutBasic& m_window = widgetAt(0);
-};
-
-/// kPageCarCampaignResult: the end window with the campaign car.
-class CC181_11 final : public CCampaignPage {
-public:
-    using CCampaignPage::CCampaignPage;
-
-private:
-    void onInitImpl() override;
-    bool onWaitImpl() override;
-    int onCtrlImpl(int reason) override;
-    void onPressImpl() override;
-    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(0);
-    void leave();
 };
 
 /// The page of a campaign class; none for the others.

@@ -561,6 +561,14 @@ bool CPageBase::isMCEventEnable() const {
     return m_bCtrlRun && m_niTransEventIdx == EventIdxInit && !m_vecpLayoutEventInOut.empty();
 }
 
+int CPageBase::takeDecidedButton(CTLayoutSelectEventInOut& layout) {
+    const int button = layout.takeSelectedId();
+    if (button != 0) {
+        playTerminalSe(kToneDecide);
+    }
+    return button;
+}
+
 int CPageBase::getButtonEventIdx(CTLayoutSelectEventInOut& buttons) {
     if (buttons.takeSelectedId() == BtnIDPrev) {
         if (m_usPrevEventIdx != EventIdxInit) {

@@ -109,6 +109,8 @@ public:
     /// Every event layout has its events off.
     bool isAllEventStateDisable() const;
     std::uint16_t getTimeoutCount() const { return m_usTimeoutCount; }
+    /// The button of `layout` that the player has just pressed, sounded with the decide tone; 0 when none was.
+    int takeDecidedButton(CTLayoutSelectEventInOut& layout);
     /// The back or finish event of the common button just pressed.
     int getButtonEventIdx(CTLayoutSelectEventInOut& buttons);
     /// Gives a caption of the page text table a new text. A movie prints a key's text once, so the page's movies print
