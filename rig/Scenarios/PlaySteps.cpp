@@ -28,6 +28,8 @@ constexpr const char* kTimeAttackFlowScript =
 constexpr std::chrono::seconds kPurchasePatience{240};
 constexpr std::chrono::seconds kRacePatience{900};
 constexpr std::chrono::milliseconds kPressLength{150};
+constexpr int kPressFrames = 9;  ///< Of the game's that a press is held at least: kPressLength at 60 Hz.
+constexpr std::chrono::milliseconds kHoldLook{2};    ///< Between two looks at the frames of a press.
 constexpr float kCountDownPhotographSeconds = 2.0f;  ///< Left of the count-down.
 constexpr float kRunPhotographSeconds = 25.0f;       ///< Into the race.
 constexpr int kResultEntranceFrames = 90;            ///< The result's movie has come in.
@@ -88,16 +90,36 @@ void InsertGameCoins(Cabinet& drive) {
     }
 }
 
+namespace {
+
+/// Holds the axis at `value` for a player's press, and on a probed cabinet also until the game has begun kPressFrames
+/// frames with it: on a busy machine a frame can take longer than the press, and a press that begins and ends between
+/// two of the game's looks at its controls is never seen.
+void HoldAxis(Cabinet& drive, Sys::Device::AnalogInput axis, double value) {
+    drive.Attend();
+    int frame = drive.Report().frame;
+    int framesHeld = 0;
+    const auto pressEnd = std::chrono::steady_clock::now() + drive.InFrames(kPressLength);
+    drive.Hardware().Io()->Move(axis, value);
+    while (std::chrono::steady_clock::now() < pressEnd ||
+           (framesHeld < kPressFrames && drive.IsProbed() && drive.IsOn())) {
+        std::this_thread::sleep_for(kHoldLook);
+        drive.Attend();
+        // The count starts again with a game that was started again.
+        framesHeld += drive.Report().frame > frame ? drive.Report().frame - frame : 0;
+        frame = drive.Report().frame;
+    }
+    drive.Hardware().Io()->Move(axis, 0.0);
+}
+
+}  // namespace
+
 void PressAccelerator(Cabinet& drive) {
-    drive.Hardware().Io()->Move(Sys::Device::kAnalogAccel, 1.0);
-    std::this_thread::sleep_for(drive.InFrames(kPressLength));
-    drive.Hardware().Io()->Move(Sys::Device::kAnalogAccel, 0.0);
+    HoldAxis(drive, Sys::Device::kAnalogAccel, 1.0);
 }
 
 void TurnWheel(Cabinet& drive, double side) {
-    drive.Hardware().Io()->Move(Sys::Device::kAnalogWheel, side);
-    std::this_thread::sleep_for(drive.InFrames(kPressLength));
-    drive.Hardware().Io()->Move(Sys::Device::kAnalogWheel, 0.0);
+    HoldAxis(drive, Sys::Device::kAnalogWheel, side);
 }
 
 bool Impatience::IsTimeToPress() {

@@ -102,6 +102,9 @@ public:
 
     // For a probed cabinet.
 
+    /// Whether the game runs with the probe, which reports its frames; not so once it has been asked to end.
+    bool IsProbed() const { return m_probe >= 0; }
+
     const ProbeReport& Report() const { return m_report; }
     std::string CurrentScreen() const { return m_report.screen.data(); }
     bool HasShown(const std::string& screen) const { return m_shownScreens.contains(screen); }
