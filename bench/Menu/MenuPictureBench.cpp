@@ -7,6 +7,9 @@
 // menu_fps is the lowest picture rate of those screens: a screen counts its seconds in frames, so one that falls
 // below the display's rate runs its timers slow. menu_raster_cpu_ms is the highest raster CPU time of a picture of
 // theirs, which a loaded machine leaves as it is.
+//
+// With MENU_PICTURES naming a folder, the walk through the menus photographs each screen too, and the photographs of
+// the whole road are saved there.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -57,6 +60,8 @@ struct Figures {
 
 /// The first half of the time-attack scenario's play: a new card, a new car, a race, and the game over.
 void PlayTheRoad(const std::filesystem::path& directory, const std::filesystem::path& log) {
+    const rig::MenuPictures pictures =
+        std::getenv("MENU_PICTURES") != nullptr ? rig::MenuPictures::Taken : rig::MenuPictures::None;
     {
         rig::Shop shop(directory / "shop");
         rig::Visit visit(shop, directory / "shots");
@@ -76,14 +81,20 @@ void PlayTheRoad(const std::filesystem::path& directory, const std::filesystem::
         rig::ChooseAtTheWheel(visit, drive, "ModeSelect", kTimeAttackTurns, "time-attack");
         rig::WalkMenus(
             visit, drive, "the time-attack race", [&] { return drive.Report().mode == Mode::kModeTimeAttackRace; },
-            kMenuPatience, rig::MenuPlayer::Presses, rig::MenuPictures::None);
+            kMenuPatience, rig::MenuPlayer::Presses, pictures);
         rig::DriveRace(visit, drive);
         rig::CloseResult(visit, drive);
         rig::WalkMenus(
             visit, drive, "the game over", [&] { return drive.Report().mode == Mode::kModeAttract; }, kMenuPatience,
-            rig::MenuPlayer::LeavesAlone, rig::MenuPictures::None);
+            rig::MenuPlayer::LeavesAlone, pictures);
         drive.AskToEnd();
         shop.WaitFor("the drive to end", [&] { return !drive.IsOn(); });
+    }
+    if (const char* folder = std::getenv("MENU_PICTURES")) {
+        std::filesystem::create_directories(folder);
+        std::filesystem::copy(
+            directory / "shots", folder,
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     }
 }
 

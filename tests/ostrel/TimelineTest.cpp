@@ -142,6 +142,18 @@ TEST_F(Timeline, ClipEventsComeInOrder) {
     EXPECT_EQ(player.update(), "unload to-the-end root-3");
 }
 
+TEST_F(Timeline, ScriptsQueuedEveryFrameRunInOrderWithoutNewMemory) {
+    const ui32 clip = movie.sprite({.frames = {{say("child-1")}, {say("child-2")}}});
+    const auto place = movie.place({.character = clip}, {{ClipEvent::EnterFrame, "'enter' Trace"}});
+    start({.frames = {{say("root-1"), place}, {say("root-2")}}});
+    EXPECT_EQ(player.update(3), "root-1 child-1 enter child-2 root-2 enter child-1 root-1");
+    const long before = TestPlayer::allocations();
+    for (int frame = 0; frame < 50; ++frame) {
+        EXPECT_EQ(player.update(2), "enter child-2 root-2 enter child-1 root-1");
+    }
+    EXPECT_EQ(TestPlayer::allocations(), before);
+}
+
 TEST_F(Timeline, AWalkReachesEveryObjectWhenOneRemovesItself) {
     const ui32 plain = movie.sprite({.frames = {{}, {say("older")}}});
     const auto leave = chunk(ChunkFrameContentDoAction{movie.action("$this RemoveSprite"), 1});

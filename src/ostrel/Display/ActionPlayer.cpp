@@ -1,5 +1,8 @@
 #include "ostrel/Display/ActionPlayer.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "ostrel/Context.h"
 #include "ostrel/Display/Sprite.h"
 #include "ostrel/Script/VM.h"
@@ -65,6 +68,13 @@ private:
     Ptr<LoadListener> m_loader;
 };
 
+/// Every kind of action is made in a block of this size, so that any freed block serves the next action of any kind.
+constexpr size_type kActionBlock = std::max({sizeof(MovieAction), sizeof(EventAction), sizeof(LoadInitAction)});
+constexpr size_type kActionAlignment = std::max({alignof(MovieAction), alignof(EventAction), alignof(LoadInitAction)});
+static_assert(kActionAlignment <= alignof(std::max_align_t), "the embedder's blocks are aligned as malloc's are");
+/// Blocks kept beyond this many are given back: a burst of scripts does not hold its memory for ever.
+constexpr size_type kMostFreeBlocks = 256;
+
 /// The sprite whose variables and timeline an object's actions use, or null.
 Sprite* sprite_for_actions(DisplayObject& object) {
     if (object.type() != TYPE_BUTTON) {
@@ -101,17 +111,42 @@ ActionPlayer::ActionPlayer(Context& context) : m_context(&context), m_ran_once(&
 ActionPlayer::~ActionPlayer() {
     for (Queue* queue : {&m_main, &m_deferred}) {
         while (Action* action = queue->pop()) {
-            dispose(*m_context, action);
+            recycle(action);
         }
+    }
+    const abstract::Alloc& alloc = *m_context;
+    while (FreeBlock* block = m_free) {
+        m_free = block->next;
+        alloc.free(block);
     }
 }
 
 template <class T, class... Args>
 void ActionPlayer::add(Queue& queue, Args&&... args) {
+    static_assert(sizeof(T) <= kActionBlock && sizeof(FreeBlock) <= kActionBlock);
     // Once the scripts are stopped nothing more is queued, which ends frames that jump to each other for ever.
-    if (m_context->vm().spend(sizeof(T))) {
-        queue.push(create<T>(*m_context, std::forward<Args>(args)...));
+    if (!m_context->vm().spend(sizeof(T))) {
+        return;
     }
+    void* block = m_free;
+    if (block != nullptr) {
+        m_free = m_free->next;
+        --m_free_count;
+    } else {
+        block = allocate(*m_context, kActionBlock);
+    }
+    queue.push(new (block) T(std::forward<Args>(args)...));
+}
+
+void ActionPlayer::recycle(Action* action) {
+    void* const block = dynamic_cast<void*>(action);
+    action->~Action();
+    if (m_free_count == kMostFreeBlocks) {
+        static_cast<const abstract::Alloc&>(*m_context).free(block);
+        return;
+    }
+    m_free = new (block) FreeBlock{m_free};
+    ++m_free_count;
 }
 
 void ActionPlayer::add_movie_action(Resource& resource, ui32 action, DisplayObject& target, bool force) {
@@ -149,7 +184,7 @@ void ActionPlayer::run() {
     }
     while (Action* action = m_main.pop()) {
         action->execute(*this);
-        dispose(*m_context, action);
+        recycle(action);
     }
 }
 

@@ -51,11 +51,21 @@ private:
 
     template <class T, class... Args>
     void add(Queue& queue, Args&&... args);
+    /// Ends a run or dropped action and keeps its block for the next one: a movie queues its frame scripts and events
+    /// anew every frame, and so needs no new memory once it has run a frame or two.
+    void recycle(Action* action);
+
+    /// A block that any kind of action fits in, kept for reuse.
+    struct FreeBlock {
+        FreeBlock* next;
+    };
 
     Context* m_context;
     Queue m_main;
     Queue m_deferred;
     RanOnce m_ran_once;
+    FreeBlock* m_free = nullptr;
+    size_type m_free_count = 0;
 };
 
 }  // namespace ostrel

@@ -7,9 +7,11 @@ namespace ostrel::test {
 namespace {
 
 thread_local long t_live_blocks = 0;
+thread_local long t_allocations = 0;
 
 void* counted_alloc(size_type bytes) {
     ++t_live_blocks;
+    ++t_allocations;
     return std::malloc(bytes);
 }
 
@@ -83,6 +85,10 @@ TestPlayer::~TestPlayer() {
 
 long TestPlayer::live_blocks() {
     return t_live_blocks;
+}
+
+long TestPlayer::allocations() {
+    return t_allocations;
 }
 
 Content* TestPlayer::add(common::Bytes movie) {

@@ -92,6 +92,8 @@ public:
     VM& vm() const { return m_context->vm(); }
     /// Blocks that this thread's players hold.
     static long live_blocks();
+    /// Blocks that this thread's players have asked for, ever.
+    static long allocations();
 
     /// A listed content, or null; the player keeps the bytes.
     Content* add(common::Bytes movie);

@@ -205,6 +205,7 @@ void RaceLayoutMeter::Create() {
     m_Flash.Create();
     m_Flash.SetUpdateEnable(true);
     m_Flash.SetDrawEnable(false);
+    m_pLentTo = nullptr;
     m_bShow = 0;
     g_viewChanged = 0;
     rk::SMeterInfo meter;
@@ -214,8 +215,10 @@ void RaceLayoutMeter::Create() {
 }
 
 void RaceLayoutMeter::RegisterFunctions() {
-    if (ostrel::Content* content = m_Flash.GetContent()) {
+    ostrel::Content* const content = m_Flash.GetContent();
+    if (content != nullptr && content != m_pLentTo) {
         content->set_object("ostrel", kMeterFunctions);
+        m_pLentTo = content;
     }
 }
 

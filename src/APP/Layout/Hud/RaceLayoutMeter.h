@@ -15,7 +15,7 @@ public:
 
     /// The meter stays invisible until the race starts.
     void Create();
-    /// Lends the movie its functions again, then steps it.
+    /// Lends the movie its functions once it is made, then steps it.
     void UpdateFlash();
     /// Shows the meter from the first frame of the count-down or the run.
     void Update();
@@ -31,6 +31,9 @@ private:
     void RegisterFunctions();
 
     int m_bShow = 0;
+    /// The movie that holds the functions; a new one is lent them anew. Kept once lent: the object that holds them
+    /// costs memory each time that it is made.
+    const ostrel::Content* m_pLentTo = nullptr;
 };
 
 class RaceLayoutGearShift : public RaceLayoutFrame {

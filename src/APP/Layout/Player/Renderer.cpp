@@ -550,8 +550,18 @@ void Renderer::Flush() {
 void Renderer::draw_dynamic_text(const char* name, const ostrel::FontResource&, const char* text,
                                  const ostrel::TextFormat& format, const ostrel::Matrix& matrix,
                                  const ostrel::ColorTransform& transform) {
-    const std::string key(StripMarkup(text != nullptr ? text : ""));
-    const char* const shown = ResolveText(key.c_str());
+    // A text with markup has its words copied out; one without is shown as it stands.
+    const char* const whole = text != nullptr ? text : "";
+    const std::string_view words = StripMarkup(whole);
+    std::array<char, kMostStrippedBytes + 1> stripped;
+    const char* key = whole;
+    if (words.data() != whole || words.size() != std::char_traits<char>::length(whole)) {
+        const std::size_t bytes = std::min(words.size(), kMostStrippedBytes);
+        words.copy(stripped.data(), bytes);
+        stripped[bytes] = '\0';
+        key = stripped.data();
+    }
+    const char* const shown = ResolveText(key);
 
     const TextScope scope(GetBlend(), matrix, transform);
     Font::SetFont(GetDynamicTextFont(name, format.size, Instance::of(m_pContent)));

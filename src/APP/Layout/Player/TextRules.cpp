@@ -108,7 +108,7 @@ int GetBaseLine(int size) {
 }
 
 std::string_view StripMarkup(std::string_view text) {
-    constexpr size_t kMaxBytes = 511;
+    constexpr size_t kMaxBytes = kMostStrippedBytes;
 
     const size_t first = text.starts_with('<') ? text.find('>') : text.npos;
     const size_t second = first != text.npos ? text.find('>', first + 1) : text.npos;
