@@ -1,3 +1,4 @@
+#include <arpa/inet.h>
 #include <openssl/ssl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -7,6 +8,7 @@
 #include <boost/asio/ssl.hpp>
 #include <deque>
 #include <fstream>
+#include <set>
 
 #include "rig/Host/Process.h"
 #include "rig/Network/MalformedRequests.h"
@@ -22,6 +24,69 @@ using testing::EndsWith;
 using testing::HasSubstr;
 using testing::Not;
 using testing::StartsWith;
+
+/// A link whose every byte takes `delay` each way: a cabinet's far end, between a port of its own on 127.0.0.1 and
+/// the server, which sees the connections come from `source`.
+class DelayedLink {
+public:
+    DelayedLink(const char* source, uint16_t serverPort, std::chrono::milliseconds delay)
+        : m_listener(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)), m_delay(delay) {
+        sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+        socklen_t size = sizeof(address);
+        EXPECT_EQ(::bind(m_listener.Descriptor(), reinterpret_cast<sockaddr*>(&address), size), 0);
+        EXPECT_EQ(::listen(m_listener.Descriptor(), SOMAXCONN), 0);
+        ::getsockname(m_listener.Descriptor(), reinterpret_cast<sockaddr*>(&address), &size);
+        m_port = ntohs(address.sin_port);
+        m_thread = std::jthread([this, source = std::string(source), serverPort](std::stop_token stop) {
+            for (int near; (near = ::accept(m_listener.Descriptor(), nullptr, nullptr)) >= 0;) {
+                auto nearEnd = std::make_shared<RawSocket>(near);
+                std::shared_ptr<RawSocket> farEnd = RawSocket::ConnectFrom(source.c_str(), serverPort);
+                m_pumps.emplace_back([this, nearEnd, farEnd](std::stop_token stop) { Pump(*nearEnd, *farEnd, stop); });
+                m_pumps.emplace_back([this, nearEnd, farEnd](std::stop_token stop) { Pump(*farEnd, *nearEnd, stop); });
+            }
+            (void)stop;
+        });
+    }
+    ~DelayedLink() {
+        ::shutdown(m_listener.Descriptor(), SHUT_RDWR);
+        m_thread.join();
+        m_pumps.clear();
+    }
+
+    uint16_t GetPort() const { return m_port; }
+
+private:
+    /// What comes in at `from` goes out at `to` once it has been on its way for the delay.
+    void Pump(const RawSocket& from, const RawSocket& to, const std::stop_token& stop) const {
+        constexpr auto kLook = 10ms;
+        std::deque<std::pair<std::chrono::steady_clock::time_point, std::string>> onTheWay;
+        bool isOpen = true;
+        while (!stop.stop_requested() && (isOpen || !onTheWay.empty())) {
+            pollfd incoming{.fd = from.Descriptor(), .events = POLLIN, .revents = 0};
+            if (isOpen && ::poll(&incoming, 1, std::chrono::milliseconds(kLook).count()) > 0) {
+                const std::string bytes = from.ReadWhatIsThere();
+                if (bytes.empty()) {
+                    isOpen = false;
+                } else {
+                    onTheWay.emplace_back(std::chrono::steady_clock::now() + m_delay, bytes);
+                }
+            } else if (!isOpen) {
+                std::this_thread::sleep_for(kLook);
+            }
+            while (!onTheWay.empty() && onTheWay.front().first <= std::chrono::steady_clock::now()) {
+                to.Send(onTheWay.front().second);
+                onTheWay.pop_front();
+            }
+        }
+        ::shutdown(to.Descriptor(), SHUT_WR);
+    }
+
+    RawSocket m_listener;
+    std::chrono::milliseconds m_delay;
+    uint16_t m_port = 0;
+    std::vector<std::jthread> m_pumps;  ///< Before the thread that starts them, which goes first.
+    std::jthread m_thread;
+};
 
 class HttpServer : public HttpFixture {
 protected:
@@ -85,6 +150,34 @@ protected:
         char* bytes = nullptr;
         const long size = BIO_get_mem_data(output, &bytes);
         return std::string(bytes, static_cast<size_t>(size));
+    }
+
+    /// A client's TLS over a connection of its own, with the run's cabinet certificate or none.
+    static std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> ClientTls(bool showsCertificate) {
+        std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> context(SSL_CTX_new(TLS_client_method()), SSL_CTX_free);
+        if (showsCertificate) {
+            EXPECT_EQ(SSL_CTX_use_certificate_chain_file(context.get(), kCabinetIdentity.certificateFile.c_str()), 1);
+            EXPECT_EQ(SSL_CTX_use_PrivateKey_file(context.get(), kCabinetIdentity.keyFile.c_str(), SSL_FILETYPE_PEM),
+                      1);
+        }
+        return context;
+    }
+
+    /// The threads of this process, by id.
+    static std::set<pid_t> Threads() {
+        std::set<pid_t> threads;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+            threads.insert(static_cast<pid_t>(std::stol(entry.path().filename())));
+        }
+        return threads;
+    }
+
+    /// The processor time that a thread of this process has had.
+    static std::chrono::nanoseconds ThreadTime(pid_t thread) {
+        std::ifstream schedule("/proc/self/task/" + std::to_string(thread) + "/schedstat");
+        long long onProcessor = 0;
+        schedule >> onProcessor;
+        return std::chrono::nanoseconds(onProcessor);
     }
 
     /// The output of a shell command, followed by "exit" and its status.
@@ -344,36 +437,173 @@ TEST_F(HttpServer, HandshakesThatStallKeepNoCabinetsHandshakeWaiting) {
 }
 
 TEST_F(HttpServer, AddressesWhoseHandshakesStalledWaitBehindACabinetsHandshake) {
-    constexpr size_t kHandshakes = 2;
-    constexpr size_t kAddresses = 16;
-    constexpr auto kGrace = 600ms;
-    StartCabinetServer({.transferTimeout = 120s,
-                        .idleTimeout = 120s,
-                        .headTimeout = 120s,
-                        .handshakes = kHandshakes,
-                        .handshakeGrace = kGrace});
-    // Each address of a host keeps one whole first flight that goes no further in line, so that no address has more
-    // waiting than a cabinet's: only what their handshakes have taken before tells them apart.
-    const auto stall = [&](std::vector<std::unique_ptr<RawSocket>>& stalled) {
-        for (size_t i = 0; i < kAddresses; ++i) {
-            const std::string source = "127.0.6." + std::to_string(i + 1);
+    constexpr size_t kAddresses = 8;
+    // So small a share of the thread that the strangers' handshakes wait in line for it, one after the other.
+    StartCabinetServer(
+        {.transferTimeout = 120s, .idleTimeout = 120s, .headTimeout = 2s, .strangerHandshakeShare = 0.01});
+    // Whole first flights that go no further, from each address of a host: only what their handshakes have held
+    // before tells them from a cabinet's.
+    const auto stall = [&](std::vector<std::unique_ptr<RawSocket>>& stalled, size_t perAddress) {
+        for (size_t i = 0; i < kAddresses * perAddress; ++i) {
+            const std::string source = "127.0.6." + std::to_string(i % kAddresses + 1);
             stalled.push_back(RawSocket::ConnectFrom(source.c_str(), m_server->GetPort()));
             stalled.back()->Send(ClientHello());
         }
     };
     std::vector<std::unique_ptr<RawSocket>> before;
-    stall(before);
-    for (size_t i = 0; i + kHandshakes < kAddresses; ++i) {
-        EXPECT_EQ(before[i]->ReadToEnd().find("HTTP/"), std::string::npos);  // Given up once overdue.
+    stall(before, 1);
+    for (const auto& socket : before) {
+        EXPECT_EQ(socket->ReadToEnd().find("HTTP/"), std::string::npos);  // Given up at the head time-out.
     }
     std::vector<std::unique_ptr<RawSocket>> again;
-    stall(again);
-    std::this_thread::sleep_for(100ms);
-    // Behind all of them in turn it would wait for kAddresses / kHandshakes graces; ahead of them, one at most.
+    stall(again, 4);
+    std::this_thread::sleep_for(20ms);
     Client cabinet = CabinetClient();
-    const auto begun = std::chrono::steady_clock::now();
     ASSERT_EQ(Fetch(cabinet, "POST", Url("https"), "cabinet", {}, 30), kOk);
-    EXPECT_LT(std::chrono::steady_clock::now() - begun, kAddresses / kHandshakes * kGrace / 2);
+    // A handshake that has begun has been sent the server's first flight.
+    const auto waiting =
+        std::ranges::count_if(again, [](const auto& socket) { return socket->ReadWhatIsThere().empty(); });
+    EXPECT_GT(waiting, 0) << "the cabinet's handshake waited behind all of those whose handshakes had stalled";
+    m_server->Stop();
+}
+
+TEST_F(HttpServer, ACabinetsAddressGoesBeforeAHostWithAnAddressForEachConnection) {
+    constexpr int kAddresses = 253;
+    StartCabinetServer(
+        {.transferTimeout = 120s, .idleTimeout = 120s, .headTimeout = 120s, .strangerHandshakeShare = 0.002});
+    Client cabinet = CabinetClient();
+    ASSERT_EQ(Fetch(cabinet, "POST", Url("https"), "before"), kOk);
+    // One first flight from each address, as a cabinet's new connection comes, all but a few of them waiting in line
+    // for the strangers' share of the thread.
+    std::vector<std::unique_ptr<RawSocket>> strangers;
+    for (int i = 0; i < kAddresses; ++i) {
+        const std::string source = "127.0.11." + std::to_string(i + 1);
+        strangers.push_back(RawSocket::ConnectFrom(source.c_str(), m_server->GetPort()));
+        strangers.back()->Send(ClientHello());
+    }
+    std::this_thread::sleep_for(100ms);
+    Client again = CabinetClient();  // A new connection and handshake.
+    ASSERT_EQ(Fetch(again, "POST", Url("https"), "again", {}, 30), kOk);
+    const auto waiting =
+        std::ranges::count_if(strangers, [](const auto& socket) { return socket->ReadWhatIsThere().empty(); });
+    EXPECT_GT(waiting, kAddresses / 2) << "the cabinet waited in line with the strangers";
+    m_server->Stop();
+}
+
+TEST_F(HttpServer, AFloodOfHandshakesTakesNoMoreThanTheStrangersShareOfTheThread) {
+    constexpr double kShare = 0.1;
+    const std::set<pid_t> before = Threads();
+    StartCabinetServer({.strangerHandshakeShare = kShare});
+    std::set<pid_t> started = Threads();
+    std::erase_if(started, [&](pid_t thread) { return before.contains(thread); });
+    ASSERT_EQ(started.size(), 1u);
+    const pid_t serverThread = *started.begin();
+
+    Client cabinet = CabinetClient();
+    ASSERT_EQ(Fetch(cabinet, "POST", Url("https"), "before"), kOk);
+    // Whole handshakes without a certificate, as fast as the server goes through them, from addresses of their own.
+    constexpr int kFlooders = 4;
+    std::atomic<long> handshakes = 0;
+    std::vector<std::jthread> flooders;
+    const auto tls = ClientTls(false);
+    for (int flooder = 0; flooder < kFlooders; ++flooder) {
+        flooders.emplace_back([&, flooder](std::stop_token stop) {
+            const std::string source = "127.0.10." + std::to_string(flooder + 1);
+            while (!stop.stop_requested()) {
+                const std::unique_ptr<RawSocket> socket = RawSocket::ConnectFrom(source.c_str(), m_server->GetPort());
+                const std::unique_ptr<SSL, decltype(&SSL_free)> connection(SSL_new(tls.get()), SSL_free);
+                SSL_set_fd(connection.get(), socket->Descriptor());
+                SSL_connect(connection.get());
+                ++handshakes;
+            }
+        });
+    }
+    std::this_thread::sleep_for(300ms);  // For the burst that the strangers may take after a quiet while.
+    const auto start = std::chrono::steady_clock::now();
+    const std::chrono::nanoseconds spentBefore = ThreadTime(serverThread);
+    const long handshakesBefore = handshakes;
+    for (int request = 0; request < 20; ++request) {
+        Client fresh = CabinetClient();
+        ASSERT_EQ(Fetch(fresh, "POST", Url("https"), "during"), kOk);
+        ASSERT_EQ(Fetch(cabinet, "POST", Url("https"), "kept"), kOk);
+        std::this_thread::sleep_for(100ms);
+    }
+    const double share = std::chrono::duration<double>(ThreadTime(serverThread) - spentBefore) /
+                         std::chrono::duration<double>(std::chrono::steady_clock::now() - start);
+    flooders.clear();
+    EXPECT_GT(handshakes - handshakesBefore, 100) << "the flood went on meanwhile";
+    EXPECT_LT(share, kShare + 0.1) << "of the server's thread, with " << handshakes - handshakesBefore
+                                   << " handshakes of the flood's";
+    m_server->Stop();
+}
+
+TEST_F(HttpServer, ACabinetOnASlowLinkFinishesItsHandshakeWhileHandshakesStall) {
+    m_pHandler->handle = [](const Request& request, Reply& reply, auto completion) {
+        reply = {.status = kOk, .content = request.content};
+        completion();
+    };
+    StartCabinetServer();
+    // Whole first flights that go no further, more of them than handshakes are worked on at once, each opened again
+    // as soon as the server closes it.
+    constexpr size_t kStalled = 3 * ServerLimits{}.handshakes;
+    const std::jthread staller([&](std::stop_token stop) {
+        std::vector<std::unique_ptr<RawSocket>> stalled(kStalled);
+        while (!stop.stop_requested()) {
+            for (size_t i = 0; i < stalled.size(); ++i) {
+                pollfd closed{.fd = stalled[i] ? stalled[i]->Descriptor() : -1, .events = POLLIN, .revents = 0};
+                if (!stalled[i] || (::poll(&closed, 1, 0) > 0 && stalled[i]->ReadWhatIsThere().empty())) {
+                    const std::string source = "127.0.12." + std::to_string(i + 1);
+                    stalled[i] = RawSocket::ConnectFrom(source.c_str(), m_server->GetPort());
+                    stalled[i]->Send(ClientHello());
+                }
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+    });
+    std::this_thread::sleep_for(200ms);
+    // A round trip of more than the handshake grace, each way half of it.
+    const DelayedLink link("127.0.13.1", m_server->GetPort(), ServerLimits{}.handshakeGrace * 6 / 10);
+    Client cabinet = CabinetClient();
+    for (int request = 0; request < 2; ++request) {
+        Client again = CabinetClient();  // A handshake for each.
+        ASSERT_EQ(Fetch(again, "POST", "https://127.0.0.1:" + std::to_string(link.GetPort()) + "/", "far", {}, 30),
+                  kOk);
+        EXPECT_EQ(m_last.body.str(), "far");
+    }
+    m_server->Stop();
+}
+
+TEST_F(HttpServer, AConnectionUpgradedToTlsCountsUnderItsCertificate) {
+    namespace asio = boost::asio;
+    std::vector<RequestHandlerBase::Completion> stalled;
+    m_pHandler->handle = [&](const Request& request, Reply& reply, auto completion) {
+        reply = {.status = kOk, .content = request.clientName};
+        stalled.push_back(completion);
+    };
+    StartCabinetServer({.peerConnections = 1});
+    Client direct = CabinetClient();
+    Outcome held;
+    Begin(direct, held, "GET", Url("https"));
+    const std::jthread clientThread([this] { RunClients(); });
+    ASSERT_TRUE(WaitUntil([&] { return m_pHandler->calls == 1; }));
+
+    asio::io_context ioService;
+    TlsContext context(TlsContext::tls_client);
+    context.use_certificate_chain_file(kCabinetIdentity.certificateFile);
+    context.use_private_key_file(kCabinetIdentity.keyFile, TlsContext::pem);
+    asio::ssl::stream<asio::ip::tcp::socket> stream(ioService, context);
+    stream.next_layer().connect({asio::ip::address_v4::loopback(), m_server->GetPort()});
+    const auto converse = [](auto& channel, std::string_view request) {
+        asio::write(channel, asio::buffer(request.data(), request.size()));
+        std::string head;
+        asio::read_until(channel, asio::dynamic_buffer(head), "\r\n\r\n");
+        return head;
+    };
+    EXPECT_THAT(converse(stream.next_layer(), "OPTIONS * HTTP/1.1\r\nUpgrade: TLS/1.0\r\nConnection: Upgrade\r\n\r\n"),
+                StartsWith("HTTP/1.1 101"));
+    stream.handshake(asio::ssl::stream_base::client);
+    EXPECT_THAT(converse(stream, ""), StartsWith("HTTP/1.1 503")) << "a second connection with one certificate";
+    EXPECT_EQ(m_pHandler->calls, 1);
     m_server->Stop();
 }
 

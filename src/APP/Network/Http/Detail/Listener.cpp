@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <unordered_map>
 
 #include "APP/Network/Http/Detail/Shedding.h"
@@ -19,6 +20,11 @@ constexpr double kHandshakeTimeHalfLife = 30;  // Seconds.
 /// Below this an address's handshakes count as a cabinet's, which take milliseconds.
 constexpr std::chrono::milliseconds kHandshakeTimeStep(10);
 constexpr size_t kHandshakeTimesKept = 4096;  ///< Before those worn down to nothing are forgotten.
+/// How long an address whose handshake showed a certificate is taken for a cabinet's: a cabinet makes new
+/// connections every minute or so, and a host has no other address than its own to make them from.
+constexpr std::chrono::minutes kCabinetAddressMemory(10);
+/// What the strangers' handshakes may take of the thread at once, after a quiet while: their share of this.
+constexpr double kStrangersBudgetWindow = 0.2;  // Seconds.
 
 std::shared_ptr<TlsContext> SetUpTls(RequestHandlerBase& handler) {
     auto context = MakeServerTlsContext();
@@ -41,7 +47,10 @@ Listener::Listener(boost::asio::io_context& ioService, const Tcp::endpoint& endp
       m_pMailbox(std::make_shared<Mailbox>(ioService)),
       m_acceptor(ioService, endpoint),
       m_retryTimer(ioService),
-      m_handshakeTimer(ioService) {}
+      m_handshakeTimer(ioService),
+      m_budgetTimer(ioService),
+      m_strangersBudget{.seconds = kStrangersBudgetWindow * limits.strangerHandshakeShare,
+                        .at = std::chrono::steady_clock::now()} {}
 
 void Listener::Accept() {
     m_acceptor.async_accept(std::bind_front(&Listener::OnAccepted, shared_from_this()));
@@ -183,17 +192,39 @@ void Listener::AskForHandshake(const std::shared_ptr<ServerConnection>& connecti
     BeginWaitingHandshakes();
 }
 
-void Listener::EndHandshake(std::optional<uint32_t> address, std::chrono::steady_clock::duration took) {
+void Listener::EndTurn() {
     --m_niHandshakes;
-    if (took > std::chrono::steady_clock::duration{}) {
-        const auto now = std::chrono::steady_clock::now();
+    BeginWaitingHandshakes();
+}
+
+void Listener::ChargeHandshake(std::chrono::nanoseconds spent) {
+    const auto now = std::chrono::steady_clock::now();
+    m_strangersBudget = {.seconds = StrangersBudget(now) - std::chrono::duration<double>(spent).count(), .at = now};
+}
+
+void Listener::EndHandshake(const EndedHandshake& ended) {
+    if (ended.heldTurn) {
+        --m_niHandshakes;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (ended.showedCertificate) {
+        ChargeHandshake(-ended.spent);  // A cabinet's costs the strangers nothing.
+    }
+    if (ended.took > std::chrono::steady_clock::duration{} || ended.showedCertificate) {
         if (m_handshakeTime.size() >= kHandshakeTimesKept) {
             std::erase_if(m_handshakeTime, [&](const auto& entry) {
-                return RecentHandshakeTime(entry.first, now) < kHandshakeTimeStep;
+                return RecentHandshakeTime(entry.first, now) < kHandshakeTimeStep &&
+                       !IsCabinetAddress(entry.first, now);
             });
         }
-        const double seconds = std::chrono::duration<double>(RecentHandshakeTime(address, now) + took).count();
-        m_handshakeTime[address.value_or(0)] = {.seconds = seconds, .at = now};
+        const double seconds =
+            std::chrono::duration<double>(RecentHandshakeTime(ended.address, now) + ended.took).count();
+        HandshakeTime& time = m_handshakeTime[ended.address.value_or(0)];
+        time.seconds = seconds;
+        time.at = now;
+        if (ended.showedCertificate) {
+            time.certificateShown = now;
+        }
     }
     BeginWaitingHandshakes();
 }
@@ -209,22 +240,65 @@ std::chrono::milliseconds Listener::RecentHandshakeTime(std::optional<uint32_t> 
     return std::chrono::milliseconds(static_cast<long>(seconds * 1000));
 }
 
+bool Listener::IsCabinetAddress(std::optional<uint32_t> address, std::chrono::steady_clock::time_point now) const {
+    const auto time = m_handshakeTime.find(address.value_or(0));
+    return time != m_handshakeTime.end() && time->second.certificateShown &&
+           now - *time->second.certificateShown < kCabinetAddressMemory &&
+           RecentHandshakeTime(address, now) < kHandshakeTimeStep;
+}
+
+double Listener::StrangersBudget(std::chrono::steady_clock::time_point now) const {
+    const double since = std::chrono::duration<double>(now - m_strangersBudget.at).count();
+    const double share = m_limits.strangerHandshakeShare;
+    return std::min(kStrangersBudgetWindow * share, m_strangersBudget.seconds + since * share);
+}
+
+void Listener::AwaitStrangersBudget(std::chrono::steady_clock::time_point now) {
+    if (m_bAwaitingBudget || m_limits.strangerHandshakeShare <= 0) {
+        return;
+    }
+    m_bAwaitingBudget = true;
+    const double seconds = -StrangersBudget(now) / m_limits.strangerHandshakeShare;
+    m_budgetTimer.expires_at(
+        now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds)) +
+        std::chrono::milliseconds(1));
+    m_budgetTimer.async_wait([self = shared_from_this()](ErrorCode error) {
+        self->m_bAwaitingBudget = false;
+        if (!error) {
+            self->BeginWaitingHandshakes();
+        }
+    });
+}
+
 void Listener::BeginWaitingHandshakes() {
+    // A handshake begun may end at once, and its end would begin the next from inside this loop, once for each one
+    // in line whose peer has hung up.
+    if (m_bBeginningHandshakes) {
+        return;
+    }
+    m_bBeginningHandshakes = true;
     const auto now = std::chrono::steady_clock::now();
     while (!m_handshakeLine.empty() && m_niHandshakes < m_limits.handshakes) {
-        // The first of those from the address whose handshakes held the least time lately: a host that keeps one
-        // stalled first flight in line from each of many addresses opens no more from each than a cabinet. Of those,
-        // the one that opens the fewest: a cabinet's opens a few a second, a flood's by the hundred, and a count of
-        // those in line would hold back a cabinet with two requests at once.
+        // A cabinet's address first: a host with an address for each connection that it keeps in line would
+        // otherwise look like as many cabinets. Then the first of those from the address whose handshakes held the
+        // least time lately: a host that keeps one stalled first flight in line from each of many addresses opens
+        // no more from each than a cabinet. Of those, the one that opens the fewest: a cabinet's opens a few a second,
+        // a flood's by the hundred, and a count of those in line would hold back a cabinet with two requests at once.
         const auto next = std::ranges::min_element(m_handshakeLine, {}, [&](const auto& connection) {
             const std::optional<uint32_t> address = connection->GetClientAddress();
-            return std::pair(RecentHandshakeTime(address, now) / kHandshakeTimeStep, ArrivalsFrom(address));
+            return std::tuple(!IsCabinetAddress(address, now), RecentHandshakeTime(address, now) / kHandshakeTimeStep,
+                              ArrivalsFrom(address));
         });
         const std::shared_ptr<ServerConnection> connection = *next;
+        if (!IsCabinetAddress(connection->GetClientAddress(), now) && StrangersBudget(now) <= 0) {
+            AwaitStrangersBudget(now);  // Nor any other in line, which is a stranger's too.
+            break;
+        }
         m_handshakeLine.erase(next);
         ++m_niHandshakes;
         connection->BeginHandshake();
     }
+    m_bBeginningHandshakes = false;
     MakeRoomForHandshake();
 }
 
@@ -374,6 +448,7 @@ void Listener::Close() {
     m_acceptor.close(ignored);
     m_retryTimer.cancel();
     m_handshakeTimer.cancel();
+    m_budgetTimer.cancel();
     m_waiting.clear();
     m_handshakeLine.clear();
     m_pMailbox->Close();

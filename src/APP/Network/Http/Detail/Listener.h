@@ -33,9 +33,19 @@ public:
 
     /// Begins the connection's TLS handshake now, or once its turn has come.
     void AskForHandshake(const std::shared_ptr<ServerConnection>& connection);
-    /// One of the handshakes worked on has ended, or its connection has closed, after `took` that counts against its
-    /// address.
-    void EndHandshake(std::optional<uint32_t> address, std::chrono::steady_clock::duration took);
+    /// One of the handshakes worked on waits for its peer's answer, and lets another begin.
+    void EndTurn();
+    /// Processor time that a handshake has taken of the server's thread, until it shows a certificate.
+    void ChargeHandshake(std::chrono::nanoseconds spent);
+    struct EndedHandshake {
+        std::optional<uint32_t> address;
+        std::chrono::steady_clock::duration took;  ///< Counts against its address.
+        std::chrono::nanoseconds spent;            ///< All that it was charged.
+        bool showedCertificate = false;
+        bool heldTurn = false;  ///< Was still one of those worked on.
+    };
+    /// A handshake has ended, or its connection has closed.
+    void EndHandshake(const EndedHandshake& ended);
     /// Whether a connection that has just shown its certificate may stay, perhaps in the place of an idle one of the
     /// same peer.
     bool TakeKnown(const ServerConnection& connection);
@@ -59,6 +69,13 @@ private:
     /// The time that the handshakes of `address` have held lately, halved for each half-life since.
     std::chrono::milliseconds RecentHandshakeTime(std::optional<uint32_t> address,
                                                   std::chrono::steady_clock::time_point now) const;
+    /// Whether a handshake from `address` showed a certificate lately, and none of its others stalled since: a
+    /// cabinet's, whose handshakes begin before the others' and whatever strangers have spent.
+    bool IsCabinetAddress(std::optional<uint32_t> address, std::chrono::steady_clock::time_point now) const;
+    /// What the strangers' handshakes may still take of the thread, in seconds; below 0 while they owe.
+    double StrangersBudget(std::chrono::steady_clock::time_point now) const;
+    /// Wakes once the strangers' budget has grown back.
+    void AwaitStrangersBudget(std::chrono::steady_clock::time_point now);
     /// While handshakes wait for their turn, closes one worked on for longer than the grace, or wakes when one will
     /// have been.
     void MakeRoomForHandshake();
@@ -81,9 +98,12 @@ private:
     std::shared_ptr<Mailbox> m_pMailbox;
     Tcp::acceptor m_acceptor;
     boost::asio::steady_timer m_retryTimer;
-    boost::asio::steady_timer m_handshakeTimer;                     ///< For MakeRoomForHandshake.
+    boost::asio::steady_timer m_handshakeTimer;  ///< For MakeRoomForHandshake.
+    boost::asio::steady_timer m_budgetTimer;     ///< For AwaitStrangersBudget.
+    bool m_bAwaitingBudget = false;
     std::deque<std::shared_ptr<ServerConnection>> m_handshakeLine;  ///< For their turn, in the order they came.
     size_t m_niHandshakes = 0;                                      ///< Worked on.
+    bool m_bBeginningHandshakes = false;                            ///< In BeginWaitingHandshakes.
     std::deque<std::shared_ptr<ServerConnection>> m_waiting;        ///< For a place, in the order they asked.
     std::map<std::string, size_t> m_places;                         ///< Held, by peer; none without a place.
     size_t m_niPlaces = 0;                                          ///< Held in all.
@@ -100,8 +120,15 @@ private:
     struct HandshakeTime {
         double seconds = 0;  ///< As it was at `at`.
         std::chrono::steady_clock::time_point at;
+        std::optional<std::chrono::steady_clock::time_point> certificateShown;  ///< The last time.
     };
     std::unordered_map<uint32_t, HandshakeTime> m_handshakeTime;  ///< By address.
+    /// The strangers' budget as it was at `at`, in seconds of the thread.
+    struct Budget {
+        double seconds = 0;
+        std::chrono::steady_clock::time_point at;
+    };
+    Budget m_strangersBudget;
 };
 
 }  // namespace Sys::Http::Detail

@@ -178,23 +178,64 @@ void ServerConnection::AwaitFirstRecord() {
 
 void ServerConnection::BeginHandshake() {
     m_handshakeStart = std::chrono::steady_clock::now();
+    m_bHoldsTurn = true;
+    if (m_transport.HasPeerHungUp()) {
+        Close();  // What the server would send could not reach it, and its first flight costs a signature.
+        return;
+    }
+    // Told on the next turn of the thread: the TLS stream is in the middle of its step.
+    m_transport.OnAwaitingPeer([weak = weak_from_this(), executor = m_transport.GetSocket().get_executor()] {
+        boost::asio::post(executor, [weak] {
+            if (const auto connection = weak.lock(); connection && !connection->IsClosing()) {
+                connection->GiveUpTurn();
+            }
+        });
+    });
     m_transport.AsyncServerHandshake(m_listener.GetTlsContext(), Then(&ServerConnection::OnHandshake));
 }
 
+void ServerConnection::GiveUpTurn() {
+    if (std::exchange(m_bHoldsTurn, false)) {
+        ChargeHandshake();
+        m_listener.EndTurn();
+    }
+}
+
+void ServerConnection::ChargeHandshake() {
+    const std::chrono::nanoseconds spent = m_transport.GetTlsTime();
+    m_listener.ChargeHandshake(spent - std::exchange(m_chargedTlsTime, spent));
+}
+
 void ServerConnection::EndHandshake() {
-    // What a shop certificate's handshake took counts for nothing: a cabinet makes many, slower under a flood.
+    m_transport.OnAwaitingPeer(nullptr);
     if (const auto start = std::exchange(m_handshakeStart, std::nullopt)) {
-        m_listener.EndHandshake(m_clientAddress, IsKnown() ? std::chrono::steady_clock::duration{}
-                                                           : std::chrono::steady_clock::now() - *start);
+        ChargeHandshake();
+        // What a shop certificate's handshake took counts for nothing: a cabinet makes many, slower under a flood.
+        m_listener.EndHandshake(
+            {.address = m_clientAddress,
+             .took = IsKnown() ? std::chrono::steady_clock::duration{} : std::chrono::steady_clock::now() - *start,
+             .spent = m_chargedTlsTime,
+             .showedCertificate = IsKnown(),
+             .heldTurn = std::exchange(m_bHoldsTurn, false)});
     }
 }
 
 void ServerConnection::OnHandshake() {
     m_bInHandshake = false;
-    m_peer = m_transport.GetPeerName();
+    // Only a request that asked for TLS holds a place through a handshake; the place moves to the peer that it has
+    // now shown itself to be.
+    const bool isUpgrade = m_bHasPlace;
+    const std::string& peer = m_transport.GetPeerName();
+    if (isUpgrade) {
+        m_listener.ReleasePlace(m_peer);
+        m_listener.CountPlace(peer);
+    }
+    m_peer = peer;
     EndHandshake();
     if (IsKnown() && !m_listener.TakeKnown(*this)) {
         TurnAway();
+    } else if (isUpgrade) {
+        CallHandler();  // RFC 2817: the request that asked for it is answered after the handshake, as it came.
     } else if (!m_transport.GetInput().empty()) {
         OnRequestBytes();
     } else {
@@ -348,19 +389,12 @@ bool ServerConnection::AsksForTls() const {
            Headers::Find(m_request.headers, "Upgrade", R"(TLS(/1\.\d)?)") != m_request.headers.end();
 }
 
+/// The handshake waits for its turn as one on a connection of its own does, and its certificate counts the same.
 void ServerConnection::UpgradeToTls() {
-    // RFC 2817: the request that asked for it is answered after the handshake, in the place that it holds.
-    m_transport.AsyncServerHandshake(m_listener.GetTlsContext(), [this, self = shared_from_this()](ErrorCode error) {
-        if (error) {
-            Close();
-        } else if (m_state != State::Closed) {
-            // The place that the request holds moves to the peer that it has now shown itself to be.
-            m_listener.ReleasePlace(m_peer);
-            m_peer = m_transport.GetPeerName();
-            m_listener.CountPlace(m_peer);
-            CallHandler();
-        }
-    });
+    m_bInHandshake = true;
+    SetTimeout(HeadTimeout());
+    m_transport.GetSocket().async_wait(
+        Tcp::socket::wait_read, [next = Then(&ServerConnection::AwaitFirstRecord)](ErrorCode error) { next(error); });
 }
 
 void ServerConnection::CallHandler() {

@@ -53,8 +53,8 @@ public:
     bool IsKnown() const { return !m_peer.empty(); }
     /// From its first byte of TLS until the handshake ends, also while it waits for its turn.
     bool IsInHandshake() const { return m_bInHandshake; }
-    /// Worked on as one of the handshakes at once, since then.
-    bool HoldsHandshake() const { return m_handshakeStart.has_value(); }
+    /// Worked on as one of the handshakes at once, since its start: until the handshake waits for the peer's answer.
+    bool HoldsHandshake() const { return m_bHoldsTurn; }
     std::chrono::steady_clock::time_point GetHandshakeStart() const { return *m_handshakeStart; }
     /// From a request's first bytes until its reply is written.
     bool HoldsPlace() const { return m_bHasPlace; }
@@ -78,6 +78,10 @@ private:
     void ChooseProtocol();
     void AwaitFirstRecord();
     void OnHandshake();
+    /// Its part of the handshake is done until the peer answers.
+    void GiveUpTurn();
+    /// Tells the listener what the handshake has cost of the thread since the last time.
+    void ChargeHandshake();
     void EndHandshake();
     void TurnAway();
     void WithPlace(Step next);
@@ -105,8 +109,10 @@ private:
     State m_state = State::Fresh;
     bool m_bHasPlace = false;
     bool m_bInHandshake = false;
-    std::optional<std::chrono::steady_clock::time_point> m_handshakeStart;
-    bool m_bWaiting = false;  ///< In the listener's line for a place.
+    std::optional<std::chrono::steady_clock::time_point> m_handshakeStart;  ///< Until it ends.
+    bool m_bHoldsTurn = false;
+    std::chrono::nanoseconds m_chargedTlsTime{};  ///< Of the handshake's processor time, told to the listener.
+    bool m_bWaiting = false;                      ///< In the listener's line for a place.
     Step m_afterPlace = nullptr;
     bool m_bReadingRequest = true;
     char m_firstByte = 0;

@@ -1,6 +1,8 @@
 #include "APP/Network/Http/Detail/Transport.h"
 
+#include <poll.h>
 #include <sys/socket.h>
+#include <time.h>
 
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl.hpp>
@@ -22,7 +24,63 @@ bool ExpectServerName(SSL* connection, const std::string& name) {
     return SSL_set_tlsext_host_name(connection, name.c_str()) == 1 && SSL_set1_host(connection, name.c_str()) == 1;
 }
 
+std::chrono::nanoseconds ThreadTime() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
 }  // namespace
+
+struct Transport::TlsMeter {
+    std::chrono::nanoseconds spent{};
+    bool hasWritten = false;
+    std::function<void()> awaitingPeer;
+};
+
+/// The socket under a TLS stream. The stream works on what comes in, and makes what goes out, in the completions of
+/// the reads and writes that it asks of this socket: timing those times the TLS, the signatures of its handshakes
+/// above all.
+class Transport::MeteredSocket {
+public:
+    using executor_type = Tcp::socket::executor_type;
+    using lowest_layer_type = Tcp::socket::lowest_layer_type;
+
+    MeteredSocket(Tcp::socket& socket, std::shared_ptr<TlsMeter> meter)
+        : m_socket(socket), m_pMeter(std::move(meter)) {}
+
+    executor_type get_executor() { return m_socket.get_executor(); }
+    lowest_layer_type& lowest_layer() { return m_socket.lowest_layer(); }
+    const lowest_layer_type& lowest_layer() const { return m_socket.lowest_layer(); }
+
+    template <typename Buffers, typename Handler>
+    void async_read_some(const Buffers& buffers, Handler&& handler) {
+        if (m_pMeter->hasWritten && m_pMeter->awaitingPeer) {
+            std::exchange(m_pMeter->awaitingPeer, nullptr)();
+        }
+        m_socket.async_read_some(buffers, Timed(std::forward<Handler>(handler)));
+    }
+
+    template <typename Buffers, typename Handler>
+    void async_write_some(const Buffers& buffers, Handler&& handler) {
+        m_pMeter->hasWritten = true;
+        m_socket.async_write_some(buffers, Timed(std::forward<Handler>(handler)));
+    }
+
+private:
+    /// The meter is shared: the step may end the connection, and its transport with it.
+    template <typename Handler>
+    auto Timed(Handler&& handler) {
+        return [meter = m_pMeter, handler = std::forward<Handler>(handler)](ErrorCode error, size_t size) mutable {
+            const std::chrono::nanoseconds start = ThreadTime();
+            handler(error, size);
+            meter->spent += ThreadTime() - start;
+        };
+    }
+
+    Tcp::socket& m_socket;
+    std::shared_ptr<TlsMeter> m_pMeter;
+};
 
 std::shared_ptr<TlsContext> MakeServerTlsContext() {
     return MakeTlsContext(TlsContext::tls_server);
@@ -36,21 +94,24 @@ std::shared_ptr<TlsContext> MakeClientTlsContext(const std::string& caFile) {
     return error ? nullptr : context;
 }
 
-struct Transport::TlsStream : asio::ssl::stream<Tcp::socket&> {
-    using stream::stream;
+struct Transport::TlsStream : asio::ssl::stream<MeteredSocket> {
+    TlsStream(Tcp::socket& socket, const std::shared_ptr<TlsMeter>& meter, TlsContext& context)
+        : stream(MeteredSocket(socket, meter), context) {}
 };
 
-Transport::Transport(Tcp::socket socket) : m_socket(std::move(socket)) {}
+Transport::Transport(Tcp::socket socket) : m_socket(std::move(socket)), m_pMeter(std::make_shared<TlsMeter>()) {}
 
 Transport::~Transport() = default;
 
 void Transport::AsyncServerHandshake(TlsContext& context, Handler handler) {
-    m_pTls = std::make_unique<TlsStream>(m_socket, context);
+    m_pTls = std::make_unique<TlsStream>(m_socket, m_pMeter, context);
+    const std::chrono::nanoseconds start = ThreadTime();  // Its first step is taken here.
     m_pTls->async_handshake(TlsStream::server, std::move(handler));
+    m_pMeter->spent += ThreadTime() - start;
 }
 
 void Transport::AsyncClientHandshake(TlsContext& context, const std::string& serverName, Handler handler) {
-    m_pTls = std::make_unique<TlsStream>(m_socket, context);
+    m_pTls = std::make_unique<TlsStream>(m_socket, m_pMeter, context);
     if (!serverName.empty() && !ExpectServerName(m_pTls->native_handle(), serverName)) {
         asio::post(m_socket.get_executor(), std::bind_front(std::move(handler), asio::error::invalid_argument));
         return;
@@ -138,6 +199,19 @@ bool Transport::IsQuiet() {
     char byte;
     return m_input.empty() && ::recv(m_socket.native_handle(), &byte, 1, MSG_PEEK | MSG_DONTWAIT) < 0 &&
            errno == EAGAIN;
+}
+
+bool Transport::HasPeerHungUp() {
+    pollfd peer{.fd = m_socket.native_handle(), .events = POLLRDHUP, .revents = 0};
+    return ::poll(&peer, 1, 0) > 0 && (peer.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
+
+std::chrono::nanoseconds Transport::GetTlsTime() const {
+    return m_pMeter->spent;
+}
+
+void Transport::OnAwaitingPeer(std::function<void()> awaiting) {
+    m_pMeter->awaitingPeer = std::move(awaiting);
 }
 
 void Transport::Close() {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <boost/asio/ip/tcp.hpp>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -57,17 +58,29 @@ public:
 
     /// Whether the peer has neither closed the connection nor sent anything unasked.
     bool IsQuiet();
+    /// Whether the peer has closed its side or reset the connection, whatever it sent before.
+    bool HasPeerHungUp();
+
+    /// The processor time of the thread that ran them that the TLS steps of this connection have taken so far, its
+    /// handshake's among them: what a peer costs a server beside its requests.
+    std::chrono::nanoseconds GetTlsTime() const;
+    /// Called once, when the TLS first waits for the peer after it has sent something: in a handshake, the server's
+    /// part is then done until the peer answers, however long its link takes.
+    void OnAwaitingPeer(std::function<void()> awaiting);
 
     /// Aborts the pending operation.
     void Close();
 
 private:
     struct TlsStream;
+    class MeteredSocket;
+    struct TlsMeter;
     static constexpr size_t kReadBytes = 16 << 10;
 
     void Drain(Handler handler);
 
     Tcp::socket m_socket;
+    std::shared_ptr<TlsMeter> m_pMeter;  ///< Shared with the steps under way, which may outlive the transport.
     std::unique_ptr<TlsStream> m_pTls;
     std::optional<std::string> m_peerName;
     std::string m_input;
