@@ -90,6 +90,11 @@ std::string MadeUpResult() {
     return game.SerializeAsString();
 }
 
+std::string DottedAddress(std::uint32_t address) {
+    return std::to_string(address >> 24) + "." + std::to_string(address >> 16 & 0xFF) + "." +
+           std::to_string(address >> 8 & 0xFF) + "." + std::to_string(address & 0xFF);
+}
+
 /// From `source`, or from the host's own address when that is 0.
 int Connect(std::uint32_t relay, std::uint32_t source = 0) {
     const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -437,10 +442,7 @@ void PlayHostileLan(Visit& visit) {
                                           .passPhrase = {}};
     const ShopHost& stranger = shop.AddStranger();
     for (uint32_t extra = 1; extra < kStrangerAddresses; ++extra) {
-        const uint32_t address = kFirstExtraAddress + extra;
-        stranger.Configure({"address add " + std::to_string(address >> 24) + "." +
-                            std::to_string(address >> 16 & 0xFF) + "." + std::to_string(address >> 8 & 0xFF) + "." +
-                            std::to_string(address & 0xFF) + "/24 dev eth0"});
+        stranger.Configure({"address add " + DottedAddress(kFirstExtraAddress + extra) + "/24 dev eth0"});
     }
 
     // Certificates that are not the shop's cabinets': its own, one that it made, one of another authority naming the
@@ -626,6 +628,22 @@ void PlayHostileLan(Visit& visit) {
     std::unique_ptr<HandshakeFlood> flood;
     underAttack("a flood of handshakes", floodTime, [&] {
         flood = std::make_unique<HandshakeFlood>(stranger, relay, sources, caFile);
+        return [&] { return flood->Stop(); };
+    });
+    // And from every address of the shop's that no machine has, each in turn, so that no address opens more than a
+    // cabinet does.
+    std::vector<std::uint32_t> everyAddress = sources;
+    const auto take = [&](std::uint32_t from, std::uint32_t to) {
+        for (std::uint32_t address = from; address < to; ++address) {
+            stranger.Configure({"address add " + DottedAddress(address) + "/24 dev eth0"});
+            everyAddress.push_back(address);
+        }
+    };
+    take(ShopNetwork::kRouterAddress + 1, ShopNetwork::kFirstHostAddress);
+    take(vanishing.Address() + 1, kFirstExtraAddress + 1);
+    take(kFirstExtraAddress + kStrangerAddresses, ShopNetwork::kRouterAddress | ~ShopNetwork::kNetmask);
+    underAttack("a flood of handshakes from " + std::to_string(everyAddress.size()) + " addresses", floodTime, [&] {
+        flood = std::make_unique<HandshakeFlood>(stranger, relay, everyAddress, caFile);
         return [&] { return flood->Stop(); };
     });
 

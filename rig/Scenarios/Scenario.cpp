@@ -59,7 +59,8 @@ constexpr Scenario kScenarios[] = {
      "while a player plays at the drive, whose every request is served within 1 s and whose settings stay; then three "
      "hundred connections hold the strangers' places with whole requests in the clear that ask for TLS and never "
      "begin it, with requests whose answers they do not take, or with handshakes that stall, and a flood of "
-     "handshakes begun and dropped, while a cabinet's every request on a new connection is served within 1 s; a "
+     "handshakes begun and dropped, from its hundred addresses and then from every address of the shop's that no "
+     "machine has, while a cabinet's every request on a new connection is served within 1 s; a "
      "cabinet "
      "that claims another's serial is refused; each malformed request gets its 4xx over a cabinet's TLS and in the "
      "clear; then a result of the drive's that the server refuses leaves the shop's ranking as it was",
