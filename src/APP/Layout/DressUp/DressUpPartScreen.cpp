@@ -62,8 +62,18 @@ DressUpPartScreen::DressUpPartScreen() : m_pInput(Mode::GameInfo::GetInstance().
     for (int movie = 0; movie < kPartMovieCount; ++movie) {
         m_movies[movie].SetNames(kMovieNames[movie]);
     }
-    AddMovies(m_movies);
     m_DressCur.init();
+}
+
+void DressUpPartScreen::AddMoviesInFrameOrder(std::span<FlashCommonInOut> lists, std::span<FlashCommonInOut> others) {
+    for (Movie movie : {kWhiteOut, kCar0, kCar1, kGetParts, kTitle}) {
+        AddMovie(m_movies[movie]);
+    }
+    AddMovies(lists);
+    for (Movie movie : {kSetParts, kHeader}) {
+        AddMovie(m_movies[movie]);
+    }
+    AddMovies(others);
 }
 
 DressUpPartScreen::~DressUpPartScreen() {
@@ -97,7 +107,7 @@ int DressUpPartScreen::GetRender() const {
 void DressUpPartScreen::BeginCreate(const MenuCommonParts* parts) {
     m_pParts = parts;
     SetEnd(false);
-    m_niSubState = 0;
+    SetSubStep(InitStep::Prepare);
     m_bCreated = true;
     if (MenuLayoutCover* cover = Cover()) {
         cover->Reset();
@@ -189,11 +199,11 @@ void DressUpPartScreen::PrepareFirstPart() {
 
 bool DressUpPartScreen::IsPreviewCarIn() {
     CarDispManager* display = CarDispManager::GetInstance();
-    m_niSubState = 1;
+    SetSubStep(InitStep::AwaitPreviewCar);
     if (display != nullptr && display->IsLoading()) {
         return false;
     }
-    m_niSubState = 0;
+    SetSubStep(InitStep::Prepare);
     if (display != nullptr) {
         display->SetMenuCarDressUp(kDressedMenuCar, &m_DressPreview);
     }
@@ -224,18 +234,18 @@ void DressUpPartScreen::EnterGetParts(bool lastPart, int title) {
 
 void DressUpPartScreen::StepAnnouncement(std::uint32_t keys, bool listReady) {
     FlashCommonInOut& getParts = m_movies[kGetParts];
-    switch (m_niSubState) {
-    case 0:
+    switch (SubStep<GetPartsStep>()) {
+    case GetPartsStep::ComeIn:
         if (--m_niCounter == kAnnounceToneAt) {
             m_movies[kTitle].PlaySE(kToneGetParts);
         }
         if (getParts.IsInEnd()) {
-            m_niSubState = 1;
+            SetSubStep(GetPartsStep::Show);
             m_niCounter = kAnnounceWaitFrames;
             m_timer.Start(kAnnounceWaitFrames);
         }
         break;
-    case 1: {
+    case GetPartsStep::Show: {
         const bool complete = GetInt(&getParts, "comp_select00") == 1;
         const bool animated = GetInt(&getParts, "comp_anm_flag") != 0;
         --m_niCounter;
@@ -253,7 +263,7 @@ void DressUpPartScreen::StepAnnouncement(std::uint32_t keys, bool listReady) {
         if ((keys & GameInput::kCursorAccel) == 0 && !m_timer.IsTimeUp() && m_niCounter > 0) {
             break;
         }
-        m_niSubState = 2;
+        SetSubStep(GetPartsStep::GoOut);
         if (MenuLayoutCover* cover = Cover()) {
             cover->Out();
         }
@@ -261,9 +271,9 @@ void DressUpPartScreen::StepAnnouncement(std::uint32_t keys, bool listReady) {
         SetInt(&m_movies[kCar0], layout::kSceneInOut, layout::kSceneOut);
         break;
     }
-    case 2:
+    case GetPartsStep::GoOut:
         if (getParts.IsOutEnd() && listReady) {
-            m_niSubState = 5;
+            SetSubStep(GetPartsStep::BringList);
         }
         break;
     default:
@@ -290,7 +300,7 @@ void DressUpPartScreen::BringListIn(FlashCommonInOut* list, int seconds) {
 // ---- The fitting -------------------------------------------------------------------------------------------------
 
 void DressUpPartScreen::LeaveList(FlashCommonInOut* list) {
-    m_niSubState = 2;
+    SetSubStep(SelectStep::TitleOut);
     m_movies[kTitle].Out();
     if (list != nullptr) {
         list->Out();
@@ -305,21 +315,21 @@ void DressUpPartScreen::LeaveList(FlashCommonInOut* list) {
     LedManager::SetViewLampBlink(false);
 }
 
-int DressUpPartScreen::StepFitting() {
+std::optional<DressUpPartScreen::SetPartsStep> DressUpPartScreen::StepFitting() {
     CarDispManager* display = CarDispManager::GetInstance();
     FlashCommonInOut& title = m_movies[kTitle];
     FlashCommonInOut& whiteOut = m_movies[kWhiteOut];
-    switch (m_niSubState) {
-    case 2:
+    switch (SubStep<SelectStep>()) {
+    case SelectStep::TitleOut:
         SetStartCam();
         if (title.IsOutEnd()) {
             whiteOut.In();
             whiteOut.SetDrawEnable(true);
             SetInt(&m_movies[kCar1], "bg_select00", m_Changed ? 1 : 0);
-            m_niSubState = 3;
+            SetSubStep(SelectStep::WhiteIn);
         }
         break;
-    case 3:
+    case SelectStep::WhiteIn:
         SetStartCam();
         if (whiteOut.IsInEnd()) {
             // The fitting motion starts from the car as it was and shows the choice at its flash.
@@ -333,11 +343,11 @@ int DressUpPartScreen::StepFitting() {
             m_movies[kCar1].SetDrawEnable(true);
             m_fitting.Restart();
             MoveCam();
-            m_niSubState = 4;
+            SetSubStep(SelectStep::Fitting);
             m_niCounter = kFittingFrames;
         }
         break;
-    case 4:
+    case SelectStep::Fitting:
         --m_niCounter;
         MoveCam();
         if (GetInt(&m_movies[kCar1], "get_scene_flag_flash_out") == 1) {
@@ -345,19 +355,19 @@ int DressUpPartScreen::StepFitting() {
             if (display != nullptr) {
                 display->SetMenuCarDressUp(kDressedMenuCar, &m_DressChosen);
             }
-            m_niSubState = 7;
+            SetSubStep(SelectStep::Fitted);
         }
         break;
-    case 7: {
+    case SelectStep::Fitted: {
         MoveCam();
         --m_niCounter;
         ShowChosenName();
-        int next = 1;  // No result window.
+        SetPartsStep next = SetPartsStep::Window;  // No result window to wait for.
         if (m_Changed) {
             m_movies[kSetParts].In();
             m_movies[kSetParts].SetDrawEnable(true);
             title.PlaySE(kToneComplete);
-            next = 0;
+            next = SetPartsStep::WindowIn;
         }
         m_movies[kHeader].In();
         m_movies[kHeader].SetDrawEnable(true);
@@ -367,7 +377,7 @@ int DressUpPartScreen::StepFitting() {
     default:
         break;
     }
-    return -1;
+    return std::nullopt;
 }
 
 void DressUpPartScreen::FollowCursor(const FlashCommonInOut* list) {
@@ -375,7 +385,8 @@ void DressUpPartScreen::FollowCursor(const FlashCommonInOut* list) {
         return;
     }
     const int position = list->GetInt("get_cur_pos");
-    if ((m_niSubState == 1 || m_niSubState == 2) && position != m_SelPos) {
+    const SelectStep step = SubStep<SelectStep>();
+    if ((step == SelectStep::Choose || step == SelectStep::TitleOut) && position != m_SelPos) {
         m_movies[kTitle].PlaySE(kToneMove);
         Mode::MenuDriveUtil::GetInstance().ClickHandle();
     }
@@ -387,50 +398,50 @@ void DressUpPartScreen::FollowCursor(const FlashCommonInOut* list) {
 void DressUpPartScreen::StepResult(std::uint32_t keys) {
     FlashCommonInOut& setParts = m_movies[kSetParts];
     FlashCommonInOut& whiteOut = m_movies[kWhiteOut];
-    switch (m_niSubState) {
-    case 0:
+    switch (SubStep<SetPartsStep>()) {
+    case SetPartsStep::WindowIn:
         --m_niCounter;
         if (setParts.IsInEnd()) {
-            m_niSubState = 1;
+            SetSubStep(SetPartsStep::Window);
         }
         break;
-    case 1:
+    case SetPartsStep::Window:
         // A long fitting motion may have used the counter up already: it leaves at once then.
         --m_niCounter;
         if ((m_niCounter <= kResultDecideFrom && (keys & GameInput::kCursorAccel) != 0) || m_niCounter <= 0) {
-            m_niSubState = 2;
+            SetSubStep(SetPartsStep::WindowOut);
             setParts.Out();
             m_movies[kHeader].Out();
         }
         break;
-    case 2:
+    case SetPartsStep::WindowOut:
         if (setParts.IsOutEnd()) {
             whiteOut.In();
             whiteOut.SetDrawEnable(true);
             m_movies[kCar0].In();
             m_movies[kCar0].SetDrawEnable(false);
-            m_niSubState = 3;
+            SetSubStep(SetPartsStep::WhiteIn);
         }
         break;
-    case 3:
+    case SetPartsStep::WhiteIn:
         if (whiteOut.IsInEnd() && GetInt(&m_movies[kCar1], "get_scene_flag_motion_end") == 1) {
             m_movies[kCar1].Out();
             m_movies[kCar0].ResetInOut();
             m_movies[kCar0].SetDrawEnable(true);
-            m_niSubState = 4;
+            SetSubStep(SetPartsStep::CarOut);
         }
         break;
-    case 4:
+    case SetPartsStep::CarOut:
         if (m_movies[kCar1].IsOutEnd()) {
             whiteOut.Out();
-            m_niSubState = 5;
+            SetSubStep(SetPartsStep::WhiteOut);
         }
         break;
-    case 5:
+    case SetPartsStep::WhiteOut:
         if (whiteOut.IsOutEnd()) {
             whiteOut.SetDrawEnable(false);
             SetEndCam();
-            m_niSubState = 6;
+            SetSubStep(SetPartsStep::NextPart);
         }
         break;
     default:

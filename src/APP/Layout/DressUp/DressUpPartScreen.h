@@ -7,11 +7,14 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 
 #include "APP/Game/Car/Tables/DressUp.h"
 #include "APP/Layout/Base/LayoutScreen.h"
 #include "APP/Layout/Base/LayoutTimerObject.h"
 #include "APP/Layout/Base/ScreenMovies.h"
+#include "APP/Layout/Base/SubState.h"
 #include "APP/Layout/DressUp/DressUpCamera.h"
 
 struct MenuCommonParts;
@@ -29,13 +32,44 @@ namespace dressup {
 const char* Message(int id);
 }  // namespace dressup
 
-/// Its movies go through the skeleton's update, text step and removal together, the part movies first and then the
-/// screen's own in the order in which it adds them; what each screen creates, waits for and draws is its own.
+/// Its movies go through the skeleton's update, text step and removal together, in the order of a frame: the white-out,
+/// the two cars, get parts and the title, then the screen's lists, then set parts and the header, then the screen's
+/// other movies. What each screen creates, waits for and draws is its own.
 class DressUpPartScreen : public LayoutScreen {
 public:
     /// The movies that every dress-up screen shows a part with.
     enum Movie { kWhiteOut, kTitle, kGetParts, kSetParts, kCar0, kCar1, kHeader, kPartMovieCount };
     static constexpr int kTextureBank = 95;  ///< Of every dress-up movie.
+
+    // The sub-states of the steps that every dress-up screen runs. A step begins at its first; the numbers are those
+    // of the sub-state that GetSubState answers.
+    enum class InitStep : int {
+        Prepare = 0,          ///< Once: the first part, its lists and the preview car set up.
+        AwaitPreviewCar = 1,  ///< Then the announcement.
+    };
+    enum class GetPartsStep : int {
+        ComeIn = 0,     ///< The announcement comes in.
+        Show = 1,       ///< Until the player decides, the time is up or the counter runs out.
+        GoOut = 2,      ///< The announcement goes out.
+        BringList = 5,  ///< The list comes in, and the list step begins.
+    };
+    enum class SelectStep : int {
+        ListIn = 0,  ///< The list comes in.
+        Choose = 1,
+        TitleOut = 2,  ///< The decision: the title and the list go out.
+        WhiteIn = 3,   ///< Behind the white-out the fitting motion starts from the car as it was.
+        Fitting = 4,   ///< Until the movie's flash, where the car takes the choice.
+        Fitted = 7,    ///< The result step follows.
+    };
+    enum class SetPartsStep : int {
+        WindowIn = 0,  ///< The result window comes in.
+        Window = 1,    ///< It stands until it is read or its counter runs out.
+        WindowOut = 2,
+        WhiteIn = 3,   ///< Behind the white-out the fitting car goes and the standing car comes back.
+        CarOut = 4,    ///< The fitting car goes out.
+        WhiteOut = 5,  ///< The white-out goes; the end view.
+        NextPart = 6,  ///< The screen's own: the car committed, and the next part or the end.
+    };
 
     ~DressUpPartScreen() override;
 
@@ -65,6 +99,19 @@ protected:
     /// The chosen part's own texts, as the result window comes in.
     virtual void ShowChosenName() {}
 
+    /// The part movies and the screen's own in the order of a frame: `lists` between the title and set parts, and
+    /// `others` after the header.
+    void AddMoviesInFrameOrder(std::span<FlashCommonInOut> lists, std::span<FlashCommonInOut> others = {});
+
+    template <typename Step>
+    Step SubStep() const {
+        return layout::SubStateAs<Step>(m_niSubState);
+    }
+    template <typename Step>
+    void SetSubStep(Step step) {
+        layout::SetSubState(m_niSubState, step);
+    }
+
     /// Create's start: the common menu kept, the end and step state cleared, the cover reset.
     void BeginCreate(const MenuCommonParts* parts);
     /// Starts loading a movie of the screen in the dress-up bank, updated but not drawn.
@@ -77,24 +124,24 @@ protected:
 
     /// The first part's header and car movie, and the preview car before the part is fitted.
     void PrepareFirstPart();
-    /// Whether the preview car has loaded; sub-state 1 until it has, then the car wears the preview.
+    /// Whether the preview car has loaded; InitStep::AwaitPreviewCar until it has, then the car wears the preview.
     bool IsPreviewCarIn();
     /// The announcement of the part, on the cover with `title`.
     void EnterGetParts(bool lastPart, int title);
-    /// Sub-states 0 to 2 of the get-parts step: the announcement waits for the player and goes out; the step goes on
-    /// at sub-state 5 once it has, and `listReady`.
+    /// The get-parts step up to GetPartsStep::BringList: the announcement waits for the player and goes out; the step
+    /// goes on there once it has, and `listReady`.
     void StepAnnouncement(std::uint32_t keys, bool listReady);
     /// The list comes in with its title, and `seconds` on the countdown.
     void BringListIn(FlashCommonInOut* list, int seconds);
     /// The decision: the list, its title and the cover go out, and the previewed car is the chosen one.
     void LeaveList(FlashCommonInOut* list);
-    /// Sub-states 2 to 7 of the list step, after the decision: the car is fitted with the fitting motion. Answers
-    /// the sub-state at which the result step starts once it is due, else -1.
-    int StepFitting();
+    /// The list step after the decision, from SelectStep::TitleOut: the car is fitted with the fitting motion.
+    /// Answers where the result step starts once it is due, else nothing.
+    std::optional<SetPartsStep> StepFitting();
     /// The list's cursor, read at the end of each frame of the list step; a move clicks.
     void FollowCursor(const FlashCommonInOut* list);
-    /// Sub-states 0 to 5 of the result step: the window, the white-out and the car's return; sub-state 6 is the
-    /// screen's own.
+    /// The result step up to SetPartsStep::NextPart, which is the screen's own: the window, the white-out and the
+    /// car's return.
     void StepResult(std::uint32_t keys);
     /// Race slot 0 takes menu car 2 as it is dressed now.
     void Commit();

@@ -90,7 +90,7 @@ MenuLayoutTargetDressUp::MenuLayoutTargetDressUp() {
             m_lists[slot].SetNames(kListNames[slot]);
         }
     }
-    AddMovies(m_lists);
+    AddMoviesInFrameOrder(m_lists);
     for (auto& work : m_aeroWorks) {
         work = std::make_unique<Mode::MenuCarUtilEx>();
     }
@@ -108,9 +108,9 @@ DressUpPartsInfo MenuLayoutTargetDressUp::CurrentPart() const {
     return GetRow(m_LastRow + 1);
 }
 
-void MenuLayoutTargetDressUp::ChangeStep(Step step, int subState) {
+void MenuLayoutTargetDressUp::ChangeStep(Step step) {
     m_pStep = step;
-    m_niSubState = subState;
+    m_niSubState = 0;
 }
 
 void MenuLayoutTargetDressUp::Create(const MenuCommonParts* parts) {
@@ -556,7 +556,7 @@ void MenuLayoutTargetDressUp::ModeInit() {
         ChangeStep(&MenuLayoutTargetDressUp::ModeEnd);
         return;
     }
-    if (m_niSubState == 0) {
+    if (SubStep<InitStep>() == InitStep::Prepare) {
         if (display != nullptr && display->IsLoading()) {
             return;
         }
@@ -590,7 +590,7 @@ void MenuLayoutTargetDressUp::ModeGetParts() {
     UpdateAeroWorks();
     SetStartCam();
     AddMenuLayoutText("sub_txt00", NameOrEmpty(getDressUpTuningLabel(GetCurrentRow())));
-    if (m_niSubState != 5) {
+    if (SubStep<GetPartsStep>() != GetPartsStep::BringList) {
         StepAnnouncement(m_pInput ? m_pInput->GetCursorTrigger() : 0, true);
         return;
     }
@@ -606,17 +606,17 @@ void MenuLayoutTargetDressUp::ModeSelect() {
     const std::uint32_t keys = m_pInput ? m_pInput->GetCursorRepeat() : 0;
     CarDispManager* display = CarDispManager::GetInstance();
     FlashCommonInOut& title = m_movies[kTitle];
-    switch (m_niSubState) {
-    case 0:
+    switch (SubStep<SelectStep>()) {
+    case SelectStep::ListIn:
         SetStartCam();
         RefreshList();
         if (m_pList == nullptr || m_pList->IsInEnd()) {
-            m_niSubState = 1;
+            SetSubStep(SelectStep::Choose);
             m_niCounter = kAnnounceFrames;
             SetInt(m_pList, "init_flag", 1);
         }
         break;
-    case 1: {
+    case SelectStep::Choose: {
         SetStartCam();
         int step = 0;
         bool colourKey = false;
@@ -652,8 +652,9 @@ void MenuLayoutTargetDressUp::ModeSelect() {
         break;
     }
     default:
-        if (const int next = StepFitting(); next >= 0) {
-            ChangeStep(&MenuLayoutTargetDressUp::ModeSetParts, next);
+        if (const std::optional<SetPartsStep> next = StepFitting()) {
+            ChangeStep(&MenuLayoutTargetDressUp::ModeSetParts);
+            SetSubStep(*next);
             return;
         }
         break;
@@ -666,13 +667,12 @@ void MenuLayoutTargetDressUp::ModeSetParts() {
     UpdateAeroWorks();
     AddMenuLayoutText("sub_txt00", Message(kMsgDressed));
     MoveCam();
-    if (m_niSubState != 6) {
+    if (SubStep<SetPartsStep>() != SetPartsStep::NextPart) {
         StepResult(m_pInput ? m_pInput->GetCursorTrigger() : 0);
         return;
     }
     --m_Remaining;
     ++m_LastRow;
-    m_niSubState = 0;
     Commit();
     if (m_Remaining <= 0) {
         SetEnd(true);

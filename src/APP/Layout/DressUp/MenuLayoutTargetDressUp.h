@@ -13,7 +13,7 @@
 #include "APP/Layout/DressUp/DressUpPartScreen.h"
 #include "APP/Layout/DressUp/DressUpRules.h"
 
-class MenuLayoutTargetDressUp final : public DressUpPartScreen {
+class MenuLayoutTargetDressUp : public DressUpPartScreen {
 public:
     static constexpr int kListSlots = 11;
     static constexpr int kAeroWorks = 6;
@@ -44,7 +44,8 @@ private:
     void ModeSelect();
     void ModeSetParts();
     void ModeEnd();
-    void ChangeStep(Step step, int subState = 0);
+    /// At the step's first sub-state.
+    void ChangeStep(Step step);
     /// After the movies and the lists: the countdown, then the current step.
     void OnUpdate() override;
 

@@ -48,8 +48,9 @@ MenuLayoutTargetDressUpSingle::MenuLayoutTargetDressUpSingle(const Settings& set
     m_ItemsMax = settings.itemsMax;
     for (size_t movie = 0; movie < m_settings.movies.size(); ++movie) {
         m_ownMovies[movie].SetNames(m_settings.movies[movie]);
-        AddMovie(m_ownMovies[movie]);
     }
+    const std::span<FlashCommonInOut> own = std::span(m_ownMovies).first(m_settings.movies.size());
+    AddMoviesInFrameOrder(own.first(std::min<size_t>(own.size(), 1)), own.subspan(std::min<size_t>(own.size(), 1)));
 }
 
 MenuLayoutTargetDressUpSingle::~MenuLayoutTargetDressUpSingle() {
@@ -66,9 +67,9 @@ const FlashCommonInOut& MenuLayoutTargetDressUpSingle::GetMovie(int movie) const
     return const_cast<MenuLayoutTargetDressUpSingle*>(this)->GetMovie(movie);
 }
 
-void MenuLayoutTargetDressUpSingle::ChangeStep(Step step, int subState) {
+void MenuLayoutTargetDressUpSingle::ChangeStep(Step step) {
     m_pStep = step;
-    m_niSubState = subState;
+    m_niSubState = 0;
 }
 
 void MenuLayoutTargetDressUpSingle::Create(const MenuCommonParts* parts) {
@@ -80,7 +81,10 @@ void MenuLayoutTargetDressUpSingle::Create(const MenuCommonParts* parts) {
     for (const char* name : {"parts_name00", "sticker_name00", "sub_txt00", "plate_name00", "plate_name01"}) {
         AddMenuLayoutText(name, "");
     }
-    ForEachMovie([](MenuLayoutStartSelFlashBase& movie) { CreateMovie(movie); });
+    // The part movies, then the list and the screen's own.
+    for (int movie = 0; movie < m_niMovieCount; ++movie) {
+        CreateMovie(GetMovie(movie));
+    }
     TakeRaceCar();
     m_camera.Load(CameraFiles());
 }
@@ -194,7 +198,7 @@ void MenuLayoutTargetDressUpSingle::ModeInit() {
         }
     }
     CarDispManager* display = CarDispManager::GetInstance();
-    if (m_niSubState == 0) {
+    if (SubStep<InitStep>() == InitStep::Prepare) {
         if (display != nullptr && display->IsLoading()) {
             return;
         }
@@ -220,7 +224,7 @@ void MenuLayoutTargetDressUpSingle::ModeGetParts() {
     char digits[32] = {};
     getDressUpNumberText(digits, sizeof(digits), m_PartNum, 0);
     AddMenuLayoutText("sub_txt00", common::FormatMessageText(Message(kMsgNumber), {digits}));
-    if (m_niSubState != 5) {
+    if (SubStep<GetPartsStep>() != GetPartsStep::BringList) {
         // The screen starts before its list has loaded, and a list that has no content yet would lose its set-up and
         // its in request, and so never come in.
         StepAnnouncement(m_pInput ? m_pInput->GetCursorTrigger() : 0, GetMovie(kList).IsCreated());
@@ -243,17 +247,17 @@ void MenuLayoutTargetDressUpSingle::ModeSelect() {
         UpdatePreview();
         SetSetPartsWindow();
     };
-    switch (m_niSubState) {
-    case 0:
+    switch (SubStep<SelectStep>()) {
+    case SelectStep::ListIn:
         SetStartCam();
         refresh();
         if (list.IsInEnd()) {
-            m_niSubState = 1;
+            SetSubStep(SelectStep::Choose);
             m_niCounter = kAnnounceFrames;
             SetInt(kList, "init_flag", 1);
         }
         break;
-    case 1: {
+    case SelectStep::Choose: {
         SetStartCam();
         int step = 0;
         bool colourKey = false;
@@ -293,8 +297,9 @@ void MenuLayoutTargetDressUpSingle::ModeSelect() {
         break;
     }
     default:
-        if (const int next = StepFitting(); next >= 0) {
-            ChangeStep(&MenuLayoutTargetDressUpSingle::ModeSetParts, next);
+        if (const std::optional<SetPartsStep> next = StepFitting()) {
+            ChangeStep(&MenuLayoutTargetDressUpSingle::ModeSetParts);
+            SetSubStep(*next);
             return;
         }
         break;
@@ -306,7 +311,7 @@ void MenuLayoutTargetDressUpSingle::ModeSetParts() {
     SetCarPictures();
     AddMenuLayoutText("sub_txt00", Message(kMsgDressed));
     MoveCam();
-    if (m_niSubState != 6) {
+    if (SubStep<SetPartsStep>() != SetPartsStep::NextPart) {
         StepResult(m_pInput ? m_pInput->GetCursorTrigger() : 0);
         return;
     }

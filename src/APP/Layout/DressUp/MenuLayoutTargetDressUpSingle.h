@@ -74,7 +74,8 @@ protected:
     void ModeSelect();
     void ModeSetParts();
     void ModeEnd();
-    void ChangeStep(Step step, int subState = 0);
+    /// At the step's first sub-state.
+    void ChangeStep(Step step);
     /// After the movies: the countdown, then the current step.
     void OnUpdate() override;
 

@@ -199,8 +199,8 @@ void MenuLayoutTargetDressUpWS::ModeMap() {
         ChangeStep(static_cast<Step>(&MenuLayoutTargetDressUpWS::ModeBlockClear));
         return;
     }
-    switch (m_niSubState) {
-    case 0: {
+    switch (SubStep<MapStep>()) {
+    case MapStep::Show: {
         if (MenuLayoutCover* cover = Cover()) {
             cover->Reset();
             cover->SetSubInfo(0, 0);
@@ -229,12 +229,12 @@ void MenuLayoutTargetDressUpWS::ModeMap() {
         GetMovie(kMap).In();
         GetMovie(kMap).SetDrawEnable(true);
         m_niCounter = kChallengeWait;
-        m_niSubState = 1;
+        SetSubStep(MapStep::Wait);
         break;
     }
-    case 1:
+    case MapStep::Wait:
         if (WaitMovie(kMap)) {
-            m_niSubState = 2;
+            SetSubStep(MapStep::Shown);
         }
         break;
     default:
@@ -249,13 +249,13 @@ void MenuLayoutTargetDressUpWS::ModeBlockClear() {
         ChangeStep(static_cast<Step>(&MenuLayoutTargetDressUpWS::ModeWholeClear));
         return;
     }
-    if (m_niSubState == 0) {
+    if (SubStep<BlockStep>() == BlockStep::Show) {
         SetInt(kBlock, "block_select00", record.mRg_ClearBlockIdx);
         SetCycleColor(kBlock);
         GetMovie(kBlock).In();
         GetMovie(kBlock).SetDrawEnable(true);
         m_niCounter = kChallengeWait;
-        m_niSubState = 1;
+        SetSubStep(BlockStep::Wait);
     } else if (WaitMovie(kBlock)) {
         ChangeStep(static_cast<Step>(&MenuLayoutTargetDressUpWS::ModeWholeClear));
     }
@@ -268,24 +268,24 @@ void MenuLayoutTargetDressUpWS::ModeWholeClear() {
         ChangeStep(static_cast<Step>(&MenuLayoutTargetDressUpWS::ModeEnd));
         return;
     }
-    switch (m_niSubState) {
-    case 0:
+    switch (SubStep<WholeStep>()) {
+    case WholeStep::Show:
         SetInt(kWhole, "sticker_onoff00", GivesSticker() ? 0 : 1);
         SetInt(kWhole, "block_select00", record.mRg_ClearBlockIdx);
         SetCycleColor(kWhole);
         GetMovie(kWhole).In();
         GetMovie(kWhole).SetDrawEnable(true);
         m_niCounter = kChallengeWait;
-        m_niSubState = 1;
+        SetSubStep(WholeStep::Wait);
         break;
-    case 1:
+    case WholeStep::Wait:
         if (WaitMovie(kWhole)) {
             if (!GivesSticker()) {
                 if (MenuLayoutCover* cover = Cover()) {
                     cover->Out();
                 }
             }
-            m_niSubState = 2;
+            SetSubStep(WholeStep::GoOut);
         }
         break;
     default:

@@ -35,6 +35,11 @@ private:
     void DrawExtraMovies() override;
     void Finish() override;
 
+    // The sub-states of the challenge's own steps.
+    enum class MapStep : int { Show = 0, Wait = 1, Shown = 2 };
+    enum class BlockStep : int { Show = 0, Wait = 1 };
+    enum class WholeStep : int { Show = 0, Wait = 1, GoOut = 2 };
+
     void ModeMap();
     void ModeBlockClear();
     void ModeWholeClear();

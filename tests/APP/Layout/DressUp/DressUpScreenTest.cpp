@@ -158,6 +158,40 @@ protected:
     std::vector<int> chips;
 };
 
+/// The screen's movies in the order in which its frames take them.
+class FrameOrderOfDressUp : public MenuLayoutTargetDressUp {
+public:
+    std::vector<std::string> Movies() const {
+        std::vector<std::string> names;
+        ForEachMovie([&](const MenuLayoutStartSelFlashBase& movie) { names.push_back(movie.GetMovieName()); });
+        return names;
+    }
+};
+
+TEST_F(DressUpScreenTest, AFrameTakesTheWhiteOutTheCarsGetPartsTheTitleTheListsSetPartsAndTheHeaderInTurn) {
+    const std::vector<std::string> kOrder = {
+        "MENU_D/B073/B073_WHITEOUT00",
+        "MENU_D/B073/B073_DRESSUP_CAR00",
+        "MENU_D/B073/B073_DRESSUP_CAR01",
+        "MENU_D/B073/B073_01_01_GETPARTS00",
+        "MENU_D/B073/B073_02_01_DRESSUP_TITLE00",
+        "MENU_D/B073/B073_02_01_DRESSUP_SEL00",
+        "MENU_D/B073/B073_02_02_DRESSUP_SEL00",
+        "MENU_D/B073/B073_02_03_DRESSUP_SEL00",
+        "MENU_D/B073/B073_02_04_DRESSUP_SEL00",
+        "MENU_D/B073/B073_02_05_DRESSUP_SEL00",
+        "MENU_D/B073/B073_02_06_DRESSUP_SEL00",
+        "MENU_D/B073/B073_02_07_01_DRESSUP_SEL00",
+        "MENU_D/B073/B073_02_07_02_DRESSUP_SEL00",
+        "MENU_D/B073/B073_02_08_DRESSUP_SEL00",
+        kDummyLayoutName,  // The two list slots that have no movie.
+        kDummyLayoutName,
+        "MENU_D/B073/B073_03_01_SETPARTS00",
+        "COM/CMN_HEADER06",
+    };
+    EXPECT_EQ(FrameOrderOfDressUp().Movies(), kOrder);
+}
+
 TEST_F(DressUpScreenTest, EachAddedPartIsPreviewedChosenAndWornByTheRaceCar) {
     // Rows 16 to 20: wheel 4 of group 1, wing 2, wheel 4 of group 3, wheel 4 of group 4 and the first sticker.
     Battle(16, 20);
