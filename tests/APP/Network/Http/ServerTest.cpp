@@ -546,7 +546,7 @@ TEST_F(HttpServer, ACabinetOnASlowLinkFinishesItsHandshakeWhileHandshakesStall) 
     // Whole first flights that go no further, more of them than handshakes are worked on at once, each opened again
     // as soon as the server closes it.
     constexpr size_t kStalled = 3 * ServerLimits{}.handshakes;
-    const std::jthread staller([&](std::stop_token stop) {
+    std::jthread staller([&](std::stop_token stop) {
         std::vector<std::unique_ptr<RawSocket>> stalled(kStalled);
         while (!stop.stop_requested()) {
             for (size_t i = 0; i < stalled.size(); ++i) {
@@ -570,6 +570,7 @@ TEST_F(HttpServer, ACabinetOnASlowLinkFinishesItsHandshakeWhileHandshakesStall) 
                   kOk);
         EXPECT_EQ(m_last.body.str(), "far");
     }
+    staller = {};  // Before the server closes its stalled connections, which it would open again.
     m_server->Stop();
 }
 
