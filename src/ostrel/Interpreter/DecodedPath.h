@@ -5,6 +5,7 @@
 
 #include "ostrel/Display/DisplayObject.h"
 #include "ostrel/Interpreter/Interpreter.h"
+#include "ostrel/Interpreter/Lookups.h"
 #include "ostrel/Interpreter/Operators.h"
 #include "ostrel/Script/Array.h"
 #include "ostrel/Script/DecodedCode.h"
@@ -25,7 +26,7 @@ public:
     static constexpr ui32 kResume = DecodedCode::kNoIndex - 2;
 
     DecodedPath(VM& vm, FunFrame& frame, const DecodedCode& code, Interpreter& interpreter)
-        : m_vm(vm), m_frame(frame), m_code(code), m_interpreter(interpreter) {}
+        : m_vm(vm), m_frame(frame), m_code(code), m_interpreter(interpreter), m_lookups(vm, frame) {}
 
     const ui8* resume_point() const { return m_resume; }
 
@@ -307,14 +308,14 @@ private:
             *m_stack.end++ = object.as<Array>()->get(name.rawi());
             return instruction.next;
         }
-        Object* holder = ordinary_object(object);
-        if (const Property* property = own_plain_property(holder, name)) {
+        Object* holder = Lookups::ordinary_object(object);
+        if (const Property* property = Lookups::own_plain_property(holder, name)) {
             m_vm.set_found_in(holder);
             *m_stack.end++ = property->value;
             return instruction.next;
         }
         // Found further on, as the GetMember finds it, or not at all: then the Interpreter looks.
-        const Property* property = name.is_string() ? member_property(object, name.symbol()) : nullptr;
+        const Property* property = name.is_string() ? m_lookups.member_property(object, name.symbol()) : nullptr;
         if (property == nullptr) {
             decline_after_push(values + leading, 2);
             return run_record(m_code[m_declined + 1]);
@@ -376,7 +377,7 @@ private:
             *m_stack.end++ = peek(values[index]);
         }
         DecodedCode::LookupCache& cache = m_code.lookup_cache(instruction);
-        const Property* property = scope_property(values[leading].constant.symbol(), cache, false);
+        const Property* property = m_lookups.scope_property(values[leading].constant.symbol(), cache, false);
         if (property == nullptr) {
             return decline_after_push(values + leading, 1);
         }
@@ -397,8 +398,9 @@ private:
         }
         const si32 count = values[leading].constant.rawi();
         DecodedCode::LookupCache& cache = m_code.lookup_cache(instruction);
-        const Property* property =
-            count >= 0 && holds(count) ? scope_property(values[leading + 1].constant.symbol(), cache, false) : nullptr;
+        const Property* property = count >= 0 && holds(count)
+                                       ? m_lookups.scope_property(values[leading + 1].constant.symbol(), cache, false)
+                                       : nullptr;
         Function* function = property != nullptr ? property->value.as<Function>() : nullptr;
         if (function == nullptr) {
             return decline_after_push(values + leading, 2);
@@ -532,8 +534,8 @@ private:
         }
         const DecodedCode::PushValue* values = m_code.values() + instruction.first;
         const DecodedCode::PushValue* member = values + instruction.count;
-        Object* object = ordinary_object(peek(member[0]));
-        Property* property = own_plain_member(object, member[1].constant, m_code.lookup_cache(instruction));
+        Object* object = Lookups::ordinary_object(peek(member[0]));
+        Property* property = m_lookups.own_plain_member(object, member[1].constant, m_code.lookup_cache(instruction));
         const Any& step = peek(m_code.values()[instruction.operand]);
         if (property == nullptr || !property->value.is_integer() || !step.is_integer()) {
             return decline_after_push(values, instruction.count + kMemberValues);
@@ -611,59 +613,10 @@ private:
         return instruction.first;
     }
 
-    /// Null also for the objects that read a name in a way of their own.
-    static Object* ordinary_object(const Any& value) {
-        return value.type() != SOTYPE_ARRAY && value.type() != SOTYPE_SUPER ? value.as<Object>() : nullptr;
-    }
-
-    static Property* own_plain_property(const Object* object, const Any& name) {
-        Property* property = object != nullptr && name.is_string() ? object->find_own(name.symbol()) : nullptr;
-        return property != nullptr && !property->is_accessor() ? property : nullptr;
-    }
-
-    /// As own_plain_property(), through the instruction's cache. A plain object's properties move or change kind
-    /// only with a change of the VM's property version, and such an object's address is taken again only after one,
-    /// so the cache stands for the search while the version and the object are the same.
-    Property* own_plain_member(Object* object, const Any& name, DecodedCode::LookupCache& cache) const {
-        if (object != nullptr && cache.receiver == object && cache.version == m_vm.property_version() &&
-            cache.name == name.symbol()) {
-            return cache.property;
-        }
-        Property* property = own_plain_property(object, name);
-        if (property != nullptr && object->descriptor().id == SOTYPE_OBJECT) {
-            cache = {m_vm.property_version(), object, name.symbol(), object, property};
-        }
-        return property;
-    }
-
-    /// The plain property that the name on the scope chain stands for, through the instruction's cache, or null where
-    /// the VM must look the name up itself. The chain's nodes never change, and a node that goes changes the VM's
-    /// property version, so the same head under the same version is the same chain with the same properties.
-    Property* scope_property(const Symbol* name, DecodedCode::LookupCache& cache, bool for_assignment) const {
-        const EnvList* scope = m_frame.scope.get();
-        const bool deferred = m_frame.locals_deferred;
-        if (cache.version == m_vm.property_version() && cache.scope == scope && cache.deferred == deferred &&
-            cache.name == name) [[likely]] {
-            return cache.property;
-        }
-        Object* node = nullptr;
-        Property* property = for_assignment ? m_vm.assignable_variable(name, node) : m_vm.plain_variable(name, node);
-        if (property != nullptr) {
-            cache = {.version = m_vm.property_version(),
-                     .name = name,
-                     .holder = m_vm.found_in(),
-                     .property = property,
-                     .scope = scope,
-                     .node = node,
-                     .deferred = deferred};
-        }
-        return property;
-    }
-
     ui32 get_variable(const DecodedCode::Instruction& instruction) {
         const Any& name = operand(0);
         DecodedCode::LookupCache& cache = m_code.lookup_cache(instruction);
-        const Property* property = name.is_string() ? scope_property(name.symbol(), cache, false) : nullptr;
+        const Property* property = name.is_string() ? m_lookups.scope_property(name.symbol(), cache, false) : nullptr;
         if (property == nullptr) {
             return run_record(instruction);
         }
@@ -675,8 +628,9 @@ private:
     /// The value is on top, and the name below it.
     ui32 set_variable(const DecodedCode::Instruction& instruction) {
         const Any& name = operand(1);
-        Property* property =
-            name.is_string() ? scope_property(name.symbol(), m_code.lookup_cache(instruction), true) : nullptr;
+        Property* property = name.is_string()
+                                 ? m_lookups.scope_property(name.symbol(), m_code.lookup_cache(instruction), true)
+                                 : nullptr;
         if (property == nullptr) {
             return run_record(instruction);
         }
@@ -691,8 +645,8 @@ private:
         if (object.type() == SOTYPE_ARRAY && name.is_integer()) {
             return replace(2, object.as<Array>()->get(name.rawi()), instruction);
         }
-        Object* holder = ordinary_object(object);
-        const Property* property = own_plain_property(holder, name);
+        Object* holder = Lookups::ordinary_object(object);
+        const Property* property = Lookups::own_plain_property(holder, name);
         if (property == nullptr) {
             return get_found_member(instruction);
         }
@@ -704,7 +658,7 @@ private:
     /// it: a plain value, or what its getter gives. What it does not find, the Interpreter looks for.
     ui32 get_found_member(const DecodedCode::Instruction& instruction) {
         const Any& name = operand(0);
-        const Property* property = name.is_string() ? member_property(operand(1), name.symbol()) : nullptr;
+        const Property* property = name.is_string() ? m_lookups.member_property(operand(1), name.symbol()) : nullptr;
         if (property == nullptr) {
             return run_record(instruction);
         }
@@ -716,18 +670,6 @@ private:
         return push_got(property->getter, std::move(receiver), instruction);
     }
 
-    /// The property that the VM's member access finds for a value that is not an array, a super object or a kind of
-    /// its own; null when it finds none.
-    Property* member_property(const Any& value, const Symbol* name) const {
-        if (value.type() < SOTYPE_OBJECT) {
-            Object* prototype = m_vm.class_prototype(value.type());
-            return prototype != nullptr ? prototype->lookup(name) : nullptr;
-        }
-        const TypeId type = value.type();
-        Object* object = type != SOTYPE_ARRAY && type != SOTYPE_SUPER ? value.as<Object>() : nullptr;
-        return object != nullptr ? object->lookup_with_class(name) : nullptr;
-    }
-
     /// The value is on top, the name below it, and the object below that.
     ui32 set_member(const DecodedCode::Instruction& instruction) {
         const Any& object = operand(2);
@@ -736,7 +678,7 @@ private:
             object.as<Array>()->set(name.rawi(), std::move(operand(0)));
             return finish(3, instruction);
         }
-        Property* property = own_plain_property(ordinary_object(object), name);
+        Property* property = Lookups::own_plain_property(Lookups::ordinary_object(object), name);
         if (property == nullptr) {
             return set_through_setter(instruction);
         }
@@ -748,12 +690,12 @@ private:
     ui32 set_through_setter(const DecodedCode::Instruction& instruction) {
         const Any& object = operand(2);
         const Any& name = operand(1);
-        Object* holder = ordinary_object(object);
+        Object* holder = Lookups::ordinary_object(object);
         Property* property = nullptr;
         if (name.is_string() && (holder != nullptr || object.type() < SOTYPE_OBJECT)) {
             property = holder != nullptr ? holder->find_own(name.symbol()) : nullptr;
             if (property == nullptr) {
-                property = member_property(object, name.symbol());
+                property = m_lookups.member_property(object, name.symbol());
             }
         }
         if (property == nullptr || !property->is_accessor()) {
@@ -779,7 +721,7 @@ private:
             return run_record(instruction);
         }
         DecodedCode::LookupCache& cache = m_code.lookup_cache(instruction);
-        const Property* property = scope_property(name.symbol(), cache, false);
+        const Property* property = m_lookups.scope_property(name.symbol(), cache, false);
         Function* function = property != nullptr ? property->value.as<Function>() : nullptr;
         if (function == nullptr) {
             return run_record(instruction);
@@ -795,22 +737,10 @@ private:
     /// VM has changed since, and gives the same property and the same found-in object.
     Function* script_method(const Any& object_value, const Symbol* name, const Any& count, std::ptrdiff_t above,
                             DecodedCode::LookupCache& cache) {
-        Object* object = object_value.type() == SOTYPE_OBJECT ? object_value.as<Object>() : nullptr;
-        if (object == nullptr || name->empty() || !count.is_integer() || count.rawi() < 0 ||
-            !holds(above + static_cast<std::ptrdiff_t>(count.rawi()))) {
+        if (!count.is_integer() || count.rawi() < 0 || !holds(above + static_cast<std::ptrdiff_t>(count.rawi()))) {
             return nullptr;
         }
-        Property* property = nullptr;
-        if (cache.version == m_vm.property_version() && cache.receiver == object && cache.name == name) {
-            property = cache.property;
-            m_vm.set_found_in(cache.holder);
-        } else {
-            property = object->lookup(name);
-            if (property != nullptr) {
-                cache = {m_vm.property_version(), object, name, m_vm.found_in(), property};
-            }
-        }
-        return property != nullptr && !property->is_accessor() ? property->value.as<Function>() : nullptr;
+        return m_lookups.script_method(object_value, name, cache);
     }
 
     /// The script function that the call site's cache holds for that object and name, or null. Only a lookup that
@@ -885,6 +815,7 @@ private:
     FunFrame& m_frame;
     const DecodedCode& m_code;
     Interpreter& m_interpreter;
+    const Lookups m_lookups;
     Stack::Window m_stack;
     ui32 m_declined = 0;  ///< Where the Interpreter takes over when an instruction declines.
     const ui8* m_resume = nullptr;

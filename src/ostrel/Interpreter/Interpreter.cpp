@@ -6,6 +6,7 @@
 #include "ostrel/Interpreter/DecodedPath.h"
 #include "ostrel/Interpreter/FastPath.h"
 #include "ostrel/Interpreter/Operators.h"
+#include "ostrel/Interpreter/SlotPath.h"
 
 namespace ostrel {
 namespace {
@@ -46,9 +47,35 @@ constexpr auto kOperandCounts = [] {
     }
 }
 
-[[gnu::flatten]] void Interpreter::run(const DecodedCode& code) {
-    DecodedPath decoded_path(m_vm, m_frame, code, *this);
+void Interpreter::run(const DecodedCode& code, const SlotCode& slots) {
+    if (!slots.is_built()) {
+        run_decoded(code, 0);
+        return;
+    }
+    if (const ui8* next = run_slots(slots)) {
+        run_decoded_from(code, next);
+    }
+}
+
+void Interpreter::run_decoded_from(const DecodedCode& code, const ui8* next) {
+    // What the decoded code has no instruction for runs from the byte code, until it reaches one.
+    m_next = next;
     ui32 index = 0;
+    while ((index = code.index_at(static_cast<size_type>(m_next - m_begin))) == DecodedCode::kNoIndex) {
+        if (m_next >= m_end) {
+            return;
+        }
+        step();
+    }
+    run_decoded(code, index);
+}
+
+[[gnu::flatten, gnu::noinline]] const ui8* Interpreter::run_slots(const SlotCode& slots) {
+    return SlotPath(m_vm, m_frame, slots, *this).run();
+}
+
+[[gnu::flatten, gnu::noinline]] void Interpreter::run_decoded(const DecodedCode& code, ui32 index) {
+    DecodedPath decoded_path(m_vm, m_frame, code, *this);
     while ((index = decoded_path.run(index)) != DecodedCode::kNoIndex) {
         // What the decoded path declines runs from the byte code, until the code reaches a record that it has decoded.
         m_next = index == DecodedPath::kResume ? decoded_path.resume_point() : m_begin + code[index].offset;

@@ -13,6 +13,9 @@ class ByteReader;
 
 namespace ostrel {
 
+class DecodedCode;
+class SlotCode;
+
 /// Runs the plain timeline actions that a block starts with, directly on the sprite. Returns the rest of the block.
 std::span<const ui8> run_leading_timeline_actions(std::span<const ui8> code, const Resource& resource, Sprite& sprite);
 
@@ -33,7 +36,11 @@ public:
 
     void run();
     /// Runs the code through its decoded form, which hands back what it has not decoded.
-    void run(const DecodedCode& code);
+    /// Runs a function's body: as instructions on slots where they were read, else or from where they give up as
+    /// decoded code.
+    void run(const DecodedCode& code, const SlotCode& slots);
+    /// Runs the rest of a function's body as decoded code, from the record at `next`.
+    void run_decoded_from(const DecodedCode& code, const ui8* next);
 
     const ui8* begin() const { return m_begin; }
     /// Runs the record at `offset` alone, and gives the one to go on with, or null where the block has ended.
@@ -45,6 +52,10 @@ public:
 
 private:
     using Data = std::span<const ui8>;
+
+    /// Gives null at the block's end, or the record to go on from.
+    const ui8* run_slots(const SlotCode& slots);
+    void run_decoded(const DecodedCode& code, ui32 index);
 
     // Decoding, the stack and jumps: Interpreter.cpp.
 

@@ -280,71 +280,79 @@ void DecodedCode::combine_push(Instruction& push) {
     }
 }
 
+size_type DecodedCode::read_push_value(std::span<const ui8> data, std::span<const Symbol* const> symbols,
+                                       ui32 last_register, PushValue& value) {
+    if (data.empty()) {
+        return 0;
+    }
+    const auto type = static_cast<PushType>(data[0]);
+    const size_type left = data.size() - 1;
+    const ui8* const at = data.data() + 1;
+    const auto symbol = [&](size_type index, size_type size) -> size_type {
+        if (index >= symbols.size()) {
+            return 0;
+        }
+        value.constant = symbols[index];
+        return 1 + size;
+    };
+    switch (type) {
+    case PushType::String:
+    case PushType::Constant16:
+        return left >= sizeof(ui16) ? symbol(read<ui16>(at), sizeof(ui16)) : 0;
+    case PushType::Constant8:
+        return left >= sizeof(ui8) ? symbol(at[0], sizeof(ui8)) : 0;
+    case PushType::Register:
+        if (left < sizeof(ui8) || at[0] > last_register) {
+            return 0;
+        }
+        value.from_register = true;
+        value.reg = at[0];
+        return 1 + sizeof(ui8);
+    case PushType::Integer:
+        if (left < sizeof(si32)) {
+            return 0;
+        }
+        value.constant = read<si32>(at);
+        return 1 + sizeof(si32);
+    case PushType::Float:
+        if (left < sizeof(flt)) {
+            return 0;
+        }
+        value.constant = read<flt>(at);
+        return 1 + sizeof(flt);
+    case PushType::Double:
+        if (left < sizeof(double)) {
+            return 0;
+        }
+        value.constant = static_cast<flt>(read<double>(at));
+        return 1 + sizeof(double);
+    case PushType::Boolean:
+        if (left < sizeof(ui8)) {
+            return 0;
+        }
+        value.constant = at[0] != 0;
+        return 1 + sizeof(ui8);
+    case PushType::Null:
+        return 1;
+    case PushType::Undefined:
+        value.constant = Any::undefined();
+        return 1;
+    }
+    return 0;
+}
+
 bool DecodedCode::decode_push(std::span<const ui8> data, std::span<const Symbol* const> symbols, ui32 last_register,
                               Instruction& instruction) {
     instruction.op = Op::Push;
     instruction.first = static_cast<ui32>(m_values.size());
     size_type at = 0;
     while (at < data.size()) {
-        PushValue& value = m_values.emplace_back();
-        const auto type = static_cast<PushType>(data[at++]);
-        const size_type left = data.size() - at;
-        const auto symbol = [&](size_type index) {
-            if (index >= symbols.size()) {
-                return false;
-            }
-            value.constant = symbols[index];
-            return true;
-        };
-        bool ok = false;
-        switch (type) {
-        case PushType::String:
-        case PushType::Constant16:
-            ok = left >= sizeof(ui16) && symbol(read<ui16>(&data[at]));
-            at += sizeof(ui16);
-            break;
-        case PushType::Constant8:
-            ok = left >= sizeof(ui8) && symbol(data[at]);
-            at += sizeof(ui8);
-            break;
-        case PushType::Register:
-            ok = left >= sizeof(ui8) && data[at] <= last_register;
-            value.from_register = true;
-            value.reg = ok ? data[at] : 0;
-            at += sizeof(ui8);
-            break;
-        case PushType::Integer:
-            ok = left >= sizeof(si32);
-            value.constant = ok ? read<si32>(&data[at]) : 0;
-            at += sizeof(si32);
-            break;
-        case PushType::Float:
-            ok = left >= sizeof(flt);
-            value.constant = ok ? read<flt>(&data[at]) : 0.0F;
-            at += sizeof(flt);
-            break;
-        case PushType::Double:
-            ok = left >= sizeof(double);
-            value.constant = ok ? static_cast<flt>(read<double>(&data[at])) : 0.0F;
-            at += sizeof(double);
-            break;
-        case PushType::Boolean:
-            ok = left >= sizeof(ui8);
-            value.constant = ok && data[at] != 0;
-            at += sizeof(ui8);
-            break;
-        case PushType::Null:
-            ok = true;
-            break;
-        case PushType::Undefined:
-            ok = true;
-            value.constant = Any::undefined();
-            break;
-        }
-        if (!ok) {
+        const size_type size = read_push_value(data.subspan(at), symbols, last_register, m_values.emplace_back());
+        if (size == 0) {
             m_values.resize(instruction.first);
             return false;
         }
+        at += size;
     }
     instruction.count = static_cast<ui32>(m_values.size() - instruction.first);
     return instruction.count != 0;

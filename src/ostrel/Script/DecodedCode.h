@@ -129,6 +129,11 @@ public:
         bool deferred = false;  ///< The chain starts with a function's locals that have not been made.
     };
 
+    /// Reads one value of a Push from the start of `data`, its type byte first, and gives its size with that byte;
+    /// 0 where it does not read as the decoded code takes it.
+    static size_type read_push_value(std::span<const ui8> data, std::span<const Symbol* const> symbols,
+                                     ui32 last_register, PushValue& value);
+
     explicit DecodedCode(const abstract::Alloc& alloc)
         : m_instructions(&alloc), m_values(&alloc), m_index(&alloc), m_caches(&alloc) {}
     DecodedCode(const DecodedCode&) = delete;

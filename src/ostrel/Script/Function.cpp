@@ -19,7 +19,7 @@ void NativeFunction2::finalise() {
 }
 
 Function::Function(VM& vm, Definition&& definition)
-    : Constructor(vm, kType), m_definition(std::move(definition)), m_decoded(vm.alloc()) {
+    : Constructor(vm, kType), m_definition(std::move(definition)), m_decoded(vm.alloc()), m_slots(vm.alloc()) {
     const ui16 flags = m_definition.flags;
     const bool this_only = flags == kThisOnlyFlags;
     m_lean_frame =
@@ -38,6 +38,7 @@ Function::~Function() {
 
 void Function::build_decoded_code() {
     m_decoded.build(m_definition.code, m_definition.resource->get_symbols2(), m_definition.register_count);
+    m_slots.build(m_definition.code, m_definition.resource->get_symbols2(), m_definition.register_count);
 }
 
 void Function::create_frame(FunFrame& frame, Any this_value, ui32 argument_count) {

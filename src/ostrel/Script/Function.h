@@ -6,6 +6,7 @@
 #include "ostrel/Format/ActionCodes.h"
 #include "ostrel/Script/DecodedCode.h"
 #include "ostrel/Script/FunFrame.h"
+#include "ostrel/Script/SlotCode.h"
 
 namespace ostrel {
 
@@ -85,6 +86,8 @@ public:
         }
         return m_decoded;
     }
+    /// The code as instructions on slots, read with the decoded code; not built where the code does not read so.
+    const SlotCode& slot_code() const { return m_slots; }
     ui32 parameter_count() const { return static_cast<ui32>(m_definition.parameters.size()); }
     /// What a call with a lean frame takes of the budget for the parameters and the code, beyond the call itself.
     size_type lean_call_work() const { return m_lean_call_work; }
@@ -115,6 +118,7 @@ private:
     bool m_lean_frame = false;
     size_type m_lean_call_work = 0;
     DecodedCode m_decoded;
+    SlotCode m_slots;
 };
 
 /// `super` inside a method or a constructor.

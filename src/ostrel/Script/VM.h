@@ -164,8 +164,8 @@ public:
     /// call_script_function(), whose result takes the place of the arguments on the stack.
     void push_script_call(Function& function, Any&& this_value, ui32 count);
     /// For a function with a lean frame, whose `count` arguments have not been pushed: argument N is
-    /// `*arguments[N]`, and none of them may lie in the stack. `this_value` is copied before anything runs, so it too
-    /// may be one of the caller's registers. Pushes what the function returns.
+    /// `*arguments[N]`. They are copied before anything is pushed, so they may lie in the stack above its top, as may
+    /// `this_value`, which may also be one of the caller's registers. Pushes what the function returns.
     void push_lean_call(Function& function, const Any& this_value, ui32 count, const Any* const* arguments);
     Any call_closure(Closure& closure);
     /// For a function that is going: the pool's unused frame records let go of its scope, which they may still hold

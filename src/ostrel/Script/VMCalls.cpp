@@ -122,7 +122,8 @@ void VM::execute_inner(const void* code, ui32 length) {
 // Out of line, with all that it calls inline: the decoded path's loop has the machine's registers to itself, and
 // the call's set-up and tear-down around it are small enough to keep theirs.
 [[gnu::flatten, gnu::noinline]] void VM::run_function_body(Function& function) {
-    Interpreter(*this, function.code()).run(function.decoded_code());
+    const DecodedCode& decoded = function.decoded_code();
+    Interpreter(*this, function.code()).run(decoded, function.slot_code());
 }
 
 Any VM::argument(ui32 number) {

@@ -237,6 +237,20 @@ TEST(ScriptLanguage, AFunctionComputesAsTheTimelineDoes) {
         {"function kid(c) { var b = c.box; return b._x + ' ' + c.missing + ' ' + 'abc'.length + ' ' +"
          "typeof b.gotoAndStop; } t(kid(this));",
          "5 undefined 3 function"},
+        // The stack as a function's own instructions keep it: a switch, a `with`, calls inside calls, members
+        // updated that are no integers, operators on objects, and a count that the loop does not know.
+        {"function sw(v) { switch (v) { case 1: return 'one'; case 'a': return 'A'; default: return 'other'; } }"
+         "t(sw(1)); t(sw('a')); t(sw(2));"
+         "function w(o) { var r = 0; with (o) { r = p + 1; } return r; } t(w({p: 4}));"
+         "function add(a, b) { return a + b; } function nest(n) { var s = add(add(n, 1), add(n * 2, n - 1));"
+         "return s + add(n, 'x'); } t(nest(3));"
+         "function up(o) { o.v = o.v + 1; o.w += 'x'; o.f = o.f - 0.5; return o.v + o.w + o.f; }"
+         "t(up({v: 1, w: 'a', f: 2}));"
+         "function obj(n) { var d = new Number(n); var e = d + 1; var k = e * d; return [e, k, d < 4, d - d]; }"
+         "t(obj(3));"
+         "function fill(n) { var a = []; for (var i = 0; i < n; i++) { a.push(i * i); } return a.join('-'); }"
+         "t(fill(4));",
+         "one A other 5 123x 2ax1.5 4,12,true,0 0-1-4-9"},
         // Integers compare as floats, which beyond 24 bits hold neighbours alike.
         {"function lt(a, b) { return a < b; } t(lt(16777216, 16777217)); t(lt(-16777216, 16777216)); t(lt(3, -3));"
          "function f() { var n = 0; for (var i = 16777216; i < 16777217; i++) { n++; } return n; } t(f());",

@@ -1,0 +1,540 @@
+// A function's code run as instructions on registers, constants and stack slots.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "ostrel/Display/DisplayObject.h"
+#include "ostrel/Interpreter/Interpreter.h"
+#include "ostrel/Interpreter/Lookups.h"
+#include "ostrel/Interpreter/Operators.h"
+#include "ostrel/Script/Array.h"
+#include "ostrel/Script/SlotCode.h"
+
+namespace ostrel {
+
+/// Only an optimisation: each instruction does exactly what its records do, or puts the values of the stack in their
+/// slots and hands its first record to the Interpreter, and goes on after it where the slots can. Its state is a few
+/// pointers that stay in machine registers; whatever can run a script closes the stack at the depth that the byte code
+/// would have first. It runs in the function's own frame, whose file holds every register that the function
+/// declares.
+class SlotPath {
+public:
+    using Op = SlotCode::Op;
+    using Instruction = SlotCode::Instruction;
+
+    SlotPath(VM& vm, FunFrame& frame, const SlotCode& code, Interpreter& interpreter)
+        : m_vm(vm), m_frame(frame), m_code(code), m_interpreter(interpreter) {}
+
+    /// Runs the code from its start, and gives null at the block's end, or the record from which the code goes on in
+    /// the decoded path.
+    const ui8* run() {
+        if (!enter()) {
+            return m_interpreter.begin();
+        }
+        const Instruction* const first = m_code.instructions();
+        const Instruction* at = first;
+        while (true) {
+            const Instruction& instruction = *at;
+            switch (instruction.op) {
+            case Op::Move:
+                put(instruction.dst) = get(instruction.a);
+                ++at;
+                continue;
+            case Op::Add:
+                if (!on_integers(instruction, wrapping_add)) {
+                    break;
+                }
+                ++at;
+                continue;
+            case Op::Subtract:
+                if (!on_integers(instruction, wrapping_subtract)) {
+                    break;
+                }
+                ++at;
+                continue;
+            case Op::Multiply:
+                if (!on_integers(instruction, wrapping_multiply)) {
+                    break;
+                }
+                ++at;
+                continue;
+            case Op::Modulo:
+                if (!on_integers(instruction, remainder)) {
+                    break;
+                }
+                ++at;
+                continue;
+            case Op::Less:
+                if (!on_integers(instruction, is_less_as_floats)) {
+                    break;
+                }
+                ++at;
+                continue;
+            case Op::Greater:
+                if (!on_integers(instruction, std::greater<si32>())) {
+                    break;
+                }
+                ++at;
+                continue;
+            case Op::Equals:
+                if (!on_integers(instruction, std::equal_to<si32>())) {
+                    break;
+                }
+                ++at;
+                continue;
+            case Op::Binary:
+                if (!on_values(instruction)) {
+                    break;
+                }
+                ++at;
+                continue;
+            case Op::BranchLess:
+            case Op::BranchGreater:
+            case Op::BranchEquals:
+            case Op::BranchBinary: {
+                const Test test = compare(instruction);
+                if (test == Test::Declined) {
+                    break;
+                }
+                if ((test == Test::True) != instruction.sense) {
+                    ++at;
+                    continue;
+                }
+                if (!pay(instruction)) {
+                    stop(instruction);
+                    return nullptr;
+                }
+                at = first + instruction.target;
+                continue;
+            }
+            case Op::Not: {
+                const Any& value = get(instruction.a);
+                put(instruction.dst) = value.is_boolean() ? value.rawi() == 0 : !VM::to_boolean(value);
+                ++at;
+                continue;
+            }
+            case Op::Step: {
+                const Any& value = get(instruction.a);
+                const si32 by = static_cast<ActionCode>(instruction.code) == ActionCode::Increment ? 1 : -1;
+                put(instruction.dst) =
+                    value.is_integer() ? Any(wrapping_add(value.rawi(), by)) : operators::step(value, by);
+                ++at;
+                continue;
+            }
+            case Op::Jump:
+            case Op::If:
+                if (instruction.op == Op::If && is_true(get(instruction.a)) != instruction.sense) {
+                    ++at;
+                    continue;
+                }
+                if (!pay(instruction)) {
+                    stop(instruction);
+                    return nullptr;
+                }
+                at = first + instruction.target;
+                continue;
+            case Op::UpdateMember:
+                if (update_member(instruction)) {
+                    at += 3;
+                    continue;
+                }
+                [[fallthrough]];
+            case Op::GetMember:
+                if (!get_member(instruction)) {
+                    break;
+                }
+                ++at;
+                continue;
+            case Op::SetMember:
+                if (!set_member(instruction)) {
+                    break;
+                }
+                ++at;
+                continue;
+            case Op::GetVariable:
+            case Op::SetVariable:
+                if (!variable(instruction)) {
+                    break;
+                }
+                ++at;
+                continue;
+            case Op::CallFunction:
+            case Op::CallMethod: {
+                const CallResult result = call(instruction);
+                if (result == CallResult::Declined) {
+                    break;
+                }
+                if (result == CallResult::Ended) {
+                    return nullptr;
+                }
+                ++at;
+                continue;
+            }
+            case Op::End:
+                if (instruction.operands != 0) {
+                    m_slots[instruction.depth - 1] = get(instruction.a);
+                }
+                close(instruction.depth);
+                return nullptr;
+            case Op::Escape:
+                break;
+            }
+            // The Interpreter runs the instruction's first record, on the stack as the byte code has it there.
+            const ui8* next = escape(instruction);
+            if (next == nullptr) {
+                return nullptr;
+            }
+            ui32 depth = 0;
+            const ui32 index = m_code.resume_at(static_cast<size_type>(next - m_interpreter.begin()), depth);
+            if (index == SlotCode::kNoIndex || m_vm.stack().size() != m_base + depth) {
+                return next;
+            }
+            at = first + index;
+        }
+    }
+
+private:
+    /// Done: the call has its result. Ended: the block ends after it.
+    enum class CallResult { Done, Declined, Ended };
+
+    /// False where the frame's file does not hold the code's registers.
+    bool enter() {
+        Stack& stack = m_vm.stack();
+        if (m_frame.registers.size() <= m_code.last_register()) {
+            return false;
+        }
+        m_base = stack.size();
+        // Room for every slot, so that none of the instructions has to make it.
+        const Stack::Window window = stack.open();
+        if (window.limit - window.end <= static_cast<std::ptrdiff_t>(m_code.most_slots())) [[unlikely]] {
+            stack.upsize(m_code.most_slots() + 1);
+            stack.resize(m_base);
+        }
+        rebase();
+        return true;
+    }
+
+    /// The result of a call lies on top, in place of its arguments; it goes to the call's destination.
+    void take_result(const Instruction& call) {
+        const ui32 result = call.depth - call.operands - call.target;
+        if (call.dst != (SlotCode::kSlot | result)) {
+            put(call.dst) = std::move(m_slots[result]);
+        }
+    }
+
+    /// The slots, the registers and the constants, by an operand's kind.
+    void rebase() {
+        m_slots = m_vm.stack().open().bottom + m_base;
+        m_bases[0] = m_frame.registers.data();
+        m_bases[1] = m_slots;
+        m_bases[2] = const_cast<Any*>(m_code.constants());
+    }
+    const Any& get(SlotCode::Operand operand) const {
+        return m_bases[SlotCode::kind(operand)][SlotCode::number(operand)];
+    }
+    Any& put(SlotCode::Operand operand) const { return m_bases[SlotCode::kind(operand)][SlotCode::number(operand)]; }
+
+    /// Leaves the stack `depth` values above the base.
+    void close(ui32 depth) {
+        Stack& stack = m_vm.stack();
+        Stack::Window window = stack.open();
+        window.end = m_slots + depth;
+        stack.close(window);
+    }
+
+    /// Puts every value of the stack before the instruction in its slot.
+    void write_slots(const Instruction& instruction) {
+        const SlotCode::Operand* snapshot = m_code.snapshot(instruction);
+        const ui32 count = snapshot[0];
+        for (ui32 depth = 0; depth < count; ++depth) {
+            const SlotCode::Operand operand = snapshot[1 + depth];
+            if (operand != (SlotCode::kSlot | depth)) {
+                m_slots[depth] = get(operand);
+            }
+        }
+    }
+
+    const ui8* escape(const Instruction& instruction) {
+        write_slots(instruction);
+        close(instruction.depth);
+        const ui8* next = m_interpreter.run_record(instruction.offset);
+        rebase();
+        return next;
+    }
+
+    /// Ends the block where a jump back finds the scripts stopped, with the stack as the byte code leaves it.
+    void stop(const Instruction& instruction) {
+        write_slots(instruction);
+        close(instruction.depth - instruction.operands);
+    }
+
+    /// As the Interpreter's: a jump back pays for the code that it runs again, and is where a loop can be stopped.
+    bool pay(const Instruction& instruction) {
+        if (instruction.work == 0) [[likely]] {
+            return true;
+        }
+        if (m_base + instruction.depth - instruction.operands > VM::kMaxStackSize) {
+            m_vm.stop_scripts("the stack overflows");
+        }
+        return m_vm.spend(instruction.work);
+    }
+
+    static bool is_true(const Any& value) { return value.is_boolean() ? value.rawi() != 0 : VM::to_boolean(value); }
+
+    /// An integer remainder, but for a divisor of 0, which the general operator takes.
+    static std::optional<si32> remainder(si32 left, si32 right) {
+        return right != 0 ? std::optional(static_cast<si32>(std::int64_t{left} % right)) : std::nullopt;
+    }
+
+    /// The operator on two integers at once; on other values as on_values().
+    template <class Operation>
+    bool on_integers(const Instruction& instruction, Operation operation) {
+        const Any& left = get(instruction.a);
+        const Any& right = get(instruction.b);
+        if (left.is_integer() && right.is_integer()) [[likely]] {
+            const auto result = operation(left.rawi(), right.rawi());
+            if constexpr (std::is_same_v<decltype(result), const std::optional<si32>>) {
+                if (result) {
+                    put(instruction.dst) = *result;
+                    return true;
+                }
+            } else {
+                put(instruction.dst) = result;
+                return true;
+            }
+        }
+        return on_values(instruction);
+    }
+
+    /// Any operator on two values that are not objects, whose conversions run no script; false for objects.
+    [[gnu::noinline]] bool on_values(const Instruction& instruction) {
+        Any result;
+        if (!work_out(instruction, result)) {
+            return false;
+        }
+        put(instruction.dst) = instruction.sense ? std::move(result) : Any(!VM::to_boolean(result));
+        return true;
+    }
+
+    bool work_out(const Instruction& instruction, Any& result) {
+        const Any& left = get(instruction.a);
+        const Any& right = get(instruction.b);
+        if (left.is_object() || right.is_object()) {
+            return false;
+        }
+        result = operators::binary_operation(static_cast<ActionCode>(instruction.code))(m_vm, left, right);
+        return true;
+    }
+
+    enum class Test { False, True, Declined };
+
+    /// A comparison for a branch, at once on two integers.
+    Test compare(const Instruction& instruction) {
+        const Any& left = get(instruction.a);
+        const Any& right = get(instruction.b);
+        if (left.is_integer() && right.is_integer()) [[likely]] {
+            const si32 x = left.rawi();
+            const si32 y = right.rawi();
+            switch (instruction.op) {
+            case Op::BranchLess:
+                return is_less_as_floats(x, y) ? Test::True : Test::False;
+            case Op::BranchGreater:
+                return x > y ? Test::True : Test::False;
+            case Op::BranchEquals:
+                return x == y ? Test::True : Test::False;
+            default:
+                break;
+            }
+        }
+        return compare_values(instruction);
+    }
+
+    [[gnu::noinline]] Test compare_values(const Instruction& instruction) {
+        Any result;
+        if (!work_out(instruction, result)) {
+            return Test::Declined;
+        }
+        return VM::to_boolean(result) ? Test::True : Test::False;
+    }
+
+    bool get_member(const Instruction& instruction) {
+        const Any& object = get(instruction.a);
+        const Any& name = get(instruction.b);
+        if (object.type() == SOTYPE_ARRAY && name.is_integer()) {
+            Any element = object.as<Array>()->get(name.rawi());
+            put(instruction.dst) = std::move(element);
+            return true;
+        }
+        Object* holder = Lookups::ordinary_object(object);
+        if (const Property* property = lookups().own_plain_member(holder, name, m_code.lookup_cache(instruction))) {
+            m_vm.set_found_in(holder);
+            Any value = property->value;
+            put(instruction.dst) = std::move(value);
+            return true;
+        }
+        // Found further on, as the VM's get_member() finds it: a plain value, or what its getter gives.
+        const Property* property = name.is_string() ? lookups().member_property(object, name.symbol()) : nullptr;
+        if (property == nullptr) {
+            return false;
+        }
+        if (!property->is_accessor()) {
+            Any value = property->value;
+            put(instruction.dst) = std::move(value);
+            return true;
+        }
+        const Any getter = property->getter;
+        const Any receiver = object;
+        close(instruction.depth - instruction.operands);
+        Any result = m_vm.call_no_args(getter, receiver);
+        rebase();
+        put(instruction.dst) = std::move(result);
+        return true;
+    }
+
+    /// The member and the step are integers: what the GetMember, the Add or Subtract and the SetMember would do.
+    bool update_member(const Instruction& instruction) {
+        const Any& step = get(instruction.c);
+        Object* holder = Lookups::ordinary_object(get(instruction.a));
+        Property* property = lookups().own_plain_member(holder, get(instruction.b), m_code.lookup_cache(instruction));
+        if (property == nullptr || !property->value.is_integer() || !step.is_integer()) {
+            return false;
+        }
+        m_vm.set_found_in(holder);
+        const si32 value = property->value.rawi();
+        property->value = static_cast<ActionCode>(instruction.work) == ActionCode::Subtract
+                              ? wrapping_subtract(value, step.rawi())
+                              : wrapping_add(value, step.rawi());
+        return true;
+    }
+
+    bool set_member(const Instruction& instruction) {
+        const Any& object = get(instruction.a);
+        const Any& name = get(instruction.b);
+        if (object.type() == SOTYPE_ARRAY && name.is_integer()) {
+            object.as<Array>()->set(name.rawi(), get(instruction.c));
+            return true;
+        }
+        Object* holder = Lookups::ordinary_object(object);
+        if (Property* property = lookups().own_plain_member(holder, name, m_code.lookup_cache(instruction))) {
+            property->value = get(instruction.c);
+            return true;
+        }
+        // A member that a setter takes, found as the VM's set_member() finds it.
+        Property* property = nullptr;
+        if (name.is_string() && (holder != nullptr || object.type() < SOTYPE_OBJECT)) {
+            property = holder != nullptr ? holder->find_own(name.symbol()) : nullptr;
+            if (property == nullptr) {
+                property = lookups().member_property(object, name.symbol());
+            }
+        }
+        if (property == nullptr || !property->is_accessor()) {
+            return false;
+        }
+        const Any setter = property->value;
+        const Any receiver = object;
+        const Any value = get(instruction.c);
+        close(instruction.depth - instruction.operands);
+        m_vm.call_one_arg(setter, receiver, value);
+        rebase();
+        return true;
+    }
+
+    bool variable(const Instruction& instruction) {
+        const Any& name = get(instruction.a);
+        if (!name.is_string()) {
+            return false;
+        }
+        DecodedCode::LookupCache& cache = m_code.lookup_cache(instruction);
+        const bool assigning = instruction.op == Op::SetVariable;
+        Property* property = lookups().scope_property(name.symbol(), cache, assigning);
+        if (property == nullptr) {
+            return false;
+        }
+        if (assigning) {
+            property->value = get(instruction.b);
+        } else {
+            m_vm.set_found_in(cache.holder);
+            Any value = property->value;
+            put(instruction.dst) = std::move(value);
+        }
+        return true;
+    }
+
+    /// A script function by name, a method of a plain object, or a function value called itself.
+    CallResult call(const Instruction& instruction) {
+        Function* function = nullptr;
+        Any this_value;
+        Ptr<Function> callee;
+        if (instruction.op == Op::CallFunction) {
+            const Any& name = get(instruction.b);
+            DecodedCode::LookupCache& cache = m_code.lookup_cache(instruction);
+            const Property* property =
+                name.is_string() ? lookups().scope_property(name.symbol(), cache, false) : nullptr;
+            function = property != nullptr ? property->value.as<Function>() : nullptr;
+            if (function == nullptr) {
+                return CallResult::Declined;
+            }
+            m_vm.set_found_in(cache.holder);
+            this_value = Any(cache.node);
+        } else {
+            const Any& name = get(instruction.c);
+            const Any& object = get(instruction.b);
+            if (name.is_undefined()) {
+                function = object.as<Function>();
+                // The callee is held until the call is made; the frame's `this` is copied before anything runs.
+                callee = function;
+                this_value = m_frame.this_value;
+            } else if (name.is_string()) {
+                function = lookups().script_method(object, name.symbol(), m_code.lookup_cache(instruction));
+                this_value = object;
+            }
+            if (function == nullptr) {
+                return CallResult::Declined;
+            }
+        }
+        // As the Interpreter's call: an unload handler starts on a removed target, and runs to its end.
+        const DisplayObject* target = m_frame.target.get();
+        const bool was_on_stage = target != nullptr && !target->is_removed();
+        const ui32 count = instruction.target;
+        const ui32 below = instruction.depth - instruction.operands;
+        const ui32 result = below - count;
+        // Arguments are read where they are: in a register, a constant, or their slot, which the call reads before
+        // anything is pushed.
+        const SlotCode::Operand* snapshot = m_code.snapshot(instruction);
+        const Any* arguments[kMostArguments];
+        const bool direct = count <= kMostArguments;
+        for (ui32 position = 0; direct && position < count; ++position) {
+            arguments[position] = &get(snapshot[1 + below - 1 - position]);
+        }
+        if (direct && function->has_lean_frame()) {
+            close(result);
+            m_vm.push_lean_call(*function, this_value, count, arguments);
+        } else {
+            write_slots(instruction);
+            close(below);
+            m_vm.push_script_call(*function, std::move(this_value), count);
+        }
+        rebase();
+        if ((was_on_stage && target->is_removed()) || m_vm.scripts_stopped()) {
+            return CallResult::Ended;
+        }
+        take_result(instruction);
+        return CallResult::Done;
+    }
+
+    Lookups lookups() const { return Lookups(m_vm, m_frame); }
+
+    /// The most arguments that a call passes without the stack.
+    static constexpr ui32 kMostArguments = 8;
+
+    VM& m_vm;
+    FunFrame& m_frame;
+    const SlotCode& m_code;
+    Interpreter& m_interpreter;
+    size_type m_base = 0;  ///< The stack's size below the first slot.
+    Any* m_slots = nullptr;
+    Any* m_bases[3] = {};
+};
+
+}  // namespace ostrel

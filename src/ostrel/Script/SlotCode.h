@@ -1,0 +1,133 @@
+// A function's byte code as instructions that name their operands: registers, constants and stack slots.
+#pragma once
+
+#include <span>
+
+#include "ostrel/Script/DecodedCode.h"
+
+namespace ostrel {
+
+/// The stack of a function's records has the same depth at a record however the code reaches it, so every value on it
+/// has a place of its own: a slot at that depth above the frame's base. A value that a Push gives is not written
+/// there; the instruction that takes it names the register or the constant itself. Each instruction either does what
+/// its records do, or hands its first record to the interpreter with the stack as the byte code would have it. Code
+/// whose depths cannot be worked out this way is not read, and runs as decoded code.
+class SlotCode {
+public:
+    enum class Op : ui8 {
+        Escape,  ///< The record at `offset` runs in the interpreter; the stack holds `depth` values.
+        End,     ///< The block ends; `a` is the top, where `depth` is not 0.
+        Move,    ///< dst = a.
+        Binary,  ///< dst = a `code` b; its negation where not `sense`.
+        // The same for the commonest operators, each with its integers worked out at once.
+        Add,
+        Subtract,
+        Multiply,
+        Modulo,
+        Less,  ///< Less2.
+        Greater,
+        Equals,  ///< Equals2 and StrictEquals.
+        Not,     ///< dst = !a.
+        Step,    ///< dst = a + 1, or a - 1 for a Decrement.
+        Jump,    ///< To `target`; a jump back pays `work`.
+        If,      ///< To `target` when a is `sense`.
+        /// To `target` when (a `code` b) is `sense`: a comparison and the If after it.
+        BranchBinary,
+        // The same for the commonest comparisons.
+        BranchLess,
+        BranchGreater,
+        BranchEquals,
+        GetMember,  ///< dst = a.b.
+        /// A GetMember, which where a.b and c are integers also does the two instructions after it, an Add or a
+        /// Subtract (`work` its action code) of c and a SetMember of a.b, and goes on after them.
+        UpdateMember,
+        SetMember,    ///< a.b = c.
+        GetVariable,  ///< dst = the variable named a.
+        SetVariable,  ///< The variable named a = b.
+        /// The function named b called with `target` arguments, which lie below on the stack; the result goes to dst.
+        CallFunction,
+        /// The method c of object b, likewise; a is the count.
+        CallMethod,
+    };
+
+    /// Where an operand is: a register, a stack slot or a constant, in the top two bits, and which one.
+    using Operand = ui16;
+    static constexpr ui32 kKindShift = 14;
+    static constexpr Operand kRegister = 0 << kKindShift;
+    static constexpr Operand kSlot = 1 << kKindShift;
+    static constexpr Operand kConstant = 2 << kKindShift;
+    static constexpr ui32 kMostOperands = (1 << kKindShift) - 1;
+    static constexpr ui32 kNoIndex = ~0U;
+
+    struct Instruction {
+        Op op = Op::Escape;
+        ui8 code = 0;       ///< The action code of the record that it stands for first.
+        bool sense = true;  ///< If, BranchBinary: whether the condition jumps when true.
+        ui8 operands = 0;   ///< How many values the first record takes off the stack; they are a, b, c.
+        Operand dst = 0;
+        Operand a = 0;
+        Operand b = 0;
+        Operand c = 0;
+        ui32 offset = 0;  ///< Where its first record starts in the block.
+        ui32 depth = 0;   ///< The stack's depth before its first record, operands included.
+        ui32 target = 0;  ///< Jump, If, BranchBinary: the instruction jumped to. Calls: the number of arguments.
+        ui32 work = 0;    ///< Jump, If, BranchBinary: the bytes jumped back; 0 forward.
+        /// Where what the stack holds before it starts in snapshots(): the count, then what is at each depth from
+        /// the bottom, so that the values can be put in their slots for the interpreter.
+        ui32 snapshot = 0;
+    };
+    static_assert(sizeof(Instruction) == 32);
+
+    /// Where an operand is, and which one.
+    static ui32 kind(Operand operand) { return operand >> kKindShift; }
+    static ui32 number(Operand operand) { return operand & kMostOperands; }
+
+    explicit SlotCode(const abstract::Alloc& alloc)
+        : m_instructions(&alloc), m_constants(&alloc), m_snapshots(&alloc), m_resume(&alloc), m_caches(&alloc) {}
+    SlotCode(const SlotCode&) = delete;
+    SlotCode& operator=(const SlotCode&) = delete;
+
+    /// Reads `code` as DecodedCode::build() does; leaves nothing built where the depths do not work out.
+    void build(std::span<const ui8> code, std::span<const Symbol* const> symbols, ui32 last_register);
+    bool is_built() const { return !m_instructions.empty(); }
+
+    const Instruction* instructions() const { return m_instructions.data(); }
+    const Instruction& operator[](ui32 index) const { return m_instructions[index]; }
+    const Any* constants() const { return m_constants.data(); }
+    /// The most slots that the code uses at once.
+    ui32 most_slots() const { return m_most_slots; }
+    /// The last register that the instructions name; the frame's file must hold it.
+    ui32 last_register() const { return m_last_register; }
+    const Operand* snapshot(const Instruction& instruction) const { return &m_snapshots[instruction.snapshot]; }
+
+    /// The instruction to go on with after the interpreter has run the code up to the record at `offset`, with the
+    /// stack at that record's depth, or kNoIndex where the slots cannot take it up there.
+    ui32 resume_at(size_type offset, ui32& depth) const {
+        if (offset >= m_resume.size() || m_resume[offset].index == kNoIndex) {
+            return kNoIndex;
+        }
+        depth = m_resume[offset].depth;
+        return m_resume[offset].index;
+    }
+
+    DecodedCode::LookupCache& lookup_cache(const Instruction& instruction) const {
+        return m_caches[static_cast<size_type>(&instruction - m_instructions.data())];
+    }
+
+private:
+    struct Resume {
+        ui32 index = kNoIndex;
+        ui32 depth = 0;
+    };
+    friend class SlotTranslator;
+
+    Vector<Instruction> m_instructions;
+    Vector<Any> m_constants;
+    Vector<Operand> m_snapshots;
+    Vector<Resume> m_resume;  ///< By byte offset.
+    mutable Vector<DecodedCode::LookupCache> m_caches;
+    ui32 m_most_slots = 0;
+    ui32 m_last_register = 0;
+};
+
+}  // namespace ostrel
