@@ -260,14 +260,16 @@ constexpr Scenario kScenarios[] = {
      "campaign, of an application to a team and of a team's founding, at the steps that the server's log and the card "
      "units place, and it starts again each time: the card and the server agree, no car is lost or given twice, no "
      "card is spent without its car, the right is the giver's or the friend's, a sale cut off after its purchase "
-     "neither gives nor counts a card, a campaign car that was not made is made in the next visit, no team is founded "
-     "twice and no application or member is lost or added twice",
+     "neither gives nor counts a card and one cut with its card out counts it once, a campaign car that was not made "
+     "is made in the next visit, no team is founded twice and no application or member is lost or added twice; "
+     "CABINET_TERMINAL_CUTS names the transactions to cut",
      PlayTerminalCuts, 1,
-     "with a take-over cut as the server prepares it, with its card written and as the server completes it, and an "
-     "application and a founding cut as the server applies them, where the long form cuts the take-over every 100 ms "
-     "from the prepare on, and the present, the card sale, the campaign's last piece and car, the application and "
-     "the founding every 100 ms from their touch on; and with its frames run three times as fast",
-     160s, 7200s, std::nullopt, 3},
+     "with a take-over cut as the server prepares it, with its card written and as the server completes it, a card "
+     "sale cut after its purchase and with its card out, and an application and a founding cut as the server applies "
+     "them, where the long form cuts the take-over every 100 ms from the prepare on, and the present, the card sale, "
+     "the campaign's last piece and car, the application and the founding every 100 ms from their touch on, each to "
+     "a second past its last step; and with its frames run three times as fast",
+     177s, 7200s, std::nullopt, 3},
     {"developer-menu",
      "the developer program reaches its menu, which shows each of its pages; every tool of the menu's pages is "
      "entered, photographed as it opens with its name and keys, and left with the exit chord twice, leaving the "

@@ -6,11 +6,15 @@
 // given twice, no card sold for credits that were not taken, no team founded twice, no application or member lost or
 // added twice.
 // Each visit has a card of its own, since a visit cut off leaves its player locked on the server.
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <iostream>
 #include <optional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,21 +37,52 @@ namespace {
 using namespace carServices;
 using Clock = std::chrono::steady_clock;
 
-// Cards of their own for each cut, in blocks that the long form counts up.
-constexpr std::uint32_t kFirstTakeOverCard = 70;
-constexpr std::uint32_t kFirstTeamCard = 200;      ///< The applicants' and the founders'.
-constexpr std::uint32_t kFirstPresentCard = 300;   ///< Two a cut: the giver's, then the friend's.
-constexpr std::uint32_t kFirstCampaignCard = 400;  ///< The cuts with the set complete, then those at the car.
+// Cards of their own for each cut, in blocks that the long form counts up, below the dispensers' new cards.
+constexpr std::uint32_t kFirstTakeOverCard = 100;
+constexpr std::uint32_t kFirstApplicantCard = 200;
+constexpr std::uint32_t kFirstFounderCard = 300;
+constexpr std::uint32_t kFirstPresentCard = 400;   ///< Two a cut: the giver's, then the friend's.
+constexpr std::uint32_t kFirstCampaignCard = 600;  ///< The cuts with the set complete, then those at the car.
 constexpr std::uint32_t kOldCar = 20;
 constexpr std::uint32_t kEarnedRights = 2;
 constexpr int kPreviewFrames = 120;  ///< The take-over's name page loads and turns its car.
 constexpr std::chrono::seconds kBootPatience{240};
-constexpr std::chrono::seconds kSettlePatience{90};   ///< For what the terminal still owes the server after a start.
-constexpr std::chrono::milliseconds kLongStep{100};   ///< Between two cuts of the long form.
-constexpr std::chrono::milliseconds kLongSpan{2500};  ///< From the server's prepare on; a take-over takes less.
+constexpr std::chrono::seconds kSettlePatience{90};  ///< For what the terminal still owes the server after a start.
+constexpr std::chrono::milliseconds kLongStep{100};  ///< Between two cuts of the long form.
+// The long form's sweeps cut each transaction every kLongStep from its start on: at least for these spans, and on
+// until kPastTheEnd after the first cut that found its last step done, its card back or out or the server's answer
+// in, so that on a slower machine too they reach past it.
+constexpr std::chrono::milliseconds kLongSpan{2500};  ///< From the server's prepare of a take-over on.
 constexpr std::chrono::milliseconds kTeamSpan{1500};  ///< From the touch that sends a team's request on.
-/// From the touch that starts a present, a card sale or a campaign's step on, to well after the server's answer.
+/// From the touch that starts a present, a card sale or a campaign's step on.
 constexpr std::chrono::milliseconds kTouchSpan{2000};
+constexpr std::chrono::milliseconds kPastTheEnd{1000};
+/// No sweep goes further: a last step not done by then is a fault of its own.
+constexpr std::chrono::milliseconds kLongestSweep{8000};
+/// The most cuts of a sweep, for which each transaction has its cards.
+constexpr auto kLongestCuts = static_cast<std::uint32_t>(kLongestSweep / kLongStep + 1);
+
+/// Names the transactions to cut, separated by commas; all of them when it is not set. The long form takes well over
+/// an hour, and this lets it be played in parts.
+constexpr char kTransactionsVariable[] = "CABINET_TERMINAL_CUTS";
+constexpr const char* kTransactions[] = {"take-over",    "present",     "card-sale", "campaign-set",
+                                         "campaign-car", "application", "founding"};
+
+/// The transactions that this play cuts.
+std::set<std::string> ReadTransactions() {
+    const char* text = std::getenv(kTransactionsVariable);
+    if (text == nullptr || *text == '\0') {
+        return {std::begin(kTransactions), std::end(kTransactions)};
+    }
+    std::set<std::string> chosen;
+    std::istringstream list(text);
+    for (std::string name; std::getline(list, name, ',');) {
+        Visit::Expect(std::find(std::begin(kTransactions), std::end(kTransactions), name) != std::end(kTransactions),
+                      std::string(kTransactionsVariable) + " names transactions of the scenario, not '" + name + "'");
+        chosen.insert(name);
+    }
+    return chosen;
+}
 
 /// Where a take-over's power goes.
 enum class TakeOverStep {
@@ -81,39 +116,49 @@ struct TakeOverCut {
 enum class CampaignStep { SetComplete, CarMade };
 constexpr CampaignStep kCampaignSteps[] = {CampaignStep::SetComplete, CampaignStep::CarMade};
 
-std::vector<TakeOverCut> TakeOverCuts(const Visit& visit) {
-    if (!visit.IsLong()) {
-        return {{TakeOverStep::Prepared}, {TakeOverStep::CardWritten}, {TakeOverStep::Succeeded}};
+/// The long form's cuts of one transaction, `span` at least and on to kPastTheEnd after its last step.
+class Sweep {
+public:
+    explicit Sweep(std::chrono::milliseconds span) : m_span(span) {}
+
+    bool IsOver() const {
+        return m_after > kLongestSweep || (m_after > m_span && m_doneAt && m_after > *m_doneAt + kPastTheEnd);
     }
-    std::vector<TakeOverCut> cuts;
-    for (std::chrono::milliseconds after{0}; after <= kLongSpan; after += kLongStep) {
-        cuts.push_back({TakeOverStep::AfterPrepare, after});
+    /// The time after the start of the next cut.
+    std::chrono::milliseconds After() const { return m_after; }
+    /// After each cut: whether the last step had been done before it.
+    void Record(bool isDone) {
+        if (isDone && !m_doneAt) {
+            m_doneAt = m_after;
+        }
+        m_after += kLongStep;
     }
-    return cuts;
-}
+    /// Once over: the last step was seen done, and where.
+    void Report(const std::string& transaction, const std::string& step) const {
+        Visit::Expect(m_doneAt.has_value(),
+                      "the " + transaction + "'s " + step + " within " + std::to_string(kLongestSweep.count()) + " ms");
+        std::cout << "terminal-cuts: the " << transaction << " swept to " << (m_after - kLongStep).count()
+                  << " ms, with its " << step << " from the cut at " << m_doneAt->count() << " ms on" << std::endl;
+    }
+
+private:
+    std::chrono::milliseconds m_span;
+    std::chrono::milliseconds m_after{0};
+    std::optional<std::chrono::milliseconds> m_doneAt;  ///< The first cut that found the last step done.
+};
 
 /// Where the power goes in a transaction that a touch starts: at the step that the short form waits for, or a time
 /// after the touch.
 struct TouchCut {
     std::optional<std::chrono::milliseconds> after;  ///< None: at the transaction's own step.
+    bool isCardOut = false;                          ///< Without `after`: a card sale's, once its card is out.
 
     std::string Describe(const std::string& step) const {
-        return after ? std::to_string(after->count()) + " ms after the touch" : step;
+        return after ? std::to_string(after->count()) + " ms after the touch" : isCardOut ? "with the card out" : step;
     }
 };
 
-/// The short form's one cut at the step, or the long form's every kLongStep up to `span` after the touch.
-std::vector<TouchCut> TouchCuts(const Visit& visit, std::chrono::milliseconds span) {
-    if (!visit.IsLong()) {
-        return {{}};
-    }
-    std::vector<TouchCut> cuts;
-    for (std::chrono::milliseconds after{0}; after <= span; after += kLongStep) {
-        cuts.push_back({after});
-    }
-    return cuts;
-}
-
+constexpr int kAnswered = 200;                                  ///< The status of a request that the server answered.
 constexpr const char* kAsApplied = "as the server applies it";  ///< A team request's step: its answer held back.
 
 /// A team name of capitals for the cut `n`: CUT, then the cut's number in letters.
@@ -142,30 +187,41 @@ std::int64_t CountOwedTakeOvers(const Cabinet& terminal) {
     }
 }
 
+/// The methods of the requests that the server answered the terminal since `since`, as its log of ended requests
+/// holds them once its power has gone, before it starts again and begins the log anew: how far the server had got.
+std::vector<std::string> AnsweredSince(const Cabinet& terminal, std::chrono::system_clock::time_point since) {
+    std::vector<std::string> answered;
+    for (const EndedRequest& request : terminal.ReadRequests()) {
+        if (request.end >= since && request.status == kAnswered) {
+            answered.push_back(request.name.substr(request.name.rfind('/') + 1));
+        }
+    }
+    return answered;
+}
+
 class TerminalCuts {
 public:
-    explicit TerminalCuts(Visit& visit) : m_visit(visit), m_shop(visit.shop), m_terminal(m_shop.Terminal()) {}
+    explicit TerminalCuts(Visit& visit)
+        : m_visit(visit), m_shop(visit.shop), m_terminal(m_shop.Terminal()), m_chosen(ReadTransactions()) {}
 
     void Play() {
-        const std::vector<TakeOverCut> cuts = TakeOverCuts(m_visit);
-        for (std::uint32_t n = 0; n < cuts.size(); ++n) {
+        const std::vector<TakeOverCut> takeOverCuts = {
+            {TakeOverStep::Prepared}, {TakeOverStep::CardWritten}, {TakeOverStep::Succeeded}};
+        const std::uint32_t cuts = m_visit.IsLong() ? kLongestCuts : 1;
+        for (std::uint32_t n = 0; n < (m_visit.IsLong() ? kLongestCuts : takeOverCuts.size()); ++n) {
             m_shop.GiveCars(MakeIcCard(kFirstTakeOverCard + n), OneCar("FIRST"));
         }
-        const std::vector<TouchCut> touchCuts = TouchCuts(m_visit, kTouchSpan);
-        for (std::uint32_t n = 0; n < touchCuts.size(); ++n) {
+        for (std::uint32_t n = 0; n < cuts; ++n) {
             m_shop.GiveCarRights(MakeIcCard(kFirstPresentCard + 2 * n), kEarnedRights);
         }
-        const auto campaignCuts = static_cast<std::uint32_t>(std::size(kCampaignSteps) * touchCuts.size());
-        for (std::uint32_t n = 0; n < campaignCuts; ++n) {
+        for (std::uint32_t n = 0; n < std::size(kCampaignSteps) * cuts; ++n) {
             m_shop.GiveCars(MakeIcCard(kFirstCampaignCard + n), OneCar("FIRST"));
         }
         campaign::PublishCampaign(m_shop, std::time(nullptr));
-        for (std::uint32_t n = 0; n < touchCuts.size(); ++n) {
+        for (std::uint32_t n = 0; n < cuts; ++n) {
             m_shop.RegisterPlayer(MakeIcCard(kFirstPresentCard + 2 * n + 1));
-        }
-        const std::vector<TouchCut> teamCuts = TouchCuts(m_visit, kTeamSpan);
-        for (std::uint32_t n = 0; n < 2 * teamCuts.size(); ++n) {
-            m_shop.GiveCars(MakeIcCard(kFirstTeamCard + n), OneCar("MEMBER"));
+            m_shop.GiveCars(MakeIcCard(kFirstApplicantCard + n), OneCar("MEMBER"));
+            m_shop.GiveCars(MakeIcCard(kFirstFounderCard + n), OneCar("MEMBER"));
         }
         // The one team of the shop that the applicants find first in its list.
         const std::uint32_t team =
@@ -173,32 +229,71 @@ public:
                                                        .home = ShopPlace(),
                                                        .createdAt = static_cast<std::uint32_t>(std::time(nullptr))});
         m_shop.SwitchOn(m_terminal, Program::Probed);
-        for (std::uint32_t n = 0; n < cuts.size(); ++n) {
-            CutTakeOver(n, cuts[n]);
-        }
-        for (std::uint32_t n = 0; n < touchCuts.size(); ++n) {
-            CutPresent(MakeIcCard(kFirstPresentCard + 2 * n), MakeIcCard(kFirstPresentCard + 2 * n + 1), touchCuts[n]);
-        }
-        for (const TouchCut& cut : touchCuts) {
-            CutCardSale(cut);
-        }
-        std::uint32_t campaignCard = kFirstCampaignCard;
-        for (const CampaignStep step : kCampaignSteps) {
-            for (const TouchCut& cut : touchCuts) {
-                CutCampaign(MakeIcCard(campaignCard++), step, cut);
+        if (IsChosen("take-over") && m_visit.IsLong()) {
+            Sweep sweep(kLongSpan);
+            for (std::uint32_t n = 0; !sweep.IsOver(); ++n) {
+                sweep.Record(CutTakeOver(n, {TakeOverStep::AfterPrepare, sweep.After()}));
             }
+            sweep.Report("take-over", "old card back at the slot");
+        }
+        for (std::uint32_t n = 0; n < takeOverCuts.size() && IsChosen("take-over") && !m_visit.IsLong(); ++n) {
+            CutTakeOver(n, takeOverCuts[n]);
+        }
+        CutTouched("present", "grant answered", kTouchSpan, {{}}, [&](std::uint32_t n, const TouchCut& cut) {
+            CutPresent(MakeIcCard(kFirstPresentCard + 2 * n), MakeIcCard(kFirstPresentCard + 2 * n + 1), cut);
+            return WasAnswered("grant_car_right");
+        });
+        CutTouched("card-sale", "card out", kTouchSpan, {{}, {std::nullopt, true}},
+                   [&](std::uint32_t, const TouchCut& cut) { return CutCardSale(cut); });
+        for (std::uint32_t step = 0; step < std::size(kCampaignSteps); ++step) {
+            const bool isSet = kCampaignSteps[step] == CampaignStep::SetComplete;
+            CutTouched(isSet ? "campaign-set" : "campaign-car",
+                       isSet ? "scratch's save answered" : "car's creation answered", kTouchSpan, {{}},
+                       [&](std::uint32_t n, const TouchCut& cut) {
+                           CutCampaign(MakeIcCard(kFirstCampaignCard + step * cuts + n), kCampaignSteps[step], cut);
+                           return WasAnswered(isSet ? "save_car_campaign_info" : "create_car");
+                       });
         }
         // The applications first: a team founded here would stand before the host in the shop's list.
-        for (std::uint32_t n = 0; n < teamCuts.size(); ++n) {
-            CutApplication(MakeIcCard(kFirstTeamCard + n), team, teamCuts[n]);
-        }
-        for (std::uint32_t n = 0; n < teamCuts.size(); ++n) {
-            const auto founder = static_cast<std::uint32_t>(teamCuts.size()) + n;
-            CutFounding(MakeIcCard(kFirstTeamCard + founder), TeamNameOf(n), teamCuts[n]);
-        }
+        CutTouched("application", "application answered", kTeamSpan, {{}}, [&](std::uint32_t n, const TouchCut& cut) {
+            CutApplication(MakeIcCard(kFirstApplicantCard + n), team, cut);
+            return WasAnswered("join_team");
+        });
+        CutTouched("founding", "founding answered", kTeamSpan, {{}}, [&](std::uint32_t n, const TouchCut& cut) {
+            CutFounding(MakeIcCard(kFirstFounderCard + n), TeamNameOf(n), cut);
+            return WasAnswered("create_team");
+        });
     }
 
 private:
+    bool IsChosen(const std::string& transaction) const { return m_chosen.contains(transaction); }
+
+    /// Plays the short form's cuts of a transaction that a touch starts, or the long form's sweep of it from `span`
+    /// on. `cut` plays the `n`th and answers whether the transaction's `lastStep` had been done before it.
+    void CutTouched(const std::string& transaction, const std::string& lastStep, std::chrono::milliseconds span,
+                    const std::vector<TouchCut>& shortCuts,
+                    const std::function<bool(std::uint32_t n, const TouchCut&)>& cut) {
+        if (!IsChosen(transaction)) {
+            return;
+        }
+        if (!m_visit.IsLong()) {
+            for (std::uint32_t n = 0; n < shortCuts.size(); ++n) {
+                cut(n, shortCuts[n]);
+            }
+            return;
+        }
+        Sweep sweep(span);
+        for (std::uint32_t n = 0; !sweep.IsOver(); ++n) {
+            sweep.Record(cut(n, {sweep.After()}));
+        }
+        sweep.Report(transaction, lastStep);
+    }
+
+    /// Whether the terminal had the server's answer to `method` before the last cut.
+    bool WasAnswered(const std::string& method) const {
+        return std::find(m_answeredNames.begin(), m_answeredNames.end(), method) != m_answeredNames.end();
+    }
+
     /// The terminal on again after its cut, up to its attract, with the card that its start-up gives back.
     std::optional<MagneticCard> StartAgain() {
         m_shop.SwitchOn(m_terminal, Program::Probed);
@@ -247,7 +342,8 @@ private:
         });
     }
 
-    void CutTakeOver(std::uint32_t n, const TakeOverCut& cut) {
+    /// True when the old card was back at the slot before the cut.
+    bool CutTakeOver(std::uint32_t n, const TakeOverCut& cut) {
         const IcCard card = MakeIcCard(kFirstTakeOverCard + n);
         const MagneticCard oldCard = MakePreviousCard(kOldCar, 100 + n);
         const std::string title = "cut-take-over-" + std::to_string(n);
@@ -262,11 +358,14 @@ private:
         WaitSettled(m_visit, m_terminal, "C071/47");
         const std::size_t prepared = CountRequests(m_shop, "prepare_car_succession");
         const std::size_t succeeded = CountRequests(m_shop, "succeed_car");
+        const auto touched = std::chrono::system_clock::now();
         TouchOnce(m_terminal, kTakeOver);
         AwaitStep(cut, prepared, succeeded);
-        m_terminal.CutPower();
-
-        const std::optional<MagneticCard> returned = StartAgain();
+        CutPower(touched);
+        // Already back at the slot when the power went, or given back or pulled out after the start.
+        const std::optional<MagneticCard> back = m_terminal.Hardware().Magnetic()->Take();
+        const std::optional<MagneticCard> afterStart = StartAgain();
+        const std::optional<MagneticCard> returned = back ? back : afterStart;
         Visit::Expect(returned.has_value(), "the old card comes back" + when);
         const std::vector<k529::protobuf::Car> cars = World::ReadCars(m_shop.ServerDatabase(), card.accessCode);
         Visit::Expect(cars.size() <= 2, "no car is given twice" + when);
@@ -280,19 +379,32 @@ private:
                           "the car made is the old card's" + when);
         }
         std::cout << "terminal-cuts: take-over cut " << cut.Describe() << ": the card "
-                  << (IsMarked(*returned) ? "marked" : "as it was") << ", " << cars.size() - 1 << " car made"
-                  << std::endl;
+                  << (IsMarked(*returned) ? "marked" : "as it was") << (back ? " and back at the slot" : "") << ", "
+                  << cars.size() - 1 << " car made" << m_answered << std::endl;
+        return back.has_value();
     }
 
     /// Cuts the power at the cut's time after `touched`, or once `atStep`.
     void CutAt(const TouchCut& cut, Clock::time_point touched, const std::string& step,
                const std::function<bool()>& atStep) {
+        const auto since = std::chrono::system_clock::now() -
+                           std::chrono::duration_cast<std::chrono::system_clock::duration>(Clock::now() - touched);
         if (cut.after) {
             m_shop.WaitFor("the cut's time", [&] { return Clock::now() >= touched + *cut.after; });
         } else {
             m_shop.WaitFor(step, atStep);
         }
+        CutPower(since);
+    }
+
+    /// Cuts the power, and keeps what the terminal had been answered since `since` for the cut's report.
+    void CutPower(std::chrono::system_clock::time_point since) {
         m_terminal.CutPower();
+        m_answeredNames = AnsweredSince(m_terminal, since);
+        m_answered = m_answeredNames.empty() ? "; nothing answered before the cut" : "; answered before the cut:";
+        for (const std::string& name : m_answeredNames) {
+            m_answered += ' ' + name;
+        }
     }
 
     /// The power goes while the server applies the grant, whose answer it holds until the terminal is off, or a time
@@ -318,13 +430,13 @@ private:
         Visit::Expect(given->rights + (taken->readyTunedCar ? 1 : 0) == kEarnedRights,
                       "the right is either the giver's still or the friend's," + when);
         std::cout << "terminal-cuts: present cut " << cut.Describe("at the grant") << ": the right is the "
-                  << (taken->readyTunedCar ? "friend's" : "giver's") << std::endl;
+                  << (taken->readyTunedCar ? "friend's" : "giver's") << m_answered << std::endl;
     }
 
-    /// The power goes once the purchase has taken the price, before the card comes out, or a time after the touch
-    /// that buys. The credits are the play state's, which a cut does not keep; a card that came out is counted once,
-    /// and one that did not is not counted.
-    void CutCardSale(const TouchCut& cut) {
+    /// The power goes once the purchase has taken the price, before the card comes out, or once it is out, or a time
+    /// after the touch that buys. The credits are the play state's, which a cut does not keep; a card that came out is
+    /// counted once, and one that did not is not counted. True when the card had come out before the cut.
+    bool CutCardSale(const TouchCut& cut) {
         const std::string when = " after the cut in a card sale " + cut.Describe("after the purchase");
         const std::uint32_t sold = CountCardsSold();
         OpenSale(m_visit, m_terminal, "cut-sale");
@@ -336,17 +448,27 @@ private:
             TouchOnce(m_terminal, kPurchaseBuy);
             CutAt(cut, touched, "", {});
         } else {
+            const auto touched = std::chrono::system_clock::now();
             Tap(m_visit, m_terminal, kPurchaseBuy, "C061/36");
-            m_terminal.CutPower();
+            if (cut.isCardOut) {
+                m_shop.WaitFor("the card at the vendor's outlet", [&] {
+                    m_terminal.Attend();
+                    return m_terminal.Hardware().Vendor()->HasCardAtOutlet();
+                });
+            }
+            CutPower(touched);
         }
+        const bool wasOut = m_terminal.Hardware().Vendor()->HasCardAtOutlet();
         StartAgain();
         const bool given = m_terminal.Hardware().Vendor()->TakeCard().has_value();
         Visit::Expect(m_terminal.Report().credits == 0, "the credits are gone" + when);
-        Visit::Expect(cut.after || !given, "no card came out" + when);
+        Visit::Expect(cut.after || cut.isCardOut || !given, "no card came out" + when);
         Visit::Expect(CountCardsSold() == sold + (given ? 1 : 0),
                       "a card given is counted once, and one not given is not counted" + when);
         std::cout << "terminal-cuts: card sale cut " << cut.Describe("after the purchase") << ": "
-                  << (given ? "the card given and counted" : "no card, no count") << ", no credits" << std::endl;
+                  << (given ? "the card given and counted" : "no card, no count") << (wasOut ? ", out at the cut" : "")
+                  << ", no credits" << m_answered << std::endl;
+        return wasOut;
     }
 
     /// The power goes with the set complete, or as the server's log shows the car's creation. Either the campaign
@@ -364,9 +486,10 @@ private:
         visit.TakePart();
         visit.HoldPieces(campaign::kLastPiece);
         if (!cut.after && isSet) {
+            const auto touched = std::chrono::system_clock::now();
             Visit::Expect(visit.Scratch(false), "the last piece is won");
             m_visit.WaitForScreen(m_terminal, "C181/145");
-            m_terminal.CutPower();
+            CutPower(touched);
         } else if (!cut.after) {
             visit.DecideTheCar("CUT");
             CutAt(cut, Clock::now(), "the car's creation", [&] { return CountRequests(m_shop, "create_car") > made; });
@@ -402,7 +525,7 @@ private:
                           "the next visit makes the car" + when);
         }
         std::cout << "terminal-cuts: car campaign cut " << at << ": "
-                  << (isOver ? "the car made" : "the car made in the next visit") << std::endl;
+                  << (isOver ? "the car made" : "the car made in the next visit") << m_answered << std::endl;
     }
 
     /// Touches `button`, which sends the request of `method`, and cuts the power at the cut's step.
@@ -442,7 +565,7 @@ private:
                       "an applicant is no member before the team takes him" + when);
         std::cout << "terminal-cuts: application cut " << cut.Describe(kAsApplied) << ": "
                   << (application ? "the application stands" : "no application") << ", " << state.applicants.size()
-                  << " waiting" << std::endl;
+                  << " waiting" << m_answered << std::endl;
     }
 
     /// The power goes while the player founds a team: it is founded once, with him as its one member, or not at
@@ -471,7 +594,7 @@ private:
         Tap(m_visit, m_terminal, kFinishButton, "C021/8");
         WaitForAttractAgain(m_visit, m_terminal);
         std::cout << "terminal-cuts: founding cut " << cut.Describe(kAsApplied) << ": "
-                  << (founded ? "the team founded" : "no team") << std::endl;
+                  << (founded ? "the team founded" : "no team") << m_answered << std::endl;
     }
 
     std::uint32_t CountCardsSold() const {
@@ -485,6 +608,9 @@ private:
     Visit& m_visit;
     Shop& m_shop;
     Cabinet& m_terminal;
+    std::set<std::string> m_chosen;            ///< The transactions that this play cuts.
+    std::vector<std::string> m_answeredNames;  ///< The methods that the server answered before the last cut.
+    std::string m_answered;                    ///< The same, for the cut's report.
 };
 
 }  // namespace

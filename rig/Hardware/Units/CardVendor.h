@@ -20,6 +20,8 @@ public:
 
     /// The card that was ejected last, once.
     std::optional<IcCard> TakeCard() { return std::exchange(m_atOutlet, std::nullopt); }
+    /// Whether an ejected card waits at the outlet, left there.
+    bool HasCardAtOutlet() const { return m_atOutlet.has_value(); }
 
     void Advance(Seconds elapsed) override;
 

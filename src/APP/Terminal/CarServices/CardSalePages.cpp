@@ -240,6 +240,11 @@ int CC061_4::onCtrlImpl(int /*reason*/) {
             setTransEventIdx(kCompiledOk);
         } else if (const int eject = m_rShared.m_cardVender.eject(); eject == kVenderOk) {
             m_bEjectStarted = true;
+            // The purchase counted the sale without saving it, and the visit saves as it ends; the card is on its
+            // way out now, so a power cut before the visit ends must not lose the sale from the books.
+            if (auto bookkeeping = Sys::BookKeep::Manager::GetInstance(); bookkeeping != nullptr) {
+                bookkeeping->Save(Sys::BookKeep::kTTOpe);
+            }
         } else if (eject == kVenderDeviceError) {
             Sys::Printf(kLogErrorT, "CC061_4 eject refused\n");
             freeze();
