@@ -36,6 +36,13 @@ bool IsOpenStranger(const std::shared_ptr<ServerConnection>& connection) {
     return !connection->IsClosing() && !connection->IsKnown();
 }
 
+/// The whole second of the steady clock that `time` falls in: what connections are counted by.
+long SecondOf(std::chrono::steady_clock::time_point time) {
+    return static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(time.time_since_epoch()).count());
+}
+
+constexpr size_t kArrivalsKept = 4096;  ///< Addresses; beyond, those not heard from in two seconds are dropped.
+
 }  // namespace
 
 Listener::Listener(boost::asio::io_context& ioService, const Tcp::endpoint& endpoint, size_t maxClients,
@@ -91,20 +98,24 @@ void Listener::TakeWaitingConnections() {
 /// its share already: a cabinet's handshake takes milliseconds, and it is then beyond the strangers' reach.
 void Listener::Take(Tcp::socket socket) {
     const std::optional<uint32_t> address = AddressOf(socket);
-    const size_t arrivals = CountArrival(address);
+    const long second = SecondOf(std::chrono::steady_clock::now());
+    const size_t arrivals = CountArrival(address, second);
     ShedLingeringStranger();
-    std::vector<Stranger> strangers;
-    std::vector<ServerConnection*> open;
-    for (const auto& connection : m_connections) {
-        if (IsOpenStranger(connection)) {
-            strangers.push_back({.address = connection->GetClientAddress(),
-                                 .isInHandshake = connection->IsInHandshake(),
-                                 .isReadingRequest = connection->IsReadingRequest(),
-                                 .arrivals = ArrivalsFrom(connection->GetClientAddress())});
-            open.push_back(connection.get());
+    // Done for every newcomer of a flood, so only what must be.
+    if (static_cast<size_t>(std::ranges::count_if(m_connections, IsOpenStranger)) >= m_limits.strangerConnections) {
+        std::vector<Stranger> strangers;
+        std::vector<ServerConnection*> open;
+        strangers.reserve(m_connections.size());
+        open.reserve(m_connections.size());
+        for (const auto& connection : m_connections) {
+            if (IsOpenStranger(connection)) {
+                strangers.push_back({.address = connection->GetClientAddress(),
+                                     .isInHandshake = connection->IsInHandshake(),
+                                     .isReadingRequest = connection->IsReadingRequest(),
+                                     .arrivals = ArrivalsFrom(connection->GetClientAddress(), second)});
+                open.push_back(connection.get());
+            }
         }
-    }
-    if (strangers.size() >= m_limits.strangerConnections) {
         if (IsAtAddressShare(strangers, address, arrivals)) {
             ++m_niShed;
             ErrorCode ignored;
@@ -122,19 +133,7 @@ void Listener::Take(Tcp::socket socket) {
     m_connections.back()->Start();
 }
 
-namespace {
-
-long SecondNow() {
-    return static_cast<long>(
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
-}
-
-constexpr size_t kArrivalsKept = 4096;  ///< Addresses; beyond, those not heard from in two seconds are dropped.
-
-}  // namespace
-
-size_t Listener::CountArrival(std::optional<uint32_t> address) {
-    const long now = SecondNow();
+size_t Listener::CountArrival(std::optional<uint32_t> address, long now) {
     if (m_arrivals.size() >= kArrivalsKept) {
         std::erase_if(m_arrivals, [now](const auto& entry) { return entry.second.second < now - 1; });
     }
@@ -148,12 +147,11 @@ size_t Listener::CountArrival(std::optional<uint32_t> address) {
     return arrivals.inSecond + arrivals.inSecondBefore;
 }
 
-size_t Listener::ArrivalsFrom(std::optional<uint32_t> address) const {
+size_t Listener::ArrivalsFrom(std::optional<uint32_t> address, long now) const {
     const auto found = m_arrivals.find(address.value_or(0));
     if (found == m_arrivals.end()) {
         return 0;
     }
-    const long now = SecondNow();
     const Arrivals& arrivals = found->second;
     return arrivals.second == now       ? arrivals.inSecond + arrivals.inSecondBefore
            : arrivals.second == now - 1 ? arrivals.inSecond
@@ -278,19 +276,29 @@ void Listener::BeginWaitingHandshakes() {
     }
     m_bBeginningHandshakes = true;
     const auto now = std::chrono::steady_clock::now();
+    const long second = SecondOf(now);
     while (!m_handshakeLine.empty() && m_niHandshakes < m_limits.handshakes) {
         // A cabinet's address first: a host with an address for each connection that it keeps in line would
         // otherwise look like as many cabinets. Then the first of those from the address whose handshakes held the
         // least time lately: a host that keeps one stalled first flight in line from each of many addresses opens
         // no more from each than a cabinet. Of those, the one that opens the fewest: a cabinet's opens a few a second,
         // a flood's by the hundred, and a count of those in line would hold back a cabinet with two requests at once.
-        const auto next = std::ranges::min_element(m_handshakeLine, {}, [&](const auto& connection) {
-            const std::optional<uint32_t> address = connection->GetClientAddress();
-            return std::tuple(!IsCabinetAddress(address, now), RecentHandshakeTime(address, now) / kHandshakeTimeStep,
-                              ArrivalsFrom(address));
-        });
+        using Rank = std::tuple<bool, long, size_t>;
+        const auto rankOf = [&](const ServerConnection& connection) {
+            const std::optional<uint32_t> address = connection.GetClientAddress();
+            return Rank(!IsCabinetAddress(address, now), RecentHandshakeTime(address, now) / kHandshakeTimeStep,
+                        ArrivalsFrom(address, second));
+        };
+        auto next = m_handshakeLine.begin();
+        Rank nextRank = rankOf(**next);
+        for (auto other = std::next(next); other != m_handshakeLine.end(); ++other) {
+            if (const Rank rank = rankOf(**other); rank < nextRank) {
+                next = other;
+                nextRank = rank;
+            }
+        }
         const std::shared_ptr<ServerConnection> connection = *next;
-        if (!IsCabinetAddress(connection->GetClientAddress(), now) && StrangersBudget(now) <= 0) {
+        if (std::get<0>(nextRank) && StrangersBudget(now) <= 0) {
             AwaitStrangersBudget(now);  // Nor any other in line, which is a stranger's too.
             break;
         }

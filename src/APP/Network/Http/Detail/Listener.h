@@ -80,9 +80,9 @@ private:
     /// have been.
     void MakeRoomForHandshake();
     void Grant(const std::shared_ptr<ServerConnection>& connection);
-    /// Counts a connection from `address`, and tells how many it opened in this second and the last.
-    size_t CountArrival(std::optional<uint32_t> address);
-    size_t ArrivalsFrom(std::optional<uint32_t> address) const;
+    /// Counts a connection from `address`, and tells how many it opened in the second `now` and the one before.
+    size_t CountArrival(std::optional<uint32_t> address, long now);
+    size_t ArrivalsFrom(std::optional<uint32_t> address, long now) const;
     size_t PlacesOf(const std::string& peer) const;
     size_t FairShare(const std::string& newcomer) const;
     /// The newest place of another peer that holds more than `share` places whose request is not yet all in, or of

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <tuple>
-#include <unordered_map>
 #include <vector>
 
 namespace Sys::Http::Detail {
@@ -16,14 +15,31 @@ uint64_t KeyOf(std::optional<uint32_t> address) {
     return address.value_or(kNoAddress);
 }
 
-/// Called for each newcomer while a flood lasts: one pass.
-std::unordered_map<uint64_t, long> CountByAddress(std::span<const Stranger> strangers) {
-    std::unordered_map<uint64_t, long> fromAddress(strangers.size());
-    for (const Stranger& stranger : strangers) {
-        ++fromAddress[KeyOf(stranger.address)];
+/// How many of the strangers each address holds. Made for each newcomer while a flood lasts: one sorted copy of
+/// their addresses.
+class AddressCounts {
+public:
+    explicit AddressCounts(std::span<const Stranger> strangers) {
+        m_keys.reserve(strangers.size());
+        for (const Stranger& stranger : strangers) {
+            m_keys.push_back(KeyOf(stranger.address));
+        }
+        std::ranges::sort(m_keys);
+        for (size_t index = 0; index < m_keys.size(); ++index) {
+            m_niAddresses += index == 0 || m_keys[index] != m_keys[index - 1] ? 1 : 0;
+        }
     }
-    return fromAddress;
-}
+
+    long Of(uint64_t key) const {
+        const auto [first, last] = std::ranges::equal_range(m_keys, key);
+        return static_cast<long>(last - first);
+    }
+    long Addresses() const { return m_niAddresses; }
+
+private:
+    std::vector<uint64_t> m_keys;
+    long m_niAddresses = 0;
+};
 
 }  // namespace
 
@@ -31,18 +47,18 @@ bool IsAtAddressShare(std::span<const Stranger> strangers, std::optional<uint32_
     if (arrivals < kFloodArrivals) {
         return false;
     }
-    std::unordered_map<uint64_t, long> fromAddress = CountByAddress(strangers);
-    const auto own = fromAddress.find(KeyOf(address));
-    if (own == fromAddress.end()) {
+    const AddressCounts fromAddress(strangers);
+    const long own = fromAddress.Of(KeyOf(address));
+    if (own == 0) {
         return false;
     }
-    const long addresses = static_cast<long>(fromAddress.size());
+    const long addresses = fromAddress.Addresses();
     const long share = (static_cast<long>(strangers.size()) + addresses - 1) / addresses;
-    return own->second >= std::max(share, kLeastCrowd);
+    return own >= std::max(share, kLeastCrowd);
 }
 
 std::optional<size_t> ChooseStrangerToShed(std::span<const Stranger> strangers) {
-    std::unordered_map<uint64_t, long> fromAddress = CountByAddress(strangers);
+    const AddressCounts fromAddress(strangers);
     const auto keyOf = [](const Stranger& stranger) { return KeyOf(stranger.address); };
     // The smallest rank goes; the index makes the oldest the smallest of equals.
     using Rank = std::tuple<bool, long, long, bool, size_t>;
@@ -50,7 +66,7 @@ std::optional<size_t> ChooseStrangerToShed(std::span<const Stranger> strangers) 
     Rank chosenRank{};
     for (size_t index = 0; index < strangers.size(); ++index) {
         const Stranger& stranger = strangers[index];
-        const Rank rank(!stranger.isReadingRequest, -fromAddress[keyOf(stranger)],
+        const Rank rank(!stranger.isReadingRequest, -fromAddress.Of(keyOf(stranger)),
                         -static_cast<long>(stranger.arrivals), stranger.isInHandshake, index);
         if (!chosen || rank < chosenRank) {
             chosen = index;
