@@ -1,11 +1,18 @@
 // Small requests over TLS on loopback, by keep-alive clients on one thread: straight to a server, and through the
 // relay.
 #include <netinet/in.h>
+#include <openssl/ssl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <boost/asio/io_context.hpp>
 #include <deque>
+#include <fstream>
+#include <set>
 #include <sstream>
+#include <thread>
 
 #include "APP/Network/Http/Client.h"
 #include "APP/Network/Http/Server.h"
@@ -129,6 +136,108 @@ double MedianMicroseconds(const std::string& uri) {
     return times[times.size() / 2];
 }
 
+/// Also asks each TLS client for a certificate of the run's authority, as the relay does.
+class CabinetEchoHandler final : public RequestHandlerBase {
+public:
+    void HandleRequest(const Request& request, Reply& reply, Completion completion) override {
+        m_echo.HandleRequest(request, reply, std::move(completion));
+    }
+    bool IsSecure() const override { return true; }
+    void SetupTls(TlsContext& context) override {
+        m_echo.SetupTls(context);
+        RequireClientCertificate(context, rig::kCaCertificateFile);
+    }
+
+private:
+    EchoHandler m_echo;
+};
+
+std::set<pid_t> ThreadsOfThisProcess() {
+    std::set<pid_t> threads;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        threads.insert(static_cast<pid_t>(std::stol(entry.path().filename())));
+    }
+    return threads;
+}
+
+std::chrono::nanoseconds ProcessorTimeOf(pid_t thread) {
+    std::ifstream schedule("/proc/self/task/" + std::to_string(thread) + "/schedstat");
+    long long onProcessor = 0;
+    schedule >> onProcessor;
+    return std::chrono::nanoseconds(onProcessor);
+}
+
+/// A TLS client's first flight, as a flood sends it.
+std::string ClientHello() {
+    const std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> context(SSL_CTX_new(TLS_client_method()), SSL_CTX_free);
+    const std::unique_ptr<SSL, decltype(&SSL_free)> connection(SSL_new(context.get()), SSL_free);
+    BIO* const output = BIO_new(BIO_s_mem());
+    SSL_set_bio(connection.get(), BIO_new(BIO_s_mem()), output);
+    SSL_connect(connection.get());
+    char* bytes = nullptr;
+    const long size = BIO_get_mem_data(output, &bytes);
+    return std::string(bytes, static_cast<size_t>(size));
+}
+
+constexpr int kFloodThreads = 3;
+constexpr int kFloodBatch = 64;       ///< Connections that a flooding thread opens before it closes them.
+constexpr int kFloodAddresses = 100;  ///< Of the loopback network, taken in turn.
+constexpr auto kFloodTime = std::chrono::seconds(3);
+
+/// Of the server's own thread, the processor time that each connection of a flood takes: a stranger that sends its
+/// first flight and closes, from many addresses, to a server that asks for client certificates.
+double MicrosecondsPerFloodConnection() {
+    const rig::ScratchDirectory scratch;
+    const rig::CertificateAuthority authority;
+    authority.EquipCabinet(scratch.Path());
+    const std::set<pid_t> before = ThreadsOfThisProcess();
+    Server server(INADDR_LOOPBACK, 0, kClients);
+    server.Start(std::make_shared<CabinetEchoHandler>());
+    std::set<pid_t> started = ThreadsOfThisProcess();
+    std::erase_if(started, [&](pid_t thread) { return before.contains(thread); });
+    if (started.size() != 1) {
+        throw std::runtime_error("the server's thread is not told from the others");
+    }
+    const pid_t serverThread = *started.begin();
+    const std::string hello = ClientHello();
+    std::atomic<long> connections = 0;
+    const std::chrono::nanoseconds spentBefore = ProcessorTimeOf(serverThread);
+    {
+        std::vector<std::jthread> flooders;
+        for (int flooder = 0; flooder < kFloodThreads; ++flooder) {
+            flooders.emplace_back([&](std::stop_token stop) {
+                for (uint32_t next = 0; !stop.stop_requested();) {
+                    std::vector<int> sockets;
+                    for (int i = 0; i < kFloodBatch; ++i) {
+                        const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+                        const int yes = 1;
+                        ::setsockopt(socket, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &yes, sizeof yes);
+                        const sockaddr_in own{.sin_family = AF_INET,
+                                              .sin_port = 0,
+                                              .sin_addr = {htonl(INADDR_LOOPBACK + 1 + next++ % kFloodAddresses)}};
+                        const sockaddr_in peer{.sin_family = AF_INET,
+                                               .sin_port = htons(server.GetPort()),
+                                               .sin_addr = {htonl(INADDR_LOOPBACK)}};
+                        if (::bind(socket, reinterpret_cast<const sockaddr*>(&own), sizeof own) == 0 &&
+                            ::connect(socket, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0) {
+                            ::send(socket, hello.data(), hello.size(), MSG_NOSIGNAL);
+                            ++connections;
+                        }
+                        sockets.push_back(socket);
+                    }
+                    for (const int socket : sockets) {
+                        ::close(socket);
+                    }
+                }
+            });
+        }
+        std::this_thread::sleep_for(kFloodTime);
+    }
+    const std::chrono::nanoseconds spent = ProcessorTimeOf(serverThread) - spentBefore;  // While the thread is there.
+    server.Stop();
+    return std::chrono::duration<double, std::micro>(spent).count() / static_cast<double>(connections);
+}
+
 }  // namespace
 
 void bench::ReportFigures() {
@@ -146,6 +255,7 @@ void bench::ReportFigures() {
         const std::string uri = shop.RelayUri() + "/resource/echo";
         return RequestsPerSecond("GET", uri, kManyClients) / RequestsPerSecond("GET", uri, kClients);
     });
+    ReportFigure("http_flood_connection_us", "us", MicrosecondsPerFloodConnection);
     ReportFigure("relay_added_us", "us", [] {
         const Shop shop;
         return MedianMicroseconds(shop.RelayUri() + "/method/echo") - MedianMicroseconds(shop.ServerUri() + "/echo");
