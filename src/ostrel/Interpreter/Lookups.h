@@ -29,7 +29,7 @@ public:
     /// so the cache stands for the search while the version and the object are the same.
     Property* own_plain_member(Object* object, const Any& name, DecodedCode::LookupCache& cache) const {
         if (object != nullptr && cache.receiver == object && cache.version == m_vm.property_version() &&
-            cache.name == name.symbol()) {
+            cache.name == name.symbol() && !cache.inherited) {
             return cache.property;
         }
         Property* property = own_plain_property(object, name);
@@ -73,6 +73,36 @@ public:
         const TypeId type = value.type();
         Object* object = type != SOTYPE_ARRAY && type != SOTYPE_SUPER ? value.as<Object>() : nullptr;
         return object != nullptr ? object->lookup_with_class(name) : nullptr;
+    }
+
+    /// As member_property(), through the instruction's cache. The receiver's own properties, its prototype chain and
+    /// the class prototypes change only with the VM's property version; a receiver that goes and one that takes its
+    /// address with another type or prototype, or with properties of its own, are told apart by them too.
+    Property* inherited_member(const Any& value, const Symbol* name, DecodedCode::LookupCache& cache) const {
+        const TypeId type = value.type();
+        Object* receiver = type < SOTYPE_OBJECT ? m_vm.class_prototype(type) : ordinary_object(value);
+        if (receiver == nullptr) {
+            return nullptr;
+        }
+        const Object* prototype = type < SOTYPE_OBJECT ? nullptr : receiver->prototype();
+        if (cache.inherited && cache.receiver == receiver && cache.version == m_vm.property_version() &&
+            cache.name == name && cache.prototype == prototype && cache.type == type) {
+            m_vm.set_found_in(cache.holder);
+            return cache.property;
+        }
+        Property* property = member_property(value, name);
+        // An object's own members are for own_plain_member() to remember.
+        if (property != nullptr && (type < SOTYPE_OBJECT || m_vm.found_in() != receiver)) {
+            cache = {.version = m_vm.property_version(),
+                     .receiver = receiver,
+                     .name = name,
+                     .holder = m_vm.found_in(),
+                     .property = property,
+                     .inherited = true,
+                     .prototype = prototype,
+                     .type = type};
+        }
+        return property;
     }
 
     /// A script function found by a name that is not empty on a plain object or its prototypes, or null. The call

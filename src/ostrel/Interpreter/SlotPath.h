@@ -42,19 +42,19 @@ public:
                 ++at;
                 continue;
             case Op::Add:
-                if (!on_integers(instruction, wrapping_add)) {
+                if (!on_numbers(instruction, wrapping_add, std::plus<flt>())) {
                     break;
                 }
                 ++at;
                 continue;
             case Op::Subtract:
-                if (!on_integers(instruction, wrapping_subtract)) {
+                if (!on_numbers(instruction, wrapping_subtract, std::minus<flt>())) {
                     break;
                 }
                 ++at;
                 continue;
             case Op::Multiply:
-                if (!on_integers(instruction, wrapping_multiply)) {
+                if (!on_numbers(instruction, wrapping_multiply, std::multiplies<flt>())) {
                     break;
                 }
                 ++at;
@@ -255,7 +255,7 @@ private:
         }
     }
 
-    const ui8* escape(const Instruction& instruction) {
+    [[gnu::noinline]] const ui8* escape(const Instruction& instruction) {
         write_slots(instruction);
         close(instruction.depth);
         const ui8* next = m_interpreter.run_record(instruction.offset);
@@ -285,6 +285,20 @@ private:
     /// An integer remainder, but for a divisor of 0, which the general operator takes.
     static std::optional<si32> remainder(si32 left, si32 right) {
         return right != 0 ? std::optional(static_cast<si32>(std::int64_t{left} % right)) : std::nullopt;
+    }
+
+    /// Arithmetic on two numbers at once, where either is a float: single precision, an integer converted first.
+    template <class Operation, class FloatOperation>
+    bool on_numbers(const Instruction& instruction, Operation operation, FloatOperation on_floats) {
+        const Any& left = get(instruction.a);
+        const Any& right = get(instruction.b);
+        if (left.is_number() && right.is_number() && !(left.is_integer() && right.is_integer())) {
+            const flt x = left.is_integer() ? static_cast<flt>(left.rawi()) : left.rawf();
+            const flt y = right.is_integer() ? static_cast<flt>(right.rawi()) : right.rawf();
+            put(instruction.dst) = on_floats(x, y);
+            return true;
+        }
+        return on_integers(instruction, operation);
     }
 
     /// The operator on two integers at once; on other values as on_values().
@@ -358,7 +372,7 @@ private:
         return VM::to_boolean(result) ? Test::True : Test::False;
     }
 
-    bool get_member(const Instruction& instruction) {
+    [[gnu::noinline]] bool get_member(const Instruction& instruction) {
         const Any& object = get(instruction.a);
         const Any& name = get(instruction.b);
         if (object.type() == SOTYPE_ARRAY && name.is_integer()) {
@@ -366,15 +380,23 @@ private:
             put(instruction.dst) = std::move(element);
             return true;
         }
-        Object* holder = Lookups::ordinary_object(object);
-        if (const Property* property = lookups().own_plain_member(holder, name, m_code.lookup_cache(instruction))) {
-            m_vm.set_found_in(holder);
-            Any value = property->value;
-            put(instruction.dst) = std::move(value);
-            return true;
+        DecodedCode::LookupCache& cache = m_code.lookup_cache(instruction);
+        const Lookups lookups = this->lookups();
+        // A member that the instruction found beyond the receiver's own last is looked for there first: while the
+        // cache holds, the receiver has none of its own.
+        const Property* property =
+            cache.inherited && name.is_string() ? lookups.inherited_member(object, name.symbol(), cache) : nullptr;
+        if (property == nullptr) {
+            Object* holder = Lookups::ordinary_object(object);
+            if (const Property* own = lookups.own_plain_member(holder, name, cache)) {
+                m_vm.set_found_in(holder);
+                Any value = own->value;
+                put(instruction.dst) = std::move(value);
+                return true;
+            }
+            // Found further on, as the VM's get_member() finds it: a plain value, or what its getter gives.
+            property = name.is_string() ? lookups.inherited_member(object, name.symbol(), cache) : nullptr;
         }
-        // Found further on, as the VM's get_member() finds it: a plain value, or what its getter gives.
-        const Property* property = name.is_string() ? lookups().member_property(object, name.symbol()) : nullptr;
         if (property == nullptr) {
             return false;
         }
@@ -408,24 +430,31 @@ private:
         return true;
     }
 
-    bool set_member(const Instruction& instruction) {
+    [[gnu::noinline]] bool set_member(const Instruction& instruction) {
         const Any& object = get(instruction.a);
         const Any& name = get(instruction.b);
         if (object.type() == SOTYPE_ARRAY && name.is_integer()) {
             object.as<Array>()->set(name.rawi(), get(instruction.c));
             return true;
         }
+        DecodedCode::LookupCache& cache = m_code.lookup_cache(instruction);
+        const Lookups lookups = this->lookups();
         Object* holder = Lookups::ordinary_object(object);
-        if (Property* property = lookups().own_plain_member(holder, name, m_code.lookup_cache(instruction))) {
-            property->value = get(instruction.c);
-            return true;
-        }
-        // A member that a setter takes, found as the VM's set_member() finds it.
-        Property* property = nullptr;
-        if (name.is_string() && (holder != nullptr || object.type() < SOTYPE_OBJECT)) {
-            property = holder != nullptr ? holder->find_own(name.symbol()) : nullptr;
-            if (property == nullptr) {
-                property = lookups().member_property(object, name.symbol());
+        const bool takes_members = name.is_string() && (holder != nullptr || object.type() < SOTYPE_OBJECT);
+        // As in get_member(), a setter found beyond the receiver's own is looked for there first.
+        Property* property =
+            cache.inherited && takes_members ? lookups.inherited_member(object, name.symbol(), cache) : nullptr;
+        if (property == nullptr) {
+            if (Property* own = lookups.own_plain_member(holder, name, cache)) {
+                own->value = get(instruction.c);
+                return true;
+            }
+            // A member that a setter takes, found as the VM's set_member() finds it.
+            if (takes_members) {
+                property = holder != nullptr ? holder->find_own(name.symbol()) : nullptr;
+                if (property == nullptr) {
+                    property = lookups.inherited_member(object, name.symbol(), cache);
+                }
             }
         }
         if (property == nullptr || !property->is_accessor()) {
@@ -440,7 +469,7 @@ private:
         return true;
     }
 
-    bool variable(const Instruction& instruction) {
+    [[gnu::noinline]] bool variable(const Instruction& instruction) {
         const Any& name = get(instruction.a);
         if (!name.is_string()) {
             return false;
@@ -462,7 +491,7 @@ private:
     }
 
     /// A script function by name, a method of a plain object, or a function value called itself.
-    CallResult call(const Instruction& instruction) {
+    [[gnu::noinline]] CallResult call(const Instruction& instruction) {
         Function* function = nullptr;
         Any this_value;
         Ptr<Function> callee;

@@ -127,6 +127,11 @@ public:
         const EnvList* scope = nullptr;
         Object* node = nullptr;
         bool deferred = false;  ///< The chain starts with a function's locals that have not been made.
+        /// A member found beyond the receiver's own: then `receiver` is the object looked in first, or the class
+        /// prototype of a primitive value, with its own prototype and the value's type.
+        bool inherited = false;
+        const Object* prototype = nullptr;
+        TypeId type = SOTYPE_NULL;
     };
 
     /// Reads one value of a Push from the start of `data`, its type byte first, and gives its size with that byte;

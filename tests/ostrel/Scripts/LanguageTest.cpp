@@ -158,6 +158,28 @@ TEST(ScriptLanguage, AMemberUpdateFindsTheMemberAfterEveryChange) {
     }
 }
 
+// A member that a function reads or assigns beyond the receiver's own is remembered where it was found; every change
+// between two uses, and every other receiver, must show in the next one.
+TEST(ScriptLanguage, AnInheritedMemberFindsWhatTheLookupFindsAfterEveryChange) {
+    const std::string start =
+        "class A { var k; } A.prototype.addProperty('p', function () { return 'g' + this.k; },"
+        "function (v) { t('set ' + v); }); function get(o) { return o.p; } function set(o, v) { o.p = v; }"
+        "var a = new A(); a.k = 1; var b = new A(); b.k = 2;";
+    const auto cases = {
+        // A getter and a setter for two receivers, then gone, then a plain member that an assignment shadows.
+        std::pair{"t(get(a)); t(get(b)); set(b, 3); delete A.prototype.p; t(get(a)); A.prototype.p = 'plain';"
+                  "t(get(a)); set(a, 'own'); t(get(a)); t(get(b)); t(a.p + b.p);",
+                  "g1 g2 set 3 undefined plain own plain ownplain"},
+        // A receiver of another class, one without a prototype, and primitive values, whose class has a getter.
+        {"function len(o) { return o.length; } t(get(a)); t(get({p: 'mine'})); var bare = {}; bare.__proto__ = null;"
+         "t(get(bare)); t(get('text')); t(len('text')); t(len(a)); a.length = 4; t(len(a)); t(len('ab')); t(get(a));",
+         "g1 mine undefined undefined 4 undefined 4 2 g1"},
+    };
+    for (const auto& [script, expected] : cases) {
+        ExpectTraces({{(start + script).c_str(), expected}});
+    }
+}
+
 // A name that a function reads, assigns or calls along its scope chain is remembered where it was found; every change
 // between two uses must show in the next one.
 TEST(ScriptLanguage, ANameOnTheScopeChainFindsWhatTheLookupFindsAfterEveryChange) {
