@@ -202,8 +202,8 @@ void ServerConnection::GiveUpTurn() {
 }
 
 void ServerConnection::ChargeHandshake() {
-    const std::chrono::nanoseconds spent = m_transport.GetTlsTime();
-    m_listener.ChargeHandshake(spent - std::exchange(m_chargedTlsTime, spent));
+    const std::chrono::nanoseconds spent = m_transport.GetHandshakeTime();
+    m_listener.ChargeHandshake(spent - std::exchange(m_chargedHandshakeTime, spent));
 }
 
 void ServerConnection::EndHandshake() {
@@ -214,7 +214,7 @@ void ServerConnection::EndHandshake() {
         m_listener.EndHandshake(
             {.address = m_clientAddress,
              .took = IsKnown() ? std::chrono::steady_clock::duration{} : std::chrono::steady_clock::now() - *start,
-             .spent = m_chargedTlsTime,
+             .spent = m_chargedHandshakeTime,
              .showedCertificate = IsKnown(),
              .heldTurn = std::exchange(m_bHoldsTurn, false)});
     }

@@ -111,8 +111,8 @@ private:
     bool m_bInHandshake = false;
     std::optional<std::chrono::steady_clock::time_point> m_handshakeStart;  ///< Until it ends.
     bool m_bHoldsTurn = false;
-    std::chrono::nanoseconds m_chargedTlsTime{};  ///< Of the handshake's processor time, told to the listener.
-    bool m_bWaiting = false;                      ///< In the listener's line for a place.
+    std::chrono::nanoseconds m_chargedHandshakeTime{};  ///< Of the handshake's processor time, told to the listener.
+    bool m_bWaiting = false;                            ///< In the listener's line for a place.
     Step m_afterPlace = nullptr;
     bool m_bReadingRequest = true;
     char m_firstByte = 0;

@@ -33,6 +33,7 @@ std::chrono::nanoseconds ThreadTime() {
 }  // namespace
 
 struct Transport::TlsMeter {
+    bool isTiming = false;  ///< While a server's handshake lasts.
     std::chrono::nanoseconds spent{};
     bool hasWritten = false;
     std::function<void()> awaitingPeer;
@@ -72,6 +73,10 @@ private:
     template <typename Handler>
     auto Timed(Handler&& handler) {
         return [meter = m_pMeter, handler = std::forward<Handler>(handler)](ErrorCode error, size_t size) mutable {
+            if (!meter->isTiming) {
+                handler(error, size);
+                return;
+            }
             const std::chrono::nanoseconds start = ThreadTime();
             handler(error, size);
             meter->spent += ThreadTime() - start;
@@ -105,8 +110,12 @@ Transport::~Transport() = default;
 
 void Transport::AsyncServerHandshake(TlsContext& context, Handler handler) {
     m_pTls = std::make_unique<TlsStream>(m_socket, m_pMeter, context);
+    m_pMeter->isTiming = true;
     const std::chrono::nanoseconds start = ThreadTime();  // Its first step is taken here.
-    m_pTls->async_handshake(TlsStream::server, std::move(handler));
+    m_pTls->async_handshake(TlsStream::server, [meter = m_pMeter, handler = std::move(handler)](ErrorCode error) {
+        meter->isTiming = false;  // The step that ends it is timed all the same.
+        handler(error);
+    });
     m_pMeter->spent += ThreadTime() - start;
 }
 
@@ -206,7 +215,7 @@ bool Transport::HasPeerHungUp() {
     return ::poll(&peer, 1, 0) > 0 && (peer.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
 }
 
-std::chrono::nanoseconds Transport::GetTlsTime() const {
+std::chrono::nanoseconds Transport::GetHandshakeTime() const {
     return m_pMeter->spent;
 }
 

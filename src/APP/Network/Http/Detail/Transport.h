@@ -61,9 +61,9 @@ public:
     /// Whether the peer has closed its side or reset the connection, whatever it sent before.
     bool HasPeerHungUp();
 
-    /// The processor time of the thread that ran them that the TLS steps of this connection have taken so far, its
-    /// handshake's among them: what a peer costs a server beside its requests.
-    std::chrono::nanoseconds GetTlsTime() const;
+    /// The processor time of the thread that ran them that the steps of this server's TLS handshake have taken so
+    /// far: what a peer costs a server before it is known.
+    std::chrono::nanoseconds GetHandshakeTime() const;
     /// Called once, when the TLS first waits for the peer after it has sent something: in a handshake, the server's
     /// part is then done until the peer answers, however long its link takes.
     void OnAwaitingPeer(std::function<void()> awaiting);
