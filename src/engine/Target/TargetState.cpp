@@ -135,6 +135,8 @@ JoinedFramebuffer::JoinedFramebuffer(const TargetSet* joined) {
     if (joined == nullptr) {
         return;
     }
+    // Each joined texture is noted as drawn into, as its own target's begin would note it: the end of the current
+    // target fences them too, and a scene of such a texture that draws nothing of its own need not be begun.
     // A framebuffer made and deleted for each draw costs the driver more than attaching to one that is already bound.
     const TargetState& targets = TargetState::Get();
     const std::optional<ColourBuffer> current = targets.GetColourTarget(0);
@@ -143,7 +145,7 @@ JoinedFramebuffer::JoinedFramebuffer(const TargetSet* joined) {
         !targets.GetDepthTarget()) {
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, current->framebuffer);
         for (std::size_t slot = 1; slot < joined->colourCount; ++slot) {
-            Texture::UnitBindings::NoteDrawnBeside(joined->colours[slot].texture);
+            Texture::UnitBindings::NoteDrawnInto(joined->colours[slot].texture);
             glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, kAttachments[slot], GL_TEXTURE_2D,
                                       joined->colours[slot].texture, 0);
         }
@@ -154,7 +156,7 @@ JoinedFramebuffer::JoinedFramebuffer(const TargetSet* joined) {
     glGenFramebuffersEXT(1, &m_uiFramebuffer);
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, m_uiFramebuffer);
     for (std::size_t slot = 0; slot < joined->colourCount; ++slot) {
-        Texture::UnitBindings::NoteDrawnBeside(joined->colours[slot].texture);
+        Texture::UnitBindings::NoteDrawnInto(joined->colours[slot].texture);
         glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, kAttachments[slot], GL_TEXTURE_2D, joined->colours[slot].texture,
                                   0);
     }

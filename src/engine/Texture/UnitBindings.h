@@ -17,7 +17,7 @@ void Bind(int unit, GLenum target, GLuint name);
 /// the last draw into it, a bind waits only while that fence is unsignalled.
 void NoteDrawnInto(GLuint name);
 
-/// From a thread that draws: `name` is drawn into beside the noted targets, as a further target of a draw. It loses
+/// From a thread that draws: `name` is written beside the noted targets, as a clear outside them writes it. It loses
 /// its fence, so that a bind of it waits as it would have before its first fence.
 void NoteDrawnBeside(GLuint name);
 

@@ -63,6 +63,19 @@ void BeginTarget(const RenderScene& scene) {
     }
 }
 
+/// A scene of its own target that neither draws nor clears its colour would only bind and unbind the target, which
+/// costs the draw thread a switch of targets and a fence; a target with mip levels to renew or samples to resolve
+/// still has its end's work done.
+bool IsIdleTarget(const RenderScene& scene) {
+    if (!scene.packet.IsEmpty() || (scene.clearFlags & qoClearColor) != 0 || scene.cubeFace != 0 ||
+        scene.beginIndex != RenderScene::kOwnBegin) {
+        return false;
+    }
+    QO::ColourBuffer colour;
+    return qoRenderTextureCopyColorDescription(&colour, scene.target, 0) && !colour.mipmapped &&
+           colour.multisample == 0;
+}
+
 void Clear(const RenderScene& scene) {
     if ((scene.clearFlags & qoClearColor) != 0) {
         qoDrawSetClearColor(scene.clearColor.r, scene.clearColor.g, scene.clearColor.b, scene.clearColor.a);
@@ -316,6 +329,9 @@ void Render::DrawScenes(bool prepared) {
 
         const bool leadsGroup = scene.beginIndex == RenderScene::kOwnBegin || scene.beginIndex == index;
         const bool beginsTarget = !onScreen && (scene.cubeFace != 0 || leadsGroup);
+        if (beginsTarget && IsIdleTarget(scene)) {
+            continue;
+        }
         if (beginsTarget) {
             BeginTarget(scene);
         } else if (onScreen && !viewportIsScreen) {

@@ -98,4 +98,34 @@ TEST_F(SceneDrawTest, ScreenSpritesAreNotPlacedOnAMatrixThatEarlierCodeLeft) {
     }
 }
 
+// A target scene that queues nothing is not begun at all, unless it clears its colour: what an earlier frame drew there
+// stays for the frames that read it, and a clear still empties it.
+TEST_F(SceneDrawTest, ATargetSceneWithNothingQueuedKeepsItsPictureUnlessItClears) {
+    Sys::Render& render = *Sys::Render::GetInstance();
+    const int screen = render.GetWidth() * render.GetHeight();
+    struct Case {
+        std::uint32_t clearFlags;
+        int white;
+    };
+    const Case cases[] = {{0, screen}, {qoClearColor, kPatchSide * kPatchSide}};
+    for (const Case& each : cases) {
+        render.SetSceneClear(kTargetScene, 0, nullptr, 1.0f);
+        render.BeginFrame();
+        Sys::Util::SpriteParam fill;
+        fill.width = 200;
+        fill.height = 200;
+        fill.position = {0.0f, 0.0f, 10.0f};
+        fill.flags = qoSpriteNoDepthTest;
+        fill.texture = kWhite;
+        Sys::Util::SysSpriteDraw(fill, kTargetScene);
+        render.end(true);
+        qoDrawWaitIdle();
+
+        constexpr qoColor kBlack = {0.0f, 0.0f, 0.0f, 1.0f};
+        render.SetSceneClear(kTargetScene, each.clearFlags, &kBlack, 1.0f);
+        EXPECT_EQ(CountWhite([] { Sys::Util::SysTextureDrawScreen(kTarget, kScreenScene, false, false); }), each.white)
+            << "clear flags " << each.clearFlags;
+    }
+}
+
 }  // namespace

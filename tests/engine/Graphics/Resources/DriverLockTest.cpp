@@ -349,14 +349,16 @@ TEST_F(SenderTest, ABindSkipsTheQueueOnlyOnceTheLastDrawIntoItsTextureIsDoneForE
                 sendStep();  // 3: drawn into again
                 targets.EndTarget();
                 sendStep();  // 4: ended
-                // Drawn into as a further target of a draw into the other, it waits as it did before its fence.
+                // Drawn into as a further target of a draw into the other, it loses its fence, and is fenced with
+                // the other at its end.
                 targets.SetTargets(other.set);
                 QO::System::TargetSet both = other.set;
                 both.colours[1] = target.set.colours[0];
                 both.colourCount = 2;
                 { const QO::System::JoinedFramebuffer joined(&both); }
+                sendStep();  // 5: drawn beside the other, which is still being drawn
                 targets.EndTarget();
-                sendStep();  // 5: the other ended
+                sendStep();  // 6: the other ended
             }
             targets.Restore();
         }
@@ -394,8 +396,12 @@ TEST_F(SenderTest, ABindSkipsTheQueueOnlyOnceTheLastDrawIntoItsTextureIsDoneForE
     looked.release();
 
     nextStep();
-    EXPECT_TRUE(done(beside));
     EXPECT_FALSE(UnitBindings::IsDrawnWorkDone(drawn)) << "a further target kept its fence";
+    looked.release();
+
+    nextStep();
+    EXPECT_TRUE(done(beside));
+    EXPECT_TRUE(done(drawn)) << "a further target has no fence at the end of the target it was drawn beside";
     looked.release();
 
     sender.join();
