@@ -114,12 +114,29 @@ public:
                 ++at;
                 continue;
             }
-            case Op::Step: {
-                const Any& value = get(instruction.a);
-                const si32 by = static_cast<ActionCode>(instruction.code) == ActionCode::Increment ? 1 : -1;
-                put(instruction.dst) =
-                    value.is_integer() ? Any(wrapping_add(value.rawi(), by)) : operators::step(value, by);
+            case Op::Step:
+                step(instruction);
                 ++at;
+                continue;
+            case Op::StepBranch: {
+                step(instruction);
+                // The branch after it at once, where it compares integers.
+                const Instruction& branch = at[1];
+                const Any& left = get(branch.a);
+                const Any& right = get(branch.b);
+                if (!left.is_integer() || !right.is_integer()) {
+                    ++at;
+                    continue;
+                }
+                if (integer_test(branch.op, left.rawi(), right.rawi()) != branch.sense) {
+                    at += 2;
+                    continue;
+                }
+                if (!pay(branch)) {
+                    stop(branch);
+                    return nullptr;
+                }
+                at = first + branch.target;
                 continue;
             }
             case Op::Jump:
@@ -343,23 +360,23 @@ private:
 
     enum class Test { False, True, Declined };
 
+    void step(const Instruction& instruction) {
+        const Any& value = get(instruction.a);
+        const si32 by = static_cast<ActionCode>(instruction.code) == ActionCode::Increment ? 1 : -1;
+        put(instruction.dst) = value.is_integer() ? Any(wrapping_add(value.rawi(), by)) : operators::step(value, by);
+    }
+
+    /// What BranchLess, BranchGreater and BranchEquals test of two integers.
+    static bool integer_test(Op op, si32 x, si32 y) {
+        return op == Op::BranchLess ? is_less_as_floats(x, y) : op == Op::BranchGreater ? x > y : x == y;
+    }
+
     /// A comparison for a branch, at once on two integers.
     Test compare(const Instruction& instruction) {
         const Any& left = get(instruction.a);
         const Any& right = get(instruction.b);
-        if (left.is_integer() && right.is_integer()) [[likely]] {
-            const si32 x = left.rawi();
-            const si32 y = right.rawi();
-            switch (instruction.op) {
-            case Op::BranchLess:
-                return is_less_as_floats(x, y) ? Test::True : Test::False;
-            case Op::BranchGreater:
-                return x > y ? Test::True : Test::False;
-            case Op::BranchEquals:
-                return x == y ? Test::True : Test::False;
-            default:
-                break;
-            }
+        if (left.is_integer() && right.is_integer() && instruction.op != Op::BranchBinary) [[likely]] {
+            return integer_test(instruction.op, left.rawi(), right.rawi()) ? Test::True : Test::False;
         }
         return compare_values(instruction);
     }

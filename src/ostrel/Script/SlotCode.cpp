@@ -798,8 +798,16 @@ private:
                 }
             }
         }
-        for (SlotCode::Instruction& instruction : m_slots.m_instructions) {
+        auto& instructions = m_slots.m_instructions;
+        for (SlotCode::Instruction& instruction : instructions) {
             specialise(instruction);
+        }
+        for (size_type index = 0; index + 1 < instructions.size(); ++index) {
+            const Op next = instructions[index + 1].op;
+            if (instructions[index].op == Op::Step &&
+                (next == Op::BranchLess || next == Op::BranchGreater || next == Op::BranchEquals)) {
+                instructions[index].op = Op::StepBranch;
+            }
         }
         m_slots.m_most_slots = m_most_depth;
         m_slots.m_caches.resize(m_slots.m_instructions.size());

@@ -29,8 +29,11 @@ public:
         Equals,  ///< Equals2 and StrictEquals.
         Not,     ///< dst = !a.
         Step,    ///< dst = a + 1, or a - 1 for a Decrement.
-        Jump,    ///< To `target`; a jump back pays `work`.
-        If,      ///< To `target` when a is `sense`.
+        /// A Step, followed by a BranchLess, BranchGreater or BranchEquals that it also does on two integers: a
+        /// loop's step and test.
+        StepBranch,
+        Jump,  ///< To `target`; a jump back pays `work`.
+        If,    ///< To `target` when a is `sense`.
         /// To `target` when (a `code` b) is `sense`: a comparison and the If after it.
         BranchBinary,
         // The same for the commonest comparisons.

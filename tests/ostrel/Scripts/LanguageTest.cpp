@@ -273,6 +273,11 @@ TEST(ScriptLanguage, AFunctionComputesAsTheTimelineDoes) {
          "function fill(n) { var a = []; for (var i = 0; i < n; i++) { a.push(i * i); } return a.join('-'); }"
          "t(fill(4));",
          "one A other 5 123x 2ax1.5 4,12,true,0 0-1-4-9"},
+        // A loop's step and test on a counter that is a text, a float, and an integer counted down to a stop.
+        {"function loops() { var n = 0; for (var i = '1'; i < 4; i++) { n++; } for (var j = 2.5; j > 0; j--) {"
+         "n += 10; } for (var k = 3; k != 0; k--) { n += 100; } return n + ' ' + i + ' ' + j + ' ' + k; }"
+         "t(loops());",
+         "333 4 -0.5 0"},
         // Integers compare as floats, which beyond 24 bits hold neighbours alike.
         {"function lt(a, b) { return a < b; } t(lt(16777216, 16777217)); t(lt(-16777216, 16777216)); t(lt(3, -3));"
          "function f() { var n = 0; for (var i = 16777216; i < 16777217; i++) { n++; } return n; } t(f());",
