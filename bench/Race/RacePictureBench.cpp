@@ -18,6 +18,10 @@
 // picture on the screen, each left out in turn. The race stands still while the costs are measured.
 //
 // With RACE_ALLOCATION_SITES set, it writes to standard error the call stacks of the first allocations of the stretch.
+//
+// With RACE_THREAD_TIMES set, it writes to standard error where each thread's wall time went in the stretch, for each
+// picture drawn: on a CPU, ready but waiting for one (taken by other work on the machine), and asleep, waiting for
+// another thread, the rasteriser or a blank. The raster threads are counted together, as one line.
 #include <execinfo.h>
 #include <png.h>
 #include <time.h>
@@ -31,7 +35,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -111,6 +117,54 @@ double Percentile99(std::vector<double> values) {
     std::vfprintf(stderr, format, arguments);
     va_end(arguments);
     std::_Exit(EXIT_FAILURE);
+}
+
+/// Of the threads of one name, in nanoseconds, from the kernel's scheduling statistics.
+struct ThreadTimes {
+    double onCpu = 0;
+    double ready = 0;  ///< Runnable but not running.
+    int count = 0;
+};
+
+/// Every thread of the process by name; the raster threads, which share a prefix, under that prefix.
+std::map<std::string, ThreadTimes> ReadThreadTimes() {
+    constexpr std::string_view kRasterPrefix = "llvmpipe-";
+    std::map<std::string, ThreadTimes> times;
+    std::error_code missing;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", missing)) {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        if (name.starts_with(kRasterPrefix)) {
+            name = kRasterPrefix;
+        }
+        ThreadTimes read;
+        if (std::ifstream(task.path() / "schedstat") >> read.onCpu >> read.ready) {
+            ThreadTimes& sum = times[name];
+            sum.onCpu += read.onCpu;
+            sum.ready += read.ready;
+            ++sum.count;
+        }
+    }
+    return times;
+}
+
+/// For each picture drawn over `seconds`: what each thread that lived throughout did with its wall time.
+void ReportThreadTimes(const std::map<std::string, ThreadTimes>& before,
+                       const std::map<std::string, ThreadTimes>& after, double seconds, int drawn) {
+    const double wallMs = seconds * 1e3 / std::max(drawn, 1);
+    std::fprintf(stderr,
+                 "thread times for each of %d pictures, %.2f ms of wall time each (on a CPU / ready / asleep):\n",
+                 drawn, wallMs);
+    for (const auto& [name, end] : after) {
+        const auto start = before.find(name);
+        if (start == before.end() || start->second.count != end.count) {
+            continue;
+        }
+        const double onCpu = (end.onCpu - start->second.onCpu) / 1e6 / std::max(drawn, 1);
+        const double ready = (end.ready - start->second.ready) / 1e6 / std::max(drawn, 1);
+        std::fprintf(stderr, "  %-16s x%-2d %7.2f %7.2f %7.2f\n", name.c_str(), end.count, onCpu, ready,
+                     wallMs * end.count - onCpu - ready);
+    }
 }
 
 /// The threads that play the recorded frames on GL: the draw thread, and the end thread that finishes a frame.
@@ -507,6 +561,9 @@ private:
         int drawn = 0;
         const double rasterBefore = rig::RasterThreadsCpuMs();
         const double drawBefore = DrawThreadsCpuMs();
+        const bool threadTimes = std::getenv("RACE_THREAD_TIMES") != nullptr;
+        const std::map<std::string, ThreadTimes> timesBefore =
+            threadTimes ? ReadThreadTimes() : decltype(timesBefore){};
         const Clock::time_point start = Clock::now();
         StartCountingAllocations();
         for (int each = 0; each < kMeasuredFrames && GetState() == rk::ERaceState::Run; ++each) {
@@ -523,6 +580,9 @@ private:
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         const double rasterMs = rig::RasterThreadsCpuMs() - rasterBefore;
         const double drawMs = DrawThreadsCpuMs() - drawBefore;
+        if (threadTimes) {
+            ReportThreadTimes(timesBefore, ReadThreadTimes(), seconds, drawn);
+        }
         if (work.size() < kMeasuredFrames / 2) {
             Fail("the race ended after %zu frames of the stretch\n", work.size());
         }

@@ -30,7 +30,7 @@ public:
         m_bRunning = true;
         lock.unlock();
         System::StartEngineThread<&RequestManager::RunWorker>(m_thread, *this, qoThreadClass::Normal,
-                                                              "QO::Draw::Geometry::RequestManager");
+                                                              "QO::Draw::GeometryJobs");
     }
 
     void Stop() {

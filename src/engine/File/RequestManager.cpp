@@ -32,7 +32,7 @@ void RequestManager::Start(qoThreadClass priorityClass) {
     };
     const std::scoped_lock lock(m_mutex);
     m_nextId = 1;
-    m_bRunning = qoThreadStart(&m_thread, run, this, priorityClass, 0, nullptr, "QO::File::RequestManager");
+    m_bRunning = qoThreadStart(&m_thread, run, this, priorityClass, 0, nullptr, "QO::File::FileRequests");
 }
 
 void RequestManager::Stop() {
