@@ -228,9 +228,7 @@ int CCampaignPage::countdownFrames() const {
 }
 
 void CCampaignPage::forget(NumberKey key) {
-    if (m_rValueStore.exists(key)) {
-        m_rValueStore.takeInt(key);
-    }
+    m_rValueStore.erase(key);
 }
 
 void CCampaignPage::restoreSavedCountdown() {
@@ -709,15 +707,11 @@ int CC181_6::onCtrlImpl(int reason) {
     switch (m_window.getInt("flg_Anime")) {
     case kAnimationIdle:
     case kAnimationRunning:
-        if (m_pHeader != nullptr) {
-            m_pHeader->stopCountDown();
-        }
+        stopCountdown();
         break;
     case kAnimationEnded:
         goOn();
-        if (m_pHeader != nullptr) {
-            m_pHeader->startCountDown();
-        }
+        startCountdown();
         break;
     default:
         return pressAtUnpausedCountdown(reason, m_window);
@@ -955,9 +949,7 @@ int CC181_9::onCtrlImpl(int reason) {
         stopInput();
         if (m_name.step() == NameStep::Refused) {
             enableEvents();
-            if (m_pHeader != nullptr) {
-                m_pHeader->startCountDown();
-            }
+            startCountdown();
         }
         break;
     case NameCheck::Store:
@@ -969,9 +961,7 @@ int CC181_9::onCtrlImpl(int reason) {
     case NameCheck::Input:
         if (reason == kReasonCountdown) {
             stopInput();
-            if (m_pHeader != nullptr) {
-                m_pHeader->stopCountDown();
-            }
+            stopCountdown();
             m_name.decideAtTimeUp();
             m_keyboard.callFunc("selectBtn", Int(kNameDecideKey));
         }

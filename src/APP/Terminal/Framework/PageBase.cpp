@@ -509,6 +509,18 @@ int CPageBase::pressAtCountdown(int reason, CTLayoutSelectEventInOut& buttons, s
     return kCtrlPressNext;
 }
 
+void CPageBase::startCountdown() {
+    if (m_pHeader != nullptr) {
+        m_pHeader->startCountDown();
+    }
+}
+
+void CPageBase::stopCountdown() {
+    if (m_pHeader != nullptr) {
+        m_pHeader->stopCountDown();
+    }
+}
+
 void CPageBase::stopInput() {
     disableEvents();
     discardPress();

@@ -101,6 +101,9 @@ public:
     void unfreeze() { m_usFreeze = 0; }
     bool isActive() const { return m_usFreeze == 0; }
     void stopInput();
+    /// The header's countdown runs on, or holds; nothing on a page without a header.
+    void startCountdown();
+    void stopCountdown();
     int disableEvents();
     int enableEvents();
     void discardPress();
