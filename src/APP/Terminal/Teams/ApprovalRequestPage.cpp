@@ -41,9 +41,7 @@ void CApprovalRequestPage::onInitImpl() {
 }
 
 bool CApprovalRequestPage::onWaitImpl() {
-    if (m_pHeader != nullptr) {
-        m_pHeader->startCountDown();
-    }
+    startCountdown();
     return true;
 }
 

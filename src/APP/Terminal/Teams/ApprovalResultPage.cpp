@@ -50,8 +50,7 @@ int CC121_5_3::onCtrlImpl(int reason) {
 }
 
 void CC121_5_3::onPressImpl() {
-    playTerminalSe(kToneDecide);
-    if (m_window.takeSelectedId() != kOkButton) {
+    if (takeWindowPress(m_window) != kOkButton) {
         return;
     }
     if (m_rValueStore.getInt(kKeyTeamManagement) != 0) {

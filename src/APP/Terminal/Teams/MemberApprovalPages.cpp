@@ -112,8 +112,7 @@ bool CC122_6_4::onWaitImpl() {
 }
 
 void CC122_6_4::onPressImpl() {
-    playTerminalSe(kToneDecide);
-    if (m_window.takeSelectedId() != kOkButton) {
+    if (takeWindowPress(m_window) != kOkButton) {
         return;
     }
     setTransEventIdx_no_boost(Mode::GameInfo::GetInstance().IsTeamSuspensionAnnounced() ? kTableSecondChoice

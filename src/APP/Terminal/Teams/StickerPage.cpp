@@ -179,9 +179,7 @@ int CC121_5_4_1::onCtrlImpl(int reason) {
             m_iAnimState = Anim::Idle;
         } else if (m_iAnimState == Anim::Idle && medalIn == kMedalIn) {
             medal.setBtnStates("1:0");
-            if (m_pHeader != nullptr) {
-                m_pHeader->startCountDown();
-            }
+            startCountdown();
         } else if (m_iAnimState == Anim::Closing && !isBusy(m_medalWindow)) {
             unlockList();
         }
@@ -213,9 +211,7 @@ void CC121_5_4_1::onPressImpl() {
     case Window::Earned:
         pressWindow(m_earnedWindow);
         if (m_marks.m_iMedalKeta != 0) {
-            if (m_pHeader != nullptr) {
-                m_pHeader->stopCountDown();
-            }
+            stopCountdown();
             getStickerInfo(StickerStage::Conversion);
         } else {
             m_stickers.m_iStartRow = m_marks.m_ScrollPos_5_4_4;

@@ -24,6 +24,14 @@ public:
     const StickerCollectionMarks& marks() const { return m_marks; }
 
 private:
+    CTLayoutBasic& m_header = widgetAt(kHeader);
+    CTLayoutSelectEventInOut& m_list = widgetAt<CTLayoutSelectEventInOut>(kList);
+    CTLayoutBasic& m_teamPlate = widgetAt(kTeamPlate);
+    CTLayoutSelectEventInOut& m_prizeWindow = widgetAt<CTLayoutSelectEventInOut>(kPrizeWindow);
+    CTLayoutSelectEventInOut& m_earnedWindow = widgetAt<CTLayoutSelectEventInOut>(kEarnedWindow);
+    CTLayoutSelectEventInOut& m_medalWindow = widgetAt<CTLayoutSelectEventInOut>(kMedalWindow);
+    CTLayoutSelectEventInOut& m_bar = widgetAt<CTLayoutSelectEventInOut>(kBar);
+
     void onInitImpl() override;
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
@@ -59,13 +67,6 @@ private:
     Anim m_iAnimState = Anim::Idle;
     bool m_bListLocked = false;
     bool m_bScrolling = false;
-    CTLayoutBasic& m_header = widgetAt(kHeader);
-    CTLayoutSelectEventInOut& m_list = widgetAt<CTLayoutSelectEventInOut>(kList);
-    CTLayoutBasic& m_teamPlate = widgetAt(kTeamPlate);
-    CTLayoutSelectEventInOut& m_prizeWindow = widgetAt<CTLayoutSelectEventInOut>(kPrizeWindow);
-    CTLayoutSelectEventInOut& m_earnedWindow = widgetAt<CTLayoutSelectEventInOut>(kEarnedWindow);
-    CTLayoutSelectEventInOut& m_medalWindow = widgetAt<CTLayoutSelectEventInOut>(kMedalWindow);
-    CTLayoutSelectEventInOut& m_bar = widgetAt<CTLayoutSelectEventInOut>(kBar);
 };
 
 }  // namespace tlayout

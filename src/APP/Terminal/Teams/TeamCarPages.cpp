@@ -30,97 +30,114 @@ TeamCarPlace teamCarPlaceOf(int position) {
             CTab::kFirstCarId + position % CTab::kCarsPerTab};
 }
 
-// ---- kPageTeamCarSelect
-// -----------------------------------------------------------------------------------------------------------
+namespace {
 
-int CC121_9_1::findCarOrderPos(const CTab& cars, std::uint32_t carId) {
-    for (int position = 0; position < cars.getCarCount(); ++position) {
-        if (const pb::Car* car = cars.getCarAt(position); car != nullptr && car->car_id() == carId) {
-            return position;
+/// kPageTeamCarSelect.
+class CC121_9_1 final : public CTeamPage {
+public:
+    using CTeamPage::CTeamPage;
+
+    /// The position in the car order of the car of that id, or -1.
+    static int findCarOrderPos(const CTab& cars, std::uint32_t carId) {
+        for (int position = 0; position < cars.getCarCount(); ++position) {
+            if (const pb::Car* car = cars.getCarAt(position); car != nullptr && car->car_id() == carId) {
+                return position;
+            }
+        }
+        return -1;
+    }
+
+private:
+    CTab& m_cars = widgetAt<CTab>(kCars);
+    CTLayoutSelectEventInOut& m_bar = widgetAt<CTLayoutSelectEventInOut>(kBar);
+
+    void onInitImpl() override {
+        setBackground(1);
+        setPageText("load_txt00", teamMessage(kLoadingCar));
+        // No car is the player's loaded one here: nothing of these pages may update a car.
+        Mode::UserData user = Mode::GameInfo::GetInstance().GetUserData();
+        user.carId = 0;
+        Mode::GameInfo::GetInstance().SetUserData(user);
+    }
+
+    bool onWaitImpl() override {
+        if (teamValues().teamCarSelectReady != 0) {
+            m_cars.refresh();
+            return true;
+        }
+        positionTab();
+        return false;
+    }
+
+    int onCtrlImpl(int reason) override {
+        if (reason == kReasonCountdown) {
+            return pressAtCountdown(reason, m_bar);
+        }
+        m_cars.updateCarPictures();
+        return kCtrlNothing;
+    }
+
+    void onPressImpl() override {
+        CTab& list = m_cars;
+        const int id = list.takeSelectedId();
+        if (id == CTab::kPrevPageId || id == CTab::kNextPageId) {
+            playTerminalSe(kTonePaging);
+            setTransEventIdx_no_boost(id == CTab::kPrevPageId ? kTablePrevCars : kTableNextCars);
+        } else if (id >= CTab::kFirstTabId && id < CTab::kFirstCarId) {
+            playTerminalSe(kTonePaging);
+            list.applyMoveTab(static_cast<std::uint16_t>(list.getCurPageNum()),
+                              static_cast<std::uint16_t>(id - (CTab::kFirstTabId - 1)));
+        } else if (id >= CTab::kFirstCarId && id < CTab::kFirstCarId + CTab::kCarsPerTab) {
+            // An empty slot names no car and does nothing.
+            const std::optional<std::uint32_t> carId =
+                list.getCarIdAt(static_cast<std::uint16_t>(id), CTab::kFirstCarId);
+            if (!carId) {
+                return;
+            }
+            playTerminalSe(kTonePaging);
+            Mode::GameInfo& info = Mode::GameInfo::GetInstance();
+            Mode::TeamIDs words = info.GetTeamIDs();
+            words.representativeCar = *carId;
+            info.SetTeamIDs(words);
+            setTransEventIdx_no_boost(kTableOpenWindow);
         }
     }
-    return -1;
-}
 
-void CC121_9_1::onInitImpl() {
-    setBackground(1);
-    setPageText("load_txt00", teamMessage(kLoadingCar));
-    // No car is the player's loaded one here: nothing of these pages may update a car.
-    Mode::UserData user = Mode::GameInfo::GetInstance().GetUserData();
-    user.carId = 0;
-    Mode::GameInfo::GetInstance().SetUserData(user);
-}
+    int onPrev() override {
+        // Back to the members' list, which needs no coin lock.
+        return 1;
+    }
 
-void CC121_9_1::positionTab() {
-    TeamInfoCache& team = teamValues();
-    CTab& list = m_cars;
-    const int count = list.getCarCount();
-    int position = team.teamCarIndex;
-    if (count > 0) {
-        const bool noTeamCar = !m_rShared.m_rHolders.m_loadTeamInformation.response().has_team_car_id();
-        // Without a team car the first car stands for him, unless he chose one in this visit already.
-        if (noTeamCar && team.teamCarChosen == 0) {
-            team.teamCarId = list.getCarAt(0)->car_id();
-            position = 0;
-        } else if (const int found = findCarOrderPos(list, team.teamCarId); found >= 0) {
-            position = found;
+    /// Shows the tab of the team car and marks it; the first entry from the members' list only.
+    void positionTab() {
+        TeamInfoCache& team = teamValues();
+        CTab& list = m_cars;
+        const int count = list.getCarCount();
+        int position = team.teamCarIndex;
+        if (count > 0) {
+            const bool noTeamCar = !m_rShared.m_rHolders.m_loadTeamInformation.response().has_team_car_id();
+            // Without a team car the first car stands for him, unless he chose one in this visit already.
+            if (noTeamCar && team.teamCarChosen == 0) {
+                team.teamCarId = list.getCarAt(0)->car_id();
+                position = 0;
+            } else if (const int found = findCarOrderPos(list, team.teamCarId); found >= 0) {
+                position = found;
+            }
+            team.teamCarIndex = position;
         }
-        team.teamCarIndex = position;
+        // A team car that none of his cars is leaves the stored place, which must still be one of the list.
+        position = std::clamp(position, 0, std::max(count - 1, 0));
+        const TeamCarPlace place = teamCarPlaceOf(position);
+        list.setCurPageNumAndTabNum(static_cast<std::uint16_t>(place.page), static_cast<std::uint16_t>(place.tab));
+        list.initTeamTop(place.page, place.tab - 1, place.button, false);
+        team.teamCarSelectReady = 1;
     }
-    // A team car that none of his cars is leaves the stored place, which must still be one of the list.
-    position = std::clamp(position, 0, std::max(count - 1, 0));
-    const TeamCarPlace place = teamCarPlaceOf(position);
-    list.setCurPageNumAndTabNum(static_cast<std::uint16_t>(place.page), static_cast<std::uint16_t>(place.tab));
-    list.initTeamTop(place.page, place.tab - 1, place.button, false);
-    team.teamCarSelectReady = 1;
-}
 
-bool CC121_9_1::onWaitImpl() {
-    if (teamValues().teamCarSelectReady != 0) {
-        m_cars.refresh();
-        return true;
-    }
-    positionTab();
-    return false;
-}
+    static constexpr std::size_t kCars = 0;
+    static constexpr std::size_t kBar = 1;
+};
 
-int CC121_9_1::onCtrlImpl(int reason) {
-    if (reason == kReasonCountdown) {
-        return pressAtCountdown(reason, m_bar);
-    }
-    m_cars.updateCarPictures();
-    return kCtrlNothing;
-}
-
-void CC121_9_1::onPressImpl() {
-    CTab& list = m_cars;
-    const int id = list.takeSelectedId();
-    if (id == CTab::kPrevPageId || id == CTab::kNextPageId) {
-        playTerminalSe(kTonePaging);
-        setTransEventIdx_no_boost(id == CTab::kPrevPageId ? kTablePrevCars : kTableNextCars);
-    } else if (id >= CTab::kFirstTabId && id < CTab::kFirstCarId) {
-        playTerminalSe(kTonePaging);
-        list.applyMoveTab(static_cast<std::uint16_t>(list.getCurPageNum()),
-                          static_cast<std::uint16_t>(id - (CTab::kFirstTabId - 1)));
-    } else if (id >= CTab::kFirstCarId && id < CTab::kFirstCarId + CTab::kCarsPerTab) {
-        // An empty slot names no car and does nothing.
-        const std::optional<std::uint32_t> carId = list.getCarIdAt(static_cast<std::uint16_t>(id), CTab::kFirstCarId);
-        if (!carId) {
-            return;
-        }
-        playTerminalSe(kTonePaging);
-        Mode::GameInfo& info = Mode::GameInfo::GetInstance();
-        Mode::TeamIDs words = info.GetTeamIDs();
-        words.representativeCar = *carId;
-        info.SetTeamIDs(words);
-        setTransEventIdx_no_boost(kTableOpenWindow);
-    }
-}
-
-int CC121_9_1::onPrev() {
-    // Back to the members' list, which needs no coin lock.
-    return 1;
-}
+}  // namespace
 
 // ---- kPageTeamCarPopup
 // -----------------------------------------------------------------------------------------------------------
@@ -175,9 +192,7 @@ bool CC121_9_2::onWaitImpl() {
             }
         }
     }
-    if (m_pHeader != nullptr) {
-        m_pHeader->startCountDown();
-    }
+    startCountdown();
     return true;
 }
 
@@ -215,30 +230,50 @@ void CC121_9_2::onPressImpl() {
     setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
 }
 
-// ---- kPageTeamCarChosen
-// -----------------------------------------------------------------------------------------------------------
+namespace {
 
-void CC121_9_3::onInitImpl() {
-    setBackground(1);
-    setPageText("but_text00", teamMessage(kOkText));
-}
+/// kPageTeamCarChosen.
+class CC121_9_3 final : public CTeamPage {
+public:
+    using CTeamPage::CTeamPage;
 
-bool CC121_9_3::onWaitImpl() {
-    if (m_pHeader != nullptr) {
-        m_pHeader->startCountDown();
+private:
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(kWindow);
+
+    void onInitImpl() override {
+        setBackground(1);
+        setPageText("but_text00", teamMessage(kOkText));
     }
-    return true;
-}
 
-int CC121_9_3::onCtrlImpl(int reason) {
-    return endWindowAtCountdown(reason);
-}
-
-void CC121_9_3::onPressImpl() {
-    playTerminalSe(kToneDecide);
-    if (m_window.takeSelectedId() == kOkButton) {
-        setTransEventIdx_no_boost(kTableReturn);
+    bool onWaitImpl() override {
+        startCountdown();
+        return true;
     }
+
+    int onCtrlImpl(int reason) override { return endWindowAtCountdown(reason); }
+
+    void onPressImpl() override {
+        if (takeWindowPress(m_window) == kOkButton) {
+            setTransEventIdx_no_boost(kTableReturn);
+        }
+    }
+
+    static constexpr std::size_t kWindow = 0;
+};
+
+// ---- The factory
+// -----------------------------------------------------------------------------------------------------
+
+constexpr PageMaker kCarPages[] = {
+    {"CC121_9_1", &MakePage<CC121_9_1>},
+    {"CC121_9_2", &MakePage<CC121_9_2>},
+    {"CC121_9_3", &MakePage<CC121_9_3>},
+};
+
+}  // namespace
+
+std::span<const PageMaker> TeamCarPageMakers() {
+    return kCarPages;
 }
 
 }  // namespace tlayout

@@ -19,31 +19,6 @@ struct TeamCarPlace {
 };
 TeamCarPlace teamCarPlaceOf(int position);
 
-/// kPageTeamCarSelect.
-class CC121_9_1 final : public CTeamPage {
-public:
-    using CTeamPage::CTeamPage;
-
-    /// The position in the car order of the car of that id, or -1.
-    static int findCarOrderPos(const CTab& cars, std::uint32_t carId);
-
-private:
-    void onInitImpl() override;
-    bool onWaitImpl() override;
-    int onCtrlImpl(int reason) override;
-    void onPressImpl() override;
-    int onPrev() override;
-    /// Shows the tab of the team car and marks it; the first entry from the members' list only.
-    void positionTab();
-
-    CTab& m_cars = widgetAt<CTab>(kCars);
-
-    static constexpr std::size_t kCars = 0;
-    static constexpr std::size_t kBar = 1;
-
-    CTLayoutSelectEventInOut& m_bar = widgetAt<CTLayoutSelectEventInOut>(kBar);
-};
-
 /// kPageTeamCarPopup.
 class CC121_9_2 final : public CTeamPage {
 public:
@@ -52,6 +27,8 @@ public:
     int isPicturePending() const { return m_bPicturePending; }
 
 private:
+    CTLayoutSelectEventInOut& m_popup = widgetAt<CTLayoutSelectEventInOut>(kPopup);
+
     void onInitImpl() override;
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
@@ -64,24 +41,6 @@ private:
     static constexpr std::size_t kPopup = 0;
 
     int m_bPicturePending = 1;
-
-    CTLayoutSelectEventInOut& m_popup = widgetAt<CTLayoutSelectEventInOut>(kPopup);
-};
-
-/// kPageTeamCarChosen.
-class CC121_9_3 final : public CTeamPage {
-public:
-    using CTeamPage::CTeamPage;
-
-private:
-    void onInitImpl() override;
-    bool onWaitImpl() override;
-    int onCtrlImpl(int reason) override;
-    void onPressImpl() override;
-
-    static constexpr std::size_t kWindow = 0;
-
-    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(kWindow);
 };
 
 }  // namespace tlayout

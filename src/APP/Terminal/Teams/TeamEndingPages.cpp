@@ -33,42 +33,56 @@ void SendLeave(CLocalShared& shared, std::uint32_t userId) {
                                        [&](pb::LeaveTeamRequest& request) { makeLeaveTeamRequest(request, userId); });
 }
 
-}  // namespace
+/// kPageTeamDissolve (the leader's, `leader`) and kPageTeamLeave (a member's): dissolve, or leave, the team?
+class CTeamEndQuestion final : public CTeamPage {
+public:
+    CTeamEndQuestion(const PageClassRow& row, CLocalShared& shared, bool leader)
+        : CTeamPage(row, shared), m_bLeader(leader) {}
 
-// ---- kPageTeamDissolve and kPageTeamLeave
-// ---------------------------------------------------------------------------------------------------
+    static constexpr int kYesButton = 1;
+    static constexpr int kNoButton = 2;
 
-void CTeamEndQuestion::onInitImpl() {
-    setBackground(1);
-    const pb::Team& team = loginTeam();
-    setTeamDataTexts(m_rShared.m_pageTexts, team.name(), makeTeamDataDisp(team), kLeaderOnly);
-}
+private:
+    CTLayoutSelectEventInOut& m_bar = widgetAt<CTLayoutSelectEventInOut>(kBar);
+    CTLayoutSelectEventInOut& m_question = widgetAt<CTLayoutSelectEventInOut>(kQuestion);
 
-bool CTeamEndQuestion::onWaitImpl() {
-    m_question.setInt("flg_leader", m_bLeader ? 1 : 0);
-    return true;
-}
-
-int CTeamEndQuestion::onCtrlImpl(int reason) {
-    return pressAtCountdown(reason, m_bar);
-}
-
-void CTeamEndQuestion::onPressImpl() {
-    const int id = m_question.takeSelectedId();
-    playTerminalSe(kToneDecide);
-    if (id == kYesButton) {
-        if (!m_bLeader) {
-            setTransEventIdx_no_boost(kTableOpenWindow);
-            return;
-        }
-        // The 30 days count from the team's own founding time.
-        const std::time_t founded = loginTeam().created_at();
-        setTransEventIdx_no_boost(Mode::GameInfo::GetInstance().Is30daysOver(founded) ? kTableOpenSecondWindow
-                                                                                      : kTableOpenWindow);
-    } else if (id == kNoButton) {
-        setTransEventIdx_no_boost(m_bLeader ? kTableBack : kTableCancel);
+    void onInitImpl() override {
+        setBackground(1);
+        const pb::Team& team = loginTeam();
+        setTeamDataTexts(m_rShared.m_pageTexts, team.name(), makeTeamDataDisp(team), kLeaderOnly);
     }
-}
+
+    bool onWaitImpl() override {
+        m_question.setInt("flg_leader", m_bLeader ? 1 : 0);
+        return true;
+    }
+
+    int onCtrlImpl(int reason) override { return pressAtCountdown(reason, m_bar); }
+
+    void onPressImpl() override {
+        const int id = m_question.takeSelectedId();
+        playTerminalSe(kToneDecide);
+        if (id == kYesButton) {
+            if (!m_bLeader) {
+                setTransEventIdx_no_boost(kTableOpenWindow);
+                return;
+            }
+            // The 30 days count from the team's own founding time.
+            const std::time_t founded = loginTeam().created_at();
+            setTransEventIdx_no_boost(Mode::GameInfo::GetInstance().Is30daysOver(founded) ? kTableOpenSecondWindow
+                                                                                          : kTableOpenWindow);
+        } else if (id == kNoButton) {
+            setTransEventIdx_no_boost(m_bLeader ? kTableBack : kTableCancel);
+        }
+    }
+
+    static constexpr std::size_t kBar = 0;
+    static constexpr std::size_t kQuestion = 2;
+
+    const bool m_bLeader;
+};
+
+}  // namespace
 
 // ---- kPageTeamDissolveConfirm
 // -----------------------------------------------------------------------------------------------------------
@@ -90,9 +104,7 @@ bool CC121_7_2_1::onWaitImpl() {
     setPageText("text_mes00", common::FormatMessageText(teamMessage(kDaysText), {days}));
     setPageText("text_mes01", common::FormatMessageText(teamMessage(kDaysTextEn), {days}));
     setPageText("text_mes02", teamMessage(kWarningText));
-    if (m_pHeader != nullptr) {
-        m_pHeader->startCountDown();
-    }
+    startCountdown();
     return true;
 }
 
@@ -121,51 +133,82 @@ void CC121_7_2_1::onPressImpl() {
     setTransEventIdx_no_boost(TERMINAL_EVENT_T126Wait_f);
 }
 
-// ---- kPageTeamDissolveSend, kPageTeamDissolved, kPageTeamLeaveConfirm and kPageTeamLeft
-// ----------------------------------------------------------------------------------------
+namespace {
 
-void CTeamEndWindow::onInitImpl() {
-    setBackground(1);
-    if (m_kind == kLeft) {
-        setPageText("but_text00", teamMessage(kOkText));
-    }
-    m_iStickerFont = playerStickerFont();
-}
+/// kPageTeamDissolveSend, kPageTeamLeaveConfirm (the last confirmations, which send DissolveTeam and LeaveTeam) and
+/// kPageTeamDissolved, kPageTeamLeft (the results), each with the team's sticker.
+class CTeamEndWindow final : public CTeamPage {
+public:
+    enum Kind : int { kDissolveConfirmation, kLeaveConfirmation, kDissolved, kLeft };
 
-bool CTeamEndWindow::onWaitImpl() {
-    m_stickerFontValues[0] = m_iStickerFont;
-    m_window.getMovie().SetUserValueTable(m_stickerFontValues);
-    setPageText("text_sticker00_00", loginTeam().name());
-    if (m_pHeader != nullptr) {
-        m_pHeader->startCountDown();
-    }
-    return true;
-}
+    CTeamEndWindow(const PageClassRow& row, CLocalShared& shared, Kind kind) : CTeamPage(row, shared), m_kind(kind) {}
 
-int CTeamEndWindow::onCtrlImpl(int reason) {
-    return endWindowAtCountdown(reason);
-}
+private:
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(kWindow);
 
-void CTeamEndWindow::onPressImpl() {
-    const bool result = m_kind == kDissolved || m_kind == kLeft;
-    if (result) {
-        playTerminalSe(kToneDecide);
-        if (m_window.takeSelectedId() == kOkButton) {
-            setTransEventIdx_no_boost(kTableFinish);
+    void onInitImpl() override {
+        setBackground(1);
+        if (m_kind == kLeft) {
+            setPageText("but_text00", teamMessage(kOkText));
         }
-        return;
+        m_iStickerFont = playerStickerFont();
     }
-    const int id = m_window.takeSelectedId();
-    playTerminalSe(kToneDecide);
-    if (id == kNoButton) {
-        setTransEventIdx_no_boost(kTableReturn);
-    } else if (id == kYesButton && m_kind == kDissolveConfirmation) {
-        SendDissolve(m_rShared, player().user_id());
-        setTransEventIdx_no_boost(TERMINAL_EVENT_T126Wait_f);
-    } else if (id == kYesButton) {
-        SendLeave(m_rShared, player().user_id());
-        setTransEventIdx_no_boost(TERMINAL_EVENT_T125Wait_f);
+
+    bool onWaitImpl() override {
+        m_stickerFontValues[0] = m_iStickerFont;
+        m_window.getMovie().SetUserValueTable(m_stickerFontValues);
+        setPageText("text_sticker00_00", loginTeam().name());
+        startCountdown();
+        return true;
     }
+
+    int onCtrlImpl(int reason) override { return endWindowAtCountdown(reason); }
+
+    void onPressImpl() override {
+        const bool result = m_kind == kDissolved || m_kind == kLeft;
+        if (result) {
+            if (takeWindowPress(m_window) == kOkButton) {
+                setTransEventIdx_no_boost(kTableFinish);
+            }
+            return;
+        }
+        const int id = m_window.takeSelectedId();
+        playTerminalSe(kToneDecide);
+        if (id == kNoButton) {
+            setTransEventIdx_no_boost(kTableReturn);
+        } else if (id == kYesButton && m_kind == kDissolveConfirmation) {
+            SendDissolve(m_rShared, player().user_id());
+            setTransEventIdx_no_boost(TERMINAL_EVENT_T126Wait_f);
+        } else if (id == kYesButton) {
+            SendLeave(m_rShared, player().user_id());
+            setTransEventIdx_no_boost(TERMINAL_EVENT_T125Wait_f);
+        }
+    }
+
+    static constexpr std::size_t kWindow = 0;
+
+    const Kind m_kind;
+    int m_iStickerFont = 0;
+    std::array<int, 1> m_stickerFontValues{};  ///< The window movie keeps a pointer to it.
+};
+
+// ---- The factory
+// -----------------------------------------------------------------------------------------------------
+
+constexpr PageMaker kEndingPages[] = {
+    {"CC121_7_1", &MakePage<CTeamEndQuestion, true>},
+    {"CC121_7_2_1", &MakePage<CC121_7_2_1>},
+    {"CC121_7_2_2", &MakePage<CTeamEndWindow, CTeamEndWindow::kDissolveConfirmation>},
+    {"CC121_7_3", &MakePage<CTeamEndWindow, CTeamEndWindow::kDissolved>},
+    {"CC121_8_1", &MakePage<CTeamEndQuestion, false>},
+    {"CC121_8_2", &MakePage<CTeamEndWindow, CTeamEndWindow::kLeaveConfirmation>},
+    {"CC121_8_3", &MakePage<CTeamEndWindow, CTeamEndWindow::kLeft>},
+};
+
+}  // namespace
+
+std::span<const PageMaker> TeamEndingPageMakers() {
+    return kEndingPages;
 }
 
 }  // namespace tlayout

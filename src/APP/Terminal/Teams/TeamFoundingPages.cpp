@@ -23,37 +23,39 @@ using Sys::kLogInfoT;
 
 constexpr int kOkText = 18026;
 
-}  // namespace
+/// kPageTeamFoundGuide (the creation guide) and kPageTeamSearchGuide (the search guide): OK leads on.
+class CTeamGuide final : public CTeamPage {
+public:
+    CTeamGuide(const PageClassRow& row, CLocalShared& shared, bool creation)
+        : CTeamPage(row, shared), m_bCreation(creation) {}
 
-// ---- kPageTeamFoundGuide and kPageTeamSearchGuide
-// ----------------------------------------------------------------------------------------------------
+private:
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
 
-void CTeamGuide::onInitImpl() {
-    setBackground(1);
-    setPageText("but_text00", teamMessage(kOkText));
-    setPageText("popup_text00", teamMessage(80610));
-    setPageText("popup_text01", teamMessage(80611));
-}
-
-int CTeamGuide::onCtrlImpl(int reason) {
-    return reason == kReasonCountdown ? pressFinish() : kCtrlNothing;
-}
-
-void CTeamGuide::onPressImpl() {
-    playTerminalSe(kToneDecide);
-    if (m_window.takeSelectedId() != 1) {
-        return;
+    void onInitImpl() override {
+        setBackground(1);
+        setPageText("but_text00", teamMessage(kOkText));
+        setPageText("popup_text00", teamMessage(80610));
+        setPageText("popup_text01", teamMessage(80611));
     }
-    if (m_bCreation) {
-        m_rValueStore.setInt(kKeyPrevEvent1, ToInt(kTableBack));
+
+    int onCtrlImpl(int reason) override { return reason == kReasonCountdown ? pressFinish() : kCtrlNothing; }
+
+    void onPressImpl() override {
+        if (takeWindowPress(m_window) != 1) {
+            return;
+        }
+        if (m_bCreation) {
+            m_rValueStore.setInt(kKeyPrevEvent1, ToInt(kTableBack));
+        }
+        setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
     }
-    setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
-}
+
+    const bool m_bCreation;
+};
 
 // ---- kPageTeamNameEntry
 // ------------------------------------------------------------------------------------------------------------
-
-namespace {
 
 constexpr int kCreationBack = 34;
 constexpr int kFirstCharacterKey = 1;
@@ -150,9 +152,7 @@ void CC121_3_3::onPressImpl() {
             m_niPhase = kIdle;
             return;
         }
-        if (m_pHeader != nullptr) {
-            m_pHeader->stopCountDown();
-        }
+        stopCountdown();
         keyboard().disableEvent();
         m_entryButtons.disableEvent();
         m_sCheckedName = name;
@@ -179,9 +179,7 @@ int CC121_3_3::onPrev() {
 
 int CC121_3_3::onFinish() {
     CPageBase::onFinish();
-    if (m_rValueStore.exists(kKeyTeamName)) {
-        m_rValueStore.takeStr(kKeyTeamName);
-    }
+    m_rValueStore.erase(kKeyTeamName);
     return 1;
 }
 
@@ -208,9 +206,7 @@ int CC121_3_3::onCtrlImpl(int reason) {
         keyboard().enableEvent();
         m_entryButtons.enableEvent();
         m_niPhase = kIdle;
-        if (m_pHeader != nullptr) {
-            m_pHeader->startCountDown();
-        }
+        startCountdown();
         return kCtrlNothing;
     }
     case kAccepted:
@@ -259,114 +255,126 @@ void CC121_3_3::sendRequest() {
     m_rValueStore.setStr(kKeySearchedName, name);
 }
 
-// ---- kPageTeamNameUsed and kPageTeamNameTaken
-// ----------------------------------------------------------------------------------------------------
+namespace {
 
-void CTeamNameWindow::onInitImpl() {
-    setBackground(1);
-    if (!m_bTaken) {
-        setPageText("but_text00", teamMessage(kOkText));
-    }
-}
+/// kPageTeamNameUsed (the name is in use) and kPageTeamNameTaken (the name was taken meanwhile): windows over the name
+/// entry.
+class CTeamNameWindow final : public CTeamPage {
+public:
+    CTeamNameWindow(const PageClassRow& row, CLocalShared& shared, bool taken)
+        : CTeamPage(row, shared), m_bTaken(taken) {}
 
-bool CTeamNameWindow::onWaitImpl() {
-    if (m_bTaken) {
-        setPageText("team_name00", m_rValueStore.exists(kKeyTeamName) ? m_rValueStore.getStr(kKeyTeamName) : "");
-    }
-    if (m_pHeader != nullptr) {
-        m_pHeader->startCountDown();
-    }
-    return true;
-}
+private:
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(0);
 
-int CTeamNameWindow::onCtrlImpl(int reason) {
-    if (reason == kReasonCountdown && !isSetItTransEventIdx()) {
-        stopInput();
-        endAsFinish();
-        if (m_rValueStore.exists(kKeyTeamName)) {
-            m_rValueStore.takeStr(kKeyTeamName);
+    void onInitImpl() override {
+        setBackground(1);
+        if (!m_bTaken) {
+            setPageText("but_text00", teamMessage(kOkText));
         }
     }
-    return kCtrlNothing;
-}
 
-void CTeamNameWindow::onPressImpl() {
-    playTerminalSe(kToneDecide);
-    if (m_window.takeSelectedId() != 1) {
-        return;
+    bool onWaitImpl() override {
+        if (m_bTaken) {
+            setPageText("team_name00", m_rValueStore.exists(kKeyTeamName) ? m_rValueStore.getStr(kKeyTeamName) : "");
+        }
+        startCountdown();
+        return true;
     }
-    if (m_bTaken) {
-        setTransEventIdx_no_boost(kTableReturn);
-        return;
+
+    int onCtrlImpl(int reason) override {
+        if (reason == kReasonCountdown && !isSetItTransEventIdx()) {
+            m_rValueStore.erase(kKeyTeamName);
+        }
+        return endWindowAtCountdown(reason);
     }
-    // The name is in use: the entry starts empty.
-    setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
-    if (m_rValueStore.exists(kKeyTeamName)) {
-        m_rValueStore.takeStr(kKeyTeamName);
-    }
-}
 
-// ---- kPageTeamFoundConfirm
-// ------------------------------------------------------------------------------------------------------------
-
-void CC121_3_5::onInitImpl() {
-    setBackground(1);
-    setPageText("text_team_title00_01", teamMessage(80624));
-    if (m_rValueStore.exists(kKeyTeamName)) {
-        setPageText("text_sticker00_00", m_rValueStore.getStr(kKeyTeamName));
-    }
-}
-
-int CC121_3_5::onCtrlImpl(int reason) {
-    return reason == kReasonCountdown ? pressFinish() : kCtrlNothing;
-}
-
-void CC121_3_5::onPressImpl() {
-    playTerminalSe(kToneDecide);
-    const int id = m_buttons.takeSelectedId();
-    if (id == 1) {
-        m_rShared.m_rHolders.m_createTeam.send(&pb::Rpc::create_team, [&](pb::CreateTeamRequest& request) {
-            makeCreateTeamRequest(request, currentUserId(), m_rValueStore.getStr(kKeyTeamName));
-        });
-        setTransEventIdx_no_boost(TERMINAL_EVENT_T121Wait_f);
-    } else if (id == 2) {
-        setTransEventIdx_no_boost(kTableCancel);
-    }
-}
-
-// ---- kPageTeamFounded
-// ------------------------------------------------------------------------------------------------------------
-
-void CC121_3_6::onInitImpl() {
-    setBackground(1);
-    // The team exists only on the server: the card is made from what the terminal knows of it.
-    const Mode::PlaceInfo& place = Mode::GameInfo::GetInstance().GetPlaceInfo();
-    TeamDataDisp card;
-    card.shopName = place.shopName.c_str();
-    card.regionId = getShopRegionId();
-    card.createdAt = 0;
-    card.leader = player().cars_size() > 0 ? player().cars(0).name() : std::string();
-    card.leaderRegionId = getShopRegionId();
-    card.members = 1;
-    card.memberCars = player().cars_size();
-    setTeamDataTexts(m_rShared.m_pageTexts, m_rValueStore.getStr(kKeyTeamName), card, 0);
-}
-
-bool CC121_3_6::onWaitImpl() {
-    m_window.setInt("flg_leader", 1);
-    return true;
-}
-
-int CC121_3_6::onCtrlImpl(int reason) {
-    return reason == kReasonCountdown ? pressFinish() : kCtrlNothing;
-}
-
-void CC121_3_6::onPressImpl() {
-    playTerminalSe(kToneDecide);
-    if (m_window.takeSelectedId() == 1) {
+    void onPressImpl() override {
+        if (takeWindowPress(m_window) != 1) {
+            return;
+        }
+        if (m_bTaken) {
+            setTransEventIdx_no_boost(kTableReturn);
+            return;
+        }
+        // The name is in use: the entry starts empty.
         setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
+        m_rValueStore.erase(kKeyTeamName);
     }
-}
+
+    const bool m_bTaken;
+};
+
+/// kPageTeamFoundConfirm: found the team under this name?
+class CC121_3_5 final : public CTeamPage {
+public:
+    using CTeamPage::CTeamPage;
+
+private:
+    CTLayoutSelectEventInOut& m_buttons = widgetAt<CTLayoutSelectEventInOut>(2);
+
+    void onInitImpl() override {
+        setBackground(1);
+        setPageText("text_team_title00_01", teamMessage(80624));
+        if (m_rValueStore.exists(kKeyTeamName)) {
+            setPageText("text_sticker00_00", m_rValueStore.getStr(kKeyTeamName));
+        }
+    }
+
+    int onCtrlImpl(int reason) override { return reason == kReasonCountdown ? pressFinish() : kCtrlNothing; }
+
+    void onPressImpl() override {
+        playTerminalSe(kToneDecide);
+        const int id = m_buttons.takeSelectedId();
+        if (id == 1) {
+            m_rShared.m_rHolders.m_createTeam.send(&pb::Rpc::create_team, [&](pb::CreateTeamRequest& request) {
+                makeCreateTeamRequest(request, currentUserId(), m_rValueStore.getStr(kKeyTeamName));
+            });
+            setTransEventIdx_no_boost(TERMINAL_EVENT_T121Wait_f);
+        } else if (id == 2) {
+            setTransEventIdx_no_boost(kTableCancel);
+        }
+    }
+};
+
+/// kPageTeamFounded: the new team's data card.
+class CC121_3_6 final : public CTeamPage {
+public:
+    using CTeamPage::CTeamPage;
+
+private:
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
+
+    void onInitImpl() override {
+        setBackground(1);
+        // The team exists only on the server: the card is made from what the terminal knows of it.
+        const Mode::PlaceInfo& place = Mode::GameInfo::GetInstance().GetPlaceInfo();
+        TeamDataDisp card;
+        card.shopName = place.shopName.c_str();
+        card.regionId = getShopRegionId();
+        card.createdAt = 0;
+        card.leader = player().cars_size() > 0 ? player().cars(0).name() : std::string();
+        card.leaderRegionId = getShopRegionId();
+        card.members = 1;
+        card.memberCars = player().cars_size();
+        setTeamDataTexts(m_rShared.m_pageTexts, m_rValueStore.getStr(kKeyTeamName), card, 0);
+    }
+
+    bool onWaitImpl() override {
+        m_window.setInt("flg_leader", 1);
+        return true;
+    }
+
+    int onCtrlImpl(int reason) override { return reason == kReasonCountdown ? pressFinish() : kCtrlNothing; }
+
+    void onPressImpl() override {
+        if (takeWindowPress(m_window) == 1) {
+            setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
+        }
+    }
+};
+
+}  // namespace
 
 // ---- kPageTeamFoundEnd
 // ------------------------------------------------------------------------------------------------------------
@@ -399,9 +407,7 @@ bool CC121_3_9::onWaitImpl() {
 }
 
 void CC121_3_9::onCountdownEnd() {
-    if (m_rValueStore.exists(kKeyTeamName)) {
-        m_rValueStore.takeStr(kKeyTeamName);
-    }
+    m_rValueStore.erase(kKeyTeamName);
 }
 
 void CC121_3_9::stepSticker() {
@@ -412,8 +418,7 @@ void CC121_3_9::stepSticker() {
 }
 
 void CC121_3_9::onPressImpl() {
-    playTerminalSe(kToneDecide);
-    if (m_window.takeSelectedId() != 1) {
+    if (takeWindowPress(m_window) != 1) {
         return;
     }
     const bool founding = m_rValueStore.exists(kKeyTeamName);
@@ -422,6 +427,28 @@ void CC121_3_9::onPressImpl() {
     if (founding) {
         m_rValueStore.takeStr(kKeyTeamName);
     }
+}
+
+// ---- The factory
+// -----------------------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr PageMaker kFoundingPages[] = {
+    {"CC121_3_1", &MakePage<CTeamGuide, true>},
+    {"CC121_3_3", &MakePage<CC121_3_3>},
+    {"CC121_3_4", &MakePage<CTeamNameWindow, false>},
+    {"CC121_3_5", &MakePage<CC121_3_5>},
+    {"CC121_3_6", &MakePage<CC121_3_6>},
+    {"CC121_3_7", &MakePage<CTeamNameWindow, true>},
+    {"CC121_3_9", &MakePage<CC121_3_9>},
+    {"CC121_4_0", &MakePage<CTeamGuide, false>},
+};
+
+}  // namespace
+
+std::span<const PageMaker> TeamFoundingPageMakers() {
+    return kFoundingPages;
 }
 
 }  // namespace tlayout

@@ -16,10 +16,6 @@
 #include "APP/Terminal/Teams/ApprovalRequestPage.h"
 #include "APP/Terminal/Teams/ApprovalResultPage.h"
 #include "APP/Terminal/Teams/StickerPage.h"
-#include "APP/Terminal/Teams/TeamCarPages.h"
-#include "APP/Terminal/Teams/TeamEndingPages.h"
-#include "APP/Terminal/Teams/TeamSettingsPages.h"
-#include "APP/Terminal/Teams/TeamStatusPage.h"
 #include "common/Text.h"
 
 namespace tlayout {
@@ -75,6 +71,11 @@ std::uint32_t CTeamPage::searchContext() {
     return Mode::GameInfo::GetInstance().GetTeamIDs().searchContext;
 }
 
+int CTeamPage::takeWindowPress(CTLayoutSelectEventInOut& window) {
+    playTerminalSe(kToneDecide);
+    return window.takeSelectedId();
+}
+
 int CTeamPage::pressFinish() {
     stopInput();
     if (m_pComButton != nullptr) {
@@ -115,9 +116,7 @@ void CTeamPage::startWindowAnimation(CTLayoutSelectEventInOut& window, bool& sta
         return;
     }
     window.setInt("start_anime00", 1);
-    if (m_pHeader != nullptr) {
-        m_pHeader->stopCountDown();
-    }
+    stopCountdown();
     started = true;
 }
 
@@ -196,43 +195,45 @@ constexpr int kOkText = 18026;
 constexpr int kGuideText = 80610;
 constexpr int kGuideText2 = 80611;
 
-}  // namespace
+/// kPageTeamFirst: the guide of a player in no team; after the team notices, the guide that closes them.
+class CC121_1 final : public CTeamPage {
+public:
+    using CTeamPage::CTeamPage;
 
-void CC121_1::onInitImpl() {
-    setBackground(1);
-    setPageText("but_text00", teamMessage(kOkText));
-    setPageText("popup_text00", teamMessage(kGuideText));
-    setPageText("popup_text01", teamMessage(kGuideText2));
-}
+private:
+    CTLayoutSelectEventInOut& m_guide = widgetAt<CTLayoutSelectEventInOut>(1);
 
-bool CC121_1::onWaitImpl() {
-    m_guide.setInt("popup_visible", m_rShared.m_bPrizeNoticeSeen != 0 ? 0 : 1);
-    return true;
-}
-
-int CC121_1::onCtrlImpl(int reason) {
-    return reason == kReasonCountdown ? pressFinish() : kCtrlNothing;
-}
-
-void CC121_1::onPressImpl() {
-    playTerminalSe(kToneDecide);
-    if (m_guide.takeSelectedId() != 1) {
-        return;
+    void onInitImpl() override {
+        setBackground(1);
+        setPageText("but_text00", teamMessage(kOkText));
+        setPageText("popup_text00", teamMessage(kGuideText));
+        setPageText("popup_text01", teamMessage(kGuideText2));
     }
-    if (m_rShared.m_bPrizeNoticeSeen != 0) {
-        // The guide that closes the team notices.
-        m_rShared.m_bTeamNoticesConfirmed = 1;
-        setTransEventIdx_no_boost(Mode::GameInfo::GetInstance().IsTeamSuspensionAnnounced() ? kTableSecondChoice
-                                                                                            : TERMINAL_EVENT_Ok);
-        return;
+
+    bool onWaitImpl() override {
+        m_guide.setInt("popup_visible", m_rShared.m_bPrizeNoticeSeen != 0 ? 0 : 1);
+        return true;
     }
-    setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
-}
+
+    int onCtrlImpl(int reason) override { return reason == kReasonCountdown ? pressFinish() : kCtrlNothing; }
+
+    void onPressImpl() override {
+        if (takeWindowPress(m_guide) != 1) {
+            return;
+        }
+        if (m_rShared.m_bPrizeNoticeSeen != 0) {
+            // The guide that closes the team notices.
+            m_rShared.m_bTeamNoticesConfirmed = 1;
+            setTransEventIdx_no_boost(Mode::GameInfo::GetInstance().IsTeamSuspensionAnnounced() ? kTableSecondChoice
+                                                                                                : TERMINAL_EVENT_Ok);
+            return;
+        }
+        setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
+    }
+};
 
 // ---- kPageTeamFoundOrJoin
 // ------------------------------------------------------------------------------------------------------------
-
-namespace {
 
 constexpr int kTeamTitle = 80613;
 constexpr int kNoTeam = 80614;
@@ -243,77 +244,85 @@ void WritePanel(CTLayoutBasic& panel, int leader, int belong) {
     panel.setInt("flg_belong", belong);
 }
 
-}  // namespace
+/// kPageTeamFoundOrJoin: the top of a player in no team: found a team or join one.
+class CC121_2_1 final : public CTeamPage {
+public:
+    using CTeamPage::CTeamPage;
 
-void CC121_2_1::onInitImpl() {
-    setBackground(1);
-    static constexpr int kButtonTexts[] = {58002, 58003, 58004, 58005};
-    for (int index = 0; index < 4; ++index) {
-        setPageText("text_btn_info02_0" + std::to_string(index), teamMessage(kButtonTexts[index]));
+private:
+    CTLayoutSelectEventInOut& m_selector = widgetAt<CTLayoutSelectEventInOut>(1);
+    CTLayoutBasic& m_panel = widgetAt(2);
+
+    void onInitImpl() override {
+        setBackground(1);
+        static constexpr int kButtonTexts[] = {58002, 58003, 58004, 58005};
+        for (int index = 0; index < 4; ++index) {
+            setPageText("text_btn_info02_0" + std::to_string(index), teamMessage(kButtonTexts[index]));
+        }
+        const std::uint32_t founded = m_rShared.m_rHolders.m_loadTeamInformation.response().team_created_at();
+        setPageText("text_btn_info03", common::FormatMessageText(teamMessage(kFoundingWait),
+                                                                 {Mode::GameInfo::GetInstance().GetDays(founded)}));
+        setPageText("text_sticker00_00", "");
+        setPageText("text_team_title00_02", teamMessage(kTeamTitle));
+        setPageText("text_no_belong00", teamMessage(kNoTeam));
+        m_rValueStore.erase(kKeyTeamName);
     }
-    const std::uint32_t founded = m_rShared.m_rHolders.m_loadTeamInformation.response().team_created_at();
-    setPageText("text_btn_info03", common::FormatMessageText(teamMessage(kFoundingWait),
-                                                             {Mode::GameInfo::GetInstance().GetDays(founded)}));
-    setPageText("text_sticker00_00", "");
-    setPageText("text_team_title00_02", teamMessage(kTeamTitle));
-    setPageText("text_no_belong00", teamMessage(kNoTeam));
-    if (m_rValueStore.exists(kKeyTeamName)) {
-        m_rValueStore.takeStr(kKeyTeamName);
+
+    bool onWaitImpl() override {
+        WritePanel(m_panel, 0, 1);
+        const std::uint32_t founded = m_rShared.m_rHolders.m_loadTeamInformation.response().team_created_at();
+        m_selector.setBtnStatesText(Mode::GameInfo::GetInstance().Is30daysOver(founded) ? "1:0,2:0" : "1:1,2:0");
+        return true;
     }
-}
 
-bool CC121_2_1::onWaitImpl() {
-    WritePanel(m_panel, 0, 1);
-    const std::uint32_t founded = m_rShared.m_rHolders.m_loadTeamInformation.response().team_created_at();
-    m_selector.setBtnStatesText(Mode::GameInfo::GetInstance().Is30daysOver(founded) ? "1:0,2:0" : "1:1,2:0");
-    return true;
-}
+    int onCtrlImpl(int reason) override { return reason == kReasonCountdown ? pressFinish() : kCtrlNothing; }
 
-int CC121_2_1::onCtrlImpl(int reason) {
-    return reason == kReasonCountdown ? pressFinish() : kCtrlNothing;
-}
-
-void CC121_2_1::onPressImpl() {
-    const int id = m_selector.takeSelectedId();
-    if (id == 0) {
-        return;
-    }
-    playTerminalSe(kToneDecide);
-    setTransEventIdx_no_boost(id == 1 ? TERMINAL_EVENT_Ok : kTableSecondChoice);
-}
-
-// ---- kPageTeamApplicationPending
-// ------------------------------------------------------------------------------------------------------------
-
-void CC121_2_2::onInitImpl() {
-    setBackground(1);
-    setPageText("text_sticker00_00", "");
-    setPageText("text_team_title00_02", teamMessage(kTeamTitle));
-    setPageText("text_no_belong00", teamMessage(kNoTeam));
-    setPageText("but_text00", teamMessage(kOkText));
-}
-
-bool CC121_2_2::onWaitImpl() {
-    WritePanel(m_panel, 0, 1);
-    m_selector.setBtnStatesText("1:0,2:0");
-    return true;
-}
-
-int CC121_2_2::onCtrlImpl(int reason) {
-    return endWindowAtCountdown(reason);
-}
-
-void CC121_2_2::onPressImpl() {
-    if (m_window.takeSelectedId() == 1) {
+    void onPressImpl() override {
+        const int id = m_selector.takeSelectedId();
+        if (id == 0) {
+            return;
+        }
         playTerminalSe(kToneDecide);
-        setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
+        setTransEventIdx_no_boost(id == 1 ? TERMINAL_EVENT_Ok : kTableSecondChoice);
     }
-}
+};
+
+/// kPageTeamApplicationPending: the top while an application is out.
+class CC121_2_2 final : public CTeamPage {
+public:
+    using CTeamPage::CTeamPage;
+
+private:
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
+    CTLayoutSelectEventInOut& m_selector = widgetAt<CTLayoutSelectEventInOut>(3);
+    CTLayoutBasic& m_panel = widgetAt(4);
+
+    void onInitImpl() override {
+        setBackground(1);
+        setPageText("text_sticker00_00", "");
+        setPageText("text_team_title00_02", teamMessage(kTeamTitle));
+        setPageText("text_no_belong00", teamMessage(kNoTeam));
+        setPageText("but_text00", teamMessage(kOkText));
+    }
+
+    bool onWaitImpl() override {
+        WritePanel(m_panel, 0, 1);
+        m_selector.setBtnStatesText("1:0,2:0");
+        return true;
+    }
+
+    int onCtrlImpl(int reason) override { return endWindowAtCountdown(reason); }
+
+    void onPressImpl() override {
+        if (m_window.takeSelectedId() == 1) {
+            playTerminalSe(kToneDecide);
+            setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
+        }
+    }
+};
 
 // ---- kPageTeamLeaderMenu and kPageTeamMemberMenu
 // ----------------------------------------------------------------------------------------------------
-
-namespace {
 
 constexpr int kMembersButton = 58006;
 constexpr int kMembersButton2 = 58007;
@@ -472,105 +481,69 @@ void CTeamTop::onPressImpl() {
     }
 }
 
-// ---- kPageTeamRefused and kPageTeamGone
-// --------------------------------------------------------------------------------------------------
-
-void CTeamNotice::onInitImpl() {
-    setBackground(1);
-    setPageText("but_text00", "ＯＫ");
-}
-
-bool CTeamNotice::onWaitImpl() {
-    keepHandedHeader(m_header);
-    return true;
-}
-
-int CTeamNotice::onCtrlImpl(int reason) {
-    return endWindowAtCountdown(reason);
-}
-
-void CTeamNotice::onPressImpl() {
-    playTerminalSe(kToneDecide);
-    if (m_window.takeSelectedId() != 1) {
-        return;
-    }
-    if (m_rValueStore.getInt(kKeyTeamManagement) != 0) {
-        setTransEventIdx_no_boost(kTableFinish);
-        return;
-    }
-    m_rShared.m_bTeamNoticesConfirmed = 1;
-    setTransEventIdx_no_boost(Mode::GameInfo::GetInstance().IsTeamSuspensionAnnounced() ? kTableContinueSecond
-                                                                                        : kTableContinue);
-}
-
-// ---- The factory
-// --------------------------------------------------------------------------------------------------------
-
 namespace {
 
-template <class Page, bool... kind>
-std::unique_ptr<IPage> Make(const PageClassRow& row, CLocalShared& shared) {
-    return std::make_unique<Page>(row, shared, kind...);
-}
+/// kPageTeamRefused (the team is full, closed or not recruiting, or has no applicants) and kPageTeamGone (the team is
+/// gone).
+class CTeamNotice final : public CTeamPage {
+public:
+    using CTeamPage::CTeamPage;
 
-template <CTeamEndWindow::Kind kind>
-std::unique_ptr<IPage> MakeEndWindow(const PageClassRow& row, CLocalShared& shared) {
-    return std::make_unique<CTeamEndWindow>(row, shared, kind);
-}
+private:
+    CHeader& m_header = widgetAt<CHeader>(0);
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
+
+    void onInitImpl() override {
+        setBackground(1);
+        setPageText("but_text00", "ＯＫ");
+    }
+
+    bool onWaitImpl() override {
+        keepHandedHeader(m_header);
+        return true;
+    }
+
+    int onCtrlImpl(int reason) override { return endWindowAtCountdown(reason); }
+
+    void onPressImpl() override {
+        if (takeWindowPress(m_window) != 1) {
+            return;
+        }
+        if (m_rValueStore.getInt(kKeyTeamManagement) != 0) {
+            setTransEventIdx_no_boost(kTableFinish);
+            return;
+        }
+        m_rShared.m_bTeamNoticesConfirmed = 1;
+        setTransEventIdx_no_boost(Mode::GameInfo::GetInstance().IsTeamSuspensionAnnounced() ? kTableContinueSecond
+                                                                                            : kTableContinue);
+    }
+};
+
+// ---- The factory
+// -----------------------------------------------------------------------------------------------------
+
+constexpr PageMaker kTeamPages[] = {
+    {"CC121_1", &MakePage<CC121_1>},           {"CC121_2_1", &MakePage<CC121_2_1>},
+    {"CC121_2_2", &MakePage<CC121_2_2>},       {"CC121_2_3", &MakePage<CTeamTop, true>},
+    {"CC121_2_4", &MakePage<CTeamTop, false>}, {"CC121_5_2_1", &MakePage<CC121_5_2_1>},
+    {"CC121_5_2_2", &MakePage<CC121_5_2_2>},   {"CC121_5_3", &MakePage<CC121_5_3>},
+    {"CC121_5_4_1", &MakePage<CC121_5_4_1>},   {"CC121_10_1", &MakePage<CTeamNotice>},
+    {"CC121_10_2", &MakePage<CTeamNotice>},
+};
 
 }  // namespace
 
 std::unique_ptr<IPage> MakeTeamPage(const PageClassRow& row, CLocalShared& shared) {
-    const std::string_view name = row.name;
-    struct Entry {
-        std::string_view name;
-        std::unique_ptr<IPage> (*make)(const PageClassRow&, CLocalShared&);
-    };
-    static constexpr Entry kPages[] = {
-        {"CC121_1", &Make<CC121_1>},
-        {"CC121_2_1", &Make<CC121_2_1>},
-        {"CC121_2_2", &Make<CC121_2_2>},
-        {"CC121_2_3", &Make<CTeamTop, true>},
-        {"CC121_2_4", &Make<CTeamTop, false>},
-        {"CC121_3_1", &Make<CTeamGuide, true>},
-        {"CC121_3_3", &Make<CC121_3_3>},
-        {"CC121_3_4", &Make<CTeamNameWindow, false>},
-        {"CC121_3_5", &Make<CC121_3_5>},
-        {"CC121_3_6", &Make<CC121_3_6>},
-        {"CC121_3_7", &Make<CTeamNameWindow, true>},
-        {"CC121_3_9", &Make<CC121_3_9>},
-        {"CC121_4_0", &Make<CTeamGuide, false>},
-        {"CC121_4_1", &Make<CC121_4_1>},
-        {"CC121_4_1_1", &Make<CTeamSearchWindow, false>},
-        {"CC121_4_1_2", &Make<CTeamSearchWindow, true>},
-        {"CC121_4_2_1", &Make<CC121_4_2_1>},
-        {"CC121_4_3", &Make<CC121_4_3>},
-        {"CC121_4_4", &Make<CC121_4_4>},
-        {"CC121_4_7", &Make<CC121_4_7>},
-        {"CC121_4_8", &Make<CC121_4_8>},
-        {"CC121_5_1", &Make<CC121_5_1>},
-        {"CC121_5_1_2", &Make<CC121_5_1_2>},
-        {"CC121_5_2_1", &Make<CC121_5_2_1>},
-        {"CC121_5_2_2", &Make<CC121_5_2_2>},
-        {"CC121_5_3", &Make<CC121_5_3>},
-        {"CC121_5_4_1", &Make<CC121_5_4_1>},
-        {"CC121_6_1", &Make<CC121_6_1>},
-        {"CC121_7_1", &Make<CTeamEndQuestion, true>},
-        {"CC121_7_2_1", &Make<CC121_7_2_1>},
-        {"CC121_7_2_2", &MakeEndWindow<CTeamEndWindow::kDissolveConfirmation>},
-        {"CC121_7_3", &MakeEndWindow<CTeamEndWindow::kDissolved>},
-        {"CC121_8_1", &Make<CTeamEndQuestion, false>},
-        {"CC121_8_2", &MakeEndWindow<CTeamEndWindow::kLeaveConfirmation>},
-        {"CC121_8_3", &MakeEndWindow<CTeamEndWindow::kLeft>},
-        {"CC121_9_1", &Make<CC121_9_1>},
-        {"CC121_9_2", &Make<CC121_9_2>},
-        {"CC121_9_3", &Make<CC121_9_3>},
-        {"CC121_10_1", &Make<CTeamNotice>},
-        {"CC121_10_2", &Make<CTeamNotice>},
-    };
-    for (const Entry& entry : kPages) {
-        if (entry.name == name) {
-            return entry.make(row, shared);
+    const std::span<const PageMaker> families[] = {kTeamPages,
+                                                   TeamFoundingPageMakers(),
+                                                   TeamSearchPageMakers(),
+                                                   TeamSettingsPageMakers(),
+                                                   TeamStatusPageMakers(),
+                                                   TeamEndingPageMakers(),
+                                                   TeamCarPageMakers()};
+    for (std::span<const PageMaker> makers : families) {
+        if (std::unique_ptr<IPage> page = MakeNamedPage(makers, row, shared); page != nullptr) {
+            return page;
         }
     }
     return nullptr;

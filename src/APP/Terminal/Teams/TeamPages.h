@@ -7,9 +7,11 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "APP/Terminal/Framework/PageBase.h"
+#include "APP/Terminal/Framework/PageMaker.h"
 #include "APP/Terminal/Framework/RequestHolders.h"
 #include "APP/Terminal/Framework/TerminalSound.h"
 #include "APP/Terminal/Teams/TeamCarPicture.h"
@@ -48,6 +50,8 @@ protected:
     /// The first of the play state's two team words; the second is kept.
     static void setSearchContext(std::uint32_t context);
     static std::uint32_t searchContext();
+    /// The button of a window just pressed, 0 for none. A team window sounds the decide tone at any touch.
+    int takeWindowPress(CTLayoutSelectEventInOut& window);
     /// The common buttons' finish, pressed for the player on the next frame.
     int pressFinish();
     /// What the finish button does, without its clean-up: for pages without common buttons.
@@ -135,6 +139,8 @@ public:
     const pb::Car* shownCar() const;
 
 protected:
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
+
     /// The window before it comes in: its sticker font, the pause before the name, the animation not started, OK
     /// hidden, and the car's picture. False while the picture is made; without a car there is none.
     bool prepareStickerWindow();
@@ -147,7 +153,6 @@ protected:
     virtual void onCountdownEnd() {}
     void onPreTerm() override;
 
-    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
     std::array<int, 1> m_stickerFont{};  ///< The window's user values: the sticker font.
     CTeamCarPicture m_picture;
     bool m_bAnimStarted = false;
@@ -160,51 +165,6 @@ private:
 // ---- Guide, tops and notices
 // -----------------------------------------------------------------------------------------
 
-/// kPageTeamFirst: the guide of a player in no team; after the team notices, the guide that closes them.
-class CC121_1 final : public CTeamPage {
-public:
-    using CTeamPage::CTeamPage;
-
-private:
-    void onInitImpl() override;
-    bool onWaitImpl() override;
-    int onCtrlImpl(int reason) override;
-    void onPressImpl() override;
-
-    CTLayoutSelectEventInOut& m_guide = widgetAt<CTLayoutSelectEventInOut>(1);
-};
-
-/// kPageTeamFoundOrJoin: the top of a player in no team: found a team or join one.
-class CC121_2_1 final : public CTeamPage {
-public:
-    using CTeamPage::CTeamPage;
-
-private:
-    void onInitImpl() override;
-    bool onWaitImpl() override;
-    int onCtrlImpl(int reason) override;
-    void onPressImpl() override;
-
-    CTLayoutSelectEventInOut& m_selector = widgetAt<CTLayoutSelectEventInOut>(1);
-    CTLayoutBasic& m_panel = widgetAt(2);
-};
-
-/// kPageTeamApplicationPending: the top while an application is out.
-class CC121_2_2 final : public CTeamPage {
-public:
-    using CTeamPage::CTeamPage;
-
-private:
-    void onInitImpl() override;
-    bool onWaitImpl() override;
-    int onCtrlImpl(int reason) override;
-    void onPressImpl() override;
-
-    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
-    CTLayoutSelectEventInOut& m_selector = widgetAt<CTLayoutSelectEventInOut>(3);
-    CTLayoutBasic& m_panel = widgetAt(4);
-};
-
 /// kPageTeamLeaderMenu (the leader's) and kPageTeamMemberMenu (a member's): the team's functions and news.
 class CTeamTop final : public CTeamPage {
 public:
@@ -215,6 +175,9 @@ public:
     std::string makeLeaderButtonStates() const;
 
 private:
+    CTLayoutSelectEventInOut& m_selector = widgetAt<CTLayoutSelectEventInOut>(1);
+    CTLayoutBasic& m_panel = widgetAt(2);
+
     int selectLayoutName() override;
     void onInitImpl() override;
     bool onWaitImpl() override;
@@ -224,45 +187,10 @@ private:
 
     const bool m_bLeaderPage;
     std::array<int, 1> m_stickerFont{};  ///< The team panel keeps a pointer to it.
-
-    CTLayoutSelectEventInOut& m_selector = widgetAt<CTLayoutSelectEventInOut>(1);
-    CTLayoutBasic& m_panel = widgetAt(2);
-};
-
-/// kPageTeamRefused (the team is full, closed or not recruiting, or has no applicants) and kPageTeamGone (the team is
-/// gone).
-class CTeamNotice final : public CTeamPage {
-public:
-    using CTeamPage::CTeamPage;
-
-private:
-    void onInitImpl() override;
-    bool onWaitImpl() override;
-    int onCtrlImpl(int reason) override;
-    void onPressImpl() override;
-
-    CHeader& m_header = widgetAt<CHeader>(0);
-    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
 };
 
 // ---- Founding
 // ----------------------------------------------------------------------------------------------------------
-
-/// kPageTeamFoundGuide (the creation guide) and kPageTeamSearchGuide (the search guide): OK leads on.
-class CTeamGuide final : public CTeamPage {
-public:
-    CTeamGuide(const PageClassRow& row, CLocalShared& shared, bool creation)
-        : CTeamPage(row, shared), m_bCreation(creation) {}
-
-private:
-    void onInitImpl() override;
-    int onCtrlImpl(int reason) override;
-    void onPressImpl() override;
-
-    const bool m_bCreation;
-
-    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
-};
 
 /// kPageTeamNameEntry: the team name, for a new team, for a search by name, or for the team campaign's application.
 class CC121_3_3 final : public CTeamPage {
@@ -275,6 +203,9 @@ public:
     const std::string& getButtonStates() const { return m_sLastStates; }
 
 private:
+    CTLayoutSelectEventInOut& m_keyboard = widgetAt<CTLayoutSelectEventInOut>(1);
+    CTLayoutSelectEventInOut& m_entryButtons = widgetAt<CTLayoutSelectEventInOut>(2);
+
     void onInitImpl() override;
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
@@ -294,54 +225,6 @@ private:
     CNameCheck m_check;
     std::string m_sCheckedName;  ///< The name given to the word filter.
     std::string m_sLastStates;
-
-    CTLayoutSelectEventInOut& m_keyboard = widgetAt<CTLayoutSelectEventInOut>(1);
-    CTLayoutSelectEventInOut& m_entryButtons = widgetAt<CTLayoutSelectEventInOut>(2);
-};
-
-/// kPageTeamNameUsed (the name is in use) and kPageTeamNameTaken (the name was taken meanwhile): windows over the name
-/// entry.
-class CTeamNameWindow final : public CTeamPage {
-public:
-    CTeamNameWindow(const PageClassRow& row, CLocalShared& shared, bool taken)
-        : CTeamPage(row, shared), m_bTaken(taken) {}
-
-private:
-    void onInitImpl() override;
-    bool onWaitImpl() override;
-    int onCtrlImpl(int reason) override;
-    void onPressImpl() override;
-
-    const bool m_bTaken;
-
-    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(0);
-};
-
-/// kPageTeamFoundConfirm: found the team under this name?
-class CC121_3_5 final : public CTeamPage {
-public:
-    using CTeamPage::CTeamPage;
-
-private:
-    void onInitImpl() override;
-    int onCtrlImpl(int reason) override;
-    void onPressImpl() override;
-
-    CTLayoutSelectEventInOut& m_buttons = widgetAt<CTLayoutSelectEventInOut>(2);
-};
-
-/// kPageTeamFounded: the new team's data card.
-class CC121_3_6 final : public CTeamPage {
-public:
-    using CTeamPage::CTeamPage;
-
-private:
-    void onInitImpl() override;
-    bool onWaitImpl() override;
-    int onCtrlImpl(int reason) override;
-    void onPressImpl() override;
-
-    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
 };
 
 /// kPageTeamFoundEnd: the sticker being put on the player's team car, which closes the founding.
@@ -366,53 +249,6 @@ private:
 // ---- Search
 // ------------------------------------------------------------------------------------------------------------
 
-/// kPageTeamSearch: search by name, or among the teams of this shop.
-class CC121_4_1 final : public CTeamPage {
-public:
-    using CTeamPage::CTeamPage;
-
-private:
-    void onInitImpl() override;
-    bool onWaitImpl() override;
-    int onCtrlImpl(int reason) override;
-    void onPressImpl() override;
-
-    CTLayoutSelectEventInOut& m_buttons = widgetAt<CTLayoutSelectEventInOut>(2);
-};
-
-/// kPageTeamSearchNone (no team in this shop) and kPageTeamSearchTooMany (100 teams or more).
-class CTeamSearchWindow final : public CTeamPage {
-public:
-    CTeamSearchWindow(const PageClassRow& row, CLocalShared& shared, bool tooMany)
-        : CTeamPage(row, shared), m_bTooMany(tooMany) {}
-
-private:
-    void onInitImpl() override;
-    bool onWaitImpl() override;
-    int onCtrlImpl(int reason) override;
-    void onPressImpl() override;
-
-    const bool m_bTooMany;
-
-    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(0);
-};
-
-/// kPageTeamSearchHit: the result of the search by name.
-class CC121_4_2_1 final : public CTeamPage {
-public:
-    using CTeamPage::CTeamPage;
-
-private:
-    void onInitImpl() override;
-    bool onWaitImpl() override;
-    int onCtrlImpl(int reason) override;
-    void onPressImpl() override;
-
-    bool m_bMatched = false;
-
-    CTLayoutSelectEventInOut& m_result = widgetAt<CTLayoutSelectEventInOut>(1);
-};
-
 /// kPageTeamList: the teams of the last search, ten to a page.
 class CC121_4_3 final : public CTeamPage {
 public:
@@ -421,6 +257,10 @@ public:
     const TerminalTeamListInfo& teamList() const { return *m_pTerminalTeamInfo; }
 
 private:
+    CHeader& m_listHeader = widgetAt<CHeader>(0);
+    CTLayoutSelectEventInOut& m_list = widgetAt<CTLayoutSelectEventInOut>(1);
+    CTLayoutSelectEventInOut& m_buttons = widgetAt<CTLayoutSelectEventInOut>(2);
+
     void onInitImpl() override;
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
@@ -432,10 +272,6 @@ private:
 
     std::unique_ptr<TerminalTeamListInfo> m_pTerminalTeamInfo = std::make_unique<TerminalTeamListInfo>();
     int m_niScroll = 0;
-
-    CHeader& m_listHeader = widgetAt<CHeader>(0);
-    CTLayoutSelectEventInOut& m_list = widgetAt<CTLayoutSelectEventInOut>(1);
-    CTLayoutSelectEventInOut& m_buttons = widgetAt<CTLayoutSelectEventInOut>(2);
 };
 
 /// kPageTeamMemberCars: a team's members with the car that stands for each, four to a page.
@@ -446,6 +282,11 @@ public:
     const TerminalTeamCarInfo& teamCars() const { return *m_pTerminalTeamCarInfo; }
 
 private:
+    CTLayoutBasic& m_membersHeader = widgetAt(0);
+    CTLayoutSelectEventInOut& m_list = widgetAt<CTLayoutSelectEventInOut>(1);
+    CTLayoutBasic& m_teamPlate = widgetAt(2);
+    CTLayoutSelectEventInOut& m_buttons = widgetAt<CTLayoutSelectEventInOut>(3);
+
     void onInitImpl() override;
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
@@ -463,11 +304,6 @@ private:
     int m_niScroll = 0;
     std::array<int, 1> m_stickerFont{};
     pb::Car m_ownCar;  ///< The player's team car.
-
-    CTLayoutBasic& m_membersHeader = widgetAt(0);
-    CTLayoutSelectEventInOut& m_list = widgetAt<CTLayoutSelectEventInOut>(1);
-    CTLayoutBasic& m_teamPlate = widgetAt(2);
-    CTLayoutSelectEventInOut& m_buttons = widgetAt<CTLayoutSelectEventInOut>(3);
 };
 
 /// kPageTeamJoin: the picked team's card, its members, and the application.
@@ -476,31 +312,25 @@ public:
     using CTeamPage::CTeamPage;
 
 private:
+    CHeader& m_header = widgetAt<CHeader>(0);
+    CTLayoutSelectEventInOut& m_selector = widgetAt<CTLayoutSelectEventInOut>(1);
+
     void onInitImpl() override;
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
     void writeRecruiting();
-
-    CHeader& m_header = widgetAt<CHeader>(0);
-    CTLayoutSelectEventInOut& m_selector = widgetAt<CTLayoutSelectEventInOut>(1);
-};
-
-/// kPageTeamJoined: the application is sent.
-class CC121_4_8 final : public CTeamPage {
-public:
-    using CTeamPage::CTeamPage;
-
-private:
-    void onInitImpl() override;
-    bool onWaitImpl() override;
-    int onCtrlImpl(int reason) override;
-    void onPressImpl() override;
-
-    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
 };
 
 /// The team page of that class, or null for a class that is none of them.
 std::unique_ptr<IPage> MakeTeamPage(const PageClassRow& row, CLocalShared& shared);
+
+/// The pages that each source of the team's defines, which MakeTeamPage reads.
+std::span<const PageMaker> TeamFoundingPageMakers();
+std::span<const PageMaker> TeamSearchPageMakers();
+std::span<const PageMaker> TeamSettingsPageMakers();
+std::span<const PageMaker> TeamStatusPageMakers();
+std::span<const PageMaker> TeamEndingPageMakers();
+std::span<const PageMaker> TeamCarPageMakers();
 
 }  // namespace tlayout

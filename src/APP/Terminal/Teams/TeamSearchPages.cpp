@@ -42,156 +42,166 @@ void SendJoin(CLocalShared& shared, std::uint32_t userId, std::uint32_t teamId) 
         &pb::Rpc::join_team, [&](pb::JoinTeamRequest& request) { makeJoinTeamRequest(request, userId, teamId); });
 }
 
-}  // namespace
+/// kPageTeamSearch: search by name, or among the teams of this shop.
+class CC121_4_1 final : public CTeamPage {
+public:
+    using CTeamPage::CTeamPage;
 
-// ---- kPageTeamSearch
-// ------------------------------------------------------------------------------------------------------------
+private:
+    CTLayoutSelectEventInOut& m_buttons = widgetAt<CTLayoutSelectEventInOut>(2);
 
-void CC121_4_1::onInitImpl() {
-    setBackground(1);
-    setPageText("but_text00", teamMessage(kOkText));
-}
-
-bool CC121_4_1::onWaitImpl() {
-    m_buttons.setBtnStatesText("1:0,2:4");
-    m_buttons.setBtnStates("1:0,2:4");
-    return true;
-}
-
-int CC121_4_1::onCtrlImpl(int reason) {
-    return reason == kReasonCountdown ? pressFinish() : kCtrlNothing;
-}
-
-void CC121_4_1::onPressImpl() {
-    const int id = m_buttons.takeSelectedId();
-    playTerminalSe(kToneDecide);
-    if (id == 2) {
-        m_rShared.m_rHolders.m_searchTeam.send(&pb::Rpc::search_team, [&](pb::SearchTeamRequest& request) {
-            makeSearchTeamRequest(request, "", Mode::GameInfo::GetInstance().GetPlaceInfo().placeId);
-        });
-        setTransEventIdx_no_boost(TERMINAL_EVENT_T122Wait_f);
-        setSearchContext(1);
-        teamValues().teamListBuilt = 0;
-        teamValues().teamListKeepPage = 0;
-        m_rValueStore.setInt(kKeyPrevEvent, ToInt(kTableBack));
-    } else if (id == 1) {
-        m_rValueStore.setInt(kKeyPrevEvent1, ToInt(kTableBackSecond));
-        setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
+    void onInitImpl() override {
+        setBackground(1);
+        setPageText("but_text00", teamMessage(kOkText));
     }
-}
 
-// ---- kPageTeamSearchNone and kPageTeamSearchTooMany
-// ----------------------------------------------------------------------------------------------------
-
-void CTeamSearchWindow::onInitImpl() {
-    setBackground(1);
-}
-
-bool CTeamSearchWindow::onWaitImpl() {
-    setPageText("but_text00", "ＯＫ");
-    if (m_pHeader != nullptr) {
-        m_pHeader->startCountDown();
+    bool onWaitImpl() override {
+        m_buttons.setBtnStatesText("1:0,2:4");
+        m_buttons.setBtnStates("1:0,2:4");
+        return true;
     }
-    return true;
-}
 
-int CTeamSearchWindow::onCtrlImpl(int reason) {
-    return endWindowAtCountdown(reason);
-}
+    int onCtrlImpl(int reason) override { return reason == kReasonCountdown ? pressFinish() : kCtrlNothing; }
 
-void CTeamSearchWindow::onPressImpl() {
-    playTerminalSe(kToneDecide);
-    if (m_window.takeSelectedId() == 1) {
-        setTransEventIdx_no_boost(m_bTooMany ? kTableContinue : TERMINAL_EVENT_Ok);
+    void onPressImpl() override {
+        const int id = m_buttons.takeSelectedId();
+        playTerminalSe(kToneDecide);
+        if (id == 2) {
+            m_rShared.m_rHolders.m_searchTeam.send(&pb::Rpc::search_team, [&](pb::SearchTeamRequest& request) {
+                makeSearchTeamRequest(request, "", Mode::GameInfo::GetInstance().GetPlaceInfo().placeId);
+            });
+            setTransEventIdx_no_boost(TERMINAL_EVENT_T122Wait_f);
+            setSearchContext(1);
+            teamValues().teamListBuilt = 0;
+            teamValues().teamListKeepPage = 0;
+            m_rValueStore.setInt(kKeyPrevEvent, ToInt(kTableBack));
+        } else if (id == 1) {
+            m_rValueStore.setInt(kKeyPrevEvent1, ToInt(kTableBackSecond));
+            setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
+        }
     }
-}
+};
 
-// ---- kPageTeamSearchHit
-// ------------------------------------------------------------------------------------------------------------
+/// kPageTeamSearchNone (no team in this shop) and kPageTeamSearchTooMany (100 teams or more).
+class CTeamSearchWindow final : public CTeamPage {
+public:
+    CTeamSearchWindow(const PageClassRow& row, CLocalShared& shared, bool tooMany)
+        : CTeamPage(row, shared), m_bTooMany(tooMany) {}
 
-void CC121_4_2_1::onInitImpl() {
-    setBackground(1);
-}
+private:
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(0);
 
-bool CC121_4_2_1::onWaitImpl() {
-    CTLayoutSelectEventInOut& result = m_result;
-    if (m_rValueStore.exists(kKeySearchedName)) {
-        setPageText("header_team_name00", m_rValueStore.getStr(kKeySearchedName));
+    void onInitImpl() override { setBackground(1); }
+
+    bool onWaitImpl() override {
+        setPageText("but_text00", "ＯＫ");
+        startCountdown();
+        return true;
     }
-    const pb::SearchTeamResponse& response = m_rShared.m_rHolders.m_searchTeam.response();
-    m_bMatched = response.has_name_matched_team();
-    if (m_bMatched) {
-        const pb::Team& team = response.name_matched_team();
-        result.setInt("search_select00", 1);
-        setTeamDataTexts(m_rShared.m_pageTexts, team.name(), makeTeamDataDisp(team), 0);
-        if (team.fullfilled() || team.closed()) {
-            result.setInt("team_states01", 2);
-            result.setBtnStatesText("1:0,2:1,3:0,4:0,5:0");
-        } else if (team.recruitment_suspended()) {
-            result.setInt("team_states01", 1);
-            result.setBtnStatesText("1:0,2:1,3:0,4:0,5:0");
+
+    int onCtrlImpl(int reason) override { return endWindowAtCountdown(reason); }
+
+    void onPressImpl() override {
+        if (takeWindowPress(m_window) == 1) {
+            setTransEventIdx_no_boost(m_bTooMany ? kTableContinue : TERMINAL_EVENT_Ok);
+        }
+    }
+
+    const bool m_bTooMany;
+};
+
+/// kPageTeamSearchHit: the result of the search by name.
+class CC121_4_2_1 final : public CTeamPage {
+public:
+    using CTeamPage::CTeamPage;
+
+private:
+    CTLayoutSelectEventInOut& m_result = widgetAt<CTLayoutSelectEventInOut>(1);
+
+    void onInitImpl() override { setBackground(1); }
+
+    bool onWaitImpl() override {
+        CTLayoutSelectEventInOut& result = m_result;
+        if (m_rValueStore.exists(kKeySearchedName)) {
+            setPageText("header_team_name00", m_rValueStore.getStr(kKeySearchedName));
+        }
+        const pb::SearchTeamResponse& response = m_rShared.m_rHolders.m_searchTeam.response();
+        m_bMatched = response.has_name_matched_team();
+        if (m_bMatched) {
+            const pb::Team& team = response.name_matched_team();
+            result.setInt("search_select00", 1);
+            setTeamDataTexts(m_rShared.m_pageTexts, team.name(), makeTeamDataDisp(team), 0);
+            if (team.fullfilled() || team.closed()) {
+                result.setInt("team_states01", 2);
+                result.setBtnStatesText("1:0,2:1,3:0,4:0,5:0");
+            } else if (team.recruitment_suspended()) {
+                result.setInt("team_states01", 1);
+                result.setBtnStatesText("1:0,2:1,3:0,4:0,5:0");
+            } else {
+                result.setInt("team_states01", 0);
+                result.setBtnStatesText("1:0,2:0,3:0,4:0,5:0");
+            }
         } else {
-            result.setInt("team_states01", 0);
-            result.setBtnStatesText("1:0,2:0,3:0,4:0,5:0");
+            result.setInt("search_select00", 0);
+            setPageText("text_searched_team00", teamMessage(kNoHit));
+            // No team to join or to look at.
+            result.setBtnStatesText("1:0,2:1,3:1,4:0,5:0");
         }
-    } else {
-        result.setInt("search_select00", 0);
-        setPageText("text_searched_team00", teamMessage(kNoHit));
-        // No team to join or to look at.
-        result.setBtnStatesText("1:0,2:1,3:1,4:0,5:0");
+        const int hits = response.teams_size();
+        if (hits > static_cast<int>(kMostListed)) {
+            result.setInt("search_select01", 2);
+            setPageText("text_searched_team01", teamMessage(kTooManyHits));
+        } else if (hits > 0) {
+            result.setInt("search_select01", 1);
+            setPageText("text_searched_team01", common::FormatMessageText(teamMessage(kHitCount), {hits}));
+        } else {
+            result.setInt("search_select01", 0);
+            setPageText("text_searched_team01", teamMessage(kNoHit));
+        }
+        return true;
     }
-    const int hits = response.teams_size();
-    if (hits > static_cast<int>(kMostListed)) {
-        result.setInt("search_select01", 2);
-        setPageText("text_searched_team01", teamMessage(kTooManyHits));
-    } else if (hits > 0) {
-        result.setInt("search_select01", 1);
-        setPageText("text_searched_team01", common::FormatMessageText(teamMessage(kHitCount), {hits}));
-    } else {
-        result.setInt("search_select01", 0);
-        setPageText("text_searched_team01", teamMessage(kNoHit));
-    }
-    return true;
-}
 
-int CC121_4_2_1::onCtrlImpl(int reason) {
-    return reason == kReasonCountdown ? pressFinish() : kCtrlNothing;
-}
+    int onCtrlImpl(int reason) override { return reason == kReasonCountdown ? pressFinish() : kCtrlNothing; }
 
-void CC121_4_2_1::onPressImpl() {
-    const int id = m_result.takeSelectedId();
-    playTerminalSe(kToneDecide);
-    const std::uint32_t teamId = m_rShared.m_rHolders.m_searchTeam.response().name_matched_team().team_id();
-    switch (id) {
-    case 1:
-    case 4:
-        setTransEventIdx_no_boost(kTableBack);
-        return;
-    case 2:
-        if (m_bMatched) {
-            SendJoin(m_rShared, currentUserId(), teamId);
-            setTransEventIdx_no_boost(TERMINAL_EVENT_T123Wait_f);
-            m_rValueStore.setInt(kKeySearchByName, 1);
+    void onPressImpl() override {
+        const int id = m_result.takeSelectedId();
+        playTerminalSe(kToneDecide);
+        const std::uint32_t teamId = m_rShared.m_rHolders.m_searchTeam.response().name_matched_team().team_id();
+        switch (id) {
+        case 1:
+        case 4:
+            setTransEventIdx_no_boost(kTableBack);
+            return;
+        case 2:
+            if (m_bMatched) {
+                SendJoin(m_rShared, currentUserId(), teamId);
+                setTransEventIdx_no_boost(TERMINAL_EVENT_T123Wait_f);
+                m_rValueStore.setInt(kKeySearchByName, 1);
+            }
+            return;
+        case 3:
+            if (m_bMatched) {
+                SendMembers(m_rShared, teamId);
+                setSearchContext(0);
+                setTransEventIdx_no_boost(TERMINAL_EVENT_T128Wait_f);
+                m_rValueStore.setInt(kKeyPrevEvent2, ToInt(kTableBackSecond));
+            }
+            return;
+        case 5:
+            teamValues().teamListBuilt = 0;
+            teamValues().teamListKeepPage = 0;
+            setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
+            m_rValueStore.setInt(kKeyPrevEvent, ToInt(kTableBackSecond));
+            return;
+        default:
+            return;
         }
-        return;
-    case 3:
-        if (m_bMatched) {
-            SendMembers(m_rShared, teamId);
-            setSearchContext(0);
-            setTransEventIdx_no_boost(TERMINAL_EVENT_T128Wait_f);
-            m_rValueStore.setInt(kKeyPrevEvent2, ToInt(kTableBackSecond));
-        }
-        return;
-    case 5:
-        teamValues().teamListBuilt = 0;
-        teamValues().teamListKeepPage = 0;
-        setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
-        m_rValueStore.setInt(kKeyPrevEvent, ToInt(kTableBackSecond));
-        return;
-    default:
-        return;
     }
-}
+
+    bool m_bMatched = false;
+};
+
+}  // namespace
 
 // ---- kPageTeamList
 // ------------------------------------------------------------------------------------------------------------
@@ -578,43 +588,64 @@ void CC121_4_7::onPressImpl() {
     }
 }
 
-// ---- kPageTeamJoined
-// ------------------------------------------------------------------------------------------------------------
+namespace {
 
-void CC121_4_8::onInitImpl() {
-    setBackground(1);
-    setPageText("but_text00", teamMessage(kOkText));
-}
+/// kPageTeamJoined: the application is sent.
+class CC121_4_8 final : public CTeamPage {
+public:
+    using CTeamPage::CTeamPage;
 
-bool CC121_4_8::onWaitImpl() {
-    const bool byName = m_rValueStore.getInt(kKeySearchByName) == 1 && m_rValueStore.exists(kKeySearchedName);
-    const std::string name = byName ? m_rValueStore.getStr(kKeySearchedName) : MembersTeam(m_rShared).name();
-    setPageText("team_name00", "「" + name + "」");
-    if (m_pHeader != nullptr) {
-        m_pHeader->startCountDown();
+private:
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
+
+    void onInitImpl() override {
+        setBackground(1);
+        setPageText("but_text00", teamMessage(kOkText));
     }
-    return true;
-}
 
-int CC121_4_8::onCtrlImpl(int reason) {
-    if (reason == kReasonCountdown && !isSetItTransEventIdx()) {
-        endAsFinish();
-        if (m_rValueStore.exists(kKeyTeamName)) {
-            m_rValueStore.takeStr(kKeyTeamName);
+    bool onWaitImpl() override {
+        const bool byName = m_rValueStore.getInt(kKeySearchByName) == 1 && m_rValueStore.exists(kKeySearchedName);
+        const std::string name = byName ? m_rValueStore.getStr(kKeySearchedName) : MembersTeam(m_rShared).name();
+        setPageText("team_name00", "「" + name + "」");
+        startCountdown();
+        return true;
+    }
+
+    int onCtrlImpl(int reason) override {
+        if (reason == kReasonCountdown && !isSetItTransEventIdx()) {
+            endAsFinish();
+            m_rValueStore.erase(kKeyTeamName);
         }
+        return kCtrlNothing;
     }
-    return kCtrlNothing;
-}
 
-void CC121_4_8::onPressImpl() {
-    playTerminalSe(kToneDecide);
-    if (m_window.takeSelectedId() != 1) {
-        return;
+    void onPressImpl() override {
+        if (takeWindowPress(m_window) != 1) {
+            return;
+        }
+        m_rValueStore.erase(kKeyTeamName);
+        setTransEventIdx_no_boost(kTableFinish);
     }
-    if (m_rValueStore.exists(kKeyTeamName)) {
-        m_rValueStore.takeStr(kKeyTeamName);
-    }
-    setTransEventIdx_no_boost(kTableFinish);
+};
+
+// ---- The factory
+// -----------------------------------------------------------------------------------------------------
+
+constexpr PageMaker kSearchPages[] = {
+    {"CC121_4_1", &MakePage<CC121_4_1>},
+    {"CC121_4_1_1", &MakePage<CTeamSearchWindow, false>},
+    {"CC121_4_1_2", &MakePage<CTeamSearchWindow, true>},
+    {"CC121_4_2_1", &MakePage<CC121_4_2_1>},
+    {"CC121_4_3", &MakePage<CC121_4_3>},
+    {"CC121_4_4", &MakePage<CC121_4_4>},
+    {"CC121_4_7", &MakePage<CC121_4_7>},
+    {"CC121_4_8", &MakePage<CC121_4_8>},
+};
+
+}  // namespace
+
+std::span<const PageMaker> TeamSearchPageMakers() {
+    return kSearchPages;
 }
 
 }  // namespace tlayout

@@ -127,42 +127,66 @@ void CC121_5_1::onPressImpl() {
     m_data.setBtnStates(m_osBtnStates);
 }
 
-// ---- kPageTeamSettingsSaved
-// ------------------------------------------------------------------------------------------------------------
+namespace {
 
-void CC121_5_1_2::onInitImpl() {
-    setBackground(1);
-    resultStickerFontValues.fill(CC121_5_1::requestedStickerFont());
-}
+class CC121_5_1_2 final : public CTeamPage {
+public:
+    using CTeamPage::CTeamPage;
 
-bool CC121_5_1_2::onWaitImpl() {
-    CTLayoutSelectEventInOut& window = m_window;
-    window.getMovie().SetUserValueTable(resultStickerFontValues);
-    setPageText("but_text00", teamMessage(kOkText));
-    setPageText("text_sticker00_05", loginTeam().name());
-    // The counts are those from before the update: nothing loads them again.
-    int recruitment = CC121_5_1::requestedClosed() != 0 ? kClosed : kOpen;
-    if (CC121_5_1::isFull(m_rShared.m_teamInfo, loginTeam())) {
-        recruitment = kFull;
-    } else if (CC121_5_1::isFullWithApplicants(m_rShared.m_teamInfo)) {
-        recruitment = kFullWithApplicants;
+    /// "get_recruitment": another numbering of the team's state than the settings page's.
+    enum Recruitment : int { kOpen = 0, kClosed = 1, kFull = 2, kFullWithApplicants = 3 };
+
+private:
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(kWindow);
+
+    void onInitImpl() override {
+        setBackground(1);
+        resultStickerFontValues.fill(CC121_5_1::requestedStickerFont());
     }
-    window.setInt("get_recruitment", recruitment);
-    if (m_pHeader != nullptr) {
-        m_pHeader->startCountDown();
-    }
-    return true;
-}
 
-int CC121_5_1_2::onCtrlImpl(int reason) {
-    return endWindowAtCountdown(reason);
-}
-
-void CC121_5_1_2::onPressImpl() {
-    playTerminalSe(kToneDecide);
-    if (m_window.takeSelectedId() == 1) {
-        setTransEventIdx_no_boost(kTableFinish);
+    bool onWaitImpl() override {
+        CTLayoutSelectEventInOut& window = m_window;
+        window.getMovie().SetUserValueTable(resultStickerFontValues);
+        setPageText("but_text00", teamMessage(kOkText));
+        setPageText("text_sticker00_05", loginTeam().name());
+        // The counts are those from before the update: nothing loads them again.
+        int recruitment = CC121_5_1::requestedClosed() != 0 ? kClosed : kOpen;
+        if (CC121_5_1::isFull(m_rShared.m_teamInfo, loginTeam())) {
+            recruitment = kFull;
+        } else if (CC121_5_1::isFullWithApplicants(m_rShared.m_teamInfo)) {
+            recruitment = kFullWithApplicants;
+        }
+        window.setInt("get_recruitment", recruitment);
+        startCountdown();
+        return true;
     }
+
+    int onCtrlImpl(int reason) override { return endWindowAtCountdown(reason); }
+
+    void onPressImpl() override {
+        if (takeWindowPress(m_window) == 1) {
+            setTransEventIdx_no_boost(kTableFinish);
+        }
+    }
+
+    static constexpr std::size_t kWindow = 0;
+
+    /// The saved font in each entry: the window movie keeps a pointer to them.
+    static inline std::array<int, 6> resultStickerFontValues{};
+};
+
+// ---- The factory
+// -----------------------------------------------------------------------------------------------------
+
+constexpr PageMaker kSettingsPages[] = {
+    {"CC121_5_1", &MakePage<CC121_5_1>},
+    {"CC121_5_1_2", &MakePage<CC121_5_1_2>},
+};
+
+}  // namespace
+
+std::span<const PageMaker> TeamSettingsPageMakers() {
+    return kSettingsPages;
 }
 
 }  // namespace tlayout

@@ -34,6 +34,9 @@ public:
     static bool isFullWithApplicants(const TeamInfoCache& counts);
 
 private:
+    CTLayoutSelectEventInOut& m_data = widgetAt<CTLayoutSelectEventInOut>(kData);
+    CTLayoutSelectEventInOut& m_bar = widgetAt<CTLayoutSelectEventInOut>(kBar);
+
     void onInitImpl() override;
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
@@ -52,30 +55,6 @@ private:
 
     static inline int s_requestedStickerFont = 0;
     static inline int s_requestedClosed = 0;
-
-    CTLayoutSelectEventInOut& m_data = widgetAt<CTLayoutSelectEventInOut>(kData);
-    CTLayoutSelectEventInOut& m_bar = widgetAt<CTLayoutSelectEventInOut>(kBar);
-};
-
-class CC121_5_1_2 final : public CTeamPage {
-public:
-    using CTeamPage::CTeamPage;
-
-    /// "get_recruitment": another numbering of the team's state than the settings page's.
-    enum Recruitment : int { kOpen = 0, kClosed = 1, kFull = 2, kFullWithApplicants = 3 };
-
-private:
-    void onInitImpl() override;
-    bool onWaitImpl() override;
-    int onCtrlImpl(int reason) override;
-    void onPressImpl() override;
-
-    static constexpr std::size_t kWindow = 0;
-
-    /// The saved font in each entry: the window movie keeps a pointer to them.
-    static inline std::array<int, 6> resultStickerFontValues{};
-
-    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(kWindow);
 };
 
 }  // namespace tlayout
