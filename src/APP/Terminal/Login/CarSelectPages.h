@@ -25,6 +25,9 @@ public:
     CTab& carList() { return m_carList; }
 
 private:
+    CTab& m_carList = widgetAt<CTab>(0);
+    CTLayoutSelectEventInOut& m_comButtons = widgetAt<CTLayoutSelectEventInOut>(1);
+
     void onInitImpl() override;
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
@@ -32,9 +35,6 @@ private:
     int onPrev() override;
     /// Keeps the list's page and tab for the next visit of the page, unless they are the first.
     void saveCurPageAndTab();
-
-    CTab& m_carList = widgetAt<CTab>(0);
-    CTLayoutSelectEventInOut& m_comButtons = widgetAt<CTLayoutSelectEventInOut>(1);
 
     int m_niMoveState = kMoveNone;
 };
@@ -48,6 +48,8 @@ public:
     int findListPosition() const;
 
 private:
+    CTLayoutSelectEventInOut& m_popup = widgetAt<CTLayoutSelectEventInOut>(0);
+
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
@@ -55,8 +57,6 @@ private:
     void showCar();
     /// 0 with the car list's picture in place, 7 while it is not rendered.
     int setCarPicture(std::uint32_t carId);
-
-    CTLayoutSelectEventInOut& m_popup = widgetAt<CTLayoutSelectEventInOut>(0);
 };
 
 /// kPageCarMenu: the loaded car turning, its logo and data, the ghost competition's popup, and the doors to the car's
@@ -76,15 +76,15 @@ public:
     void setCompetitionPopup(const std::string& key);
 
 private:
+    CTLayoutSelectEventInOut& m_comButtons = widgetAt<CTLayoutSelectEventInOut>(0);
+    CTLayoutSelectEventInOut& m_carMenu = widgetAt<CTLayoutSelectEventInOut>(2);
+
     void onInitImpl() override;
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
     int onPrev() override;
     void countOnce(NumberKey key, std::int16_t item);
-
-    CTLayoutSelectEventInOut& m_comButtons = widgetAt<CTLayoutSelectEventInOut>(0);
-    CTLayoutSelectEventInOut& m_carMenu = widgetAt<CTLayoutSelectEventInOut>(2);
 };
 
 }  // namespace tlayout

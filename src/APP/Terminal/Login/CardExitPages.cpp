@@ -11,6 +11,7 @@
 #include "APP/Terminal/Framework/RequestHolders.h"
 #include "APP/Terminal/Framework/TerminalSound.h"
 #include "APP/Terminal/Framework/TerminalText.h"
+#include "APP/Terminal/Login/LoginPageFactory.h"
 
 namespace tlayout {
 namespace {
@@ -52,184 +53,220 @@ void restorePreviousBackground(CLocalShared& shared, int background) {
     }
 }
 
-void CC021_1::onInitImpl() {
-    m_bEjectSent = false;
-    m_bStarted = false;
-    restorePreviousBackground(m_rShared, m_niPrevBg);
-}
+namespace {
 
-int CC021_1::onCtrlImpl(int /*reason*/) {
-    if (!m_bStarted) {
-        m_bStarted = true;
-        m_rShared.m_mgCardImage.fill(0);
-        const int result = CMCard::eject();
-        if (result == kMgYes) {
-            m_bEjectSent = true;
-        } else {
-            Sys::Printf(kLogErrorT, result == kMgNo ? "CC021_1::onCtrlImpl()(2) eject error\n"
-                                                    : "CC021_1::onCtrlImpl()(3) eject hardware error\n");
+/// kPageCardEject: ejects the card; ends with 44 once the unit has.
+class CC021_1 final : public CPageBase {
+public:
+    using CPageBase::CPageBase;
+
+private:
+    void onInitImpl() override {
+        m_bEjectSent = false;
+        m_bStarted = false;
+        restorePreviousBackground(m_rShared, m_niPrevBg);
+    }
+
+    int onCtrlImpl(int /*reason*/) override {
+        if (!m_bStarted) {
+            m_bStarted = true;
+            m_rShared.m_mgCardImage.fill(0);
+            const int result = CMCard::eject();
+            if (result == kMgYes) {
+                m_bEjectSent = true;
+            } else {
+                Sys::Printf(kLogErrorT, result == kMgNo ? "CC021_1::onCtrlImpl()(2) eject error\n"
+                                                        : "CC021_1::onCtrlImpl()(3) eject hardware error\n");
+                freeze();
+            }
+            return kCtrlNothing;
+        }
+        switch (CMCard::isBusy()) {
+        case kMgYes:
+            break;
+        case kMgNo:
+            setTransEventIdx(kCompiledOk);
+            break;
+        default:
+            Sys::Printf(kLogErrorT, "CC021_1::onCtrlImpl()(1) eject hardware error\n");
             freeze();
+            break;
         }
         return kCtrlNothing;
     }
-    switch (CMCard::isBusy()) {
-    case kMgYes:
-        break;
-    case kMgNo:
-        setTransEventIdx(kCompiledOk);
-        break;
-    default:
-        Sys::Printf(kLogErrorT, "CC021_1::onCtrlImpl()(1) eject hardware error\n");
-        freeze();
-        break;
-    }
-    return kCtrlNothing;
-}
 
-void CC021_2::onInitImpl() {
-    restorePreviousBackground(m_rShared, m_niPrevBg);
-    m_niCardState = kUpdateStatus;
-}
+    bool m_bEjectSent = false;
+    bool m_bStarted = false;
+};
 
-bool CC021_2::onWaitImpl() {
-    if (m_pHeader != nullptr && m_pHeader != &m_ownHeader) {
-        Sys::Printf(kLogInfoT, "CC021_2 header %d\n", getHeaderTimerRemain(m_pHeader));
-        m_pHeader->startCountDown();
-        m_ownHeader.disableIn();
-    } else {
-        m_pHeader = &m_ownHeader;
-        Sys::Printf(kLogInfoT, "CC021_2 onWaitImpl header111 %d\n", getHeaderTimerRemain(m_pHeader));
-    }
-    m_bTimeout = false;
-    return true;
-}
+/// kPageCardTakeOut: waits until the card has been taken out, ejecting it again now and then, and sends the player on.
+class CC021_2 final : public CPageBase {
+public:
+    using CPageBase::CPageBase;
 
-int CC021_2::onCtrlImpl(int reason) {
-    if (reason == kReasonCountdown && !m_bTimeout) {
-        Sys::Printf(kLogInfoT, "CC021_2 onCtrlImpl timeout\n");
-        m_bTimeout = true;
-    }
-    if (m_usTotalCount < kReEjectFrames) {
-        ++m_usTotalCount;
-        if (!m_bEjectRequested) {
-            if (m_usReEjectCount == kReEjectPeriod) {
-                m_usReEjectCount = 0;
-                m_bEjectRequested = true;
-            } else {
-                ++m_usReEjectCount;
-            }
+    /// The frames after the last served eject at which it is ejected again, during the first kReEjectFrames.
+    static constexpr std::uint16_t kReEjectPeriod = 600;
+    static constexpr std::uint16_t kReEjectFrames = 10800;
+
+    /// Chooses the event once the card is out.
+    void setDistributeTranEventIdx() {
+        std::uint16_t page = 0;
+        if (m_rValueStore.exists(kKeyReturnPage)) {
+            page = m_rValueStore.takeInt(kKeyReturnPage);
+            Sys::Printf(kLogInfoT, "CC021_2::setDistributeTranEventIdx() page %d\n", page);
         }
-    }
-    switch (m_niCardState) {
-    case kUpdateStatus:
-        if (CMCard::updateRWState() == kMgYes) {
-            m_niCardState = kWaitStatus;
+        const bool takeOver =
+            std::find(std::begin(kTakeOverPages), std::end(kTakeOverPages), page) != std::end(kTakeOverPages);
+        const bool loggedIn = m_rLoggedIn != 0;
+        if (!takeOver) {
+            Sys::Printf(kLogInfoT, "CC021_2::setDistributeTranEventIdx()\n");
+            setTransEventIdx(loggedIn ? kCompiledOk : kCompiledSecondChoice);
+            return;
+        }
+        if (m_bTimeout) {
+            if (loggedIn && !m_rValueStore.exists(kKeyTimeoutFinish)) {
+                m_rValueStore.setInt(kKeyTimeoutFinish, 1);
+            }
+            setTransEventIdx(kCompiledFinish);
+            m_rValueStore.eraseFirstOf({kKeyRetryCount, kKeySelection});
+            Sys::Printf(kLogInfoT, "CC021_2::time up\n");
+            return;
+        }
+        Sys::Printf(kLogInfoT, "CC021_2::setDistributeTranEventIdx() C071\n");
+        if (page == kTakeOverFirst) {
+            setTransEventIdx(kCompiledOk);
+            return;
+        }
+        if (page == kTakeOverAgain) {
+            setTransEventIdx(kCompiledThirdChoice);
+            return;
+        }
+        if (page == kTakeOverRead && m_rValueStore.getInt(kKeyRetryCount) <= 1) {
+            setTransEventIdx(kCompiledOk);
+            return;
+        }
+        if (page == kTakeOverChosen) {
+            const bool chosen = m_rValueStore.exists(kKeySelection) && m_rValueStore.takeInt(kKeySelection) != 0;
+            setTransEventIdx(chosen ? kCompiledSecondChoice : kCompiledFinish);
         } else {
-            Sys::Printf(kLogErrorT, "CC021_2::updateMCardRWSt() mcard hardware error\n");
-            freeze();
+            setTransEventIdx(kTakeOverRetry);
         }
-        break;
-    case kWaitStatus:
-        switch (CMCard::isBusy()) {
-        case kMgYes:
-            break;
-        case kMgNo:
-            if (m_bEjectRequested) {
-                const int eject = CMCard::eject();
-                if (eject == kMgNo) {
-                    Sys::Printf(kLogErrorT, "CC021_2::doMCardEject()[DevFalse] eject error\n");
-                } else if (eject == kMgDeviceError) {
-                    Sys::Printf(kLogErrorT, "CC021_2::doMCardEject()[DevError] eject hardware error\n");
-                    freeze();
+        m_rValueStore.eraseFirstOf({kKeyRetryCount, kKeySelection});
+    }
+
+private:
+    CHeader& m_ownHeader = widgetAt<CHeader>(0);
+
+    enum CardState : int { kUpdateStatus = 0, kWaitStatus = 1, kJudgeOut = 2, kWaitEject = 3 };
+
+    void onInitImpl() override {
+        restorePreviousBackground(m_rShared, m_niPrevBg);
+        m_niCardState = kUpdateStatus;
+    }
+
+    bool onWaitImpl() override {
+        if (m_pHeader != nullptr && m_pHeader != &m_ownHeader) {
+            Sys::Printf(kLogInfoT, "CC021_2 header %d\n", getHeaderTimerRemain(m_pHeader));
+            m_pHeader->startCountDown();
+            m_ownHeader.disableIn();
+        } else {
+            m_pHeader = &m_ownHeader;
+            Sys::Printf(kLogInfoT, "CC021_2 onWaitImpl header111 %d\n", getHeaderTimerRemain(m_pHeader));
+        }
+        m_bTimeout = false;
+        return true;
+    }
+
+    int onCtrlImpl(int reason) override {
+        if (reason == kReasonCountdown && !m_bTimeout) {
+            Sys::Printf(kLogInfoT, "CC021_2 onCtrlImpl timeout\n");
+            m_bTimeout = true;
+        }
+        if (m_usTotalCount < kReEjectFrames) {
+            ++m_usTotalCount;
+            if (!m_bEjectRequested) {
+                if (m_usReEjectCount == kReEjectPeriod) {
+                    m_usReEjectCount = 0;
+                    m_bEjectRequested = true;
+                } else {
+                    ++m_usReEjectCount;
                 }
-                m_niCardState = kWaitEject;
+            }
+        }
+        switch (m_niCardState) {
+        case kUpdateStatus:
+            if (CMCard::updateRWState() == kMgYes) {
+                m_niCardState = kWaitStatus;
             } else {
+                Sys::Printf(kLogErrorT, "CC021_2::updateMCardRWSt() mcard hardware error\n");
+                freeze();
+            }
+            break;
+        case kWaitStatus:
+            switch (CMCard::isBusy()) {
+            case kMgYes:
+                break;
+            case kMgNo:
+                if (m_bEjectRequested) {
+                    const int eject = CMCard::eject();
+                    if (eject == kMgNo) {
+                        Sys::Printf(kLogErrorT, "CC021_2::doMCardEject()[DevFalse] eject error\n");
+                    } else if (eject == kMgDeviceError) {
+                        Sys::Printf(kLogErrorT, "CC021_2::doMCardEject()[DevError] eject hardware error\n");
+                        freeze();
+                    }
+                    m_niCardState = kWaitEject;
+                } else {
+                    m_niCardState = kJudgeOut;
+                }
+                break;
+            default:
+                Sys::Printf(kLogErrorT, "doMCardProcChgSt mcard hardware error\n");
+                freeze();
+                break;
+            }
+            break;
+        case kWaitEject:
+            switch (CMCard::isBusy()) {
+            case kMgYes:
+                break;
+            case kMgNo:
+                m_bEjectRequested = false;
                 m_niCardState = kJudgeOut;
+                break;
+            default:
+                Sys::Printf(kLogErrorT, "CC021_2::updateMCardRWEjectWait() eject hardware error\n");
+                freeze();
+                break;
             }
             break;
         default:
-            Sys::Printf(kLogErrorT, "doMCardProcChgSt mcard hardware error\n");
-            freeze();
+            switch (CMCard::isCardOut()) {
+            case kMgYes:
+                setDistributeTranEventIdx();
+                break;
+            case kMgNo:
+                m_niCardState = kUpdateStatus;
+                break;
+            default:
+                Sys::Printf(kLogErrorT, "CC021_2::judgeOut() mcard hardware error\n");
+                freeze();
+                m_niCardState = kUpdateStatus;
+                break;
+            }
             break;
         }
-        break;
-    case kWaitEject:
-        switch (CMCard::isBusy()) {
-        case kMgYes:
-            break;
-        case kMgNo:
-            m_bEjectRequested = false;
-            m_niCardState = kJudgeOut;
-            break;
-        default:
-            Sys::Printf(kLogErrorT, "CC021_2::updateMCardRWEjectWait() eject hardware error\n");
-            freeze();
-            break;
-        }
-        break;
-    default:
-        switch (CMCard::isCardOut()) {
-        case kMgYes:
-            setDistributeTranEventIdx();
-            break;
-        case kMgNo:
-            m_niCardState = kUpdateStatus;
-            break;
-        default:
-            Sys::Printf(kLogErrorT, "CC021_2::judgeOut() mcard hardware error\n");
-            freeze();
-            m_niCardState = kUpdateStatus;
-            break;
-        }
-        break;
+        return kCtrlNothing;
     }
-    return kCtrlNothing;
-}
 
-void CC021_2::setDistributeTranEventIdx() {
-    std::uint16_t page = 0;
-    if (m_rValueStore.exists(kKeyReturnPage)) {
-        page = m_rValueStore.takeInt(kKeyReturnPage);
-        Sys::Printf(kLogInfoT, "CC021_2::setDistributeTranEventIdx() page %d\n", page);
-    }
-    const bool takeOver =
-        std::find(std::begin(kTakeOverPages), std::end(kTakeOverPages), page) != std::end(kTakeOverPages);
-    const bool loggedIn = m_rLoggedIn != 0;
-    if (!takeOver) {
-        Sys::Printf(kLogInfoT, "CC021_2::setDistributeTranEventIdx()\n");
-        setTransEventIdx(loggedIn ? kCompiledOk : kCompiledSecondChoice);
-        return;
-    }
-    if (m_bTimeout) {
-        if (loggedIn && !m_rValueStore.exists(kKeyTimeoutFinish)) {
-            m_rValueStore.setInt(kKeyTimeoutFinish, 1);
-        }
-        setTransEventIdx(kCompiledFinish);
-        m_rValueStore.eraseFirstOf({kKeyRetryCount, kKeySelection});
-        Sys::Printf(kLogInfoT, "CC021_2::time up\n");
-        return;
-    }
-    Sys::Printf(kLogInfoT, "CC021_2::setDistributeTranEventIdx() C071\n");
-    if (page == kTakeOverFirst) {
-        setTransEventIdx(kCompiledOk);
-        return;
-    }
-    if (page == kTakeOverAgain) {
-        setTransEventIdx(kCompiledThirdChoice);
-        return;
-    }
-    if (page == kTakeOverRead && m_rValueStore.getInt(kKeyRetryCount) <= 1) {
-        setTransEventIdx(kCompiledOk);
-        return;
-    }
-    if (page == kTakeOverChosen) {
-        const bool chosen = m_rValueStore.exists(kKeySelection) && m_rValueStore.takeInt(kKeySelection) != 0;
-        setTransEventIdx(chosen ? kCompiledSecondChoice : kCompiledFinish);
-    } else {
-        setTransEventIdx(kTakeOverRetry);
-    }
-    m_rValueStore.eraseFirstOf({kKeyRetryCount, kKeySelection});
-}
+    int m_niCardState = kUpdateStatus;
+    bool m_bEjectRequested = false;
+    std::uint16_t m_usReEjectCount = 0;
+    std::uint16_t m_usTotalCount = 0;
+    bool m_bTimeout = false;
+};
+
+}  // namespace
 
 void CC021_3_1::onInitImpl() {
     CRPCCtrlResSet& holders = m_rShared.m_rHolders;
@@ -301,103 +338,140 @@ void CC021_3_1::setTransEventIdxAtRPCT021() {
     }
 }
 
-void CC021_3_x::onInitImpl() {
-    setPageText("but_text00", Sys::MessageDBManager::GetInstance().GetMessageText(kOkMessage));
-}
+namespace {
 
-int CC021_3_x::onCtrlImpl(int reason) {
-    if (reason == kReasonTimeout && isMCEventEnable()) {
-        stopInput();
-        m_window.callFunc("selectBtn", ostrel::Value(static_cast<ostrel::si32>(kButtonId)),
-                          ostrel::Value(static_cast<ostrel::si32>(kPressButton)));
-        return kCtrlPressNext;
-    }
-    return kCtrlNothing;
-}
+/// kPageExitConfirm and kPageFailureNotice: a one-button window that presses itself when its time is up.
+/// kPageFailureNotice tells a failure and then sends a card still in the unit to its eject.
+class CC021_3_x final : public CPageBase {
+public:
+    CC021_3_x(const PageClassRow& row, CLocalShared& shared, bool failureNotice)
+        : CPageBase(row, shared), m_bFailureNotice(failureNotice) {}
 
-void CC021_3_x::onPressImpl() {
-    playTerminalSe(kToneDecide);
-    m_window.takeSelectedId();
-    if (!m_bFailureNotice) {
-        setTransEventIdx(kCompiledOk);
-        return;
-    }
-    switch (insertedCard()) {
-    case kMgYes:
-        setTransEventIdx(kCompiledOk);
-        break;
-    case kMgNo:
-        setTransEventIdx(kCompiledNo);
-        break;
-    default:
-        Sys::Printf(kLogErrorT, "CC021_3_3::onCtrlImpl() mcard hardware error\n");
-        freeze();
-        break;
-    }
-    if (isLoggedIn() != 0) {
-        clearLoggedIn();
-    }
-}
+private:
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(0);
 
-void CC021_7::onInitImpl() {
-    auto bookkeeping = Sys::BookKeep::Manager::GetInstance();
-    if (bookkeeping == nullptr) {
-        return;
+    void onInitImpl() override {
+        setPageText("but_text00", Sys::MessageDBManager::GetInstance().GetMessageText(kOkMessage));
     }
-    if (bookkeeping->IsTimerRunning(Sys::BookKeep::kTTOpe, kTerminalUseTime)) {
-        if (m_rValueStore.exists(kKeyUsedMenu)) {
-            m_rValueStore.takeInt(kKeyUsedMenu);
-        }
-        bookkeeping->StopTimer(Sys::BookKeep::kTTOpe, kTerminalUseTime, false, false, true);
-    }
-    for (const CountedKey& counted : kCountedKeys) {
-        if (m_rValueStore.exists(counted.key)) {
-            m_rValueStore.takeInt(counted.key);
-            bookkeeping->CountUp(Sys::BookKeep::kTTOpe, counted.item, false);
-        }
-    }
-}
 
-bool CC021_7::onWaitImpl() {
-    LedManager::SetMode(LedManager::Mode::Blink);
-    m_bPhase = false;
-    return true;
-}
-
-void CC021_7::checkUpdateUserLockResult() {
-    const ResResult result = m_rShared.m_rHolders.m_updateUserLock.getResResult();
-    if (result.m_usResult != pb::ERR_SUCCESS) {
-        Sys::Printf(kLogErrorT, "CC051_3::setTransEventIdxAtRPCT052() [%d, %d]\n", result.m_usResult,
-                    result.m_usNetErr);
-    }
-}
-
-int CC021_7::onCtrlImpl(int reason) {
-    if (reason != kReasonTimeout) {
-        return kCtrlNothing;
-    }
-    if (m_rValueStore.exists(kKeyUnlockAwaited)) {
-        if (m_rShared.m_rHolders.m_updateUserLock.isDone()) {
-            checkUpdateUserLockResult();
-            m_rValueStore.takeInt(kKeyUnlockAwaited);
+    int onCtrlImpl(int reason) override {
+        if (reason == kReasonTimeout && isMCEventEnable()) {
+            stopInput();
+            m_window.callFunc("selectBtn", ostrel::Value(static_cast<ostrel::si32>(kButtonId)),
+                              ostrel::Value(static_cast<ostrel::si32>(kPressButton)));
+            return kCtrlPressNext;
         }
         return kCtrlNothing;
     }
-    SoundManager* sound = SoundManager::GetInstance();
-    if (!m_bPhase) {
-        m_bPhase = true;
+
+    void onPressImpl() override {
+        playTerminalSe(kToneDecide);
+        m_window.takeSelectedId();
+        if (!m_bFailureNotice) {
+            setTransEventIdx(kCompiledOk);
+            return;
+        }
+        switch (insertedCard()) {
+        case kMgYes:
+            setTransEventIdx(kCompiledOk);
+            break;
+        case kMgNo:
+            setTransEventIdx(kCompiledNo);
+            break;
+        default:
+            Sys::Printf(kLogErrorT, "CC021_3_3::onCtrlImpl() mcard hardware error\n");
+            freeze();
+            break;
+        }
+        if (isLoggedIn() != 0) {
+            clearLoggedIn();
+        }
+    }
+
+    bool m_bFailureNotice;
+};
+
+/// kPageClosing: the closing message; counts the visit's operations, fades the music out and ends with 44.
+class CC021_7 final : public CPageBase {
+public:
+    using CPageBase::CPageBase;
+
+    void checkUpdateUserLockResult() {
+        const ResResult result = m_rShared.m_rHolders.m_updateUserLock.getResResult();
+        if (result.m_usResult != pb::ERR_SUCCESS) {
+            Sys::Printf(kLogErrorT, "CC051_3::setTransEventIdxAtRPCT052() [%d, %d]\n", result.m_usResult,
+                        result.m_usNetErr);
+        }
+    }
+
+private:
+    void onInitImpl() override {
+        auto bookkeeping = Sys::BookKeep::Manager::GetInstance();
+        if (bookkeeping == nullptr) {
+            return;
+        }
+        if (bookkeeping->IsTimerRunning(Sys::BookKeep::kTTOpe, kTerminalUseTime)) {
+            m_rValueStore.erase(kKeyUsedMenu);
+            bookkeeping->StopTimer(Sys::BookKeep::kTTOpe, kTerminalUseTime, false, false, true);
+        }
+        for (const CountedKey& counted : kCountedKeys) {
+            if (m_rValueStore.exists(counted.key)) {
+                m_rValueStore.takeInt(counted.key);
+                bookkeeping->CountUp(Sys::BookKeep::kTTOpe, counted.item, false);
+            }
+        }
+    }
+
+    bool onWaitImpl() override {
+        LedManager::SetMode(LedManager::Mode::Blink);
+        m_bPhase = false;
+        return true;
+    }
+
+    int onCtrlImpl(int reason) override {
+        if (reason != kReasonTimeout) {
+            return kCtrlNothing;
+        }
+        if (m_rValueStore.exists(kKeyUnlockAwaited)) {
+            if (m_rShared.m_rHolders.m_updateUserLock.isDone()) {
+                checkUpdateUserLockResult();
+                m_rValueStore.takeInt(kKeyUnlockAwaited);
+            }
+            return kCtrlNothing;
+        }
+        SoundManager* sound = SoundManager::GetInstance();
+        if (!m_bPhase) {
+            m_bPhase = true;
+            if (sound != nullptr) {
+                sound->stopBGM(kBgmFade);
+            }
+            Sys::Printf(kLogInfoT, "CC021_7::onCtrlImpl(1)\n");
+            return kCtrlNothing;
+        }
         if (sound != nullptr) {
-            sound->stopBGM(kBgmFade);
+            sound->SetVolumeUserBGM(kDefaultUserBgmVolume);
         }
-        Sys::Printf(kLogInfoT, "CC021_7::onCtrlImpl(1)\n");
+        setTransEventIdx(kCompiledOk);
+        Sys::Printf(kLogInfoT, "CC021_7::onCtrlImpl(2)\n");
         return kCtrlNothing;
     }
-    if (sound != nullptr) {
-        sound->SetVolumeUserBGM(kDefaultUserBgmVolume);
-    }
-    setTransEventIdx(kCompiledOk);
-    Sys::Printf(kLogInfoT, "CC021_7::onCtrlImpl(2)\n");
-    return kCtrlNothing;
+
+    bool m_bPhase = true;
+};
+
+// ---- The factory
+// -----------------------------------------------------------------------------------------------------
+
+constexpr PageMaker kCardExitPages[] = {
+    {"CC021_1", &MakePage<CC021_1>},           {"CC021_2", &MakePage<CC021_2>},
+    {"CC021_3_1", &MakePage<CC021_3_1>},       {"CC021_3_2", &MakePage<CC021_3_x, false>},
+    {"CC021_3_3", &MakePage<CC021_3_x, true>}, {"CC021_7", &MakePage<CC021_7>},
+};
+
+}  // namespace
+
+std::span<const PageMaker> CardExitPageMakers() {
+    return kCardExitPages;
 }
 
 }  // namespace tlayout

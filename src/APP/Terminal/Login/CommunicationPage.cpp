@@ -395,9 +395,7 @@ void CC021_6::setTransEventIdxAtRPCT056() {
         setTransEventIdx(kCompiledFinish);
         return;
     }
-    if (m_rValueStore.exists(kKeyReturnPage)) {
-        m_rValueStore.takeInt(kKeyReturnPage);
-    }
+    m_rValueStore.erase(kKeyReturnPage);
     const bool ret = m_rValueStore.exists(kKeyReturnSaved) && m_rValueStore.takeInt(kKeyReturnSaved) != 0;
     setTransEventIdx(ret ? kCompiledOk : kCompiledNo);
 }
@@ -694,9 +692,7 @@ void CC021_6::setTransEventIdxAtRPCT181() {
     }
     switch (holder.response().car_campaign_user_state()) {
     case pb::CAR_CAMPAIGN_NOT_ACCEPTED:
-        if (m_rValueStore.exists(kKeyCampaignEntered)) {
-            m_rValueStore.takeInt(kKeyCampaignEntered);
-        }
+        m_rValueStore.erase(kKeyCampaignEntered);
         countOnce(kKeyUsedCarCampaign, 23);
         setTransEventIdx(kCompiledSecondChoice);
         break;

@@ -93,6 +93,8 @@ public:
     std::uint16_t getWriteRetries() const { return m_usMCardWriteRetry; }
 
 private:
+    CNoticePH& m_notice = widgetAt<CNoticePH>(0);
+
     void onInitImpl() override;
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
@@ -137,7 +139,6 @@ private:
     std::uint16_t m_usMCardWriteRetry = 0;
     std::uint32_t m_uiFlgOverride = 0;
     std::uint16_t m_usPending = 0;
-    CNoticePH& m_notice = widgetAt<CNoticePH>(0);
     const LostAnswerCheck* m_pLostAnswer = nullptr;  ///< The check of the lost answer that is being looked up.
     RPCCtrlResBase* m_pLookup = nullptr;             ///< The holder of the lookup's step that is out.
     LostAnswerLookup m_lookup;

@@ -9,6 +9,7 @@
 #include "APP/Terminal/Framework/RequestHolders.h"
 #include "APP/Terminal/Framework/TerminalSound.h"
 #include "APP/Terminal/Framework/TerminalText.h"
+#include "APP/Terminal/Login/LoginPageFactory.h"
 
 namespace tlayout {
 namespace {
@@ -199,23 +200,47 @@ void CC051_10_0::onPressImpl() {
     setTransEventIdx_no_boost(m_niPrize != 0 ? kTableSecondChoice : TERMINAL_EVENT_Ok);
 }
 
-bool CC051_10_1::onWaitImpl() {
-    const GhostCompetitionTargetMgr* competition = GhostCompetitionTargetMgr::GetInstance();
-    WriteTexts(*this, competition != nullptr ? competition->GetCompetitionSchedule().competition_id : 0);
-    m_window.setInt("whole_1st_state00", CC051_10_0::kPrize);
-    MarkOnce(m_rValueStore, kKeyCompetitionFinished);
-    return true;
-}
+namespace {
 
-int CC051_10_1::onCtrlImpl(int reason) {
-    return PressFinishAtCountdown(*this, m_buttons, reason);
-}
+/// kPageCompetitionPrize: the prize of a won competition.
+class CC051_10_1 final : public CPageBase {
+public:
+    CC051_10_1(const PageClassRow& row, CLocalShared& shared) : CPageBase(row, shared) {}
 
-void CC051_10_1::onPressImpl() {
-    playTerminalSe(kToneDecide);
-    m_window.takeSelectedId();
-    MarkOnce(m_rValueStore, kKeyCompetitionNoticeNoBoost);
-    setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
+private:
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
+    CTLayoutSelectEventInOut& m_buttons = widgetAt<CTLayoutSelectEventInOut>(2);
+
+    bool onWaitImpl() override {
+        const GhostCompetitionTargetMgr* competition = GhostCompetitionTargetMgr::GetInstance();
+        WriteTexts(*this, competition != nullptr ? competition->GetCompetitionSchedule().competition_id : 0);
+        m_window.setInt("whole_1st_state00", CC051_10_0::kPrize);
+        MarkOnce(m_rValueStore, kKeyCompetitionFinished);
+        return true;
+    }
+
+    int onCtrlImpl(int reason) override { return PressFinishAtCountdown(*this, m_buttons, reason); }
+
+    void onPressImpl() override {
+        playTerminalSe(kToneDecide);
+        m_window.takeSelectedId();
+        MarkOnce(m_rValueStore, kKeyCompetitionNoticeNoBoost);
+        setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
+    }
+};
+
+// ---- The factory
+// -----------------------------------------------------------------------------------------------------
+
+constexpr PageMaker kCompetitionNoticePages[] = {
+    {"CC051_10_0", &MakePage<CC051_10_0>},
+    {"CC051_10_1", &MakePage<CC051_10_1>},
+};
+
+}  // namespace
+
+std::span<const PageMaker> CompetitionNoticePageMakers() {
+    return kCompetitionNoticePages;
 }
 
 }  // namespace tlayout

@@ -25,6 +25,9 @@ public:
     bool hasPrize() const { return m_niPrize != 0; }
 
 private:
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
+    CTLayoutSelectEventInOut& m_buttons = widgetAt<CTLayoutSelectEventInOut>(2);
+
     void onInitImpl() override;
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
@@ -32,25 +35,8 @@ private:
 
     void skip();
 
-    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
-    CTLayoutSelectEventInOut& m_buttons = widgetAt<CTLayoutSelectEventInOut>(2);
-
     int m_niSkip = 0;   ///< Nothing to show: the page ends at once.
     int m_niPrize = 0;  ///< The player won: the prize notice follows.
-};
-
-/// kPageCompetitionPrize: the prize of a won competition.
-class CC051_10_1 final : public CPageBase {
-public:
-    CC051_10_1(const PageClassRow& row, CLocalShared& shared) : CPageBase(row, shared) {}
-
-private:
-    bool onWaitImpl() override;
-    int onCtrlImpl(int reason) override;
-    void onPressImpl() override;
-
-    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
-    CTLayoutSelectEventInOut& m_buttons = widgetAt<CTLayoutSelectEventInOut>(2);
 };
 
 }  // namespace tlayout

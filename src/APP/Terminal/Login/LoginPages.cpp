@@ -1,6 +1,7 @@
 #include "APP/Terminal/Login/LoginPages.h"
 
 #include "APP/Terminal/Login/CardExitPages.h"
+#include "APP/Terminal/Login/LoginPageFactory.h"
 
 #include "APP/Game/Car/Display/CarDispManager.h"
 #include "APP/Game/PlayState/GameInfo.h"
@@ -42,133 +43,151 @@ const char* message(int id) {
     return Sys::MessageDBManager::GetInstance().GetMessageText(id);
 }
 
-}  // namespace
+/// kPageCardTouch: waits for a card or a phone and sends the player's LoadUser.
+class CC051_2 final : public CPageBase {
+public:
+    CC051_2(const PageClassRow& row, CLocalShared& shared)
+        : CPageBase(row, shared),
+          m_steps(shared.m_icCard,
+                  {.waiting = "CC051_2::doICCardProcChgSt()(1) iccard wait touch hardware error %d\n",
+                   .waitingLed = "CC051_2::doICCardProcChgSt()(2) iccard wait touch hardware error %d\n",
+                   .cancelling = "CC051_2::doICCardProcChgSt()(3) iccard wait touch hardware error %d\n",
+                   .pressBusy = "CC051_2::onCtrlImpl()(1) iccard wait touch hardware error %d\n",
+                   .pressCancel = "CC051_2::onCtrlImpl()(3) iccard wait touch hardware error %d\n"}) {}
 
-// ---- The card touch ------------------------------------------------------------------------------------------------
+    enum TouchResult : int { kRead = 0, kUnsupported = 1, kNotRead = 2, kComButton = 3, kSelector = 4 };
 
-CC051_2::CC051_2(const PageClassRow& row, CLocalShared& shared)
-    : CPageBase(row, shared),
-      m_steps(shared.m_icCard, {.waiting = "CC051_2::doICCardProcChgSt()(1) iccard wait touch hardware error %d\n",
-                                .waitingLed = "CC051_2::doICCardProcChgSt()(2) iccard wait touch hardware error %d\n",
-                                .cancelling = "CC051_2::doICCardProcChgSt()(3) iccard wait touch hardware error %d\n",
-                                .pressBusy = "CC051_2::onCtrlImpl()(1) iccard wait touch hardware error %d\n",
-                                .pressCancel = "CC051_2::onCtrlImpl()(3) iccard wait touch hardware error %d\n"}) {}
+private:
+    CTLayoutSelectEventInOut& m_comButtons = widgetAt<CTLayoutSelectEventInOut>(0);
+    CTLayoutSelectEventInOut& m_selector = widgetAt<CTLayoutSelectEventInOut>(2);
 
-void CC051_2::onInitImpl() {
-    m_steps.set(CReaderSteps::kStart);
-}
+    void onInitImpl() override { m_steps.set(CReaderSteps::kStart); }
 
-int CC051_2::onCtrlImpl(int reason) {
-    switch (m_steps.get()) {
-    case CReaderSteps::kStart:
-        if (reason == kReasonCountdown) {
-            stopInput();
-        } else {
-            int started = 0;
-            const int answer = m_rShared.m_icCard.waitTouch(started);
-            if (answer != kIcOk) {
-                Sys::Printf(kLogErrorT, "CC051_2::onCtrlImpl()(1) iccard wait touch hardware error\n");
-                freeze();
-            } else if (started == 0) {
-                Sys::Printf(Sys::kLogWarningT, "CC051_2::onCtrlImpl()(2) touch failed %d\n", 0);
-                setTransEventIdx(kOpenWindow);
+    int onCtrlImpl(int reason) override {
+        switch (m_steps.get()) {
+        case CReaderSteps::kStart:
+            if (reason == kReasonCountdown) {
+                stopInput();
+            } else {
+                int started = 0;
+                const int answer = m_rShared.m_icCard.waitTouch(started);
+                if (answer != kIcOk) {
+                    Sys::Printf(kLogErrorT, "CC051_2::onCtrlImpl()(1) iccard wait touch hardware error\n");
+                    freeze();
+                } else if (started == 0) {
+                    Sys::Printf(Sys::kLogWarningT, "CC051_2::onCtrlImpl()(2) touch failed %d\n", 0);
+                    setTransEventIdx(kOpenWindow);
+                }
             }
+            m_steps.set(CReaderSteps::kWaiting);
+            return kCtrlNothing;
+        default:
+            return m_steps.ctrl(
+                *this, reason, m_comButtons, [this] { return judgeTouch(); }, [this] { finish(); });
         }
-        m_steps.set(CReaderSteps::kWaiting);
+    }
+
+    void onPressImpl() override {
+        playTerminalSe(kToneDecide);
+        disableEvents();
+        m_steps.cancel(*this);
+        if (m_comButtons.isSelected()) {
+            m_comButtons.takeSelectedId();
+            m_niResult = kComButton;
+        } else {
+            m_selector.takeSelectedId();
+            m_niResult = kSelector;
+        }
+    }
+
+    /// False when the page froze.
+    bool judgeTouch() {
+        CICCard& card = m_rShared.m_icCard;
+        const int touched = card.getTouchedResult();
+        if (!isJapaneseLocale() && touched != kTouchDeviceError && card.isMobile()) {
+            // Outside the Japanese edition the terminal serves no phones.
+            m_niResult = kUnsupported;
+            return true;
+        }
+        switch (touched) {
+        case kTouchUnsupported:
+            m_niResult = kUnsupported;
+            return true;
+        case kTouchNotRead:
+            m_niResult = kNotRead;
+            return true;
+        case kTouchRead:
+            m_niResult = kRead;
+            return true;
+        default:
+            freeze();
+            return false;
+        }
+    }
+
+    void finish() {
+        switch (m_niResult) {
+        case kRead: {
+            m_rShared.m_rHolders.m_loadUser.send(&pb::Rpc::load_user, [&](pb::LoadUserRequest& request) {
+                makeLoadUserRequest(request, m_rShared.m_icCard);
+            });
+            setTransEventIdx(kCardTouched);
+            break;
+        }
+        case kUnsupported:
+            setTransEventIdx(kTouchRetry);
+            break;
+        case kNotRead:
+            setTransEventIdx(kOpenWindow);
+            break;
+        case kComButton:
+            setTransEventIdx(kCompiledFinish);
+            break;
+        default:
+            setTransEventIdx(kCompiledOk);
+            break;
+        }
+    }
+
+    CReaderSteps m_steps;
+    int m_niResult = kNotRead;
+};
+
+/// kPageUnavailable: the terminal cannot be used; its button, or the countdown, ends the UI.
+class CC051_2_1 final : public CPageBase {
+public:
+    using CPageBase::CPageBase;
+
+private:
+    CTLayoutSelectEventInOut& m_notice = widgetAt<CTLayoutSelectEventInOut>(3);
+
+    bool onWaitImpl() override {
+        if (m_pHeader != nullptr && m_pHeader->isStopped()) {
+            m_pHeader->startCountDown();
+        }
+        return true;
+    }
+
+    int onCtrlImpl(int reason) override {
+        if (reason == kReasonCountdown && isMCEventEnable()) {
+            Sys::Printf(kLogInfoT, "call selectBtn\n");
+            stopInput();
+            m_notice.callFunc("selectBtn", Int(kNoticeButton));
+            return kCtrlPressNext;
+        }
         return kCtrlNothing;
-    default:
-        return m_steps.ctrl(
-            *this, reason, m_comButtons, [this] { return judgeTouch(); }, [this] { finish(); });
     }
-}
 
-bool CC051_2::judgeTouch() {
-    CICCard& card = m_rShared.m_icCard;
-    const int touched = card.getTouchedResult();
-    if (!isJapaneseLocale() && touched != kTouchDeviceError && card.isMobile()) {
-        // Outside the Japanese edition the terminal serves no phones.
-        m_niResult = kUnsupported;
-        return true;
-    }
-    switch (touched) {
-    case kTouchUnsupported:
-        m_niResult = kUnsupported;
-        return true;
-    case kTouchNotRead:
-        m_niResult = kNotRead;
-        return true;
-    case kTouchRead:
-        m_niResult = kRead;
-        return true;
-    default:
-        freeze();
-        return false;
-    }
-}
-
-void CC051_2::finish() {
-    switch (m_niResult) {
-    case kRead: {
-        m_rShared.m_rHolders.m_loadUser.send(&pb::Rpc::load_user, [&](pb::LoadUserRequest& request) {
-            makeLoadUserRequest(request, m_rShared.m_icCard);
-        });
-        setTransEventIdx(kCardTouched);
-        break;
-    }
-    case kUnsupported:
-        setTransEventIdx(kTouchRetry);
-        break;
-    case kNotRead:
-        setTransEventIdx(kOpenWindow);
-        break;
-    case kComButton:
-        setTransEventIdx(kCompiledFinish);
-        break;
-    default:
+    void onPressImpl() override {
+        Sys::Printf(kLogInfoT, "onPressImpl() fire!!\n");
+        playTerminalSe(kToneDecide);
+        const int selected = m_notice.takeSelectedId();
+        Sys::Printf(kLogInfoT, "onPressImpl()(1) %d\n", selected);
         setTransEventIdx(kCompiledOk);
-        break;
     }
-}
+};
 
-void CC051_2::onPressImpl() {
-    playTerminalSe(kToneDecide);
-    disableEvents();
-    m_steps.cancel(*this);
-    if (m_comButtons.isSelected()) {
-        m_comButtons.takeSelectedId();
-        m_niResult = kComButton;
-    } else {
-        m_selector.takeSelectedId();
-        m_niResult = kSelector;
-    }
-}
-
-// ---- The terminal cannot be used -----------------------------------------------------------------------------------
-
-bool CC051_2_1::onWaitImpl() {
-    if (m_pHeader != nullptr && m_pHeader->isStopped()) {
-        m_pHeader->startCountDown();
-    }
-    return true;
-}
-
-int CC051_2_1::onCtrlImpl(int reason) {
-    if (reason == kReasonCountdown && isMCEventEnable()) {
-        Sys::Printf(kLogInfoT, "call selectBtn\n");
-        stopInput();
-        m_notice.callFunc("selectBtn", Int(kNoticeButton));
-        return kCtrlPressNext;
-    }
-    return kCtrlNothing;
-}
-
-void CC051_2_1::onPressImpl() {
-    Sys::Printf(kLogInfoT, "onPressImpl() fire!!\n");
-    playTerminalSe(kToneDecide);
-    const int selected = m_notice.takeSelectedId();
-    Sys::Printf(kLogInfoT, "onPressImpl()(1) %d\n", selected);
-    setTransEventIdx(kCompiledOk);
-}
+}  // namespace
 
 // ---- The login window ----------------------------------------------------------------------------------------------
 
@@ -497,133 +516,185 @@ void CC051_3::finishAskGrant() {
 
 namespace {
 
-NumberKey timeoutKeyOf(CLoginNotice::Kind kind) {
-    switch (kind) {
-    case CLoginNotice::kBanned:
-        return kKeyBannedTimeUp;
-    case CLoginNotice::kLocked:
-        return kKeyLockedTimeUp;
-    case CLoginNotice::kNotRead:
-        return kKeyNotReadTimeUp;
-    case CLoginNotice::kUnsupported:
-        return kKeyUnsupportedTimeUp;
-    case CLoginNotice::kAddressRefused:
-        return kKeyAddressRefusedTimeUp;
-    default:
-        return kKeyNoticeTimeUp;
+/// kPageInvalidCard to kPageCreateUserRefused: why a login did not go on; kPageAddressReaderFailed: why the
+/// registration address did not reach the phone. One button; the countdown presses it, and the press then ends the
+/// visit.
+class CLoginNotice final : public CPageBase {
+public:
+    enum Kind : int {
+        kBanned = 14,
+        kLocked = 15,
+        kNotRead = 16,
+        kUnsupported = 17,
+        kCreateLocked = 18,
+        kAddressRefused = 29,
+    };
+
+    CLoginNotice(const PageClassRow& row, CLocalShared& shared, Kind kind)
+        : CPageBase(row, shared), m_eKind(kind), m_timeoutKey(timeoutKeyOf(kind)) {}
+
+    /// The minutes that the lock notice shows for a lock that ends `secondsLeft` from now.
+    static int lockMinutes(std::int64_t secondsLeft) {
+        if (secondsLeft < 301) {
+            return 5;
+        }
+        return secondsLeft < 601 ? 10 : 20;
     }
-}
+
+private:
+    /// The key under which the notice of `kind` notes that its header time ran out.
+    static NumberKey timeoutKeyOf(Kind kind) {
+        switch (kind) {
+        case kBanned:
+            return kKeyBannedTimeUp;
+        case kLocked:
+            return kKeyLockedTimeUp;
+        case kNotRead:
+            return kKeyNotReadTimeUp;
+        case kUnsupported:
+            return kKeyUnsupportedTimeUp;
+        case kAddressRefused:
+            return kKeyAddressRefusedTimeUp;
+        default:
+            return kKeyNoticeTimeUp;
+        }
+    }
+
+    CNoticeEvent& m_window = widgetAt<CNoticeEvent>(0);
+
+    bool onWaitImpl() override {
+        m_window.setHeader(m_pHeader);
+        if (m_eKind == kNotRead || m_eKind == kUnsupported) {
+            setPageText("but_text00", message(kOkMessage));
+        }
+        if (m_pHeader != nullptr && m_pHeader->isStopped()) {
+            m_pHeader->startCountDown();
+        }
+        if (m_eKind == kBanned) {
+            const bool takenOver = m_rValueStore.exists(kKeyUserSucceeded);
+            if (takenOver) {
+                m_rValueStore.takeInt(kKeyUserSucceeded);
+            }
+            m_window.setInt("layout_select00", takenOver ? 1 : 0);
+        } else if (m_eKind == kLocked) {
+            const std::int64_t now = terminalNow();
+            const bool second = m_rValueStore.exists(kKeyReturnPage);
+            const CRPCCtrlResSet& holders = m_rShared.m_rHolders;
+            const std::int64_t unlock = second ? holders.m_loadUserSecondCard.response().unlock_at()
+                                               : holders.m_loadUser.response().unlock_at();
+            Sys::Printf(kLogInfoT,
+                        second ? "CC051_3_2::onWaitImpl() unlock(2) at[%lld] now[%lld]\n"
+                               : "CC051_3_2::onWaitImpl() unlock(1) at[%lld] now[%lld]\n",
+                        static_cast<long long>(unlock), static_cast<long long>(now));
+            setPageText("lock_msg_text00", std::string(message(kLockTextBefore)) +
+                                               intToFullWidth(lockMinutes(unlock - now)) + message(kLockTextAfter));
+        }
+        return true;
+    }
+
+    int onCtrlImpl(int reason) override {
+        if (reason == kReasonCountdown && isMCEventEnable()) {
+            if (m_eKind == kCreateLocked) {
+                m_rValueStore.setInt(m_timeoutKey, 1);
+                stopInput();
+            } else {
+                stopInput();
+                m_rValueStore.setInt(m_timeoutKey, 1);
+            }
+            m_window.callFunc("selectBtn", Int(kNoticeButton));
+            return kCtrlPressNext;
+        }
+        return kCtrlNothing;
+    }
+
+    void onPressImpl() override {
+        if (m_eKind == kCreateLocked) {
+            Sys::Printf(kLogInfoT, "onPressImpl() fire!!\n");
+        }
+        playTerminalSe(kToneDecide);
+        m_window.takeSelectedId();
+        CompiledEvent event = m_eKind == kCreateLocked ? kCompiledFinish : kCompiledOk;
+        if ((m_eKind == kBanned || m_eKind == kLocked) && m_rValueStore.exists(kKeyReturnPage)) {
+            m_rValueStore.takeInt(kKeyReturnPage);
+            event = kSecondNoUser;
+        }
+        if (m_rValueStore.exists(m_timeoutKey)) {
+            m_rValueStore.takeInt(m_timeoutKey);
+            if (isLoggedIn() != 0) {
+                m_rValueStore.setInt(kKeyTimeoutFinish, 1);
+            }
+            m_rSelectedCar.chosen = 0;
+            event = kCompiledFinish;
+        }
+        setTransEventIdx(event);
+    }
+
+    Kind m_eKind;
+    NumberKey m_timeoutKey;
+};
+
+/// The team notice of the day from which teams are suspended: its OK goes back to the menu, its finish leaves the
+/// visit, and the countdown finishes.
+class CC051_11 final : public CPageBase {
+public:
+    CC051_11(const PageClassRow& row, CLocalShared& shared) : CPageBase(row, shared) {}
+
+private:
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
+    CTLayoutSelectEventInOut& m_buttons = widgetAt<CTLayoutSelectEventInOut>(2);
+
+    void onInitImpl() override { Sys::Printf(kLogInfoT, "CC051_11::onInitImpl()\n"); }
+
+    bool onWaitImpl() override {
+        m_window.setBtnStates("1:0");
+        const std::string day = makeDateText(
+            static_cast<std::uint32_t>(Mode::GameInfo::GetInstance().GetPlaceInfo().calendar.teamSuspension));
+        setPageText("text_team_close_day00", day);
+        setPageText("text_team_close_day01", day);
+        return true;
+    }
+
+    int onCtrlImpl(int reason) override {
+        return isMCEventEnable() ? pressAtCountdown(reason, m_buttons) : kCtrlNothing;
+    }
+
+    void onPressImpl() override {
+        if (m_window.takeSelectedId() == kNoticeButton) {
+            playTerminalSe(kToneDecide);
+            setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
+        }
+        // The page holds the common buttons as a layout of its own, without the base's finish.
+        if (m_buttons.isSelected()) {
+            m_buttons.takeSelectedId();
+            playTerminalSe(kToneDecide);
+            setTransEventIdx_no_boost(kTableFinish);
+            if (isLoggedIn() != 0) {
+                m_rValueStore.setInt(kKeyTimeoutFinish, 1);
+            }
+        }
+    }
+};
+
+// ---- The factory
+// -----------------------------------------------------------------------------------------------------
+
+constexpr PageMaker kLoginPages[] = {
+    {"CC051_2", &MakePage<CC051_2>},
+    {"CC051_2_1", &MakePage<CC051_2_1>},
+    {"CC051_3", &MakePage<CC051_3>},
+    {"CC051_11", &MakePage<CC051_11>},
+    {"CC051_3_1", &MakePage<CLoginNotice, CLoginNotice::kBanned>},
+    {"CC051_3_2", &MakePage<CLoginNotice, CLoginNotice::kLocked>},
+    {"CC051_3_3", &MakePage<CLoginNotice, CLoginNotice::kNotRead>},
+    {"CC051_3_4", &MakePage<CLoginNotice, CLoginNotice::kUnsupported>},
+    {"CC051_3_5", &MakePage<CLoginNotice, CLoginNotice::kCreateLocked>},
+    {"CC051_9_3", &MakePage<CLoginNotice, CLoginNotice::kAddressRefused>},
+};
 
 }  // namespace
 
-CLoginNotice::CLoginNotice(const PageClassRow& row, CLocalShared& shared, Kind kind)
-    : CPageBase(row, shared), m_eKind(kind), m_timeoutKey(timeoutKeyOf(kind)) {}
-
-int CLoginNotice::lockMinutes(std::int64_t secondsLeft) {
-    if (secondsLeft < 301) {
-        return 5;
-    }
-    return secondsLeft < 601 ? 10 : 20;
-}
-
-bool CLoginNotice::onWaitImpl() {
-    m_window.setHeader(m_pHeader);
-    if (m_eKind == kNotRead || m_eKind == kUnsupported) {
-        setPageText("but_text00", message(kOkMessage));
-    }
-    if (m_pHeader != nullptr && m_pHeader->isStopped()) {
-        m_pHeader->startCountDown();
-    }
-    if (m_eKind == kBanned) {
-        const bool takenOver = m_rValueStore.exists(kKeyUserSucceeded);
-        if (takenOver) {
-            m_rValueStore.takeInt(kKeyUserSucceeded);
-        }
-        m_window.setInt("layout_select00", takenOver ? 1 : 0);
-    } else if (m_eKind == kLocked) {
-        const std::int64_t now = terminalNow();
-        const bool second = m_rValueStore.exists(kKeyReturnPage);
-        const CRPCCtrlResSet& holders = m_rShared.m_rHolders;
-        const std::int64_t unlock =
-            second ? holders.m_loadUserSecondCard.response().unlock_at() : holders.m_loadUser.response().unlock_at();
-        Sys::Printf(kLogInfoT,
-                    second ? "CC051_3_2::onWaitImpl() unlock(2) at[%lld] now[%lld]\n"
-                           : "CC051_3_2::onWaitImpl() unlock(1) at[%lld] now[%lld]\n",
-                    static_cast<long long>(unlock), static_cast<long long>(now));
-        setPageText("lock_msg_text00", std::string(message(kLockTextBefore)) +
-                                           intToFullWidth(lockMinutes(unlock - now)) + message(kLockTextAfter));
-    }
-    return true;
-}
-
-int CLoginNotice::onCtrlImpl(int reason) {
-    if (reason == kReasonCountdown && isMCEventEnable()) {
-        if (m_eKind == kCreateLocked) {
-            m_rValueStore.setInt(m_timeoutKey, 1);
-            stopInput();
-        } else {
-            stopInput();
-            m_rValueStore.setInt(m_timeoutKey, 1);
-        }
-        m_window.callFunc("selectBtn", Int(kNoticeButton));
-        return kCtrlPressNext;
-    }
-    return kCtrlNothing;
-}
-
-void CLoginNotice::onPressImpl() {
-    if (m_eKind == kCreateLocked) {
-        Sys::Printf(kLogInfoT, "onPressImpl() fire!!\n");
-    }
-    playTerminalSe(kToneDecide);
-    m_window.takeSelectedId();
-    CompiledEvent event = m_eKind == kCreateLocked ? kCompiledFinish : kCompiledOk;
-    if ((m_eKind == kBanned || m_eKind == kLocked) && m_rValueStore.exists(kKeyReturnPage)) {
-        m_rValueStore.takeInt(kKeyReturnPage);
-        event = kSecondNoUser;
-    }
-    if (m_rValueStore.exists(m_timeoutKey)) {
-        m_rValueStore.takeInt(m_timeoutKey);
-        if (isLoggedIn() != 0) {
-            m_rValueStore.setInt(kKeyTimeoutFinish, 1);
-        }
-        m_rSelectedCar.chosen = 0;
-        event = kCompiledFinish;
-    }
-    setTransEventIdx(event);
-}
-
-void CC051_11::onInitImpl() {
-    Sys::Printf(kLogInfoT, "CC051_11::onInitImpl()\n");
-}
-
-bool CC051_11::onWaitImpl() {
-    m_window.setBtnStates("1:0");
-    const std::string day =
-        makeDateText(static_cast<std::uint32_t>(Mode::GameInfo::GetInstance().GetPlaceInfo().calendar.teamSuspension));
-    setPageText("text_team_close_day00", day);
-    setPageText("text_team_close_day01", day);
-    return true;
-}
-
-int CC051_11::onCtrlImpl(int reason) {
-    return isMCEventEnable() ? pressAtCountdown(reason, m_buttons) : kCtrlNothing;
-}
-
-void CC051_11::onPressImpl() {
-    if (m_window.takeSelectedId() == kNoticeButton) {
-        playTerminalSe(kToneDecide);
-        setTransEventIdx_no_boost(TERMINAL_EVENT_Ok);
-    }
-    // The page holds the common buttons as a layout of its own, without the base's finish.
-    if (m_buttons.isSelected()) {
-        m_buttons.takeSelectedId();
-        playTerminalSe(kToneDecide);
-        setTransEventIdx_no_boost(kTableFinish);
-        if (isLoggedIn() != 0) {
-            m_rValueStore.setInt(kKeyTimeoutFinish, 1);
-        }
-    }
+std::span<const PageMaker> LoginPageMakers() {
+    return kLoginPages;
 }
 
 }  // namespace tlayout

@@ -6,6 +6,7 @@
 #include "APP/Terminal/Framework/LocalShared.h"
 #include "APP/Terminal/Framework/RequestHolders.h"
 #include "APP/Terminal/Framework/TerminalSound.h"
+#include "APP/Terminal/Login/LoginPageFactory.h"
 #include "APP/Terminal/Login/NewPlayerPages.h"
 
 namespace tlayout {
@@ -29,26 +30,33 @@ bool HasUserId(const CLocalShared& shared) {
     return shared.m_rHolders.m_loadUser.response().has_user_id();
 }
 
-}  // namespace
+/// kPageAccessCodeQuestion of the access code module: yes sends on (asking the server for the access code when none is
+/// known yet).
+class CC051_8_2 final : public CPageBase {
+public:
+    CC051_8_2(const PageClassRow& row, CLocalShared& shared) : CPageBase(row, shared) {}
 
-// ---- The question --------------------------------------------------------------------------------------------------
+private:
+    CTLayoutSelectEventInOut& m_buttons = widgetAt<CTLayoutSelectEventInOut>(0);
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(2);
 
-int CC051_8_2::onCtrlImpl(int reason) {
-    return pressAtCountdown(reason, m_buttons);
-}
+    int onCtrlImpl(int reason) override { return pressAtCountdown(reason, m_buttons); }
 
-void CC051_8_2::onPressImpl() {
-    const int selected = m_window.takeSelectedId();
-    playTerminalSe(kToneDecide);
-    if (selected != kYes) {
-        setTransEventIdx(kCompiledNo);
-    } else if (hasAccessCode()) {
-        setTransEventIdx(kCompiledOk);
-    } else {
-        sendAskAccessCode(m_rShared);
-        setTransEventIdx(kAskAccessCodeSent);
+    void onPressImpl() override {
+        const int selected = m_window.takeSelectedId();
+        playTerminalSe(kToneDecide);
+        if (selected != kYes) {
+            setTransEventIdx(kCompiledNo);
+        } else if (hasAccessCode()) {
+            setTransEventIdx(kCompiledOk);
+        } else {
+            sendAskAccessCode(m_rShared);
+            setTransEventIdx(kAskAccessCodeSent);
+        }
     }
-}
+};
+
+}  // namespace
 
 // ---- The push ------------------------------------------------------------------------------------------------------
 
@@ -172,29 +180,52 @@ void CC051_9_1::onPressImpl() {
     m_niResult = selected == BtnIDPrev ? kBack : kFinish;
 }
 
-// ---- After the push ------------------------------------------------------------------------------------------------
+namespace {
 
-void CC051_9_2::onInitImpl() {
-    const Sys::MessageDBManager& messages = Sys::MessageDBManager::GetInstance();
-    setPageText("but_text00", messages.GetMessageText(kOkMessage));
-    setPageText("but_text02", messages.GetMessageText(kSendAgainMessage));
-    if (auto bookkeeping = Sys::BookKeep::Manager::GetInstance(); bookkeeping != nullptr) {
-        bookkeeping->CountUp(Sys::BookKeep::kTTOpe, kItemAddressSent, false);
+/// kPageAddressSent: the address is on the phone; go on, or send it again.
+class CC051_9_2 final : public CPageBase {
+public:
+    CC051_9_2(const PageClassRow& row, CLocalShared& shared) : CPageBase(row, shared) {}
+
+private:
+    CTLayoutSelectEventInOut& m_buttons = widgetAt<CTLayoutSelectEventInOut>(0);
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(2);
+
+    void onInitImpl() override {
+        const Sys::MessageDBManager& messages = Sys::MessageDBManager::GetInstance();
+        setPageText("but_text00", messages.GetMessageText(kOkMessage));
+        setPageText("but_text02", messages.GetMessageText(kSendAgainMessage));
+        if (auto bookkeeping = Sys::BookKeep::Manager::GetInstance(); bookkeeping != nullptr) {
+            bookkeeping->CountUp(Sys::BookKeep::kTTOpe, kItemAddressSent, false);
+        }
     }
-}
 
-int CC051_9_2::onCtrlImpl(int reason) {
-    return pressAtCountdown(reason, m_buttons);
-}
+    int onCtrlImpl(int reason) override { return pressAtCountdown(reason, m_buttons); }
 
-void CC051_9_2::onPressImpl() {
-    Sys::Printf(kLogInfoT, "onPressImpl() fire!!\n");
-    playTerminalSe(kToneDecide);
-    if (m_window.takeSelectedId() != kYes) {
-        setTransEventIdx(kCompiledSecondChoice);
-        return;
+    void onPressImpl() override {
+        Sys::Printf(kLogInfoT, "onPressImpl() fire!!\n");
+        playTerminalSe(kToneDecide);
+        if (m_window.takeSelectedId() != kYes) {
+            setTransEventIdx(kCompiledSecondChoice);
+            return;
+        }
+        setTransEventIdx(HasUserId(m_rShared) ? kCompiledThirdChoice : kCompiledOk);
     }
-    setTransEventIdx(HasUserId(m_rShared) ? kCompiledThirdChoice : kCompiledOk);
+};
+
+// ---- The factory
+// -----------------------------------------------------------------------------------------------------
+
+constexpr PageMaker kRegistrationPages[] = {
+    {"CC051_8_2", &MakePage<CC051_8_2>},
+    {"CC051_9_1", &MakePage<CC051_9_1>},
+    {"CC051_9_2", &MakePage<CC051_9_2>},
+};
+
+}  // namespace
+
+std::span<const PageMaker> RegistrationPageMakers() {
+    return kRegistrationPages;
 }
 
 }  // namespace tlayout

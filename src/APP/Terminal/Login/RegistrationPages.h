@@ -9,20 +9,6 @@
 
 namespace tlayout {
 
-/// kPageAccessCodeQuestion of the access code module: yes sends on (asking the server for the access code when none is
-/// known yet).
-class CC051_8_2 final : public CPageBase {
-public:
-    CC051_8_2(const PageClassRow& row, CLocalShared& shared) : CPageBase(row, shared) {}
-
-private:
-    int onCtrlImpl(int reason) override;
-    void onPressImpl() override;
-
-    CTLayoutSelectEventInOut& m_buttons = widgetAt<CTLayoutSelectEventInOut>(0);
-    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(2);
-};
-
 /// kPageAddressSend of the registration address module: pushes the address and waits for the reader. Its back and
 /// finish cancel the push; a reader that fails freezes the page.
 class CC051_9_1 final : public CPageBase {
@@ -38,6 +24,8 @@ public:
     CReaderSteps::Step getSendState() const { return m_steps.get(); }
 
 private:
+    CTLayoutSelectEventInOut& m_buttons = widgetAt<CTLayoutSelectEventInOut>(0);
+
     void onInitImpl() override;
     int onCtrlImpl(int reason) override;
     void onPressImpl() override;
@@ -47,24 +35,8 @@ private:
     bool doAfterTouched();
     void endWithResult();
 
-    CTLayoutSelectEventInOut& m_buttons = widgetAt<CTLayoutSelectEventInOut>(0);
-
     CReaderSteps m_steps;
     int m_niResult = kOther;
-};
-
-/// kPageAddressSent: the address is on the phone; go on, or send it again.
-class CC051_9_2 final : public CPageBase {
-public:
-    CC051_9_2(const PageClassRow& row, CLocalShared& shared) : CPageBase(row, shared) {}
-
-private:
-    void onInitImpl() override;
-    int onCtrlImpl(int reason) override;
-    void onPressImpl() override;
-
-    CTLayoutSelectEventInOut& m_buttons = widgetAt<CTLayoutSelectEventInOut>(0);
-    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(2);
 };
 
 }  // namespace tlayout

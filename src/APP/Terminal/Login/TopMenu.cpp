@@ -289,9 +289,7 @@ void CC051_4::onPressImpl() {
     const std::uint32_t userId = getCurrentUserId(holders.m_loadUser.response(), holders.m_createUser.response());
     switch (selected) {
     case kTeam:
-        if (m_rValueStore.exists(kKeyTeamName)) {
-            m_rValueStore.takeStr(kKeyTeamName);
-        }
+        m_rValueStore.erase(kKeyTeamName);
         m_rValueStore.setInt(kKeyTeamCampaign, 0);
         m_rValueStore.setInt(kKeyTeamManagement, 1);
         setTransEventIdx(kCompiledFourthChoice);
@@ -299,9 +297,7 @@ void CC051_4::onPressImpl() {
         break;
     case kCampaign:
         if (IsTeamCampaignButton()) {
-            if (m_rValueStore.exists(kKeyTeamName)) {
-                m_rValueStore.takeStr(kKeyTeamName);
-            }
+            m_rValueStore.erase(kKeyTeamName);
             setTransEventIdx(kToTeamCampaign);
             m_rValueStore.setInt(kKeyPrevEvent, kTeamCampaignBack);
             m_rValueStore.setInt(kKeyAskTeamCampaign, 1);

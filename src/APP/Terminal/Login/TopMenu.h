@@ -30,6 +30,9 @@ public:
     int check_carget_num(std::uint32_t model) const;
 
 private:
+    CTLayoutSelectEventInOut& m_buttons = widgetAt<CTLayoutSelectEventInOut>(0);
+    CTLayoutSelectEventInOut& m_menu = widgetAt<CTLayoutSelectEventInOut>(2);
+
     int selectLayoutName() override;
     void onInitImpl() override;
     bool onWaitImpl() override;
@@ -41,9 +44,6 @@ private:
     void countOnce(NumberKey key, std::int16_t item);
     void writeCampaignTexts();
     void writeCloseDays();
-
-    CTLayoutSelectEventInOut& m_buttons = widgetAt<CTLayoutSelectEventInOut>(0);
-    CTLayoutSelectEventInOut& m_menu = widgetAt<CTLayoutSelectEventInOut>(2);
 
     int m_niFlashType = kPlain;
     std::uint32_t m_carTypeOfCampaign = 0;  ///< The car campaign's model; 0 until a level gives one.
