@@ -4,6 +4,7 @@
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Setting/BookKeep/BookKeepManager.h"
 #include "APP/System/Log/Log.h"
+#include "APP/Terminal/CarServices/CarServicesPageFactory.h"
 #include "APP/Terminal/Framework/LocalShared.h"
 #include "APP/Terminal/Framework/PurchaseWidgets.h"
 #include "APP/Terminal/Framework/TerminalSound.h"
@@ -27,40 +28,52 @@ int pressFromCode(CTLayoutSelectEventInOut& layout, int button) {
     return kCtrlPressNext;
 }
 
-}  // namespace
-
 // kPagePurchaseGuide --------------------------------------------------------------------------------------------------
 
-void CC061_1::onInitImpl() {
-    m_niWait = kNoWait;
-    if (m_rValueStore.exists(kKeyFirstVisit)) {
-        Mode::GameInfo::GetInstance().SetCoinLock(false);
-        m_niWait = kWaitUnlocked;
-        Sys::Printf(kLogInfoT, "C061-1(1) {wait coin unlocked}\n");
-    }
-}
+/// kPagePurchaseGuide: the guide to the sale. On its first showing in a visit it opens the coin chute and waits until
+/// it is open.
+class CC061_1 final : public CPageBase {
+public:
+    using CPageBase::CPageBase;
 
-bool CC061_1::onWaitImpl() {
-    if (m_rValueStore.exists(kKeyFirstVisit) && Sys::Device::JvioControl::IsCoinLock()) {
-        return false;
-    }
-    m_niWait = kNoWait;
-    if (m_rValueStore.exists(kKeyFirstVisit)) {
-        m_rValueStore.takeInt(kKeyFirstVisit);
-    }
-    m_window.setInt("flg_end_q8_conv", Mode::GameInfo::GetInstance().IsSuccessionClosed() ? 1 : 0);
-    return true;
-}
+private:
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
 
-int CC061_1::onCtrlImpl(int reason) {
-    return m_pComButton != nullptr ? pressAtCountdown(reason, *m_pComButton) : kCtrlNothing;
-}
+    enum WaitState : int { kNoWait = 0, kWaitLocked = 1, kWaitUnlocked = 2 };
 
-void CC061_1::onPressImpl() {
-    playTerminalSe(kToneDecide);
-    m_window.takeSelectedId();
-    setTransEventIdx(kCompiledOk);
-}
+    void onInitImpl() override {
+        m_niWait = kNoWait;
+        if (m_rValueStore.exists(kKeyFirstVisit)) {
+            Mode::GameInfo::GetInstance().SetCoinLock(false);
+            m_niWait = kWaitUnlocked;
+            Sys::Printf(kLogInfoT, "C061-1(1) {wait coin unlocked}\n");
+        }
+    }
+
+    bool onWaitImpl() override {
+        if (m_rValueStore.exists(kKeyFirstVisit) && Sys::Device::JvioControl::IsCoinLock()) {
+            return false;
+        }
+        m_niWait = kNoWait;
+        m_rValueStore.erase(kKeyFirstVisit);
+        m_window.setInt("flg_end_q8_conv", Mode::GameInfo::GetInstance().IsSuccessionClosed() ? 1 : 0);
+        return true;
+    }
+
+    int onCtrlImpl(int reason) override {
+        return m_pComButton != nullptr ? pressAtCountdown(reason, *m_pComButton) : kCtrlNothing;
+    }
+
+    void onPressImpl() override {
+        playTerminalSe(kToneDecide);
+        m_window.takeSelectedId();
+        setTransEventIdx(kCompiledOk);
+    }
+
+    int m_niWait = kNoWait;
+};
+
+}  // namespace
 
 // kPagePurchaseChoice -------------------------------------------------------------------------------------------------
 
@@ -183,93 +196,139 @@ void CC061_2_1::onPressImpl() {
 
 // kPageDispenseNotice -------------------------------------------------------------------------------------------------
 
-bool CC061_3::onWaitImpl() {
-    m_notice.setHeader(m_pHeader);
-    m_vecpLayoutEventInOut.assign(1, &m_notice);
-    m_pCredit = nullptr;
-    const LayoutList* received = m_rTranData.m_pLayouts;
-    constexpr std::size_t kCreditPlace = 2;
-    if (received != nullptr && received->size() > kCreditPlace) {
-        m_pCredit = dynamic_cast<CCredit*>((*received)[kCreditPlace]);
-    }
-    return true;
-}
+namespace {
 
-int CC061_3::onCtrlImpl(int reason) {
-    if (reason == kReasonTimeout) {
-        stopInput();
-        return pressFromCode(m_notice, kNoticeButton);
-    }
-    if (m_pCredit != nullptr) {
-        m_pCredit->update();
-    }
-    return kCtrlNothing;
-}
+/// kPageDispenseNotice: the purchase is done, told over the purchase page, which stays.
+class CC061_3 final : public CPageBase {
+public:
+    using CPageBase::CPageBase;
 
-void CC061_3::onPressImpl() {
-    playTerminalSe(kToneDecide);
-    m_notice.takeSelectedId();
-    setTransEventIdx(kCompiledOk);
-}
+private:
+    CNoticeEvent& m_notice = widgetAt<CNoticeEvent>(0);
+
+    bool onWaitImpl() override {
+        m_notice.setHeader(m_pHeader);
+        m_vecpLayoutEventInOut.assign(1, &m_notice);
+        m_pCredit = nullptr;
+        const LayoutList* received = m_rTranData.m_pLayouts;
+        constexpr std::size_t kCreditPlace = 2;
+        if (received != nullptr && received->size() > kCreditPlace) {
+            m_pCredit = dynamic_cast<CCredit*>((*received)[kCreditPlace]);
+        }
+        return true;
+    }
+
+    int onCtrlImpl(int reason) override {
+        if (reason == kReasonTimeout) {
+            stopInput();
+            return pressFromCode(m_notice, kNoticeButton);
+        }
+        if (m_pCredit != nullptr) {
+            m_pCredit->update();
+        }
+        return kCtrlNothing;
+    }
+
+    void onPressImpl() override {
+        playTerminalSe(kToneDecide);
+        m_notice.takeSelectedId();
+        setTransEventIdx(kCompiledOk);
+    }
+
+    CCredit* m_pCredit = nullptr;  ///< The purchase page's, handed over with it.
+};
 
 // kPageDispense -------------------------------------------------------------------------------------------------------
 
-bool CC061_4::onWaitImpl() {
-    m_niFrames = 0;
-    if (m_rShared.m_cardVender.requestStatus() == kVenderDeviceError) {
-        Sys::Printf(kLogErrorT, "CC061_4 status request refused\n");
-        freeze();
-    } else {
-        m_bEjectStarted = false;
-    }
-    return true;
-}
+/// kPageDispense: the unit ejects one card; ends once it is idle again. A unit in error freezes the page.
+class CC061_4 final : public CPageBase {
+public:
+    using CPageBase::CPageBase;
 
-int CC061_4::onCtrlImpl(int /*reason*/) {
-    if (m_niFrames % kTakeCardReminderFrames == 0 && m_niFrames != 0) {
-        playTerminalSe(kToneTakeCard);
-    }
-    ++m_niFrames;
-    bool busy = false;
-    const int query = m_rShared.m_cardVender.isBusy(busy);
-    if (query == kVenderDeviceError) {
-        Sys::Printf(kLogErrorT, "CC061_4 vendor error\n");
-        freeze();
-    } else if (query == kVenderOk && !busy) {
-        if (m_bEjectStarted) {
-            setTransEventIdx(kCompiledOk);
-        } else if (const int eject = m_rShared.m_cardVender.eject(); eject == kVenderOk) {
-            m_bEjectStarted = true;
-            // The purchase counted the sale without saving it, and the visit saves as it ends; the card is on its
-            // way out now, so a power cut before the visit ends must not lose the sale from the books.
-            if (auto bookkeeping = Sys::BookKeep::Manager::GetInstance(); bookkeeping != nullptr) {
-                bookkeeping->Save(Sys::BookKeep::kTTOpe);
-            }
-        } else if (eject == kVenderDeviceError) {
-            Sys::Printf(kLogErrorT, "CC061_4 eject refused\n");
+private:
+    bool onWaitImpl() override {
+        m_niFrames = 0;
+        if (m_rShared.m_cardVender.requestStatus() == kVenderDeviceError) {
+            Sys::Printf(kLogErrorT, "CC061_4 status request refused\n");
             freeze();
+        } else {
+            m_bEjectStarted = false;
         }
+        return true;
     }
-    return kCtrlNothing;
-}
+
+    int onCtrlImpl(int /*reason*/) override {
+        if (m_niFrames % kTakeCardReminderFrames == 0 && m_niFrames != 0) {
+            playTerminalSe(kToneTakeCard);
+        }
+        ++m_niFrames;
+        bool busy = false;
+        const int query = m_rShared.m_cardVender.isBusy(busy);
+        if (query == kVenderDeviceError) {
+            Sys::Printf(kLogErrorT, "CC061_4 vendor error\n");
+            freeze();
+        } else if (query == kVenderOk && !busy) {
+            if (m_bEjectStarted) {
+                setTransEventIdx(kCompiledOk);
+            } else if (const int eject = m_rShared.m_cardVender.eject(); eject == kVenderOk) {
+                m_bEjectStarted = true;
+                // The purchase counted the sale without saving it, and the visit saves as it ends; the card is on
+                // its way out now, so a power cut before the visit ends must not lose the sale from the books.
+                if (auto bookkeeping = Sys::BookKeep::Manager::GetInstance(); bookkeeping != nullptr) {
+                    bookkeeping->Save(Sys::BookKeep::kTTOpe);
+                }
+            } else if (eject == kVenderDeviceError) {
+                Sys::Printf(kLogErrorT, "CC061_4 eject refused\n");
+                freeze();
+            }
+        }
+        return kCtrlNothing;
+    }
+
+    bool m_bEjectStarted = true;
+    int m_niFrames = 0;  ///< Control frames, for the reminder.
+};
 
 // kPagePurchaseClosing ------------------------------------------------------------------------------------------------
 
-int CC061_5::onCtrlImpl(int reason) {
-    if (reason == kReasonTimeout) {
-        setTransEventIdx(kCompiledOk);
+/// kPagePurchaseClosing: take the card; ends by its button or after ten seconds.
+class CC061_5 final : public CPageBase {
+public:
+    using CPageBase::CPageBase;
+
+private:
+    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(0);
+
+    int onCtrlImpl(int reason) override {
+        if (reason == kReasonTimeout) {
+            setTransEventIdx(kCompiledOk);
+            return kCtrlNothing;
+        }
+        if (getTimeoutCount() % kTakeCardReminderFrames == 0) {
+            playTerminalSe(kToneTakeCard);
+        }
         return kCtrlNothing;
     }
-    if (getTimeoutCount() % kTakeCardReminderFrames == 0) {
-        playTerminalSe(kToneTakeCard);
-    }
-    return kCtrlNothing;
-}
 
-void CC061_5::onPressImpl() {
-    playTerminalSe(kToneDecide);
-    m_window.takeSelectedId();
-    setTransEventIdx(kCompiledOk);
+    void onPressImpl() override {
+        playTerminalSe(kToneDecide);
+        m_window.takeSelectedId();
+        setTransEventIdx(kCompiledOk);
+    }
+};
+
+// ---- The factory
+// -----------------------------------------------------------------------------------------------------
+
+constexpr PageMaker kCardSalePages[] = {
+    {"CC061_1", &MakePage<CC061_1>}, {"CC061_2", &MakePage<CC061_2>}, {"CC061_2_1", &MakePage<CC061_2_1>},
+    {"CC061_3", &MakePage<CC061_3>}, {"CC061_4", &MakePage<CC061_4>}, {"CC061_5", &MakePage<CC061_5>},
+};
+
+}  // namespace
+
+std::span<const PageMaker> CardSalePageMakers() {
+    return kCardSalePages;
 }
 
 }  // namespace tlayout

@@ -14,25 +14,6 @@ namespace tlayout {
 /// Frames between two of the reminders to take the card.
 inline constexpr int kTakeCardReminderFrames = 90;
 
-/// kPagePurchaseGuide: the guide to the sale. On its first showing in a visit it opens the coin chute and waits until
-/// it is open.
-class CC061_1 final : public CPageBase {
-public:
-    using CPageBase::CPageBase;
-
-private:
-    enum WaitState : int { kNoWait = 0, kWaitLocked = 1, kWaitUnlocked = 2 };
-
-    void onInitImpl() override;
-    bool onWaitImpl() override;
-    int onCtrlImpl(int reason) override;
-    void onPressImpl() override;
-
-    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(1);
-
-    int m_niWait = kNoWait;
-};
-
 /// kPagePurchaseChoice: the purchase. A player who opened it short of credits buys by himself once the coins cover the
 /// price.
 class CC061_2 final : public CPageBase {
@@ -40,6 +21,9 @@ public:
     using CPageBase::CPageBase;
 
 private:
+    CPurchaseSelect& m_purchase = widgetAt<CPurchaseSelect>(0);
+    CCredit& m_credit = widgetAt<CCredit>(3);
+
     void onInitImpl() override;
     bool onWaitImpl() override;
     int onCtrlImpl(int reason) override;
@@ -50,8 +34,6 @@ private:
     void lockCoins();
     /// Takes the price and counts the sale; false, with the tone and the popup, when the credits did not cover it.
     bool buy();
-    CPurchaseSelect& m_purchase = widgetAt<CPurchaseSelect>(0);
-    CCredit& m_credit = widgetAt<CCredit>(3);
 };
 
 /// kPagePurchaseRefused: the unit cannot sell. Its notice comes in a few frames after the page, and presses itself
@@ -64,56 +46,16 @@ public:
     static constexpr int kNoticeInFrame = 6;
 
 private:
-    bool onWaitImpl() override;
-    int onCtrlImpl(int reason) override;
-    void onPressImpl() override;
-
     CPurchaseSelect& m_purchase = widgetAt<CPurchaseSelect>(0);
     CHeader& m_header = widgetAt<CHeader>(2);
     CNotice& m_notice = widgetAt<CNotice>(3);
     CCredit& m_credit = widgetAt<CCredit>(4);
 
+    bool onWaitImpl() override;
+    int onCtrlImpl(int reason) override;
+    void onPressImpl() override;
+
     int m_niFrames = 0;  ///< Control frames, 0 to kNoticeInFrame + 1.
-};
-
-/// kPageDispenseNotice: the purchase is done, told over the purchase page, which stays.
-class CC061_3 final : public CPageBase {
-public:
-    using CPageBase::CPageBase;
-
-private:
-    bool onWaitImpl() override;
-    int onCtrlImpl(int reason) override;
-    void onPressImpl() override;
-
-    CNoticeEvent& m_notice = widgetAt<CNoticeEvent>(0);
-
-    CCredit* m_pCredit = nullptr;  ///< The purchase page's, handed over with it.
-};
-
-/// kPageDispense: the unit ejects one card; ends once it is idle again. A unit in error freezes the page.
-class CC061_4 final : public CPageBase {
-public:
-    using CPageBase::CPageBase;
-
-private:
-    bool onWaitImpl() override;
-    int onCtrlImpl(int reason) override;
-
-    bool m_bEjectStarted = true;
-    int m_niFrames = 0;  ///< Control frames, for the reminder.
-};
-
-/// kPagePurchaseClosing: take the card; ends by its button or after ten seconds.
-class CC061_5 final : public CPageBase {
-public:
-    using CPageBase::CPageBase;
-
-private:
-    int onCtrlImpl(int reason) override;
-    void onPressImpl() override;
-
-    CTLayoutSelectEventInOut& m_window = widgetAt<CTLayoutSelectEventInOut>(0);
 };
 
 }  // namespace tlayout
