@@ -1,6 +1,7 @@
 #include "engine/Target/RenderTarget.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <utility>
 
@@ -23,6 +24,12 @@ constexpr int kSteadyFrames = 8;
 
 thread_local int t_creatingDepth = 0;         ///< Open qoRenderTextureBeginCreating calls.
 thread_local bool t_createdUnwaited = false;  ///< A target made since the outermost one, not waited for yet.
+
+/// Of every target, so that no two pictures of any targets share one.
+std::uint64_t NextVersion() {
+    static std::atomic<std::uint64_t> s_uiVersions{0};
+    return ++s_uiVersions;
+}
 
 platform::Gl::Sampling SamplingOf(std::uint32_t multisample) {
     switch (multisample) {
@@ -130,6 +137,7 @@ System::TargetSet RenderTarget::UseInFrame() {
         }
     }
     NoteDrawn();
+    m_uiVersion = NextVersion();
 
     System::TargetSet targets = {.colourCount = std::min(m_uiColourCount, System::TargetSet::kMaxColours),
                                  .depth = m_depth};
@@ -150,6 +158,7 @@ void RenderTarget::NoteDrawn() {
 }
 
 bool RenderTarget::Create(const TargetDescription& description, const DepthBuffer* sharedDepth) {
+    m_uiVersion = NextVersion();
     m_niWidth = description.width;
     m_niHeight = description.height;
     m_bCube = description.isCube;

@@ -60,6 +60,9 @@ public:
 
     /// The buffers to bind for drawing in the frame being recorded, which keeps them alive.
     System::TargetSet UseInFrame();
+    /// Changes whenever the target is bound for drawing, and differs from every other target's: what a copy of its
+    /// pictures made at one version is good for.
+    std::uint64_t GetVersion() const { return m_uiVersion; }
 
 private:
     RenderTarget() : Object(Resource::kNoIndex, 1) {}
@@ -105,6 +108,7 @@ private:
 
     std::uint64_t m_uiLastDrawnFrame = 0;
     int m_niRecentDraws = 0;  ///< Frames that drew into it since it last rested.
+    std::uint64_t m_uiVersion = 0;
 };
 
 /// Any thread with a GL context. Pointers to targets are good until those are released.

@@ -135,7 +135,7 @@ bool qoRenderTextureDrawCopy(std::uint32_t index) {
     }
     // Reading the buffer keeps its target alive until the frame has been drawn.
     target->MarkUsed();
-    qoDrawAppendEarly(qoDrawNew<QO::CopyColourCommand>(*colour));
+    qoDrawAppendEarly(qoDrawNew<QO::CopyColourCommand>(*colour, target->GetVersion()));
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/Target/TargetCommands.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <span>
 
@@ -32,6 +33,78 @@ GLenum AttachmentFor(GLbitfield buffers) {
 }
 
 constexpr GLbitfield kDepthAndStencil = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+
+/// The software rasteriser keeps the window's rows from the top down and a texture's from the bottom up, so a copy from
+/// a texture to the window turns the rows over and goes through its shading: some 5 ms of raster CPU for a picture of
+/// 1360 x 768. From a texture in the window's own byte order that holds the picture upside down, a copy that turns the
+/// rows over once more is a plain copy of memory. Such a twin is made of a picture the first time that it is copied
+/// after it was drawn, and kept while the picture stays the same, as a backdrop does. Any driver gives the same pixels
+/// both ways. Each thread that copies keeps its own, in its own context: at most kMostTwins, of about 4 MB each.
+class Twins {
+public:
+    /// The framebuffer of the twin of the source at that version, made or brought up to date; 0 when there is none.
+    /// The source is bound for reading; what is bound for drawing, and the texture bindings, are left changed.
+    GLuint Find(const ColourBuffer& source, std::uint64_t version) {
+        ++m_uiCopies;
+        Twin* twin = std::ranges::find_if(m_twins, [&](const Twin& each) { return each.source == source.framebuffer; });
+        if (twin == m_twins.end()) {
+            twin = std::ranges::min_element(m_twins, {}, &Twin::lastCopy);
+            twin->source = source.framebuffer;
+            twin->version = 0;
+        }
+        twin->lastCopy = m_uiCopies;
+        if (twin->version == version && twin->width == source.width && twin->height == source.height) {
+            return twin->framebuffer;
+        }
+        if ((twin->width != source.width || twin->height != source.height) && !Make(*twin, source)) {
+            return 0;
+        }
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebufferEXT(GL_DRAW_FRAMEBUFFER_EXT, twin->framebuffer);
+        glBlitFramebufferEXT(0, 0, source.width, source.height, 0, source.height, source.width, 0, GL_COLOR_BUFFER_BIT,
+                             GL_NEAREST);
+        twin->version = version;
+        return twin->framebuffer;
+    }
+
+private:
+    static constexpr std::size_t kMostTwins = 2;
+
+    struct Twin {
+        GLuint source = 0;  ///< The framebuffer of the picture.
+        std::uint64_t version = 0;
+        int width = 0;
+        int height = 0;
+        GLuint texture = 0;
+        GLuint framebuffer = 0;
+        std::uint64_t lastCopy = 0;
+    };
+
+    static bool Make(Twin& twin, const ColourBuffer& source) {
+        if (twin.texture == 0) {
+            glGenTextures(1, &twin.texture);
+            glGenFramebuffersEXT(1, &twin.framebuffer);
+        }
+        // Unsized, with the window's byte order for its pixels, so that the driver keeps it in that order.
+        glBindTexture(GL_TEXTURE_2D, twin.texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, source.width, source.height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        Texture::UnitBindings::Forget();
+        glBindFramebufferEXT(GL_DRAW_FRAMEBUFFER_EXT, twin.framebuffer);
+        glFramebufferTexture2DEXT(GL_DRAW_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, twin.texture, 0);
+        const bool complete = glCheckFramebufferStatusEXT(GL_DRAW_FRAMEBUFFER_EXT) == GL_FRAMEBUFFER_COMPLETE_EXT;
+        twin.width = complete ? source.width : 0;
+        twin.height = complete ? source.height : 0;
+        return complete;
+    }
+
+    std::array<Twin, kMostTwins> m_twins;
+    std::uint64_t m_uiCopies = 0;
+};
+
+thread_local Twins t_twins;
 
 /// What the clears of the screen's depth and stencil that were left out would have written. Draw thread.
 struct OwedClear {
@@ -109,10 +182,32 @@ void CopyColourCommand::Execute() {
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING_EXT, &drawn);
     GLint view[4] = {};
     glGetIntegerv(GL_VIEWPORT, view);
+    GLint read = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING_EXT, &read);
     glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, m_source.framebuffer);
-    glBlitFramebufferEXT(0, 0, m_source.width, m_source.height, view[0], view[1], view[0] + view[2], view[1] + view[3],
-                         GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, static_cast<GLuint>(drawn));
+    // Through the twin only where that copies the same pixels: the whole picture onto as many of the window's, all of
+    // them inside the scissor.
+    const bool scissored = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+    GLint box[4] = {};
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    const bool inside = !scissored || (box[0] <= view[0] && box[1] <= view[1] && box[0] + box[2] >= view[0] + view[2] &&
+                                       box[1] + box[3] >= view[1] + view[3]);
+    const bool whole = drawn == 0 && inside && view[2] == m_source.width && view[3] == m_source.height;
+    const GLuint twin = whole ? t_twins.Find(m_source, m_uiVersion) : 0;
+    if (twin != 0) {
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, twin);
+        glBindFramebufferEXT(GL_DRAW_FRAMEBUFFER_EXT, 0);
+        glBlitFramebufferEXT(0, 0, m_source.width, m_source.height, view[0], view[1] + view[3], view[0] + view[2],
+                             view[1], GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (scissored) {
+            glEnable(GL_SCISSOR_TEST);
+        }
+    } else {
+        glBlitFramebufferEXT(0, 0, m_source.width, m_source.height, view[0], view[1], view[0] + view[2],
+                             view[1] + view[3], GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, static_cast<GLuint>(read));
 }
 
 void ClearCommand::Execute() {

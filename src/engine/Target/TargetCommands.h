@@ -65,15 +65,18 @@ public:
 qoDrawCommand* PlanScreenClears(qoDrawCommand* first);
 
 /// Copies a colour buffer texel for pixel into the viewport of the target being drawn. A frame that is not rasterised
-/// copies nothing, as it draws nothing.
+/// copies nothing, as it draws nothing. `version` tells what the buffer holds (see RenderTarget::GetVersion): a copy
+/// to the window goes through a twin of the picture kept while it stays the same, which the software rasteriser copies
+/// as plain memory.
 class CopyColourCommand final : public qoDrawCommand {
 public:
-    explicit CopyColourCommand(const ColourBuffer& source) : m_source(source) {}
+    CopyColourCommand(const ColourBuffer& source, std::uint64_t version) : m_source(source), m_uiVersion(version) {}
     std::uint32_t GetBufferUse() const override { return qoUsesNoDepth; }
     void Execute() override;
 
 private:
     ColourBuffer m_source;
+    std::uint64_t m_uiVersion;
 };
 
 /// Sets the textures that a render target took from released ones to what new ones hold, zero in every bit, before

@@ -351,6 +351,25 @@ TEST_F(RenderTextureTest, ACopyOfATargetLiesUnderWhatIsBlendedAfterItAndOverWhat
     EXPECT_EQ(picture.Bounds(kGreen), (Area{100, 40, 8, 8})) << "a blended draw comes after the opaque copy";
 }
 
+TEST_F(RenderTextureTest, EveryCopyShowsWhatTheTargetHoldsThen) {
+    ASSERT_TRUE(qoRenderTextureCreate(kFirst, 128, 64, kColourAndDepth, 0));
+    // Each picture is copied in two frames: a later copy of the same picture may be made from what an earlier kept.
+    for (const qoColor color : {qoColor{0, 0, 1, 1}, qoColor{1, 0, 0, 1}, qoColor{0, 0, 1, 1}}) {
+        DrawInto(kFirst, [&] {
+            Clear(color);
+            Draw({0, 0, 4, 2}, {0, 1, 0, 1});
+        });
+        qoRenderTextureEnd();
+        const Pixel fill = color.r > 0 ? kRed : kBlue;
+        for (int copy = 0; copy < 2; ++copy) {
+            const Picture picture = Render([] { qoRenderTextureDrawCopy(kFirst); });
+            EXPECT_EQ(picture.Count(fill), 128 * 64 - 8);
+            EXPECT_EQ(picture.Bounds(kGreen), (Area{0, 0, 4, 2}))
+                << "the copy keeps the rows where the target has them";
+        }
+    }
+}
+
 TEST_F(RenderTextureTest, AStencilVolumeMarksOnlyWhatLiesInsideIt) {
     ASSERT_TRUE(qoRenderTextureCreate(kFirst, 32, 8, kColourAndDepth, qoTargetSamples4));
     ASSERT_TRUE(qoRenderTextureBegin(kFirst));
