@@ -107,7 +107,15 @@ si32 Symbol::to_int(int base, bool* whole) const {
 }
 
 flt Symbol::to_float(bool* whole) const {
-    return parse_float(view(), whole);
+    if (m_number_state == NumberState::Unknown) {
+        bool is_whole = false;
+        m_number = parse_float(view(), &is_whole);
+        m_number_state = is_whole ? NumberState::Whole : NumberState::Partial;
+    }
+    if (whole != nullptr) {
+        *whole = m_number_state == NumberState::Whole;
+    }
+    return m_number;
 }
 
 struct SymbolTable::Pieces {

@@ -23,6 +23,7 @@ public:
 
 private:
     friend class SymbolTable;
+    enum class NumberState : ui8 { Unknown, Whole, Partial };
 
     Symbol* m_next = nullptr;  ///< In its hash bucket.
     char* m_text = nullptr;
@@ -34,6 +35,10 @@ private:
     ui32 m_hash_word = 0;
     ui16 m_folded_hash = 0;
     bool m_external = false;  ///< The text has a block of its own instead of following the record.
+    /// What to_float() gave the first time, in the record's spare bytes: scripts convert the same texts again and
+    /// again, as a sort's compare function does with its elements' strings.
+    mutable NumberState m_number_state = NumberState::Unknown;
+    mutable flt m_number = 0;
 };
 
 /// Owns the symbols of one context. They are never freed one by one.
