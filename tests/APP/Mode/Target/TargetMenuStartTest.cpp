@@ -295,7 +295,12 @@ TEST_F(TargetStart, ALockRefusedAtTheOpponentReturnsToTheMenusAndTheNextChoiceIs
     ASSERT_TRUE(Load([&] { Frame(); }, [&] { return start->GetMenus().GetMovie().IsInEnd(); }));
     Press(kAccel, [&] { Frame(); });
     ASSERT_TRUE(Load([&] { Frame(); },
-                     [&] { return start->GetStep() == static_cast<int>(TargetMenuStart::OpponentStep::Screen); }));
+                     [&] { return start->GetStep() == static_cast<int>(TargetMenuStart::OpponentStep::Screen); }))
+        << "phase " << start->GetPhase() << ", step " << start->GetStep() << ", root "
+        << TargetDataAccessor::GetInstance()->m_RootId << ", choices " << choices << ", lock "
+        << Mode::NetService::GetInstance()->GetGhostLockState() << ", a message shown "
+        << start->GetMessageMovie().IsInEnd() << ", the lock's message shown "
+        << start->GetLockMessageMovie().IsInEnd();
     EXPECT_EQ(choices, 2);
     EXPECT_FALSE(start->IsNoCar());
     ASSERT_NE(start->GetShownCar(), nullptr);
