@@ -434,8 +434,26 @@ private:
     /// The member and the step are integers: what the GetMember, the Add or Subtract and the SetMember would do.
     bool update_member(const Instruction& instruction) {
         const Any& step = get(instruction.c);
-        Object* holder = Lookups::ordinary_object(get(instruction.a));
-        Property* property = lookups().own_plain_member(holder, get(instruction.b), m_code.lookup_cache(instruction));
+        const Any& object = get(instruction.a);
+        const Any& name = get(instruction.b);
+        if (object.type() == SOTYPE_ARRAY && name.is_integer()) {
+            // An element inside the array; any other index is the array's member of that name.
+            Array& array = *object.as<Array>();
+            const si32 index = name.rawi();
+            if (index < 0 || index >= array.size() || !step.is_integer()) {
+                return false;
+            }
+            Any& element = array.elements()[static_cast<size_type>(index)];
+            if (!element.is_integer()) {
+                return false;
+            }
+            element = static_cast<ActionCode>(instruction.work) == ActionCode::Subtract
+                          ? wrapping_subtract(element.rawi(), step.rawi())
+                          : wrapping_add(element.rawi(), step.rawi());
+            return true;
+        }
+        Object* holder = Lookups::ordinary_object(object);
+        Property* property = lookups().own_plain_member(holder, name, m_code.lookup_cache(instruction));
         if (property == nullptr || !property->value.is_integer() || !step.is_integer()) {
             return false;
         }

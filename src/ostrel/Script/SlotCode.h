@@ -41,8 +41,8 @@ public:
         BranchGreater,
         BranchEquals,
         GetMember,  ///< dst = a.b.
-        /// A GetMember, which where a.b and c are integers also does the two instructions after it, an Add or a
-        /// Subtract (`work` its action code) of c and a SetMember of a.b, and goes on after them.
+        /// A GetMember, which where a.b (a member or an element) and c are integers also does the two instructions
+        /// after it, an Add or a Subtract (`work` its action code) of c and a SetMember of a.b, and goes on after them.
         UpdateMember,
         SetMember,    ///< a.b = c.
         GetVariable,  ///< dst = the variable named a.

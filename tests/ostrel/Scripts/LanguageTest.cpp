@@ -273,6 +273,11 @@ TEST(ScriptLanguage, AFunctionComputesAsTheTimelineDoes) {
          "function fill(n) { var a = []; for (var i = 0; i < n; i++) { a.push(i * i); } return a.join('-'); }"
          "t(fill(4));",
          "one A other 5 123x 2ax1.5 4,12,true,0 0-1-4-9"},
+        // Elements updated in place: inside the array, beyond it, by a negative index, and of other kinds.
+        {"function au(a) { for (var i = 0; i < 6; i++) { var k = i % 3; a[k] = a[k] + i; a[k + 3] -= 1; }"
+         "a[-1] = 5; a[-1] = a[-1] + 1; a[9] = a[9] + 1; a[0] = a[0] + 0.5; return a.join(',') + ' ' + a[-1]; }"
+         "t(au([0, 1, 'x', 0]));",
+         "3.5,6,x25,-2,NaN,NaN,null,null,null,NaN 6"},
         // A loop's step and test on a counter that is a text, a float, and an integer counted down to a stop.
         {"function loops() { var n = 0; for (var i = '1'; i < 4; i++) { n++; } for (var j = 2.5; j > 0; j--) {"
          "n += 10; } for (var k = 3; k != 0; k--) { n += 100; } return n + ' ' + i + ' ' + j + ' ' + k; }"
