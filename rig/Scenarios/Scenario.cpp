@@ -266,10 +266,11 @@ constexpr Scenario kScenarios[] = {
      PlayTerminalCuts, 1,
      "with a take-over cut as the server prepares it, with its card written and as the server completes it, a card "
      "sale cut after its purchase and with its card out, and an application and a founding cut as the server applies "
-     "them, where the long form cuts the take-over every 100 ms from the prepare on, and the present, the card sale, "
-     "the campaign's last piece and car, the application and the founding every 100 ms from their touch on, each to "
-     "a second past its last step; and with its frames run three times as fast",
-     177s, 7200s, std::nullopt, 3},
+     "them, where the long form cuts the take-over every 100 ms from the prepare on and then once a second through its "
+     "results to a second past the old card's return, and the present, the card sale, the campaign's last piece and "
+     "car, the application and the founding every 100 ms from their touch on, each to a second past its last step; "
+     "and with its frames run three times as fast",
+     161s, 7200s, std::nullopt, 3},
     {"developer-menu",
      "the developer program reaches its menu, which shows each of its pages; every tool of the menu's pages is "
      "entered, photographed as it opens with its name and keys, and left with the exit chord twice, leaving the "

@@ -39,10 +39,10 @@ using Clock = std::chrono::steady_clock;
 
 // Cards of their own for each cut, in blocks that the long form counts up, below the dispensers' new cards.
 constexpr std::uint32_t kFirstTakeOverCard = 100;
-constexpr std::uint32_t kFirstApplicantCard = 200;
-constexpr std::uint32_t kFirstFounderCard = 300;
-constexpr std::uint32_t kFirstPresentCard = 400;   ///< Two a cut: the giver's, then the friend's.
-constexpr std::uint32_t kFirstCampaignCard = 600;  ///< The cuts with the set complete, then those at the car.
+constexpr std::uint32_t kFirstApplicantCard = 300;
+constexpr std::uint32_t kFirstFounderCard = 400;
+constexpr std::uint32_t kFirstPresentCard = 500;   ///< Two a cut: the giver's, then the friend's.
+constexpr std::uint32_t kFirstCampaignCard = 700;  ///< The cuts with the set complete, then those at the car.
 constexpr std::uint32_t kOldCar = 20;
 constexpr std::uint32_t kEarnedRights = 2;
 constexpr int kPreviewFrames = 120;  ///< The take-over's name page loads and turns its car.
@@ -50,8 +50,9 @@ constexpr std::chrono::seconds kBootPatience{240};
 constexpr std::chrono::seconds kSettlePatience{90};  ///< For what the terminal still owes the server after a start.
 constexpr std::chrono::milliseconds kLongStep{100};  ///< Between two cuts of the long form.
 // The long form's sweeps cut each transaction every kLongStep from its start on: at least for these spans, and on
-// until kPastTheEnd after the first cut that found its last step done, its card back or out or the server's answer
-// in, so that on a slower machine too they reach past it.
+// until kPastTheEnd after the first cut that found its last step done, the server's answer in or the new card out, so
+// that on a slower machine too they reach past it. A take-over then shows its results for some ten seconds before it
+// gives the old card back; its sweep goes on through them every kResultsStep, to kPastTheEnd past the card's return.
 constexpr std::chrono::milliseconds kLongSpan{2500};  ///< From the server's prepare of a take-over on.
 constexpr std::chrono::milliseconds kTeamSpan{1500};  ///< From the touch that sends a team's request on.
 /// From the touch that starts a present, a card sale or a campaign's step on.
@@ -61,6 +62,9 @@ constexpr std::chrono::milliseconds kPastTheEnd{1000};
 constexpr std::chrono::milliseconds kLongestSweep{8000};
 /// The most cuts of a sweep, for which each transaction has its cards.
 constexpr auto kLongestCuts = static_cast<std::uint32_t>(kLongestSweep / kLongStep + 1);
+constexpr std::chrono::milliseconds kResultsStep{1000};
+constexpr std::chrono::milliseconds kLongestReturn{30000};  ///< From the prepare of a take-over to the card's return.
+constexpr auto kLongestTakeOvers = kLongestCuts + static_cast<std::uint32_t>(kLongestReturn / kResultsStep);
 
 /// Names the transactions to cut, separated by commas; all of them when it is not set. The long form takes well over
 /// an hour, and this lets it be played in parts.
@@ -119,10 +123,12 @@ constexpr CampaignStep kCampaignSteps[] = {CampaignStep::SetComplete, CampaignSt
 /// The long form's cuts of one transaction, `span` at least and on to kPastTheEnd after its last step.
 class Sweep {
 public:
-    explicit Sweep(std::chrono::milliseconds span) : m_span(span) {}
+    explicit Sweep(std::chrono::milliseconds span, std::chrono::milliseconds from = {},
+                   std::chrono::milliseconds step = kLongStep, std::chrono::milliseconds longest = kLongestSweep)
+        : m_span(span), m_step(step), m_longest(longest), m_after(from) {}
 
     bool IsOver() const {
-        return m_after > kLongestSweep || (m_after > m_span && m_doneAt && m_after > *m_doneAt + kPastTheEnd);
+        return m_after > m_longest || (m_after > m_span && m_doneAt && m_after > *m_doneAt + kPastTheEnd);
     }
     /// The time after the start of the next cut.
     std::chrono::milliseconds After() const { return m_after; }
@@ -131,19 +137,21 @@ public:
         if (isDone && !m_doneAt) {
             m_doneAt = m_after;
         }
-        m_after += kLongStep;
+        m_after += m_step;
     }
     /// Once over: the last step was seen done, and where.
     void Report(const std::string& transaction, const std::string& step) const {
         Visit::Expect(m_doneAt.has_value(),
-                      "the " + transaction + "'s " + step + " within " + std::to_string(kLongestSweep.count()) + " ms");
-        std::cout << "terminal-cuts: the " << transaction << " swept to " << (m_after - kLongStep).count()
+                      "the " + transaction + "'s " + step + " within " + std::to_string(m_longest.count()) + " ms");
+        std::cout << "terminal-cuts: the " << transaction << " swept to " << (m_after - m_step).count()
                   << " ms, with its " << step << " from the cut at " << m_doneAt->count() << " ms on" << std::endl;
     }
 
 private:
     std::chrono::milliseconds m_span;
-    std::chrono::milliseconds m_after{0};
+    std::chrono::milliseconds m_step;
+    std::chrono::milliseconds m_longest;
+    std::chrono::milliseconds m_after;
     std::optional<std::chrono::milliseconds> m_doneAt;  ///< The first cut that found the last step done.
 };
 
@@ -158,6 +166,7 @@ struct TouchCut {
     }
 };
 
+constexpr const char* kSetCompletePage = "C181/145";            ///< A campaign's set complete, before its car is made.
 constexpr int kAnswered = 200;                                  ///< The status of a request that the server answered.
 constexpr const char* kAsApplied = "as the server applies it";  ///< A team request's step: its answer held back.
 
@@ -208,7 +217,7 @@ public:
         const std::vector<TakeOverCut> takeOverCuts = {
             {TakeOverStep::Prepared}, {TakeOverStep::CardWritten}, {TakeOverStep::Succeeded}};
         const std::uint32_t cuts = m_visit.IsLong() ? kLongestCuts : 1;
-        for (std::uint32_t n = 0; n < (m_visit.IsLong() ? kLongestCuts : takeOverCuts.size()); ++n) {
+        for (std::uint32_t n = 0; n < (m_visit.IsLong() ? kLongestTakeOvers : takeOverCuts.size()); ++n) {
             m_shop.GiveCars(MakeIcCard(kFirstTakeOverCard + n), OneCar("FIRST"));
         }
         for (std::uint32_t n = 0; n < cuts; ++n) {
@@ -230,11 +239,18 @@ public:
                                                        .createdAt = static_cast<std::uint32_t>(std::time(nullptr))});
         m_shop.SwitchOn(m_terminal, Program::Probed);
         if (IsChosen("take-over") && m_visit.IsLong()) {
+            std::uint32_t n = 0;
             Sweep sweep(kLongSpan);
-            for (std::uint32_t n = 0; !sweep.IsOver(); ++n) {
-                sweep.Record(CutTakeOver(n, {TakeOverStep::AfterPrepare, sweep.After()}));
+            for (; !sweep.IsOver(); ++n) {
+                CutTakeOver(n, {TakeOverStep::AfterPrepare, sweep.After()});
+                sweep.Record(WasAnswered("succeed_car"));
             }
-            sweep.Report("take-over", "old card back at the slot");
+            sweep.Report("take-over", "completion answered");
+            Sweep results({}, sweep.After(), kResultsStep, kLongestReturn);
+            for (; !results.IsOver(); ++n) {
+                results.Record(CutTakeOver(n, {TakeOverStep::AfterPrepare, results.After()}));
+            }
+            results.Report("take-over", "old card back at the slot");
         }
         for (std::uint32_t n = 0; n < takeOverCuts.size() && IsChosen("take-over") && !m_visit.IsLong(); ++n) {
             CutTakeOver(n, takeOverCuts[n]);
@@ -247,11 +263,12 @@ public:
                    [&](std::uint32_t, const TouchCut& cut) { return CutCardSale(cut); });
         for (std::uint32_t step = 0; step < std::size(kCampaignSteps); ++step) {
             const bool isSet = kCampaignSteps[step] == CampaignStep::SetComplete;
+            // The set's last piece is saved by the car's creation: the scratch's last step is the page that says so.
             CutTouched(isSet ? "campaign-set" : "campaign-car",
-                       isSet ? "scratch's save answered" : "car's creation answered", kTouchSpan, {{}},
+                       isSet ? "set shown complete" : "car's creation answered", kTouchSpan, {{}},
                        [&](std::uint32_t n, const TouchCut& cut) {
                            CutCampaign(MakeIcCard(kFirstCampaignCard + step * cuts + n), kCampaignSteps[step], cut);
-                           return WasAnswered(isSet ? "save_car_campaign_info" : "create_car");
+                           return isSet ? m_shownBeforeCut.contains(kSetCompletePage) : WasAnswered("create_car");
                        });
         }
         // The applications first: a team founded here would stand before the host in the shop's list.
@@ -389,8 +406,13 @@ private:
                const std::function<bool()>& atStep) {
         const auto since = std::chrono::system_clock::now() -
                            std::chrono::duration_cast<std::chrono::system_clock::duration>(Clock::now() - touched);
+        m_shownBeforeCut.clear();
         if (cut.after) {
-            m_shop.WaitFor("the cut's time", [&] { return Clock::now() >= touched + *cut.after; });
+            m_shop.WaitFor("the cut's time", [&] {
+                m_terminal.Attend();
+                m_shownBeforeCut.insert(m_terminal.CurrentScreen());
+                return Clock::now() >= touched + *cut.after;
+            });
         } else {
             m_shop.WaitFor(step, atStep);
         }
@@ -399,12 +421,16 @@ private:
 
     /// Cuts the power, and keeps what the terminal had been answered since `since` for the cut's report.
     void CutPower(std::chrono::system_clock::time_point since) {
+        m_terminal.Attend();
+        const std::string screen = m_terminal.CurrentScreen();
+        m_shownBeforeCut.insert(screen);
         m_terminal.CutPower();
         m_answeredNames = AnsweredSince(m_terminal, since);
-        m_answered = m_answeredNames.empty() ? "; nothing answered before the cut" : "; answered before the cut:";
+        m_answered = "; on " + screen + (m_answeredNames.empty() ? ", nothing answered" : ", answered");
         for (const std::string& name : m_answeredNames) {
             m_answered += ' ' + name;
         }
+        m_answered += " before the cut";
     }
 
     /// The power goes while the server applies the grant, whose answer it holds until the terminal is off, or a time
@@ -488,7 +514,7 @@ private:
         if (!cut.after && isSet) {
             const auto touched = std::chrono::system_clock::now();
             Visit::Expect(visit.Scratch(false), "the last piece is won");
-            m_visit.WaitForScreen(m_terminal, "C181/145");
+            m_visit.WaitForScreen(m_terminal, kSetCompletePage);
             CutPower(touched);
         } else if (!cut.after) {
             visit.DecideTheCar("CUT");
@@ -610,6 +636,7 @@ private:
     Cabinet& m_terminal;
     std::set<std::string> m_chosen;            ///< The transactions that this play cuts.
     std::vector<std::string> m_answeredNames;  ///< The methods that the server answered before the last cut.
+    std::set<std::string> m_shownBeforeCut;    ///< The screens that the terminal showed while the last cut waited.
     std::string m_answered;                    ///< The same, for the cut's report.
 };
 
