@@ -59,6 +59,7 @@ constexpr std::chrono::seconds kFloodTimeShort{8};
 constexpr std::chrono::seconds kFloodTimeLong{30};
 constexpr std::chrono::seconds kQuietTime{3};  ///< Before them, for what the relay spends and takes unhindered.
 constexpr int kPlaceHolders = 300;             ///< More than the relay keeps for strangers.
+constexpr int kUpgradedConnections = 100;      ///< More than the relay keeps under one certificate.
 /// Between two requests of a cabinet that keeps no connection.
 constexpr std::chrono::milliseconds kFreshInterval{200};
 constexpr int kPatienceSeconds = 30;
@@ -400,6 +401,76 @@ std::string Say(std::uint32_t address, const std::string& bytes) {
     return answer.substr(0, answer.find("\r\n"));
 }
 
+/// Connections that a stranger with a cabinet's stolen certificate opens under it, one after the other, each turned to
+/// TLS by a request in the clear that asks for it, and then kept open between requests.
+class UpgradedConnections {
+public:
+    /// On a thread inside the stranger's network.
+    UpgradedConnections(std::uint32_t relay, int count, const std::filesystem::path& caFile,
+                        const Http::TlsIdentity& identity)
+        : m_context(SSL_CTX_new(TLS_client_method()), SSL_CTX_free) {
+        Visit::Expect(
+            SSL_CTX_use_certificate_chain_file(m_context.get(), identity.certificateFile.c_str()) == 1 &&
+                SSL_CTX_use_PrivateKey_file(m_context.get(), identity.keyFile.c_str(), SSL_FILETYPE_PEM) == 1 &&
+                SSL_CTX_load_verify_locations(m_context.get(), caFile.c_str(), nullptr) == 1,
+            "the stranger loads the cabinet's certificate");
+        SSL_CTX_set_verify(m_context.get(), SSL_VERIFY_PEER, nullptr);
+        const PipeSignalHeld held;
+        for (int index = 0; index < count; ++index) {
+            Open(relay);
+        }
+    }
+    ~UpgradedConnections() {
+        for (const auto& [socket, connection] : m_connections) {
+            ::close(socket);
+        }
+    }
+
+    /// Those that the relay has not closed.
+    int CountOpen() const {
+        int open = 0;
+        for (const auto& [socket, connection] : m_connections) {
+            pollfd closed{.fd = socket, .events = POLLIN | POLLRDHUP, .revents = 0};
+            open += ::poll(&closed, 1, 0) == 0 ? 1 : 0;
+        }
+        return open;
+    }
+
+private:
+    using Connection = std::unique_ptr<SSL, decltype(&SSL_free)>;
+
+    void Open(std::uint32_t relay) {
+        const int socket = Connect(relay);
+        const timeval patience{.tv_sec = kPatienceSeconds, .tv_usec = 0};
+        ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+        const std::string upgrade =
+            "OPTIONS * HTTP/1.1\r\nHost: terminal\r\nUpgrade: TLS/1.0\r\nConnection: Upgrade\r\n\r\n";
+        ::send(socket, upgrade.data(), upgrade.size(), MSG_NOSIGNAL);
+        std::string head;
+        for (char byte; !head.ends_with("\r\n\r\n") && ::recv(socket, &byte, 1, 0) == 1;) {
+            head += byte;
+        }
+        Visit::Expect(head.starts_with("HTTP/1.1 101"), "the relay turns a connection in the clear to TLS, not \"" +
+                                                            head.substr(0, head.find("\r\n")) + "\"");
+        Connection connection(SSL_new(m_context.get()), SSL_free);
+        SSL_set_fd(connection.get(), socket);
+        std::string answer;
+        if (SSL_connect(connection.get()) == 1) {
+            char buffer[4096];
+            for (int size; answer.find("\r\n\r\n") == std::string::npos &&
+                           (size = SSL_read(connection.get(), buffer, sizeof buffer)) > 0;) {
+                answer.append(buffer, static_cast<size_t>(size));
+            }
+        }
+        Visit::Expect(answer.starts_with("HTTP/1.1 200"), "the relay answers the request that asked for TLS, not \"" +
+                                                              answer.substr(0, answer.find("\r\n")) + "\"");
+        m_connections.emplace_back(socket, std::move(connection));
+    }
+
+    std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> m_context;
+    std::vector<std::pair<int, Connection>> m_connections;
+};
+
 /// Runs `work` on a thread inside `host`'s network, and waits for it while the shop's cabinets are attended to.
 void RunInside(Shop& shop, const ShopHost& host, const std::string& what, std::function<void()> work) {
     std::atomic<bool> isDone = false;
@@ -625,6 +696,22 @@ void PlayHostileLan(Visit& visit) {
             return [&] { return static_cast<long>(holders->Stop()); };
         });
     }
+    // The stranger, with the drive's certificate, keeps more connections under it than one certificate may have,
+    // each begun in the clear.
+    std::unique_ptr<UpgradedConnections> upgraded;
+    underAttack("connections turned to TLS under a stolen certificate", floodTime, [&] {
+        RunInside(shop, stranger, "the connections turned to TLS", [&] {
+            upgraded = std::make_unique<UpgradedConnections>(relay, kUpgradedConnections, caFile, driveIdentity);
+        });
+        return [&] {
+            const int open = upgraded->CountOpen();
+            upgraded.reset();
+            Visit::Expect(open <= static_cast<int>(Http::ServerLimits{}.peerConnections),
+                          "the relay keeps no more connections under one certificate than it allows, not " +
+                              std::to_string(open));
+            return static_cast<long>(open);
+        };
+    });
     std::unique_ptr<HandshakeFlood> flood;
     underAttack("a flood of handshakes", floodTime, [&] {
         flood = std::make_unique<HandshakeFlood>(stranger, relay, sources, caFile);

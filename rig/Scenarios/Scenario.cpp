@@ -58,7 +58,9 @@ constexpr Scenario kScenarios[] = {
      "the stranger forges and repeats the terminal's link frames, "
      "while a player plays at the drive, whose every request is served within 1 s and whose settings stay; then three "
      "hundred connections hold the strangers' places with whole requests in the clear that ask for TLS and never "
-     "begin it, with requests whose answers they do not take, or with handshakes that stall, and a flood of "
+     "begin it, with requests whose answers they do not take, or with handshakes that stall, a hundred connections "
+     "under the drive's stolen certificate, each turned to TLS from the clear, keep no more than one certificate may "
+     "have, and a flood of "
      "handshakes begun and dropped, from its hundred addresses and then from every address of the shop's that no "
      "machine has, while a cabinet's every request on a new connection is served within 1 s; a "
      "cabinet "
@@ -68,7 +70,7 @@ constexpr Scenario kScenarios[] = {
      "with a play from the coin to the mode select, at least 20 s of attack and 8 s of each of the others, where the "
      "long form plays a time-attack race to the game over, attacks for at least a minute and 30 s with each of the "
      "others",
-     115s, 510s},
+     135s, 570s},
     {"damaged-records",
      "both copies of a drive's error list are damaged: its start-up screen says that saved records are damaged, its "
      "log names the file, and its error log starts afresh with E2406",
