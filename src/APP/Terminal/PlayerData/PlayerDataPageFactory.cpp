@@ -1,14 +1,19 @@
 #include "APP/Terminal/PlayerData/PlayerDataPageFactory.h"
 
+#include "APP/Terminal/Framework/PageMaker.h"
 #include "APP/Terminal/PlayerData/PlayerDataPages.h"
 
 namespace tlayout {
+namespace {
+
+constexpr PageMaker kPlayerDataPages[] = {
+    {"CC081_main", &MakePage<CC081_main>},
+};
+
+}  // namespace
 
 std::unique_ptr<IPage> MakePlayerDataPage(const PageClassRow& row, CLocalShared& shared) {
-    if (row.name == "CC081_main") {
-        return std::make_unique<CC081_main>(row, shared);
-    }
-    return nullptr;
+    return MakeNamedPage(kPlayerDataPages, row, shared);
 }
 
 }  // namespace tlayout
