@@ -35,6 +35,12 @@ public:
     /// In place of Execute in a frame that is not rasterised: does what matters beyond pixels.
     virtual void Skip() {}
 
+    /// For the early list: draws with the same key other than 0 use the same program, textures and render states,
+    /// and each of them gives the same pixels wherever it comes among the others that have a key, so the list puts
+    /// them together, which spares the driver a change of state. 0 keeps a command in its place, and no command moves
+    /// past it: what blends, skips the depth buffer or works with the stencil needs its order.
+    virtual std::uint64_t GetStateKey() const { return 0; }
+
     qoDrawCommand* GetNext() const { return m_pNext; }
     void SetNext(qoDrawCommand* next) { m_pNext = next; }
 

@@ -67,6 +67,33 @@ void SortedList::MergeSort(Entry* entries, std::size_t count) {
     std::copy(left, leftEnd, out);
 }
 
+void StateGroups::Regroup(CommandChain& chain) {
+    std::size_t count = 0;
+    for (qoDrawCommand* command = chain.GetFirst(); command != nullptr; command = command->GetNext()) {
+        if (count == kCapacity) {
+            return;
+        }
+        m_entries[count++] = {command, command->GetStateKey()};
+    }
+    std::fill_n(m_placed.begin(), count, false);
+    CommandChain grouped;
+    for (std::size_t first = 0; first < count; ++first) {
+        if (m_placed[first]) {
+            continue;
+        }
+        const std::uint64_t key = m_entries[first].key;
+        grouped.Append(m_entries[first].command);
+        // The rest of the set, up to the next command that keeps its place.
+        for (std::size_t later = first + 1; key != 0 && later < count && m_entries[later].key != 0; ++later) {
+            if (!m_placed[later] && m_entries[later].key == key) {
+                grouped.Append(m_entries[later].command);
+                m_placed[later] = true;
+            }
+        }
+    }
+    chain = grouped;
+}
+
 void FrameLists::Append(qoDrawList list, qoDrawCommand* command, float key) {
     if (list != qoDrawList::Main && !m_bOpen) {
         return;
@@ -91,6 +118,7 @@ void FrameLists::Append(qoDrawList list, qoDrawCommand* command, float key) {
 }
 
 void FrameLists::Close() {
+    m_earlyGroups.Regroup(m_early);
     m_main.Splice(m_early);
     m_main.Splice(m_middle);
     m_sorted.MoveTo(m_main);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include "engine/Draw/DrawCommand.h"
 
@@ -47,6 +48,24 @@ private:
     std::array<Entry, kCapacity / 2> m_leftHalf;
 };
 
+/// Puts together the draws of a chain that share a state key, each set where its first member was; the draws of a set
+/// keep their order, and none moves past a command without a key.
+class StateGroups {
+public:
+    static constexpr std::size_t kCapacity = 4095;  ///< A longer chain keeps its order.
+
+    void Regroup(CommandChain& chain);
+
+private:
+    struct Entry {
+        qoDrawCommand* command;
+        std::uint64_t key;
+    };
+
+    std::array<Entry, kCapacity> m_entries;
+    std::array<bool, kCapacity> m_placed;
+};
+
 class FrameLists {
 public:
     /// Only the main list takes commands while no bracket is open.
@@ -66,6 +85,7 @@ private:
     bool m_bOpen = false;
     CommandChain m_main;
     CommandChain m_early;
+    StateGroups m_earlyGroups;
     CommandChain m_middle;
     CommandChain m_late;
     SortedList m_sorted;

@@ -1,5 +1,7 @@
 #include "engine/Model/MeshPacket.h"
 
+#include <bit>
+
 #include "engine/Display/DrawContext.h"
 #include "engine/Display/Presets.h"
 #include "engine/Draw/Draw.h"
@@ -152,6 +154,33 @@ void MeshDrawPacket::Execute() {
         DrawStrip(baseVertex);
     }
     DrawContext::Get().vertexStream.End();
+}
+
+std::uint64_t MeshDrawPacket::GetStateKey() const {
+    const LayerRecord& layer = *m_contents.layer;
+    const bool hasPolygonOffset = layer.offsetFactor != 0.0f && layer.offsetUnits != 0.0f;
+    if (layer.blendCode != 0 || (layer.flags & (kLayerNoDepthWrite | kLayerStencilMask)) != 0 || hasPolygonOffset) {
+        return 0;
+    }
+    // FNV-1a over what the draw sets; two states that share a key only lose the grouping's gain.
+    std::uint64_t key = 0xCBF29CE484222325u;
+    const auto mix = [&key](std::uint64_t value) {
+        for (int byte = 0; byte < 8; ++byte) {
+            key = (key ^ (value >> (8 * byte) & 0xFF)) * 0x100000001B3u;
+        }
+    };
+    mix(reinterpret_cast<std::uintptr_t>(m_contents.program));
+    mix(static_cast<std::uint64_t>(layer.cullFace) << 32 | static_cast<std::uint64_t>(layer.alphaTest) << 16 |
+        layer.alphaReference);
+    for (const auto& [record, held] : m_contents.bindings) {
+        mix(held != nullptr ? reinterpret_cast<std::uintptr_t>(held)
+                            : Texture::ResolveIndex(record.textureIndex, m_contents.textureIndexBase));
+        mix(static_cast<std::uint64_t>(record.wrapS) | static_cast<std::uint64_t>(record.wrapT) << 8 |
+            static_cast<std::uint64_t>(record.wrapR) << 16 | static_cast<std::uint64_t>(record.magnify) << 24 |
+            static_cast<std::uint64_t>(record.minify) << 32 | static_cast<std::uint64_t>(record.anisotropy) << 40);
+        mix(std::bit_cast<std::uint32_t>(record.lodBias));
+    }
+    return key != 0 ? key : 1;
 }
 
 GLint MeshDrawPacket::BeginVertices() const {

@@ -35,6 +35,9 @@ public:
 
     void Execute() final;
 
+    /// An opaque layer that writes depth, without stencil or polygon offset, by its program, textures and states.
+    std::uint64_t GetStateKey() const final;
+
 protected:
     Contents m_contents;
 

@@ -141,6 +141,35 @@ TEST_F(FrameTest, TheSortedListIsStableAndDropsWhatExceedsIt) {
     EXPECT_EQ(m_notes, expected);
 }
 
+/// An early draw with a state key, which calls its function where it runs.
+struct KeyedDraw final : qoDrawCommand {
+    KeyedDraw(qoDrawFunction function, void* argument, std::uint64_t key)
+        : m_function(function), m_pArgument(argument), m_uiKey(key) {}
+    void Execute() override { m_function(m_pArgument); }
+    std::uint64_t GetStateKey() const override { return m_uiKey; }
+
+    qoDrawFunction m_function;
+    void* m_pArgument;
+    std::uint64_t m_uiKey;
+};
+
+TEST_F(FrameTest, TheEarlyListPutsDrawsOfOneStateTogetherWithoutMovingAnyPastADrawThatKeepsItsPlace) {
+    constexpr std::uint64_t kKeepsPlace = 0;
+    constexpr std::uint64_t kOneState = 11;
+    constexpr std::uint64_t kOtherState = 12;
+    const std::pair<int, std::uint64_t> draws[] = {{1, kOneState},   {2, kOtherState}, {3, kOneState},
+                                                   {4, kKeepsPlace}, {5, kOneState},   {6, kOtherState},
+                                                   {7, kOtherState}, {8, kOneState},   {9, kKeepsPlace}};
+    qoDrawBegin();
+    for (const auto& [value, key] : draws) {
+        qoDrawAppendEarly(qoDrawNew<KeyedDraw>(Note, Noting(value), key));
+    }
+    qoDrawCallbackMiddle(Note, Noting(10));
+    qoDrawEnd();
+    ASSERT_TRUE(FinishFrame());
+    EXPECT_THAT(m_notes, ElementsAre(1, 3, 2, 4, 5, 8, 6, 7, 9, 10));
+}
+
 TEST_F(FrameTest, AnOverflowDropsItsFrameButSparesItsJobsAndTheNextFrame) {
     // A job that is still to read what the frame holds, when the overflow comes.
     Gate gate;
