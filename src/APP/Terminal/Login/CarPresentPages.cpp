@@ -12,6 +12,7 @@
 #include "APP/Terminal/Framework/TerminalText.h"
 #include "APP/Terminal/Login/CardExitPages.h"
 #include "APP/Terminal/Login/LoginPageFactory.h"
+#include "APP/Terminal/Login/ReaderSteps.h"
 
 namespace tlayout {
 namespace {

@@ -10,7 +10,6 @@
 
 #include "APP/Terminal/Framework/CarPresentWindows.h"
 #include "APP/Terminal/Framework/PageBase.h"
-#include "APP/Terminal/Login/ReaderSteps.h"
 
 namespace tlayout {
 

@@ -1,8 +1,5 @@
 #include "APP/Terminal/Login/LoginPages.h"
 
-#include "APP/Terminal/Login/CardExitPages.h"
-#include "APP/Terminal/Login/LoginPageFactory.h"
-
 #include "APP/Game/Car/Display/CarDispManager.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/System/Log/Log.h"
@@ -12,6 +9,9 @@
 #include "APP/Terminal/Framework/RequestHolders.h"
 #include "APP/Terminal/Framework/TerminalSound.h"
 #include "APP/Terminal/Framework/TerminalText.h"
+#include "APP/Terminal/Login/CardExitPages.h"
+#include "APP/Terminal/Login/LoginPageFactory.h"
+#include "APP/Terminal/Login/ReaderSteps.h"
 
 namespace tlayout {
 namespace {

@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "APP/Terminal/Framework/PageBase.h"
-#include "APP/Terminal/Login/ReaderSteps.h"
 
 namespace tlayout {
 
