@@ -2,11 +2,13 @@
 
 #include "APP/Device/Camera/OkaoSample.h"
 #include "APP/Device/Camera/USBCamera.h"
+#include "APP/Device/Frame/Instance.h"
 #include "APP/Device/IcCard/IcCard.h"
 #include "APP/Device/Input/InputControl.h"
 #include "APP/Device/Input/TouchIo.h"
 #include "APP/Device/Jvs/JvioControl.h"
 #include "APP/Device/MgCard/MgCard.h"
+#include "APP/Device/Serial/DeviceSetting.h"
 #include "APP/Device/Vender/CardVender.h"
 #include "APP/Device/Wheel/FFBIo.h"
 #include "APP/Device/Wheel/ForceFeedBack.h"
@@ -33,6 +35,8 @@ void FinalizeDevices() {
     MgCard::Finalize();
     CardVender::Finalize();
     IcCard::Finalize();
+    // A unit that is still running keeps the settings that it has.
+    Instance<DeviceSetting>().reset();
 }
 
 }  // namespace Sys::Device

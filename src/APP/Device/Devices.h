@@ -8,7 +8,8 @@ namespace Sys::Device {
 void UpdateDevices();
 
 /// At shutdown, before JvioControl::Finalize: ends the card units, the touch controller, the face detection and the
-/// camera. The wheel is switched off when the last FFBEffect is released, which needs the I/O board too.
+/// camera, and lets go of the device settings, so that units created again read the ports as the site gives them
+/// then. The wheel is switched off when the last FFBEffect is released, which needs the I/O board too.
 void FinalizeDevices();
 
 }  // namespace Sys::Device

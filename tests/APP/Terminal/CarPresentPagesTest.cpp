@@ -9,9 +9,7 @@
 #include <thread>
 
 #include "APP/Device/Devices.h"
-#include "APP/Device/Frame/Instance.h"
 #include "APP/Device/IcCard/IcCard.h"
-#include "APP/Device/Serial/DeviceSetting.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Player/Work.h"
 #include "APP/Terminal/Framework/CarPresentWindows.h"
@@ -48,13 +46,11 @@ void Answer(RPCCtrlRes<Response>& holder, const std::function<void(Response&)>& 
 class CarPresentPagesTest : public test::LayoutFixture {
 protected:
     CarPresentPagesTest() {
-        // A terminal started afresh, as in a process of its own. The end of a visit keeps the calls of the car right
-        // and the user lock, which an earlier test may have left; and the devices would take the ports of the
-        // process's first test, which are gone, or another process's by now.
+        // A terminal started afresh, as in a process of its own: the end of a visit keeps the calls of the car right
+        // and the user lock, which an earlier test may have left.
         shared.reset();
         shared.m_rHolders.m_grantCarRight.prepare();
         shared.m_rHolders.m_updateUserLock.prepare();
-        Sys::Device::Instance<Sys::Device::DeviceSetting>().reset();
         hardware.WriteDeviceScripts(".");
         Mode::GameInfo& game = Mode::GameInfo::Initialize();
         Mode::CabinetSetting cabinet;
