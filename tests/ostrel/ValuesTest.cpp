@@ -72,7 +72,23 @@ TEST(Symbols, EqualTextsShareOneSymbol) {
         EXPECT_EQ(table.intern_concat(*head, whole.substr(length / 3)), symbols[length]);
     }
 
-    table.reset();
+    // Joins of symbols, many to each slot of the joins remembered and each one again, and again after a reset, when
+    // the same addresses may hold other texts.
+    for (int round = 0; round < 2; ++round) {
+        std::vector<const Symbol*> parts;
+        for (int part = 0; part < 40; ++part) {
+            parts.push_back(table.intern("p" + std::to_string(part + 100 * round)));
+        }
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const Symbol* head : parts) {
+                for (const Symbol* tail : parts) {
+                    const std::string joined = std::string(head->view()) + std::string(tail->view());
+                    ASSERT_EQ(table.concat(*head, *tail), table.intern(joined)) << joined;
+                }
+            }
+        }
+        table.reset();
+    }
     EXPECT_EQ(table.find("first"), nullptr);
     EXPECT_STREQ(table.symbol(SymbolId::Function)->text(), "Function");
 }

@@ -157,12 +157,24 @@ const Symbol* SymbolTable::intern_concat(const Symbol& head, std::string_view ta
     return find_or_add({head.view(), tail}, hasher.add(tail));
 }
 
+const Symbol* SymbolTable::concat(const Symbol& head, const Symbol& tail) {
+    // Records are aligned to 8 bytes, so their low bits tell nothing.
+    const auto key =
+        (reinterpret_cast<std::uintptr_t>(&head) >> 3) * 31 + (reinterpret_cast<std::uintptr_t>(&tail) >> 3);
+    Join& join = m_joins[key % kJoins];
+    if (join.head != &head || join.tail != &tail) {
+        join = {&head, &tail, intern_concat(head, tail.view())};
+    }
+    return join.joined;
+}
+
 const Symbol* SymbolTable::find(std::string_view text, ui32 text_hash) const {
     return find(Pieces{text, {}}, fold(text_hash));
 }
 
 void SymbolTable::reset() {
     free_symbols();
+    m_joins.fill({});
     m_by_id.reserve(kFirstBucketCount);
     rebuild_buckets(kFirstBucketCount);
     for (const char* name : kBuiltinSymbolNames) {

@@ -1,6 +1,7 @@
 // Interned strings: two texts of one table are equal exactly when their pointers are.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "ostrel/Script/BuiltinSymbols.h"
@@ -57,6 +58,9 @@ public:
     /// The symbol of the two joined, a symbol of this table and more bytes; they are only copied when the symbol is
     /// new, and only the tail's bytes are hashed.
     const Symbol* intern_concat(const Symbol& head, std::string_view tail);
+    /// intern_concat() of two symbols, through a memory of the last joins: scripts join the same texts again and
+    /// again, as a label and its number are joined every frame.
+    const Symbol* concat(const Symbol& head, const Symbol& tail);
     /// The existing symbol, or null.
     const Symbol* find(std::string_view text, ui32 text_hash) const;
     const Symbol* find(std::string_view text) const { return find(text, hash(text)); }
@@ -79,9 +83,18 @@ private:
     void link(Symbol* symbol);
     void free_symbols();
 
+    /// A join that concat() made, in a slot chosen by the two symbols.
+    struct Join {
+        const Symbol* head = nullptr;
+        const Symbol* tail = nullptr;
+        const Symbol* joined = nullptr;
+    };
+    static constexpr size_type kJoins = 256;
+
     const abstract::Alloc* m_alloc;
-    Vector<char*> m_blocks;      ///< The pool that records are carved from.
-    size_type m_block_left = 0;  ///< Bytes free in the last block.
+    std::array<Join, kJoins> m_joins{};  ///< Emptied with the symbols.
+    Vector<char*> m_blocks;              ///< The pool that records are carved from.
+    size_type m_block_left = 0;          ///< Bytes free in the last block.
     Vector<Symbol*> m_buckets;
     Vector<Symbol*> m_by_id;
 };

@@ -90,7 +90,7 @@ const Symbol* VM::concat(const Symbol* head, const Symbol* tail) {
     if (length > kMaxStringLength) {
         stop_scripts("a string grows too long");
     }
-    return spend(length) ? m_symbols->intern_concat(*head, tail->view()) : intern("");
+    return spend(length) ? m_symbols->concat(*head, *tail) : intern("");
 }
 
 void VM::add_native(const char* name, Native native, ui32 declared_count, Content* content) {
