@@ -27,6 +27,11 @@ using Sys::Device::GameInput;
 
 constexpr const char* kMotion = "Flash/MOTION/AroundCam01.MED";
 constexpr int kRenderIndex = 0;
+/// Pixels of the car's render texture. The run result shows the car in a picture of 520 x 292, so this is still more
+/// than twice as fine as the screen: the car works' own size is made for a car that fills the screen twice over, and
+/// cost the software rasteriser four times the pixels in every frame of the screen.
+constexpr float kCarRenderWidth = 1360.0f;
+constexpr float kCarRenderHeight = 765.0f;
 constexpr int kCoverHeader = 2;
 constexpr int kNoticeFrames = 120;
 constexpr int kNoticeLongFrames = 180;
@@ -102,6 +107,7 @@ void MenuLayoutContinue::Create() {
 
     m_carWorks.Reset();
     m_carWorks.SetMotion(kMotion, Mode::MenuCarUtilEx::kFollowMode);
+    m_carWorks.SetRenderSize(kCarRenderWidth, kCarRenderHeight);
     m_carWorks.SetRenderIndex(kRenderIndex);
     menu::SetPlayerCar(m_carWorks);
     if (m_bEventMode) {
