@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "APP/Layout/Player/Adapters.h"
+#include "APP/Layout/Player/MovieMemory.h"
 #include "APP/Layout/Player/Renderer.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Sound/Sound.h"
@@ -43,7 +44,7 @@ Context::~Context() {
 
 bool Context::create(Document* document) {
     destroy();
-    m_pContext = ostrel::Context::create_context({std::malloc, std::free});
+    m_pContext = ostrel::Context::create_context({MovieMemory::Allocate, MovieMemory::Free});
     if (m_pContext == nullptr) {
         Printf(kLogInfo, "Sys::Flash::Context::create() failed ostrel::Context::create_context()\n");
         return false;
