@@ -802,11 +802,12 @@ private:
         stack.close(m_stack);
         make_call();
         m_stack = stack.open();
-        if (instruction.then_pop) {
-            --m_stack.end;
-        }
+        // The block ends before the Pop after the call, so the call's result stays as the function's.
         if ((was_on_stage && target->is_removed()) || m_vm.scripts_stopped()) {
             return DecodedCode::kNoIndex;
+        }
+        if (instruction.then_pop) {
+            --m_stack.end;
         }
         return instruction.next;
     }

@@ -505,6 +505,35 @@ TEST(ScriptLanguage, NamesFileAndLineOfAMistake) {
     }
 }
 
+// A call that removes the clip of the function that makes it ends the function's block there, and the function gives
+// the call's result, which the step after the call would have dropped: by name and as a method, in a function's
+// instructions and in the decoded code that takes over from the interpreter.
+TEST(ScriptLanguage, ACallThatRemovesItsOwnClipEndsTheFunctionWithTheCallsResult) {
+    MovieWriter writer("removal");
+    Timeline kid;
+    kid.Add({writer.Box({0, 0, 10, 10}, kWhite)})
+        .Run({"var self = this; var gone = _root.gone; var owner = {go: gone};"
+              "function named() { gone(self); return 'ran on'; } function method() { owner.go(self); return 'ran on'; }"
+              // An object's sum is worked out by the interpreter, and the code after it runs as decoded code.
+              "function namedAfter() { var o = self + 1; gone(self); return 'ran on'; }"
+              "function methodAfter() { var o = self + 1; owner.go(self); return 'ran on'; }"});
+    writer.Sprite(kid, "Kid");  // For attachMovie only.
+    Timeline root;
+    root.Add({writer.Box({0, 0, 1, 1}, kWhite)})
+        .Run({"function gone(c) { c.removeMovieClip(); return 'kept'; }"
+              "var names = ['named', 'method', 'namedAfter', 'methodAfter']; var clips = [];"
+              "for (var i = 0; i < names.length; i++) { clips.push(attachMovie('Kid', 'k' + i, i + 1)); }"
+              "flash.external.ExternalInterface.addCallback('end', this, function () {"
+              "for (var i = 0; i < names.length; i++) { var c = clips[i]; trace(c[names[i]]()); } });"});
+    TestPlayer player;
+    ostrel::Content* movie = player.add(writer.WriteMovie(root));
+    ASSERT_NE(movie, nullptr);
+    player.update();
+    movie->call_variable("end");
+    EXPECT_EQ(player.update(), "kept kept kept kept");
+    EXPECT_EQ(player.output.take(), "");
+}
+
 TEST(BuiltIns, StringsAndArrays) {
     ExpectTraces({
         {"var s = 'abcdef'; t(s.charAt('0x2') + s.charAt(1.5)); t(s.slice(1, -1)); t(s.substring(4, 1));"
