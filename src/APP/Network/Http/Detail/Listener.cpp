@@ -186,7 +186,8 @@ void Listener::ReportShedding() {
 }
 
 void Listener::AskForHandshake(const std::shared_ptr<ServerConnection>& connection) {
-    m_handshakeLine.push_back(connection);
+    const bool isCabinets = IsCabinetAddress(connection->GetClientAddress(), std::chrono::steady_clock::now());
+    (isCabinets ? m_cabinetHandshakeLine : m_handshakeLine).push_back(connection);
     BeginWaitingHandshakes();
 }
 
@@ -277,32 +278,22 @@ void Listener::BeginWaitingHandshakes() {
     m_bBeginningHandshakes = true;
     const auto now = std::chrono::steady_clock::now();
     const long second = SecondOf(now);
-    while (!m_handshakeLine.empty() && m_niHandshakes < m_limits.handshakes) {
-        // A cabinet's address first: a host with an address for each connection that it keeps in line would
-        // otherwise look like as many cabinets. Then the first of those from the address whose handshakes held the
-        // least time lately: a host that keeps one stalled first flight in line from each of many addresses opens
-        // no more from each than a cabinet. Of those, the one that opens the fewest: a cabinet's opens a few a second,
-        // a flood's by the hundred, and a count of those in line would hold back a cabinet with two requests at once.
-        using Rank = std::tuple<bool, long, size_t>;
-        const auto rankOf = [&](const ServerConnection& connection) {
-            const std::optional<uint32_t> address = connection.GetClientAddress();
-            return Rank(!IsCabinetAddress(address, now), RecentHandshakeTime(address, now) / kHandshakeTimeStep,
-                        ArrivalsFrom(address, second));
-        };
-        auto next = m_handshakeLine.begin();
-        Rank nextRank = rankOf(**next);
-        for (auto other = std::next(next); other != m_handshakeLine.end(); ++other) {
-            if (const Rank rank = rankOf(**other); rank < nextRank) {
-                next = other;
-                nextRank = rank;
-            }
-        }
-        const std::shared_ptr<ServerConnection> connection = *next;
-        if (std::get<0>(nextRank) && StrangersBudget(now) <= 0) {
-            AwaitStrangersBudget(now);  // Nor any other in line, which is a stranger's too.
+    while (m_niHandshakes < m_limits.handshakes) {
+        std::shared_ptr<ServerConnection> connection;
+        if (!m_cabinetHandshakeLine.empty()) {
+            // A host with an address for each connection that it keeps in line would otherwise look like as many
+            // cabinets.
+            connection = m_cabinetHandshakeLine.front();
+            m_cabinetHandshakeLine.pop_front();
+        } else if (m_handshakeLine.empty()) {
             break;
+        } else if (StrangersBudget(now) <= 0) {
+            // Looked at again only then: a flood's line is long, and a connection of it closes at every turn.
+            AwaitStrangersBudget(now);
+            break;
+        } else {
+            connection = TakeNextStrangersHandshake(now, second);
         }
-        m_handshakeLine.erase(next);
         ++m_niHandshakes;
         connection->BeginHandshake();
     }
@@ -310,8 +301,33 @@ void Listener::BeginWaitingHandshakes() {
     MakeRoomForHandshake();
 }
 
+std::shared_ptr<ServerConnection> Listener::TakeNextStrangersHandshake(std::chrono::steady_clock::time_point now,
+                                                                       long second) {
+    // The first of those from the address whose handshakes held the least time lately: a host that keeps one stalled
+    // first flight in line from each of many addresses opens no more from each than a cabinet. Of those, the one that
+    // opens the fewest: a cabinet's opens a few a second, a flood's by the hundred, and a count of those in line would
+    // hold back a cabinet with two requests at once.
+    using Rank = std::pair<long, size_t>;
+    const auto rankOf = [&](const ServerConnection& connection) {
+        const std::optional<uint32_t> address = connection.GetClientAddress();
+        return Rank(RecentHandshakeTime(address, now) / kHandshakeTimeStep, ArrivalsFrom(address, second));
+    };
+    auto next = m_handshakeLine.begin();
+    Rank nextRank = rankOf(**next);
+    for (auto other = std::next(next); other != m_handshakeLine.end(); ++other) {
+        if (const Rank rank = rankOf(**other); rank < nextRank) {
+            next = other;
+            nextRank = rank;
+        }
+    }
+    const std::shared_ptr<ServerConnection> connection = *next;
+    m_handshakeLine.erase(next);
+    return connection;
+}
+
 void Listener::MakeRoomForHandshake() {
-    if (m_handshakeLine.empty()) {
+    // Only a handshake that waits for a turn gains by one given up.
+    if ((m_handshakeLine.empty() && m_cabinetHandshakeLine.empty()) || m_niHandshakes < m_limits.handshakes) {
         return;
     }
     const auto now = std::chrono::steady_clock::now();
@@ -447,6 +463,7 @@ void Listener::OnClosed(const std::shared_ptr<ServerConnection>& connection) {
     std::erase(m_connections, connection);
     std::erase(m_waiting, connection);
     std::erase(m_handshakeLine, connection);
+    std::erase(m_cabinetHandshakeLine, connection);
     BeginWaitingHandshakes();
     AdmitWaitingClients();
 }
@@ -459,6 +476,7 @@ void Listener::Close() {
     m_budgetTimer.cancel();
     m_waiting.clear();
     m_handshakeLine.clear();
+    m_cabinetHandshakeLine.clear();
     m_pMailbox->Close();
     for (const auto& connection : std::exchange(m_connections, {})) {
         connection->Close();

@@ -66,6 +66,9 @@ private:
     void ReportShedding();
 
     void BeginWaitingHandshakes();
+    /// Takes the one to begin of the strangers' line, which is not empty.
+    std::shared_ptr<ServerConnection> TakeNextStrangersHandshake(std::chrono::steady_clock::time_point now,
+                                                                 long second);
     /// The time that the handshakes of `address` have held lately, halved for each half-life since.
     std::chrono::milliseconds RecentHandshakeTime(std::optional<uint32_t> address,
                                                   std::chrono::steady_clock::time_point now) const;
@@ -102,12 +105,14 @@ private:
     boost::asio::steady_timer m_budgetTimer;     ///< For AwaitStrangersBudget.
     bool m_bAwaitingBudget = false;
     std::deque<std::shared_ptr<ServerConnection>> m_handshakeLine;  ///< For their turn, in the order they came.
-    size_t m_niHandshakes = 0;                                      ///< Worked on.
-    bool m_bBeginningHandshakes = false;                            ///< In BeginWaitingHandshakes.
-    std::deque<std::shared_ptr<ServerConnection>> m_waiting;        ///< For a place, in the order they asked.
-    std::map<std::string, size_t> m_places;                         ///< Held, by peer; none without a place.
-    size_t m_niPlaces = 0;                                          ///< Held in all.
-    std::vector<std::shared_ptr<ServerConnection>> m_connections;   ///< Oldest first.
+    /// Of the addresses that were a cabinet's when they came, before the others and whatever strangers have spent.
+    std::deque<std::shared_ptr<ServerConnection>> m_cabinetHandshakeLine;
+    size_t m_niHandshakes = 0;                                     ///< Worked on.
+    bool m_bBeginningHandshakes = false;                           ///< In BeginWaitingHandshakes.
+    std::deque<std::shared_ptr<ServerConnection>> m_waiting;       ///< For a place, in the order they asked.
+    std::map<std::string, size_t> m_places;                        ///< Held, by peer; none without a place.
+    size_t m_niPlaces = 0;                                         ///< Held in all.
+    std::vector<std::shared_ptr<ServerConnection>> m_connections;  ///< Oldest first.
     /// Connections opened, by address: the second they were counted in, that second's and the one before.
     struct Arrivals {
         long second = 0;
