@@ -50,8 +50,7 @@ int CApprovalRequestPage::onCtrlImpl(int reason) {
 }
 
 void CApprovalRequestPage::onPressImpl() {
-    const int id = m_window.takeSelectedId();
-    playTerminalSe(kToneDecide);
+    const int id = takeWindowPress(m_window);
     if (id == kYesButton) {
         m_rShared.m_rHolders.m_approveTeamApplicants.send(
             &pb::Rpc::approve_team_applicants, [&](pb::ApproveTeamApplicantsRequest& request) {

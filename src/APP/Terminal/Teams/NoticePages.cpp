@@ -251,8 +251,7 @@ private:
     int onCtrlImpl(int reason) override { return reason == kReasonCountdown ? pressFinish() : kCtrlNothing; }
 
     void onPressImpl() override {
-        const int id = m_selector.takeSelectedId();
-        playTerminalSe(kToneDecide);
+        const int id = takeWindowPress(m_selector);
         if (id == kOkButton) {
             if (m_bLeader) {
                 teamValues().applicantListReady = 0;

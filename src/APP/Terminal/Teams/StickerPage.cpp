@@ -232,8 +232,7 @@ void CC121_5_4_1::onPressImpl() {
 }
 
 void CC121_5_4_1::pressWindow(CTLayoutSelectEventInOut& window) {
-    window.takeSelectedId();
-    playTerminalSe(kToneDecide);
+    takeWindowPress(window);
     window.startOut();
     window.disableEvent();
     m_iAnimState = Anim::Closing;

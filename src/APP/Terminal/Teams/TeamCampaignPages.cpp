@@ -201,8 +201,7 @@ private:
     }
 
     void onPressImpl() override {
-        const int id = window().takeSelectedId();
-        playTerminalSe(kToneDecide);
+        const int id = takeWindowButton();
         if (id == kApplyButton) {
             m_rShared.m_rHolders.m_applyTeamCampaign.send(
                 &pb::Rpc::apply_team_campaign, [&](pb::ApplyTeamCampaignRequest& request) {
@@ -242,8 +241,7 @@ private:
     }
 
     void onPressImpl() override {
-        const int id = window().takeSelectedId();
-        playTerminalSe(kToneDecide);
+        const int id = takeWindowButton();
         if (id != kOkButton) {
             return;
         }
@@ -319,8 +317,7 @@ private:
     }
 
     void onPressImpl() override {
-        const int id = window().takeSelectedId();
-        playTerminalSe(kToneDecide);
+        const int id = takeWindowButton();
         if (id == kOkButton) {
             setTransEventIdx(kCompiledOk);
         }

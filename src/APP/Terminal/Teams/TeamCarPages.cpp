@@ -209,8 +209,7 @@ int CC121_9_2::onCtrlImpl(int reason) {
 }
 
 void CC121_9_2::onPressImpl() {
-    const int id = m_popup.takeSelectedId();
-    playTerminalSe(kToneDecide);
+    const int id = takeWindowPress(m_popup);
     if (id != kOkButton) {
         setTransEventIdx_no_boost(kTableCancel);
         return;

@@ -60,8 +60,7 @@ private:
     int onCtrlImpl(int reason) override { return pressAtCountdown(reason, m_bar); }
 
     void onPressImpl() override {
-        const int id = m_question.takeSelectedId();
-        playTerminalSe(kToneDecide);
+        const int id = takeWindowPress(m_question);
         if (id == kYesButton) {
             if (!m_bLeader) {
                 setTransEventIdx_no_boost(kTableOpenWindow);
@@ -113,8 +112,7 @@ int CC121_7_2_1::onCtrlImpl(int reason) {
 }
 
 void CC121_7_2_1::onPressImpl() {
-    const int id = m_window.takeSelectedId();
-    playTerminalSe(kToneDecide);
+    const int id = takeWindowPress(m_window);
     if (id == kNoButton) {
         setTransEventIdx_no_boost(kTableReturn);
         return;
@@ -165,15 +163,13 @@ private:
     int onCtrlImpl(int reason) override { return endWindowAtCountdown(reason); }
 
     void onPressImpl() override {
-        const bool result = m_kind == kDissolved || m_kind == kLeft;
-        if (result) {
-            if (takeWindowPress(m_window) == kOkButton) {
+        const int id = takeWindowPress(m_window);
+        if (m_kind == kDissolved || m_kind == kLeft) {
+            if (id == kOkButton) {
                 setTransEventIdx_no_boost(kTableFinish);
             }
             return;
         }
-        const int id = m_window.takeSelectedId();
-        playTerminalSe(kToneDecide);
         if (id == kNoButton) {
             setTransEventIdx_no_boost(kTableReturn);
         } else if (id == kYesButton && m_kind == kDissolveConfirmation) {

@@ -64,8 +64,7 @@ private:
     int onCtrlImpl(int reason) override { return reason == kReasonCountdown ? pressFinish() : kCtrlNothing; }
 
     void onPressImpl() override {
-        const int id = m_buttons.takeSelectedId();
-        playTerminalSe(kToneDecide);
+        const int id = takeWindowPress(m_buttons);
         if (id == 2) {
             m_rShared.m_rHolders.m_searchTeam.send(&pb::Rpc::search_team, [&](pb::SearchTeamRequest& request) {
                 makeSearchTeamRequest(request, "", Mode::GameInfo::GetInstance().GetPlaceInfo().placeId);
@@ -164,8 +163,7 @@ private:
     int onCtrlImpl(int reason) override { return reason == kReasonCountdown ? pressFinish() : kCtrlNothing; }
 
     void onPressImpl() override {
-        const int id = m_result.takeSelectedId();
-        playTerminalSe(kToneDecide);
+        const int id = takeWindowPress(m_result);
         const std::uint32_t teamId = m_rShared.m_rHolders.m_searchTeam.response().name_matched_team().team_id();
         switch (id) {
         case 1:
@@ -570,8 +568,7 @@ int CC121_4_7::onCtrlImpl(int reason) {
 }
 
 void CC121_4_7::onPressImpl() {
-    const int id = m_selector.takeSelectedId();
-    playTerminalSe(kToneDecide);
+    const int id = takeWindowPress(m_selector);
     const std::uint32_t teamId = teamValues().chosenTeamId;
     if (id == 1) {
         SendJoin(m_rShared, currentUserId(), teamId);
