@@ -19,6 +19,8 @@
 #include "APP/Terminal/Framework/TranMain.h"
 #include "APP/Terminal/Modules/Modules.h"
 #include "tests/APP/Layout/Fixture/LayoutFixture.h"
+#include "tests/APP/Layout/Voices.h"
+#include "tests/APP/Sound/Manager/RunningSound.h"
 #include "tests/APP/Terminal/HostModules.h"
 #include "tests/APP/Terminal/RequestLog.h"
 
@@ -164,6 +166,20 @@ protected:
 
 const int CampaignPagesTest::kLevel = Sys::VersionInfo::GetInstance().GetStoredContentLevel();
 const int CampaignPagesTest::kLocale = Sys::VersionInfo::GetInstance().GetLocale();
+
+TEST_F(CampaignPagesTest, TheEndWindowsButtonSoundsTheDecideToneOnceAndNoButtonSoundsNothing) {
+    RunningSound sound;
+    Progress(6, 0, 0);
+    auto& end = PageOf<CPageBase>(140);
+    Show(end);
+    CTLayoutSelectEventInOut& window = *end.getEventLayouts().front();
+    EXPECT_EQ(end.takeDecidedButton(window), 0);
+    EXPECT_EQ(test::CountVoices(), 0) << "no button of the window was pressed";
+    Press(end, window, 1);
+    EXPECT_EQ(test::CountVoices(), 1) << "the decide tone, and no second one";
+    EXPECT_EQ(end.getTransEventIdx(), ToInt(kCompiledFinish));
+    end.onTerm();
+}
 
 TEST_F(CampaignPagesTest, TheFinalPieceLiesInTheRegisteredPlayersFieldAndIsNotSaved) {
     Progress(14, 3, 0b0100);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include <chrono>
@@ -75,6 +77,7 @@ TEST_F(PageHostTest, EveryPageLoadsComesInTakesItsButtonsGoesOutAndEnds) {
     main.init();
     ASSERT_TRUE(RunFramesUntil([&] { return main.wait(); }));
     std::size_t pages = 0;
+    std::set<std::string> standIns;
     ASSERT_EQ(main.getImpl().getPage(), nullptr);
     for (const ModuleRow& row : Modules()) {
         IModule* module = &Module(row.state);
@@ -85,6 +88,9 @@ TEST_F(PageHostTest, EveryPageLoadsComesInTakesItsButtonsGoesOutAndEnds) {
             auto* page = dynamic_cast<CPageBase*>(module->findPage(entry.id));
             ASSERT_NE(page, nullptr) << row.name << " " << entry.id;
             auto* standIn = dynamic_cast<CStandInPage*>(page);
+            if (standIn != nullptr) {
+                standIns.emplace(entry.className);
+            }
             page->setBoost(row.numbering == Numbering::Compiled);
             // Loading takes frames that the countdown counts: each page starts with the whole of it.
             shared.m_layoutTimer.setRemain(kCountdownSteps, true);
@@ -147,6 +153,9 @@ TEST_F(PageHostTest, EveryPageLoadsComesInTakesItsButtonsGoesOutAndEnds) {
         }
     }
     EXPECT_EQ(pages, 186u);
+    // Every other class of the table is made by its family's list of page makers; a row lost from a list would leave
+    // its page a stand-in without behaviour.
+    EXPECT_EQ(standIns, (std::set<std::string>{"CC121_4_2_2", "CC121_5_4_2", "CC121_5_4_3"}));
     main.onTerm();
     EXPECT_TRUE(shared.m_valueStore.empty());
     EXPECT_EQ(isLoggedIn(), 0);
