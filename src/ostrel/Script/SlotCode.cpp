@@ -520,7 +520,7 @@ private:
             m_stack.push_back(m_stack.back());
             return true;
         case StackSwap:
-            std::swap(m_stack[m_stack.size() - 1], m_stack[m_stack.size() - 2]);
+            swap_top();
             return true;
         case StoreRegister: {
             if (record.data.size() != sizeof(ui8) || record.data[0] > m_last_register) {
@@ -603,6 +603,43 @@ private:
             }
             return emit_escape(record);
         }
+    }
+
+    /// StackSwap. The slots are written from the bottom up, so a value whose slot lies at another depth than its own
+    /// would be overwritten before it is read: a value that is in a slot is copied to its new depth, through the slot
+    /// above the top where both are in slots.
+    void swap_top() {
+        const auto top = static_cast<ui32>(m_stack.size() - 1);
+        const Operand lower = m_stack[top - 1];
+        const Operand upper = m_stack[top];
+        if (lower == upper) {
+            return;
+        }
+        if (!is_slot(lower) && !is_slot(upper)) {
+            std::swap(m_stack[top - 1], m_stack[top]);
+            return;
+        }
+        Operand from_lower = lower;
+        if (is_slot(lower) && is_slot(upper)) {
+            from_lower = move_to(top + 1, lower);
+            m_most_depth = std::max(m_most_depth, top + 2);
+        }
+        if (is_slot(upper)) {
+            m_stack[top - 1] = move_to(top - 1, upper);
+        } else {
+            m_stack[top - 1] = upper;
+        }
+        m_stack[top] = is_slot(from_lower) ? move_to(top, from_lower) : from_lower;
+    }
+
+    /// A move of the value into the slot at that depth, which the slot then stands for.
+    Operand move_to(ui32 depth, Operand value) {
+        SlotCode::Instruction& move = moved();
+        move.code = static_cast<ui8>(Push);
+        move.depth = static_cast<ui32>(m_stack.size());
+        move.dst = slot(depth);
+        move.a = value;
+        return move.dst;
     }
 
     void materialise_top() {

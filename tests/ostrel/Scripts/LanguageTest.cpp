@@ -534,6 +534,32 @@ TEST(ScriptLanguage, ACallThatRemovesItsOwnClipEndsTheFunctionWithTheCallsResult
     EXPECT_EQ(player.output.take(), "");
 }
 
+// The same statements in a function, whose locals are registers and whose stack is slots, and in the timeline, where
+// every step goes its general way: values that change places on the stack or in a register after being pushed, and
+// comparisons that the interpreter works out for an object.
+TEST(ScriptLanguage, AFunctionGivesWhatTheTimelineGivesForTheSameStatements) {
+    for (const char* statements : {
+             R"(var x = 1; r += x + (x = 5) + x; var i = 0; r += i++ + i++ + ++i; r += ' ' + i;)",
+             R"(var a = 1; var b = 2; var c = a; a = b; b = c; r += a + ',' + b;)",
+             R"(var o = {v: 1}; r += (o.v += 1); r += (o.v = o.v + 1); r += o.v++; r += ++o.v; r += o.v;)",
+             R"(var a = [1, 2, 3]; var k = 1; a[k] = a[k] + 1; a[k] += 1; r += a + ' ' + (a[k] = a[k] + 1) + a[k]++;)",
+             // A comparison by `>` or `<=` swaps its operands, here an object's member and a member, a constant or a
+             // register, each way round, for a value and for a jump.
+             R"(var o = {x: new Number(5), y: 3}; var n = 3; r += [o.x > o.y, o.x <= o.y, o.y > o.x, o.y <= o.x,
+                o.x > 3, 3 > o.x, o.x > n, n > o.x, o.x <= n, n <= o.x];)",
+             R"(var o = {x: new Number(5), y: 3}; if (o.x > o.y) r += 'gt'; if (o.x <= o.y) r += 'le';
+                if (o.y > o.x) r += 'GT'; if (o.y <= o.x) r += 'LE'; if (o.x > 3) r += '3';)",
+             // A member updated whose object and key are worked out once.
+             R"(var c = 0; function k() { c++; return 'v'; } var o = {v: new Number(1)}; o[k()] += 1;
+                var a = [new Number(1), 2]; var i = 0; a[i++] += 5; r += o.v + ' ' + c + ' ' + a + ' ' + i;)",
+         }) {
+        const std::string script =
+            std::string("var r = ''; ") + statements + "; var general = r; function f() { var r = ''; " + statements +
+            "; return r; } var fused = f(); t(fused == general ? 'same' : fused + ' / ' + general);";
+        ExpectTraces({{script.c_str(), "same"}});
+    }
+}
+
 TEST(BuiltIns, StringsAndArrays) {
     ExpectTraces({
         {"var s = 'abcdef'; t(s.charAt('0x2') + s.charAt(1.5)); t(s.slice(1, -1)); t(s.substring(4, 1));"
