@@ -39,11 +39,11 @@ struct ServerLimits {
     /// fewest connections in the last two seconds. So a flood of handshakes keeps the server's thread taking new
     /// connections and answering requests, and a cabinet's handshake is worked on soon after it comes.
     size_t handshakes = 8;
-    /// A handshake is worked on from its first record until it waits for the peer's answer to what the server sent:
-    /// the time that the answer takes on a slow link is the link's, and holds none of the handshakes at once. While
-    /// others wait, one that has been worked on for longer than this gives way, one of the address that holds the most
-    /// such first: a cabinet's takes milliseconds, and one that does not take what it is sent must not keep the others
-    /// out.
+    /// A handshake is worked on from its first message all in until it waits for the peer's answer to what the server
+    /// sent: the time that the answer takes on a slow link is the link's, and holds none of the handshakes at once.
+    /// While others wait, one that has been worked on for longer than this gives way, one of the address that holds the
+    /// most such first: a cabinet's takes milliseconds, and one that does not take what it is sent must not keep the
+    /// others out.
     std::chrono::milliseconds handshakeGrace = std::chrono::milliseconds(500);
     /// Of the server's thread, the processor time that handshakes without a client certificate may take on average,
     /// 0 to 1: beyond it, only the addresses whose handshakes showed a certificate lately begin theirs until the time

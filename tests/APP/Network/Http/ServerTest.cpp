@@ -436,6 +436,42 @@ TEST_F(HttpServer, HandshakesThatStallKeepNoCabinetsHandshakeWaiting) {
     m_server->Stop();
 }
 
+TEST_F(HttpServer, FirstFlightsSplitIntoRecordsThatStopHalfWayHoldNoHandshake) {
+    constexpr size_t kHandshakes = 2;
+    // A grace that outlasts the cabinet's patience: only a handshake that is not worked on can leave it free.
+    StartCabinetServer({.transferTimeout = 120s,
+                        .idleTimeout = 120s,
+                        .headTimeout = 120s,
+                        .handshakes = kHandshakes,
+                        .handshakeGrace = 60s});
+    // Whole records, each the start of a first flight whose rest never comes: the first in one record of its own
+    // header and a few bytes, the second with the rest of its header in a second record.
+    const std::string hello = ClientHello();
+    const auto record = [](std::string_view body) {
+        return std::string("\x16\x03\x01", 3) + static_cast<char>(body.size() >> 8) + static_cast<char>(body.size()) +
+               std::string(body);
+    };
+    const std::string message = hello.substr(5);
+    const std::string halves[] = {record(message.substr(0, 10)),
+                                  record(message.substr(0, 2)) + record(message.substr(2, 8))};
+    std::vector<std::unique_ptr<RawSocket>> stalled;
+    for (size_t i = 0; i < 3 * kHandshakes; ++i) {
+        const std::string source = "127.0.14." + std::to_string(i + 1);
+        stalled.push_back(RawSocket::ConnectFrom(source.c_str(), m_server->GetPort()));
+        stalled.back()->Send(halves[i % std::size(halves)]);
+    }
+    std::this_thread::sleep_for(100ms);
+    for (int request = 0; request < 3; ++request) {
+        Client again = CabinetClient();  // A handshake for each.
+        ASSERT_EQ(Fetch(again, "POST", Url("https"), "cabinet", {}, 5), kOk);
+    }
+    // And a first flight in two records that all come is worked on as one in one record.
+    const RawSocket whole = RawSocket::ConnectTo(m_server->GetPort());
+    whole.Send(record(message.substr(0, 100)) + record(message.substr(100)));
+    ASSERT_TRUE(WaitUntil([&] { return !whole.ReadWhatIsThere().empty(); })) << "no answer to a whole first flight";
+    m_server->Stop();
+}
+
 TEST_F(HttpServer, AddressesWhoseHandshakesStalledWaitBehindACabinetsHandshake) {
     constexpr size_t kAddresses = 8;
     // So small a share of the thread that the strangers' handshakes wait in line for it, one after the other.

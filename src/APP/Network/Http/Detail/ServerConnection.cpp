@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <boost/asio/post.hpp>
+#include <span>
 
 #include "APP/Network/Http/Detail/Listener.h"
 #include "APP/Network/Http/Detail/Writer.h"
@@ -14,11 +15,41 @@ namespace {
 constexpr char kTlsHandshakeRecord = 0x16;
 constexpr std::chrono::seconds kLingerTime(2);
 constexpr size_t kRecordHeaderBytes = 5;  ///< Type, version, and the length of what follows, big-endian.
-/// Enough for any client's first flight; a record longer than this is taken as all in once this much has come.
+/// Enough for any client's first flight; a message longer than this is taken as all in once this much has come.
 constexpr size_t kFirstRecordPeekBytes = 4096;
-/// How often a connection whose first TLS record is not all in looks again: it says nothing when more comes that it
+/// How often a connection whose first TLS message is not all in looks again: it says nothing when more comes that it
 /// has not yet read.
 constexpr std::chrono::milliseconds kFirstRecordRecheck(50);
+constexpr size_t kHandshakeHeaderBytes = 4;  ///< Type, and the length of what follows, big-endian in three bytes.
+
+/// Whether `bytes`, the start of what a TLS client sent, hold its whole first handshake message, in as many records as
+/// it took: a client may split it, and one that stops after a record without the rest would otherwise be worked on
+/// while nothing more comes. Anything that is no handshake record is left to the TLS to refuse.
+bool HoldsFirstMessage(std::span<const unsigned char> bytes) {
+    std::array<unsigned char, kHandshakeHeaderBytes> header{};
+    size_t niHeaderBytes = 0;
+    size_t niMessageBytes = 0;  ///< Header included, in the records that are all in.
+    for (size_t at = 0; at + kRecordHeaderBytes <= bytes.size();) {
+        if (bytes[at] != kTlsHandshakeRecord) {
+            return true;
+        }
+        const size_t length = size_t{bytes[at + 3]} << 8 | bytes[at + 4];
+        const size_t end = at + kRecordHeaderBytes + length;
+        if (end > bytes.size()) {
+            return false;
+        }
+        for (size_t i = at + kRecordHeaderBytes; i < end && niHeaderBytes < header.size(); ++i) {
+            header[niHeaderBytes++] = bytes[i];
+        }
+        niMessageBytes += length;
+        at = end;
+        const size_t messageLength = size_t{header[1]} << 16 | size_t{header[2]} << 8 | header[3];
+        if (niHeaderBytes == header.size() && niMessageBytes >= kHandshakeHeaderBytes + messageLength) {
+            return true;
+        }
+    }
+    return false;
+}
 
 Reply FinishedStockReply(StatusCode status) {
     Reply reply = StockReply(status);
@@ -156,8 +187,9 @@ void ServerConnection::ChooseProtocol() {
     }
 }
 
-/// The handshakes worked on at once are for those whose first record is all in: a client's first flight comes in one
-/// go, and one that trickles it, or stops half-way, keeps no other's handshake waiting. It has the head time-out.
+/// The handshakes worked on at once are for those whose first message is all in: a client's first flight comes in one
+/// go, and one that trickles it, or stops half-way, in one record or after a few, keeps no other's handshake waiting.
+/// It has the head time-out.
 void ServerConnection::AwaitFirstRecord() {
     std::array<unsigned char, kFirstRecordPeekBytes> bytes;
     ErrorCode error;
@@ -166,9 +198,7 @@ void ServerConnection::AwaitFirstRecord() {
         Close();
         return;
     }
-    const bool isAllIn = size == bytes.size() || (size >= kRecordHeaderBytes &&
-                                                  size >= kRecordHeaderBytes + (size_t{bytes[3]} << 8 | bytes[4]));
-    if (isAllIn) {
+    if (size == bytes.size() || HoldsFirstMessage(std::span(bytes).first(size))) {
         m_listener.AskForHandshake(shared_from_this());
         return;
     }
