@@ -108,6 +108,10 @@ TEST(Interpreter, AFunctionRunsItsBodyAsATimelineRunsIt) {
         {object + "r1 'v' r1 'v' GetMember 1 Add2 SetMember r1 .v Trace", "NaN"},
         // A jump onto the GetMember of a Push and a GetMember that run as one step.
         {object + "r1 'v' 7 SetMember r1 'v' Jump:get 1 2 r1 'v' @get GetMember Trace", "7"},
+        // Two values swapped, of which one or both were worked out, and then taken by the interpreter.
+        {object + "r1 'a' 1 SetMember r1 'b' 2 SetMember r1 .a r1 .b StackSwap Trace Trace r1 .a 7 StackSwap Trace "
+                  "Trace 7 r1 .a StackSwap Trace Trace",
+         "1 2 1 7 7 1"},
         // Counting and comparing registers that do not hold integers.
         {"0.5 StoreRegister:1 Pop @top r1 Trace r1 Increment StoreRegister:1 Pop r1 3 Less2 If:top", "0.5 1.5 2.5"},
         {"'1' StoreRegister:1 Pop r1 Increment StoreRegister:1 Pop r1 Trace", "2"},
