@@ -5,7 +5,7 @@
 
 #include "APP/Layout/DressUp/MenuLayoutTargetDressUpSingle.h"
 
-class MenuLayoutTargetDressUpNF final : public MenuLayoutTargetDressUpSingle {
+class MenuLayoutTargetDressUpNF : public MenuLayoutTargetDressUpSingle {
 public:
     using Movie = MenuLayoutTargetDressUpSingle::Movie;
     static constexpr int kMovieCount = kSharedMovieCount;

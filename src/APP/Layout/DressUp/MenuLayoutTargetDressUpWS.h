@@ -6,7 +6,7 @@
 
 #include "APP/Layout/DressUp/MenuLayoutTargetDressUpSingle.h"
 
-class MenuLayoutTargetDressUpWS final : public MenuLayoutTargetDressUpSingle {
+class MenuLayoutTargetDressUpWS : public MenuLayoutTargetDressUpSingle {
 public:
     enum Movie { kMap = kSharedMovieCount, kBlock, kWhole, kMovieCount };
 

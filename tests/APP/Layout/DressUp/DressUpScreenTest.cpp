@@ -158,12 +158,13 @@ protected:
     std::vector<int> chips;
 };
 
-/// The screen's movies in the order in which its frames take them.
-class FrameOrderOfDressUp : public MenuLayoutTargetDressUp {
+/// A screen's movies in the order in which its frames take them.
+template <class Screen>
+class FrameOrderOf : public Screen {
 public:
     std::vector<std::string> Movies() const {
         std::vector<std::string> names;
-        ForEachMovie([&](const MenuLayoutStartSelFlashBase& movie) { names.push_back(movie.GetMovieName()); });
+        this->ForEachMovie([&](const MenuLayoutStartSelFlashBase& movie) { names.push_back(movie.GetMovieName()); });
         return names;
     }
 };
@@ -189,7 +190,7 @@ TEST_F(DressUpScreenTest, AFrameTakesTheWhiteOutTheCarsGetPartsTheTitleTheListsS
         "MENU_D/B073/B073_03_01_SETPARTS00",
         "COM/CMN_HEADER06",
     };
-    EXPECT_EQ(FrameOrderOfDressUp().Movies(), kOrder);
+    EXPECT_EQ(FrameOrderOf<MenuLayoutTargetDressUp>().Movies(), kOrder);
 }
 
 TEST_F(DressUpScreenTest, EachAddedPartIsPreviewedChosenAndWornByTheRaceCar) {
@@ -512,6 +513,25 @@ TEST_F(DressUpScreenTest, TheChallengeResultShowsWhatTheRaceReachedAndGivesTheCy
         }
         result.Remove();
     }
+}
+
+TEST_F(DressUpScreenTest, TheTwinsFramesTakeTheirListBetweenTheTitleAndSetPartsAndTheChallengesMoviesLast) {
+    const std::vector<std::string> kBefore = {
+        "MENU_D/B073/B073_WHITEOUT00",       "MENU_D/B073/B073_DRESSUP_CAR00",         "MENU_D/B073/B073_DRESSUP_CAR01",
+        "MENU_D/B073/B073_01_01_GETPARTS00", "MENU_D/B073/B073_02_01_DRESSUP_TITLE00",
+    };
+    const std::vector<std::string> kAfter = {"MENU_D/B073/B073_03_01_SETPARTS00", "COM/CMN_HEADER06"};
+    const auto order = [&](const char* list, std::initializer_list<const char*> own) {
+        std::vector<std::string> names = kBefore;
+        names.push_back(list);
+        names.insert(names.end(), kAfter.begin(), kAfter.end());
+        names.insert(names.end(), own.begin(), own.end());
+        return names;
+    };
+    EXPECT_EQ(FrameOrderOf<MenuLayoutTargetDressUpNF>().Movies(), order("MENU_D/B073/B073_02_09_DRESSUP_SEL00", {}));
+    EXPECT_EQ(FrameOrderOf<MenuLayoutTargetDressUpWS>().Movies(),
+              order("MENU_D/B073/B073_02_10_DRESSUP_SEL00",
+                    {"MENU_D/B071/B071_15_01_00", "MENU_D/B071/B071_15_02_00", "MENU_D/B071/B071_15_03_00"}));
 }
 
 }  // namespace
