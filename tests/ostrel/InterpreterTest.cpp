@@ -112,6 +112,10 @@ TEST(Interpreter, AFunctionRunsItsBodyAsATimelineRunsIt) {
         {object + "r1 'a' 1 SetMember r1 'b' 2 SetMember r1 .a r1 .b StackSwap Trace Trace r1 .a 7 StackSwap Trace "
                   "Trace 7 r1 .a StackSwap Trace Trace",
          "1 2 1 7 7 1"},
+        // A jump into the middle of a Push, whose bytes then run as PushDuplicate, Trace, Pop and End, and records
+        // reached with two depths of the stack.
+        {"'m' #99,02,00,04,00 #96,05,00,07,4C,26,17,00 'end' Trace", "m"},
+        {"0 If:merge 5 @merge 'x' Trace Trace 1 If:again 7 @again 'y' Trace", "x 5 y"},
         // Counting and comparing registers that do not hold integers.
         {"0.5 StoreRegister:1 Pop @top r1 Trace r1 Increment StoreRegister:1 Pop r1 3 Less2 If:top", "0.5 1.5 2.5"},
         {"'1' StoreRegister:1 Pop r1 Increment StoreRegister:1 Pop r1 Trace", "2"},
