@@ -76,6 +76,7 @@ void Display::Setup() {
     }
     SwapTargets();
     Viewport::Get().SetSurface(width, height);
+    Viewport::Get().surfaceHasDepth = m_settings.depthBuffer;
     qoTimeSetRefreshRate(kRefreshRate);
 }
 

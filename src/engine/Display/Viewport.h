@@ -35,7 +35,8 @@ struct Viewport {
     Rectangle scissor;
     int surfaceWidth = 0;  ///< Of the window, or of the render texture being drawn.
     int surfaceHeight = 0;
-    float offsetX = 0.0f;  ///< Moves viewport and scissor within the surface.
+    bool surfaceHasDepth = true;  ///< Without a depth buffer, draws into the surface are not depth tested.
+    float offsetX = 0.0f;         ///< Moves viewport and scissor within the surface.
     float offsetY = 0.0f;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/Draw/FrameLists.h"
 
 #include <algorithm>
+#include <functional>
 #include <span>
 
 #include "engine/Target/TargetCommands.h"
@@ -67,14 +68,37 @@ void SortedList::MergeSort(Entry* entries, std::size_t count) {
     std::copy(left, leftEnd, out);
 }
 
+void StateGroups::FindSameSurfaces(std::size_t count) {
+    std::size_t withSurface = 0;
+    for (std::size_t index = 0; index < count; ++index) {
+        m_entries[index].sameSurfaceBefore = kNone;
+        if (m_entries[index].surface != nullptr) {
+            m_bySurface[withSurface++] = static_cast<std::uint16_t>(index);
+        }
+    }
+    const auto bySurface = std::span(m_bySurface).first(withSurface);
+    std::ranges::sort(bySurface, [this](std::uint16_t left, std::uint16_t right) {
+        const std::less<const void*> before;
+        const void* const leftSurface = m_entries[left].surface;
+        const void* const rightSurface = m_entries[right].surface;
+        return before(leftSurface, rightSurface) || (leftSurface == rightSurface && left < right);
+    });
+    for (std::size_t at = 1; at < bySurface.size(); ++at) {
+        if (m_entries[bySurface[at]].surface == m_entries[bySurface[at - 1]].surface) {
+            m_entries[bySurface[at]].sameSurfaceBefore = bySurface[at - 1];
+        }
+    }
+}
+
 void StateGroups::Regroup(CommandChain& chain) {
     std::size_t count = 0;
     for (qoDrawCommand* command = chain.GetFirst(); command != nullptr; command = command->GetNext()) {
         if (count == kCapacity) {
             return;
         }
-        m_entries[count++] = {command, command->GetStateKey()};
+        m_entries[count++] = {.command = command, .key = command->GetStateKey(), .surface = command->GetSurface()};
     }
+    FindSameSurfaces(count);
     std::fill_n(m_placed.begin(), count, false);
     CommandChain grouped;
     for (std::size_t first = 0; first < count; ++first) {
@@ -83,12 +107,19 @@ void StateGroups::Regroup(CommandChain& chain) {
         }
         const std::uint64_t key = m_entries[first].key;
         grouped.Append(m_entries[first].command);
-        // The rest of the set, up to the next command that keeps its place.
+        m_placed[first] = true;
+        // The rest of the set, up to the next command that keeps its place, or to a draw that would move past another
+        // over its surface, which a second pass over a mesh needs: with depths equal, the later draw shows.
         for (std::size_t later = first + 1; key != 0 && later < count && m_entries[later].key != 0; ++later) {
-            if (!m_placed[later] && m_entries[later].key == key) {
-                grouped.Append(m_entries[later].command);
-                m_placed[later] = true;
+            if (m_placed[later] || m_entries[later].key != key) {
+                continue;
             }
+            const std::uint16_t before = m_entries[later].sameSurfaceBefore;
+            if (before != kNone && !m_placed[before]) {
+                break;
+            }
+            grouped.Append(m_entries[later].command);
+            m_placed[later] = true;
         }
     }
     chain = grouped;
@@ -118,7 +149,9 @@ void FrameLists::Append(qoDrawList list, qoDrawCommand* command, float key) {
 }
 
 void FrameLists::Close() {
-    m_earlyGroups.Regroup(m_early);
+    if (m_bRegroupsEarly) {
+        m_earlyGroups.Regroup(m_early);
+    }
     m_main.Splice(m_early);
     m_main.Splice(m_middle);
     m_sorted.MoveTo(m_main);

@@ -49,7 +49,7 @@ private:
 };
 
 /// Puts together the draws of a chain that share a state key, each set where its first member was; the draws of a set
-/// keep their order, and none moves past a command without a key.
+/// keep their order, none moves past a command without a key, and none moves past another draw over the same surface.
 class StateGroups {
 public:
     static constexpr std::size_t kCapacity = 4095;  ///< A longer chain keeps its order.
@@ -57,13 +57,20 @@ public:
     void Regroup(CommandChain& chain);
 
 private:
+    static constexpr std::uint16_t kNone = 0xFFFF;
+
     struct Entry {
         qoDrawCommand* command;
         std::uint64_t key;
+        const void* surface;
+        std::uint16_t sameSurfaceBefore;  ///< The index of the last draw before it over the same surface, or kNone.
     };
+
+    void FindSameSurfaces(std::size_t count);
 
     std::array<Entry, kCapacity> m_entries;
     std::array<bool, kCapacity> m_placed;
+    std::array<std::uint16_t, kCapacity> m_bySurface;
 };
 
 class FrameLists {
@@ -71,7 +78,12 @@ public:
     /// Only the main list takes commands while no bracket is open.
     void Append(qoDrawList list, qoDrawCommand* command, float key);
 
-    void Open() { m_bOpen = true; }
+    /// `depthTested` says whether the bracket's surface has a depth buffer: without one, every draw covers the one
+    /// before it, and the early list keeps its order.
+    void Open(bool depthTested) {
+        m_bOpen = true;
+        m_bRegroupsEarly = depthTested;
+    }
     void Close();
 
     /// Closes a bracket that is still open, plans the frame's clears, and starts anew. Returns the first command, null
@@ -83,6 +95,7 @@ public:
 
 private:
     bool m_bOpen = false;
+    bool m_bRegroupsEarly = true;
     CommandChain m_main;
     CommandChain m_early;
     StateGroups m_earlyGroups;

@@ -271,7 +271,7 @@ void RequestManager::OpenLists(const System::Viewport& viewport) {
     }
     qoDrawAppend(qoDrawNew<ViewportCommand>(viewport));
     const std::lock_guard lock(m_listLock);
-    m_lists.Open();
+    m_lists.Open(viewport.surfaceHasDepth);
 }
 
 void RequestManager::FlushLists() {

@@ -159,7 +159,10 @@ void MeshDrawPacket::Execute() {
 std::uint64_t MeshDrawPacket::GetStateKey() const {
     const LayerRecord& layer = *m_contents.layer;
     const bool hasPolygonOffset = layer.offsetFactor != 0.0f && layer.offsetUnits != 0.0f;
-    if (layer.blendCode != 0 || (layer.flags & (kLayerNoDepthWrite | kLayerStencilMask)) != 0 || hasPolygonOffset) {
+    // A layer that leaves the face to cull as it was culls as whatever was drawn before it.
+    const bool inheritsCulling = layer.cullFace == CullFace::Unchanged;
+    if (layer.blendCode != 0 || (layer.flags & (kLayerNoDepthWrite | kLayerStencilMask)) != 0 || hasPolygonOffset ||
+        inheritsCulling) {
         return 0;
     }
     // FNV-1a over what the draw sets; two states that share a key only lose the grouping's gain.

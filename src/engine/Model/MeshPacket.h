@@ -37,6 +37,8 @@ public:
 
     /// An opaque layer that writes depth, without stencil or polygon offset, by its program, textures and states.
     std::uint64_t GetStateKey() const final;
+    /// The mesh, which another pass may draw again.
+    const void* GetSurface() const final { return m_contents.mesh; }
 
 protected:
     Contents m_contents;

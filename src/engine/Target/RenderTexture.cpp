@@ -22,6 +22,7 @@ struct qoRenderTextureManager {
     std::recursive_mutex drawingLock;  ///< Held from a begin to its end.
     int savedWidth = 0;                ///< Of the surface to return to.
     int savedHeight = 0;
+    bool savedHasDepth = true;
 };
 
 qoRenderTextureManager g_manager;
@@ -51,8 +52,10 @@ bool Begin(std::uint32_t index, std::optional<CubeFace> face, bool colourAlpha =
     if (t_openBegins++ == 0) {
         g_manager.savedWidth = viewport.surfaceWidth;
         g_manager.savedHeight = viewport.surfaceHeight;
+        g_manager.savedHasDepth = viewport.surfaceHasDepth;
     }
     viewport.SetSurface(target->GetWidth(), target->GetHeight());
+    viewport.surfaceHasDepth = target->GetDepthBuffer() != nullptr;
     lock.release();
     return true;
 }
@@ -121,6 +124,7 @@ void qoRenderTextureEnd() {
     }
     qoDrawAppend(qoDrawNew<QO::FinishTargetCommand>());
     Viewport::Get().SetSurface(g_manager.savedWidth, g_manager.savedHeight);
+    Viewport::Get().surfaceHasDepth = g_manager.savedHasDepth;
     g_manager.drawingLock.unlock();
 }
 

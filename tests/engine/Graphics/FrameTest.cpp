@@ -15,6 +15,7 @@
 #include "engine/Draw/Geometry.h"
 #include "engine/Draw/MatrixPalette.h"
 #include "engine/Draw/RequestManager.h"
+#include "engine/Target/RenderTexture.h"
 #include "platform/Gl/Gl.h"
 #include "platform/Gl/RasterSwitch.h"
 #include "tests/Support/TestSupport.h"
@@ -141,33 +142,88 @@ TEST_F(FrameTest, TheSortedListIsStableAndDropsWhatExceedsIt) {
     EXPECT_EQ(m_notes, expected);
 }
 
-/// An early draw with a state key, which calls its function where it runs.
+/// An early draw with a state key, over a surface or none, which calls its function where it runs.
 struct KeyedDraw final : qoDrawCommand {
-    KeyedDraw(qoDrawFunction function, void* argument, std::uint64_t key)
-        : m_function(function), m_pArgument(argument), m_uiKey(key) {}
+    KeyedDraw(qoDrawFunction function, void* argument, std::uint64_t key, const void* surface = nullptr)
+        : m_function(function), m_pArgument(argument), m_uiKey(key), m_pSurface(surface) {}
     void Execute() override { m_function(m_pArgument); }
     std::uint64_t GetStateKey() const override { return m_uiKey; }
+    const void* GetSurface() const override { return m_pSurface; }
 
     qoDrawFunction m_function;
     void* m_pArgument;
     std::uint64_t m_uiKey;
+    const void* m_pSurface;
+};
+
+constexpr std::uint64_t kKeepsPlace = 0;
+constexpr std::uint64_t kOneState = 11;
+constexpr std::uint64_t kOtherState = 12;
+
+struct KeyedRow {
+    int value;
+    std::uint64_t key;
+    const void* surface = nullptr;
 };
 
 TEST_F(FrameTest, TheEarlyListPutsDrawsOfOneStateTogetherWithoutMovingAnyPastADrawThatKeepsItsPlace) {
-    constexpr std::uint64_t kKeepsPlace = 0;
-    constexpr std::uint64_t kOneState = 11;
-    constexpr std::uint64_t kOtherState = 12;
-    const std::pair<int, std::uint64_t> draws[] = {{1, kOneState},   {2, kOtherState}, {3, kOneState},
-                                                   {4, kKeepsPlace}, {5, kOneState},   {6, kOtherState},
-                                                   {7, kOtherState}, {8, kOneState},   {9, kKeepsPlace}};
+    const KeyedRow draws[] = {{1, kOneState},   {2, kOtherState}, {3, kOneState}, {4, kKeepsPlace}, {5, kOneState},
+                              {6, kOtherState}, {7, kOtherState}, {8, kOneState}, {9, kKeepsPlace}};
     qoDrawBegin();
-    for (const auto& [value, key] : draws) {
-        qoDrawAppendEarly(qoDrawNew<KeyedDraw>(Note, Noting(value), key));
+    for (const auto& [value, key, surface] : draws) {
+        qoDrawAppendEarly(qoDrawNew<KeyedDraw>(Note, Noting(value), key, surface));
     }
     qoDrawCallbackMiddle(Note, Noting(10));
     qoDrawEnd();
     ASSERT_TRUE(FinishFrame());
     EXPECT_THAT(m_notes, ElementsAre(1, 3, 2, 4, 5, 8, 6, 7, 9, 10));
+}
+
+TEST_F(FrameTest, TheEarlyListMovesNoDrawBeforeAnEarlierOneOverItsSurface) {
+    // Two passes over one mesh: the second shows only where it is drawn after the first, as their depths are equal.
+    const int mesh = 0;
+    const int otherMesh = 0;
+    const KeyedRow draws[] = {{1, kOtherState, &otherMesh}, {2, kOneState, &mesh},
+                              {3, kOtherState, &mesh},      {4, kOtherState},
+                              {5, kOneState, &otherMesh},   {6, kOneState}};
+    qoDrawBegin();
+    for (const auto& [value, key, surface] : draws) {
+        qoDrawAppendEarly(qoDrawNew<KeyedDraw>(Note, Noting(value), key, surface));
+    }
+    qoDrawEnd();
+    ASSERT_TRUE(FinishFrame());
+    // 3 stays after 2, and 4 after 3, its set's order; 5 comes after 1, which drew over its mesh before it.
+    EXPECT_THAT(m_notes, ElementsAre(1, 2, 5, 6, 3, 4));
+}
+
+TEST_F(FrameTest, TheEarlyListKeepsItsOrderInATargetWithoutDepth) {
+    // Without a depth test, each draw covers the ones before it wherever they meet.
+    constexpr std::uint32_t kColourOnly = 0x70000021;
+    constexpr std::uint32_t kWithDepth = 0x70000022;
+    ASSERT_TRUE(qoRenderTextureCreate(kColourOnly, 8, 8, qoTargetRgba8, 0));
+    ASSERT_TRUE(qoRenderTextureCreate(kWithDepth, 8, 8, qoTargetRgba8 | qoTargetDepth24Stencil8, 0));
+    const KeyedRow draws[] = {{1, kOneState}, {2, kOtherState}, {3, kOneState}};
+    const auto drawInto = [&](std::uint32_t target, int offset) {
+        ASSERT_TRUE(qoRenderTextureBegin(target));
+        qoDrawBegin();
+        for (const auto& [value, key, surface] : draws) {
+            qoDrawAppendEarly(qoDrawNew<KeyedDraw>(Note, Noting(offset + value), key, surface));
+        }
+        qoDrawEnd();
+        qoRenderTextureEnd();
+    };
+    drawInto(kColourOnly, 0);
+    drawInto(kWithDepth, 10);
+    // The window, which has depth, groups again once the targets are ended.
+    qoDrawBegin();
+    for (const auto& [value, key, surface] : draws) {
+        qoDrawAppendEarly(qoDrawNew<KeyedDraw>(Note, Noting(20 + value), key, surface));
+    }
+    qoDrawEnd();
+    ASSERT_TRUE(FinishFrame());
+    EXPECT_THAT(m_notes, ElementsAre(1, 2, 3, 11, 13, 12, 21, 23, 22));
+    qoRenderTextureRelease(kColourOnly);
+    qoRenderTextureRelease(kWithDepth);
 }
 
 TEST_F(FrameTest, AnOverflowDropsItsFrameButSparesItsJobsAndTheNextFrame) {

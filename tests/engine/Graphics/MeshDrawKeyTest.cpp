@@ -47,16 +47,19 @@ TEST(MeshDrawKey, ALayerWhoseOrderShowsKeepsItsPlace) {
          },
          true},
         {"half an offset, which sets none", [](LayerRecord& layer) { layer.offsetFactor = -1.0f; }, false},
+        {"culls as the draw before it", [](LayerRecord& layer) { layer.cullFace = QO::Model::CullFace::Unchanged; },
+         true},
     };
     for (const Row& row : rows) {
         LayerRecord layer;
+        layer.cullFace = QO::Model::CullFace::Back;
         row.change(layer);
         EXPECT_EQ(KeyOf(layer, bindings, ProgramAt(0x1000)) == 0, row.keepsPlace) << row.what;
     }
 }
 
 TEST(MeshDrawKey, DrawsShareAKeyOnlyWithTheSameProgramTexturesAndStates) {
-    const LayerRecord layer;
+    const LayerRecord layer = {.cullFace = QO::Model::CullFace::Back};
     const Binding bindings[] = {{.record = {.textureIndex = 7}}};
     const std::uint64_t key = KeyOf(layer, bindings, ProgramAt(0x1000));
     EXPECT_EQ(KeyOf(layer, bindings, ProgramAt(0x1000)), key);
