@@ -204,6 +204,10 @@ void CopyColourCommand::Execute() {
             glEnable(GL_SCISSOR_TEST);
         }
     } else {
+        if (whole) {
+            // A twin that could not be made leaves its own framebuffer bound for drawing.
+            glBindFramebufferEXT(GL_DRAW_FRAMEBUFFER_EXT, static_cast<GLuint>(drawn));
+        }
         glBlitFramebufferEXT(0, 0, m_source.width, m_source.height, view[0], view[1], view[0] + view[2],
                              view[1] + view[3], GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
