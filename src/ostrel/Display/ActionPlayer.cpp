@@ -1,5 +1,7 @@
 #include "ostrel/Display/ActionPlayer.h"
 
+#include <sanitizer/asan_interface.h>
+
 #include <algorithm>
 #include <cstddef>
 
@@ -116,6 +118,7 @@ ActionPlayer::~ActionPlayer() {
     }
     const abstract::Alloc& alloc = *m_context;
     while (FreeBlock* block = m_free) {
+        ASAN_UNPOISON_MEMORY_REGION(block, kActionBlock);
         m_free = block->next;
         alloc.free(block);
     }
@@ -130,6 +133,7 @@ void ActionPlayer::add(Queue& queue, Args&&... args) {
     }
     void* block = m_free;
     if (block != nullptr) {
+        ASAN_UNPOISON_MEMORY_REGION(block, kActionBlock);
         m_free = m_free->next;
         --m_free_count;
     } else {
@@ -147,6 +151,8 @@ void ActionPlayer::recycle(Action* action) {
     }
     m_free = new (block) FreeBlock{m_free};
     ++m_free_count;
+    // Under the address sanitizer a kept block reads as freed, so that a use of a run action is still caught.
+    ASAN_POISON_MEMORY_REGION(block, kActionBlock);
 }
 
 void ActionPlayer::add_movie_action(Resource& resource, ui32 action, DisplayObject& target, bool force) {

@@ -1,5 +1,7 @@
 #include "APP/Layout/Player/MovieMemory.h"
 
+#include <sanitizer/asan_interface.h>
+
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -22,6 +24,10 @@ constexpr std::uint32_t kLarge = kClasses;  ///< The class of a block that no li
 /// movie gives back beyond these goes back to the system.
 constexpr std::size_t kMostKept = 1024;
 
+constexpr std::size_t BytesOf(std::size_t sizeClass) {
+    return (sizeClass + 1) * kStep;
+}
+
 struct FreeBlock {
     FreeBlock* next;
 };
@@ -37,8 +43,10 @@ struct Lists {
     std::array<List, kClasses> bySize;
 
     ~Lists() {
-        for (List& list : bySize) {
+        for (std::size_t sizeClass = 0; sizeClass < kClasses; ++sizeClass) {
+            List& list = bySize[sizeClass];
             while (FreeBlock* block = list.first) {
+                ASAN_UNPOISON_MEMORY_REGION(block, BytesOf(sizeClass));
                 list.first = block->next;
                 std::free(reinterpret_cast<std::byte*>(block) - kHeader);
             }
@@ -70,11 +78,12 @@ void* Allocate(std::size_t bytes) {
     const std::size_t sizeClass = bytes == 0 ? 0 : (bytes - 1) / kStep;
     List& list = t_lists.bySize[sizeClass];
     if (FreeBlock* block = list.first) {
+        ASAN_UNPOISON_MEMORY_REGION(block, BytesOf(sizeClass));
         list.first = block->next;
         --list.count;
         return block;
     }
-    auto* header = static_cast<Header*>(std::malloc(kHeader + (sizeClass + 1) * kStep));
+    auto* header = static_cast<Header*>(std::malloc(kHeader + BytesOf(sizeClass)));
     if (header == nullptr) {
         return nullptr;
     }
@@ -92,6 +101,8 @@ void Free(void* block) {
         if (list.count < kMostKept) {
             list.first = new (block) FreeBlock{list.first};
             ++list.count;
+            // Under the address sanitizer a kept block reads as freed, so that a use after a free is still caught.
+            ASAN_POISON_MEMORY_REGION(block, BytesOf(header->sizeClass));
             return;
         }
     }
