@@ -6,6 +6,8 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "APP/Device/Wire/Wiring.h"
@@ -94,19 +96,27 @@ namespace {
 
 /// Holds the axis at `value` for a player's press, and on a probed cabinet also until the game has begun kPressFrames
 /// frames with it: on a busy machine a frame can take longer than the press, and a press that begins and ends between
-/// two of the game's looks at its controls is never seen.
+/// two of the game's looks at its controls is never seen. A game that begins no more frames is reported once the
+/// shop's patience has run out, with the axis let go.
 void HoldAxis(Cabinet& drive, Sys::Device::AnalogInput axis, double value) {
     drive.Attend();
     int frame = drive.Report().frame;
     int framesHeld = 0;
-    const auto pressEnd = std::chrono::steady_clock::now() + drive.InFrames(kPressLength);
+    const auto start = std::chrono::steady_clock::now();
+    const auto pressEnd = start + drive.InFrames(kPressLength);
     drive.Hardware().Io()->Move(axis, value);
     while (std::chrono::steady_clock::now() < pressEnd ||
            (framesHeld < kPressFrames && drive.IsProbed() && drive.IsOn())) {
+        if (std::chrono::steady_clock::now() - start > Shop::kPatience) {
+            drive.Hardware().Io()->Move(axis, 0.0);
+            throw std::runtime_error("the " + drive.Name() + " began " + std::to_string(framesHeld) + " of the " +
+                                     std::to_string(kPressFrames) + " frames of a press in " +
+                                     std::to_string(Shop::kPatience.count()) + " s");
+        }
         std::this_thread::sleep_for(kHoldLook);
         drive.Attend();
-        // The count starts again with a game that was started again.
-        framesHeld += drive.Report().frame > frame ? drive.Report().frame - frame : 0;
+        // A game that was started again counts its frames from nought.
+        framesHeld += std::max(drive.Report().frame - frame, 0);
         frame = drive.Report().frame;
     }
     drive.Hardware().Io()->Move(axis, 0.0);
