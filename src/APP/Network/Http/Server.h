@@ -46,9 +46,10 @@ struct ServerLimits {
     /// others out.
     std::chrono::milliseconds handshakeGrace = std::chrono::milliseconds(500);
     /// Of the server's thread, the processor time that handshakes without a client certificate may take on average,
-    /// 0 to 1: beyond it, only the addresses whose handshakes showed a certificate lately begin theirs until the time
-    /// has grown back. So a flood of handshakes from any number of addresses leaves the rest of the thread to the
-    /// cabinets' requests and handshakes. A cabinet's handshake costs nothing of it.
+    /// 0 to 1: beyond it, only the addresses whose handshakes showed a certificate lately, and that open connections
+    /// no faster than a cabinet does, begin theirs until the time has grown back. So a flood of handshakes from any
+    /// number of addresses leaves the rest of the thread to the cabinets' requests and handshakes. A cabinet's
+    /// handshake costs nothing of it.
     double strangerHandshakeShare = 0.25;
 };
 

@@ -526,6 +526,42 @@ TEST_F(HttpServer, ACabinetsAddressGoesBeforeAHostWithAnAddressForEachConnection
     m_server->Stop();
 }
 
+TEST_F(HttpServer, AHostWithAStolenCertificateFloodsNoCabinetsHandshakeIntoWaiting) {
+    constexpr int kFlood = 200;
+    m_pHandler->handle = [](const Request&, Reply& reply, auto completion) {
+        reply.status = kOk;
+        completion();
+    };
+    StartCabinetServer(
+        {.transferTimeout = 120s, .idleTimeout = 120s, .headTimeout = 120s, .strangerHandshakeShare = 0.002});
+    Client cabinet = CabinetClient();
+    ASSERT_EQ(Fetch(cabinet, "POST", Url("https"), "before"), kOk);
+    // The host's address has shown the cabinet's certificate, as a cabinet's does, and then opens far more
+    // connections than a cabinet ever does, each with a whole first flight.
+    constexpr char kHost[] = "127.0.18.1";
+    const auto tls = ClientTls(true);
+    {
+        const std::unique_ptr<RawSocket> socket = RawSocket::ConnectFrom(kHost, m_server->GetPort());
+        const std::unique_ptr<SSL, decltype(&SSL_free)> connection(SSL_new(tls.get()), SSL_free);
+        SSL_set_fd(connection.get(), socket->Descriptor());
+        ASSERT_EQ(SSL_connect(connection.get()), 1);
+        SSL_write(connection.get(), "GET / HTTP/1.1\r\n\r\n", 18);
+        char reply[64];
+        ASSERT_GT(SSL_read(connection.get(), reply, sizeof reply), 0) << "the certificate was taken";
+    }
+    std::vector<std::unique_ptr<RawSocket>> flood;
+    for (int i = 0; i < kFlood; ++i) {
+        flood.push_back(RawSocket::ConnectFrom(kHost, m_server->GetPort()));
+        flood.back()->Send(ClientHello());
+    }
+    Client again = CabinetClient();  // A new connection and handshake.
+    ASSERT_EQ(Fetch(again, "POST", Url("https"), "again", {}, 30), kOk);
+    const auto waiting =
+        std::ranges::count_if(flood, [](const auto& socket) { return socket->ReadWhatIsThere().empty(); });
+    EXPECT_GT(waiting, kFlood / 2) << "the cabinet waited in line behind the host's flood";
+    m_server->Stop();
+}
+
 TEST_F(HttpServer, AFloodOfHandshakesTakesNoMoreThanTheStrangersShareOfTheThread) {
     constexpr double kShare = 0.1;
     const std::set<pid_t> before = Threads();
@@ -607,6 +643,45 @@ TEST_F(HttpServer, ACabinetOnASlowLinkFinishesItsHandshakeWhileHandshakesStall) 
         EXPECT_EQ(m_last.body.str(), "far");
     }
     staller = {};  // Before the server closes its stalled connections, which it would open again.
+    m_server->Stop();
+}
+
+TEST_F(HttpServer, ACabinetOnASlowLinkFinishesItsHandshakeThroughAFloodOfHandshakesFromAHundredAddresses) {
+    m_pHandler->handle = [](const Request& request, Reply& reply, auto completion) {
+        reply = {.status = kOk, .content = request.content};
+        completion();
+    };
+    StartCabinetServer();
+    // Whole handshakes without a certificate, as fast as the server goes through them, each from the next of a
+    // hundred addresses.
+    constexpr int kFlooders = 4;
+    constexpr int kAddresses = 100;
+    std::atomic<long> handshakes = 0;
+    std::vector<std::jthread> flooders;
+    const auto tls = ClientTls(false);
+    for (int flooder = 0; flooder < kFlooders; ++flooder) {
+        flooders.emplace_back([&, flooder](std::stop_token stop) {
+            for (int next = flooder; !stop.stop_requested(); next += kFlooders) {
+                const std::string source = "127.0.16." + std::to_string(next % kAddresses + 1);
+                const std::unique_ptr<RawSocket> socket = RawSocket::ConnectFrom(source.c_str(), m_server->GetPort());
+                const std::unique_ptr<SSL, decltype(&SSL_free)> connection(SSL_new(tls.get()), SSL_free);
+                SSL_set_fd(connection.get(), socket->Descriptor());
+                SSL_connect(connection.get());
+                ++handshakes;
+            }
+        });
+    }
+    std::this_thread::sleep_for(300ms);  // For the burst that the strangers may take after a quiet while.
+    const DelayedLink link("127.0.17.1", m_server->GetPort(), ServerLimits{}.handshakeGrace * 6 / 10);
+    const long handshakesBefore = handshakes;
+    for (int request = 0; request < 2; ++request) {
+        Client again = CabinetClient();  // A handshake for each.
+        ASSERT_EQ(Fetch(again, "POST", "https://127.0.0.1:" + std::to_string(link.GetPort()) + "/", "far", {}, 30),
+                  kOk);
+        EXPECT_EQ(m_last.body.str(), "far");
+    }
+    EXPECT_GT(handshakes, handshakesBefore) << "the flood went on meanwhile";
+    flooders.clear();
     m_server->Stop();
 }
 

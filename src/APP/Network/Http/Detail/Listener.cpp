@@ -185,8 +185,13 @@ void Listener::ReportShedding() {
     m_lastReport = now;
 }
 
+/// An address that opens connections as a flood does is no cabinet's, whatever certificate it showed before: one that
+/// a host has stolen would otherwise put every cabinet's handshake behind all of the host's, and spend the thread on
+/// them beyond the strangers' share.
 void Listener::AskForHandshake(const std::shared_ptr<ServerConnection>& connection) {
-    const bool isCabinets = IsCabinetAddress(connection->GetClientAddress(), std::chrono::steady_clock::now());
+    const std::optional<uint32_t> address = connection->GetClientAddress();
+    const auto now = std::chrono::steady_clock::now();
+    const bool isCabinets = IsCabinetAddress(address, now) && ArrivalsFrom(address, SecondOf(now)) < kFloodArrivals;
     (isCabinets ? m_cabinetHandshakeLine : m_handshakeLine).push_back(connection);
     BeginWaitingHandshakes();
 }
