@@ -750,10 +750,9 @@ TEST_F(HttpServer, AsksEachTlsClientForACertificateOfItsAuthorityAndNamesIt) {
 
 TEST_F(HttpServer, FiftyKeepAliveCabinetsShareFivePlacesWithoutANewHandshake) {
     constexpr size_t kCabinets = 50;
-    // The fifty cabinets' handshakes are all made by this test's one thread, so on a busy machine one can wait for
-    // the others' work longer than the server's grace. With fewer worked on at once than there are cabinets, others
-    // would wait behind it, and it would be given up as stalled: a lost first request, not the places shared.
-    StartCabinetServer({.handshakes = kCabinets});
+    // The fifty handshakes wait in line for the server's few at once, as a shop's cabinets do when they start
+    // together. Those that this test's one thread has not answered yet hold none of them.
+    StartCabinetServer();
     std::deque<Client> cabinets;
     for (size_t i = 0; i < kCabinets; ++i) {
         cabinets.emplace_back(m_ioService, "", rig::kCaCertificateFile, kPatience, 0, 0, false, kCabinetIdentity);
