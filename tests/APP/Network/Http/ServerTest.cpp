@@ -10,6 +10,7 @@
 #include <fstream>
 #include <set>
 
+#include "APP/Network/Http/Detail/Transport.h"
 #include "rig/Host/Process.h"
 #include "rig/Network/MalformedRequests.h"
 #include "tests/APP/Network/Http/HttpFixture.h"
@@ -560,6 +561,35 @@ TEST_F(HttpServer, AHostWithAStolenCertificateFloodsNoCabinetsHandshakeIntoWaiti
         std::ranges::count_if(flood, [](const auto& socket) { return socket->ReadWhatIsThere().empty(); });
     EXPECT_GT(waiting, kFlood / 2) << "the cabinet waited in line behind the host's flood";
     m_server->Stop();
+}
+
+TEST_F(HttpServer, AServersHandshakeHasCountedAllOfItsProcessorTimeWhenItEnds) {
+    namespace asio = boost::asio;
+    StartCabinetServer();  // For the cabinet's certificate, and the handler's TLS that asks for it.
+    const std::shared_ptr<TlsContext> context = Sys::Http::Detail::MakeServerTlsContext();
+    m_pHandler->SetupTls(*context);
+    asio::io_context ioService;
+    asio::ip::tcp::acceptor acceptor(ioService, {asio::ip::address_v4::loopback(), 0});
+    const auto tls = ClientTls(true);
+    const std::jthread client([&, port = acceptor.local_endpoint().port()] {
+        const RawSocket socket = RawSocket::ConnectTo(port);
+        const std::unique_ptr<SSL, decltype(&SSL_free)> connection(SSL_new(tls.get()), SSL_free);
+        SSL_set_fd(connection.get(), socket.Descriptor());
+        EXPECT_EQ(SSL_connect(connection.get()), 1);
+        char byte;
+        SSL_read(connection.get(), &byte, 1);  // Until the server closes.
+    });
+    Sys::Http::Detail::Transport transport(acceptor.accept());
+    std::optional<std::chrono::nanoseconds> told;
+    transport.AsyncServerHandshake(*context, [&](boost::system::error_code error) {
+        EXPECT_FALSE(error) << error.message();
+        told = transport.GetHandshakeTime();
+    });
+    ioService.run();
+    ASSERT_TRUE(told);
+    EXPECT_GT(*told, 0ns);
+    EXPECT_EQ(transport.GetHandshakeTime(), *told) << "a step was counted only after the handshake's end was told";
+    transport.Close();
 }
 
 TEST_F(HttpServer, AFloodOfHandshakesTakesNoMoreThanTheStrangersShareOfTheThread) {

@@ -35,8 +35,16 @@ std::chrono::nanoseconds ThreadTime() {
 struct Transport::TlsMeter {
     bool isTiming = false;  ///< While a server's handshake lasts.
     std::chrono::nanoseconds spent{};
+    std::optional<std::chrono::nanoseconds> stepStart;  ///< Of the thread's time, while a timed step is under way.
     bool hasWritten = false;
     std::function<void()> awaitingPeer;
+
+    void BeginStep() { stepStart = ThreadTime(); }
+    void EndStep() {
+        if (stepStart) {
+            spent += ThreadTime() - *std::exchange(stepStart, std::nullopt);
+        }
+    }
 };
 
 /// The socket under a TLS stream. The stream works on what comes in, and makes what goes out, in the completions of
@@ -77,9 +85,9 @@ private:
                 handler(error, size);
                 return;
             }
-            const std::chrono::nanoseconds start = ThreadTime();
+            meter->BeginStep();
             handler(error, size);
-            meter->spent += ThreadTime() - start;
+            meter->EndStep();  // Unless the handshake's end has counted it already.
         };
     }
 
@@ -111,12 +119,14 @@ Transport::~Transport() = default;
 void Transport::AsyncServerHandshake(TlsContext& context, Handler handler) {
     m_pTls = std::make_unique<TlsStream>(m_socket, m_pMeter, context);
     m_pMeter->isTiming = true;
-    const std::chrono::nanoseconds start = ThreadTime();  // Its first step is taken here.
+    m_pMeter->BeginStep();  // Its first step is taken here.
     m_pTls->async_handshake(TlsStream::server, [meter = m_pMeter, handler = std::move(handler)](ErrorCode error) {
-        meter->isTiming = false;  // The step that ends it is timed all the same.
+        // The step that ends it counts before its handler asks what the handshake took.
+        meter->isTiming = false;
+        meter->EndStep();
         handler(error);
     });
-    m_pMeter->spent += ThreadTime() - start;
+    m_pMeter->EndStep();
 }
 
 void Transport::AsyncClientHandshake(TlsContext& context, const std::string& serverName, Handler handler) {
