@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <ranges>
+#include <string>
+
 #include "APP/Game/Exchange/NetService.h"
 #include "APP/Game/Ghost/Default/DefaultGhostManager.h"
 #include "APP/Game/Ghost/Target/TargetDataAccessor.h"
@@ -286,6 +289,15 @@ TEST_F(TargetStart, ALockRefusedAtTheOpponentReturnsToTheMenusAndTheNextChoiceIs
     FillRequired(refused);
     cabinet.server->AddFault(
         {.pathPrefix = "/method/lock_crown", .status = 200, .body = refused.SerializeAsString(), .count = 2});
+    const size_t requestsBefore = cabinet.server->GetReceived().size();
+    // The requests of the refusal and of the next choice, in the order in which the server took them.
+    const auto requestsSince = [&] {
+        std::string paths;
+        for (const auto& request : cabinet.server->GetReceived() | std::views::drop(requestsBefore)) {
+            paths += " " + request.uri;
+        }
+        return paths;
+    };
     ASSERT_TRUE(Load([&] { Frame(); }, [&] { return start->GetLockMessageMovie().IsInEnd(); }))
         << start->GetPhase() << " " << start->GetStep() << " " << TargetDataAccessor::GetInstance()->m_RootId;
     EXPECT_TRUE(start->IsNoCar());
@@ -299,8 +311,9 @@ TEST_F(TargetStart, ALockRefusedAtTheOpponentReturnsToTheMenusAndTheNextChoiceIs
         << "phase " << start->GetPhase() << ", step " << start->GetStep() << ", root "
         << TargetDataAccessor::GetInstance()->m_RootId << ", choices " << choices << ", lock "
         << Mode::NetService::GetInstance()->GetGhostLockState() << ", a message shown "
-        << start->GetMessageMovie().IsInEnd() << ", the lock's message shown "
-        << start->GetLockMessageMovie().IsInEnd();
+        << start->GetMessageMovie().IsInEnd() << ", the lock's message shown " << start->GetLockMessageMovie().IsInEnd()
+        << ", the target data's result " << TargetDataAccessor::GetInstance()->m_ResultState
+        << ", the server's requests since the refusal" << requestsSince();
     EXPECT_EQ(choices, 2);
     EXPECT_FALSE(start->IsNoCar());
     ASSERT_NE(start->GetShownCar(), nullptr);
