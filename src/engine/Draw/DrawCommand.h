@@ -40,8 +40,9 @@ public:
     /// them together, which spares the driver a change of state. 0 keeps a command in its place, and no command moves
     /// past it: what blends, skips the depth buffer or works with the stencil needs its order.
     virtual std::uint64_t GetStateKey() const { return 0; }
-    /// With a state key: what the draw covers, such as its mesh, or null. No draw is put before an earlier one over the
-    /// same surface, as a second pass over a mesh, whose depths equal the first's, shows only after it.
+    /// With a state key: what the draw covers, such as its model, or null. No draw is put before an earlier one over
+    /// the same surface: where their depths are equal, as along the seams of a model's meshes or under a second pass
+    /// over a mesh, the later one shows.
     virtual const void* GetSurface() const { return nullptr; }
 
     qoDrawCommand* GetNext() const { return m_pNext; }

@@ -108,15 +108,15 @@ void StateGroups::Regroup(CommandChain& chain) {
         const std::uint64_t key = m_entries[first].key;
         grouped.Append(m_entries[first].command);
         m_placed[first] = true;
-        // The rest of the set, up to the next command that keeps its place, or to a draw that would move past another
-        // over its surface, which a second pass over a mesh needs: with depths equal, the later draw shows.
+        // The rest of the set, up to the next command that keeps its place, but for the draws that would move past
+        // another over their surface: where two depths are equal, the later draw shows.
         for (std::size_t later = first + 1; key != 0 && later < count && m_entries[later].key != 0; ++later) {
             if (m_placed[later] || m_entries[later].key != key) {
                 continue;
             }
             const std::uint16_t before = m_entries[later].sameSurfaceBefore;
             if (before != kNone && !m_placed[before]) {
-                break;
+                continue;
             }
             grouped.Append(m_entries[later].command);
             m_placed[later] = true;

@@ -49,7 +49,7 @@ private:
 };
 
 /// Puts together the draws of a chain that share a state key, each set where its first member was; the draws of a set
-/// keep their order, none moves past a command without a key, and none moves past another draw over the same surface.
+/// keep their order, none moves past a command without a key, and the draws over one surface keep theirs.
 class StateGroups {
 public:
     static constexpr std::size_t kCapacity = 4095;  ///< A longer chain keeps its order.

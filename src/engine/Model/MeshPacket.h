@@ -37,8 +37,8 @@ public:
 
     /// An opaque layer that writes depth, without stencil or polygon offset, by its program, textures and states.
     std::uint64_t GetStateKey() const final;
-    /// The mesh, which another pass may draw again.
-    const void* GetSurface() const final { return m_contents.mesh; }
+    /// The model: its meshes meet at equal depths along their seams, and another pass may draw one again.
+    const void* GetSurface() const final { return m_contents.buffers; }
 
 protected:
     Contents m_contents;

@@ -180,20 +180,20 @@ TEST_F(FrameTest, TheEarlyListPutsDrawsOfOneStateTogetherWithoutMovingAnyPastADr
 }
 
 TEST_F(FrameTest, TheEarlyListMovesNoDrawBeforeAnEarlierOneOverItsSurface) {
-    // Two passes over one mesh: the second shows only where it is drawn after the first, as their depths are equal.
-    const int mesh = 0;
-    const int otherMesh = 0;
-    const KeyedRow draws[] = {{1, kOtherState, &otherMesh}, {2, kOneState, &mesh},
-                              {3, kOtherState, &mesh},      {4, kOtherState},
-                              {5, kOneState, &otherMesh},   {6, kOneState}};
+    // Two meshes of one model, or two passes over one mesh: where their depths are equal, the later draw shows.
+    const int model = 0;
+    const int otherModel = 0;
+    const KeyedRow draws[] = {{1, kOtherState, &otherModel}, {2, kOneState, &model},
+                              {3, kOtherState, &model},      {4, kOtherState},
+                              {5, kOneState, &otherModel},   {6, kOneState}};
     qoDrawBegin();
     for (const auto& [value, key, surface] : draws) {
         qoDrawAppendEarly(qoDrawNew<KeyedDraw>(Note, Noting(value), key, surface));
     }
     qoDrawEnd();
     ASSERT_TRUE(FinishFrame());
-    // 3 stays after 2, and 4 after 3, its set's order; 5 comes after 1, which drew over its mesh before it.
-    EXPECT_THAT(m_notes, ElementsAre(1, 2, 5, 6, 3, 4));
+    // 3 stays after 2, while 4 joins its set; 5 may join 2's, as 1, the draw over its surface before it, is placed.
+    EXPECT_THAT(m_notes, ElementsAre(1, 4, 2, 5, 6, 3));
 }
 
 TEST_F(FrameTest, TheEarlyListKeepsItsOrderInATargetWithoutDepth) {
