@@ -262,12 +262,14 @@ constexpr Scenario kScenarios[] = {
      "campaign, of an application to a team and of a team's founding, at the steps that the server's log and the card "
      "units place, and it starts again each time: the card and the server agree, no car is lost or given twice, no "
      "card is spent without its car, the right is the giver's or the friend's, a sale cut off after its purchase "
-     "neither gives nor counts a card and one cut with its card out counts it once, a campaign car that was not made "
+     "neither gives nor counts a card and one cut once its card has left the stacker gives it and counts it once, a "
+     "campaign car that was not made "
      "is made in the next visit, no team is founded twice and no application or member is lost or added twice; "
      "CABINET_TERMINAL_CUTS names the transactions to cut",
      PlayTerminalCuts, 1,
      "with a take-over cut as the server prepares it, with its card written and as the server completes it, a card "
-     "sale cut after its purchase and with its card out, and an application and a founding cut as the server applies "
+     "sale cut after its purchase, as its card leaves the stacker and with its card out, and an application and a "
+     "founding cut as the server applies "
      "them, where the long form cuts the take-over every 100 ms from the prepare on and then once a second through its "
      "results to a second past the old card's return, and the present, the card sale, the campaign's last piece and "
      "car, the application and the founding every 100 ms from their touch on, each to a second past its last step; "

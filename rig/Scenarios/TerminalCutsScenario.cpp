@@ -155,17 +155,33 @@ private:
     std::optional<std::chrono::milliseconds> m_doneAt;  ///< The first cut that found the last step done.
 };
 
+/// Where a card sale's power goes, in its short form.
+enum class SaleStep { Bought, Leaving, Out };
+
 /// Where the power goes in a transaction that a touch starts: at the step that the short form waits for, or a time
 /// after the touch.
 struct TouchCut {
     std::optional<std::chrono::milliseconds> after;  ///< None: at the transaction's own step.
-    bool isCardOut = false;                          ///< Without `after`: a card sale's, once its card is out.
+    /// Without `after`: a card sale's, after its purchase, as its card leaves the stacker or once it is out.
+    SaleStep sale = SaleStep::Bought;
 
     std::string Describe(const std::string& step) const {
-        return after ? std::to_string(after->count()) + " ms after the touch" : isCardOut ? "with the card out" : step;
+        if (after) {
+            return std::to_string(after->count()) + " ms after the touch";
+        }
+        switch (sale) {
+        case SaleStep::Leaving:
+            return "as the card leaves the stacker";
+        case SaleStep::Out:
+            return "with the card out";
+        case SaleStep::Bought:
+            break;
+        }
+        return step;
     }
 };
 
+constexpr const char* kDispensePage = "C061/37";                ///< The card sale's eject.
 constexpr const char* kSetCompletePage = "C181/145";            ///< A campaign's set complete, before its car is made.
 constexpr int kAnswered = 200;                                  ///< The status of a request that the server answered.
 constexpr const char* kAsApplied = "as the server applies it";  ///< A team request's step: its answer held back.
@@ -259,7 +275,8 @@ public:
             CutPresent(MakeIcCard(kFirstPresentCard + 2 * n), MakeIcCard(kFirstPresentCard + 2 * n + 1), cut);
             return WasAnswered("grant_car_right");
         });
-        CutTouched("card-sale", "card out", kTouchSpan, {{}, {std::nullopt, true}},
+        CutTouched("card-sale", "card out", kTouchSpan,
+                   {{}, {std::nullopt, SaleStep::Leaving}, {std::nullopt, SaleStep::Out}},
                    [&](std::uint32_t, const TouchCut& cut) { return CutCardSale(cut); });
         for (std::uint32_t step = 0; step < std::size(kCampaignSteps); ++step) {
             const bool isSet = kCampaignSteps[step] == CampaignStep::SetComplete;
@@ -423,6 +440,7 @@ private:
     void CutPower(std::chrono::system_clock::time_point since) {
         m_terminal.Attend();
         const std::string screen = m_terminal.CurrentScreen();
+        m_cutScreen = screen;
         m_shownBeforeCut.insert(screen);
         m_terminal.CutPower();
         m_answeredNames = AnsweredSince(m_terminal, since);
@@ -465,6 +483,7 @@ private:
     bool CutCardSale(const TouchCut& cut) {
         const std::string when = " after the cut in a card sale " + cut.Describe("after the purchase");
         const std::uint32_t sold = CountCardsSold();
+        const int stock = m_terminal.Hardware().Vendor()->GetStock();
         OpenSale(m_visit, m_terminal, "cut-sale");
         InsertCoins(m_visit, m_terminal, kCardPrice);
         Tap(m_visit, m_terminal, kGuideBuy, "C061/34");
@@ -476,7 +495,14 @@ private:
         } else {
             const auto touched = std::chrono::system_clock::now();
             Tap(m_visit, m_terminal, kPurchaseBuy, "C061/36");
-            if (cut.isCardOut) {
+            // The unit takes the eject and carries the card out on its own power, so these are the two ends of the
+            // card's way, placed by the unit itself.
+            if (cut.sale == SaleStep::Leaving) {
+                m_shop.WaitFor("the card leaving the vendor's stacker", [&] {
+                    m_terminal.Attend();
+                    return m_terminal.Hardware().Vendor()->GetStock() < stock;
+                });
+            } else if (cut.sale == SaleStep::Out) {
                 m_shop.WaitFor("the card at the vendor's outlet", [&] {
                     m_terminal.Attend();
                     return m_terminal.Hardware().Vendor()->HasCardAtOutlet();
@@ -485,14 +511,24 @@ private:
             CutPower(touched);
         }
         const bool wasOut = m_terminal.Hardware().Vendor()->HasCardAtOutlet();
+        const bool hadLeft = m_terminal.Hardware().Vendor()->GetStock() < stock;
+        const bool isDispensing = m_cutScreen == kDispensePage;
         StartAgain();
         const bool given = m_terminal.Hardware().Vendor()->TakeCard().has_value();
+        const std::uint32_t counted = CountCardsSold() - sold;
         Visit::Expect(m_terminal.Report().credits == 0, "the credits are gone" + when);
-        Visit::Expect(cut.after || cut.isCardOut || !given, "no card came out" + when);
-        Visit::Expect(CountCardsSold() == sold + (given ? 1 : 0),
-                      "a card given is counted once, and one not given is not counted" + when);
+        Visit::Expect(given == hadLeft, "a card that had left the stacker comes out, and no other" + when);
+        Visit::Expect(cut.after || cut.sale != SaleStep::Bought || !given, "no card came out" + when);
+        // The unit keeps no record of an eject, so the sale reaches the disk before the card may leave: a cut
+        // between the two counts the price paid for a card that the unit had not yet taken out.
+        Visit::Expect(counted == (given ? 1 : 0) || (counted == 1 && isDispensing),
+                      "a card given is counted once, and one not given only on its way to the unit" + when + ": " +
+                          (given ? "given, " : "not given, ") + std::to_string(counted) + " counted");
         std::cout << "terminal-cuts: card sale cut " << cut.Describe("after the purchase") << ": "
-                  << (given ? "the card given and counted" : "no card, no count") << (wasOut ? ", out at the cut" : "")
+                  << (given ? "the card given" : "no card") << (counted == 1 ? " and counted" : ", no count")
+                  << (wasOut    ? ", out at the cut"
+                      : hadLeft ? ", on its way at the cut"
+                                : "")
                   << ", no credits" << m_answered << std::endl;
         return wasOut;
     }
@@ -638,6 +674,7 @@ private:
     std::vector<std::string> m_answeredNames;  ///< The methods that the server answered before the last cut.
     std::set<std::string> m_shownBeforeCut;    ///< The screens that the terminal showed while the last cut waited.
     std::string m_answered;                    ///< The same, for the cut's report.
+    std::string m_cutScreen;                   ///< The screen that the terminal showed at the last cut.
 };
 
 }  // namespace

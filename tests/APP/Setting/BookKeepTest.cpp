@@ -1,3 +1,6 @@
+#include <array>
+#include <fstream>
+
 #include "APP/Setting/BookKeep/BookKeepManager.h"
 #include "APP/System/File/SavePackFormat.h"
 #include "tests/APP/System/Fixture/SystemFixture.h"
@@ -61,6 +64,26 @@ TEST_F(BookKeeping, CountsTimesAndRatiosSurviveARestart) {
             EXPECT_EQ(std::filesystem::file_size(std::string(folder) + name), size) << folder << name;
         }
     }
+}
+
+TEST_F(BookKeeping, AKindIsSavingUntilItsLastCountIsOnTheDisk) {
+    Manager& books = Restart();
+    // The first copy, which a start reads first: a head of 8 bytes, then 20 for each item, its total at 12.
+    const auto soldOnDisk = [] {
+        std::ifstream file("save/bookkeep00/BK_TTOpe.bin", std::ios::binary);
+        std::array<unsigned char, 4> total{};
+        file.seekg(8 + 20 * TTOpe::kCardsSold + 12);
+        file.read(reinterpret_cast<char*>(total.data()), total.size());
+        return total[0] | total[1] << 8 | total[2] << 16 | total[3] << 24;
+    };
+    EXPECT_FALSE(books.IsSaving(kTTOpe));
+    books.CountUp(kTTOpe, TTOpe::kCardsSold, true);
+    // A second save while the first is written waits for it, and still counts as saving.
+    books.CountUp(kTTOpe, TTOpe::kCardsSold, true);
+    EXPECT_TRUE(books.IsSaving(kTTOpe));
+    EXPECT_TRUE(RunFramesUntil([&] { return !books.IsSaving(kTTOpe); }));
+    EXPECT_EQ(soldOnDisk(), 2u);
+    EXPECT_FALSE(books.IsSaving(Kind{kKindCount}));
 }
 
 TEST_F(BookKeeping, TimerCarriesItsFractionAndTestModeDropsThePlay) {

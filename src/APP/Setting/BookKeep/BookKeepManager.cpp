@@ -128,6 +128,10 @@ bool Manager::IsSaving() {
                        [](Ledger& ledger) { return ledger.file.IsBusy() || ledger.savePending; });
 }
 
+bool Manager::IsSaving(Kind kind) {
+    return kind < kKindCount && (m_ledgers[kind].file.IsBusy() || m_ledgers[kind].savePending);
+}
+
 bool Manager::Save(Kind kind) {
     if (!m_bLoaded || kind >= kKindCount) {
         return false;

@@ -52,6 +52,8 @@ public:
 
     /// False when the kind's last write still runs: it is then saved on a later frame, with that frame's values.
     bool Save(Kind kind);
+    /// Whether a save of the kind has not yet reached the disk: its write still runs, or waits for an earlier one.
+    bool IsSaving(Kind kind);
 
     /// Brings the item up to date first, when it is a power-on time or is derived from others.
     Item GetItem(Kind kind, int16_t id);

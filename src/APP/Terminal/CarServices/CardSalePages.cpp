@@ -253,6 +253,7 @@ private:
             freeze();
         } else {
             m_bEjectStarted = false;
+            m_bSaveStarted = false;
         }
         return true;
     }
@@ -270,23 +271,36 @@ private:
         } else if (query == kVenderOk && !busy) {
             if (m_bEjectStarted) {
                 setTransEventIdx(kCompiledOk);
-            } else if (const int eject = m_rShared.m_cardVender.eject(); eject == kVenderOk) {
-                m_bEjectStarted = true;
-                // The purchase counted the sale without saving it, and the visit saves as it ends; the card is on
-                // its way out now, so a power cut before the visit ends must not lose the sale from the books.
-                if (auto bookkeeping = Sys::BookKeep::Manager::GetInstance(); bookkeeping != nullptr) {
-                    bookkeeping->Save(Sys::BookKeep::kTTOpe);
+            } else if (isSaleSaved()) {
+                if (const int eject = m_rShared.m_cardVender.eject(); eject == kVenderOk) {
+                    m_bEjectStarted = true;
+                } else if (eject == kVenderDeviceError) {
+                    Sys::Printf(kLogErrorT, "CC061_4 eject refused\n");
+                    freeze();
                 }
-            } else if (eject == kVenderDeviceError) {
-                Sys::Printf(kLogErrorT, "CC061_4 eject refused\n");
-                freeze();
             }
         }
         return kCtrlNothing;
     }
 
+    /// The purchase counted the sale without saving it, and the visit saves as it ends. The card must not leave the
+    /// unit before its sale is on the disk, or a power cut while it comes out loses the sale from the books: the
+    /// sale is saved first, and the eject waits for the write.
+    bool isSaleSaved() {
+        const std::shared_ptr<Sys::BookKeep::Manager> bookkeeping = Sys::BookKeep::Manager::GetInstance();
+        if (bookkeeping == nullptr) {
+            return true;
+        }
+        if (!m_bSaveStarted) {
+            m_bSaveStarted = true;
+            bookkeeping->Save(Sys::BookKeep::kTTOpe);
+        }
+        return !bookkeeping->IsSaving(Sys::BookKeep::kTTOpe);
+    }
+
     bool m_bEjectStarted = true;
-    int m_niFrames = 0;  ///< Control frames, for the reminder.
+    bool m_bSaveStarted = false;  ///< The sale's save has been asked for in this dispense.
+    int m_niFrames = 0;           ///< Control frames, for the reminder.
 };
 
 // kPagePurchaseClosing ------------------------------------------------------------------------------------------------
