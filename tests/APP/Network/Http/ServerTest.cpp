@@ -153,6 +153,21 @@ protected:
         return std::string(bytes, static_cast<size_t>(size));
     }
 
+    /// Sends a whole first flight from each of `sources`, then serves a cabinet's request on a new connection, and
+    /// tells how many of those first flights the server had not answered by then.
+    size_t FirstFlightsLeftWaiting(const std::vector<std::string>& sources) {
+        std::vector<std::unique_ptr<RawSocket>> flights;
+        for (const std::string& source : sources) {
+            flights.push_back(RawSocket::ConnectFrom(source.c_str(), m_server->GetPort()));
+            flights.back()->Send(ClientHello());
+        }
+        std::this_thread::sleep_for(100ms);
+        Client again = CabinetClient();  // A new connection and handshake.
+        EXPECT_EQ(Fetch(again, "POST", Url("https"), "again", {}, 30), kOk);
+        return static_cast<size_t>(
+            std::ranges::count_if(flights, [](const auto& socket) { return socket->ReadWhatIsThere().empty(); }));
+    }
+
     /// A client's TLS over a connection of its own, with the run's cabinet certificate or none.
     static std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> ClientTls(bool showsCertificate) {
         std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> context(SSL_CTX_new(TLS_client_method()), SSL_CTX_free);
@@ -505,30 +520,23 @@ TEST_F(HttpServer, AddressesWhoseHandshakesStalledWaitBehindACabinetsHandshake) 
 }
 
 TEST_F(HttpServer, ACabinetsAddressGoesBeforeAHostWithAnAddressForEachConnection) {
-    constexpr int kAddresses = 253;
+    constexpr size_t kAddresses = 253;
     StartCabinetServer(
         {.transferTimeout = 120s, .idleTimeout = 120s, .headTimeout = 120s, .strangerHandshakeShare = 0.002});
     Client cabinet = CabinetClient();
     ASSERT_EQ(Fetch(cabinet, "POST", Url("https"), "before"), kOk);
     // One first flight from each address, as a cabinet's new connection comes, all but a few of them waiting in line
     // for the strangers' share of the thread.
-    std::vector<std::unique_ptr<RawSocket>> strangers;
-    for (int i = 0; i < kAddresses; ++i) {
-        const std::string source = "127.0.11." + std::to_string(i + 1);
-        strangers.push_back(RawSocket::ConnectFrom(source.c_str(), m_server->GetPort()));
-        strangers.back()->Send(ClientHello());
+    std::vector<std::string> sources;
+    for (size_t i = 0; i < kAddresses; ++i) {
+        sources.push_back("127.0.11." + std::to_string(i + 1));
     }
-    std::this_thread::sleep_for(100ms);
-    Client again = CabinetClient();  // A new connection and handshake.
-    ASSERT_EQ(Fetch(again, "POST", Url("https"), "again", {}, 30), kOk);
-    const auto waiting =
-        std::ranges::count_if(strangers, [](const auto& socket) { return socket->ReadWhatIsThere().empty(); });
-    EXPECT_GT(waiting, kAddresses / 2) << "the cabinet waited in line with the strangers";
+    EXPECT_GT(FirstFlightsLeftWaiting(sources), kAddresses / 2) << "the cabinet waited in line with the strangers";
     m_server->Stop();
 }
 
 TEST_F(HttpServer, AHostWithAStolenCertificateFloodsNoCabinetsHandshakeIntoWaiting) {
-    constexpr int kFlood = 200;
+    constexpr size_t kFlood = 200;
     m_pHandler->handle = [](const Request&, Reply& reply, auto completion) {
         reply.status = kOk;
         completion();
@@ -550,16 +558,8 @@ TEST_F(HttpServer, AHostWithAStolenCertificateFloodsNoCabinetsHandshakeIntoWaiti
         char reply[64];
         ASSERT_GT(SSL_read(connection.get(), reply, sizeof reply), 0) << "the certificate was taken";
     }
-    std::vector<std::unique_ptr<RawSocket>> flood;
-    for (int i = 0; i < kFlood; ++i) {
-        flood.push_back(RawSocket::ConnectFrom(kHost, m_server->GetPort()));
-        flood.back()->Send(ClientHello());
-    }
-    Client again = CabinetClient();  // A new connection and handshake.
-    ASSERT_EQ(Fetch(again, "POST", Url("https"), "again", {}, 30), kOk);
-    const auto waiting =
-        std::ranges::count_if(flood, [](const auto& socket) { return socket->ReadWhatIsThere().empty(); });
-    EXPECT_GT(waiting, kFlood / 2) << "the cabinet waited in line behind the host's flood";
+    EXPECT_GT(FirstFlightsLeftWaiting(std::vector<std::string>(kFlood, kHost)), kFlood / 2)
+        << "the cabinet waited in line behind the host's flood";
     m_server->Stop();
 }
 
