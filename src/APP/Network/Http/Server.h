@@ -29,7 +29,10 @@ struct ServerLimits {
     /// and one that is being answered only when there is no other; a newcomer is itself closed only where its address
     /// opens connections as a flood does and holds its share already. A cabinet's handshake takes milliseconds from an
     /// address of its own, and neither a stranger's bytes in the clear nor its many handshakes cut it short. Those
-    /// that have been answered and wait for the stranger to close count as well, and go before any other.
+    /// that have been answered and wait for the stranger to close count as well, and go before any other. New
+    /// connections are taken off the system's queue as they come by a thread of their own, which closes at once, by
+    /// the same rule, those beyond this that the server's thread has not taken yet, except those of an address whose
+    /// handshake showed a certificate lately.
     size_t strangerConnections = 256;
     /// Connections open at once with one client certificate: a newcomer beyond them closes the oldest of them that is
     /// between two requests, or is answered 503 over its TLS.

@@ -4,10 +4,12 @@
 #include <sys/socket.h>
 
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/read_until.hpp>
 #include <boost/asio/ssl.hpp>
 #include <deque>
 #include <fstream>
+#include <future>
 #include <set>
 
 #include "APP/Network/Http/Detail/Transport.h"
@@ -133,6 +135,31 @@ protected:
         return states;
     }
 
+    /// The connections in the system's queue of the socket that listens on `port`, which the server has not taken.
+    static size_t NotYetAccepted(uint16_t port) {
+        constexpr std::string_view kListening = "0A";
+        std::ifstream table("/proc/net/tcp");
+        std::string line;
+        std::getline(table, line);
+        while (std::getline(table, line)) {
+            std::istringstream fields(line);
+            std::string slot, local, remote, state, queues;
+            fields >> slot >> local >> remote >> state >> queues;
+            if (state == kListening && std::stoul(local.substr(local.find(':') + 1), nullptr, 16) == port) {
+                return std::stoul(queues.substr(queues.find(':') + 1), nullptr, 16);
+            }
+        }
+        ADD_FAILURE() << "nothing listens on " << port;
+        return 0;
+    }
+
+    static long OpenSockets() {
+        return std::ranges::count_if(std::filesystem::directory_iterator("/proc/self/fd"), [](const auto& entry) {
+            std::error_code error;
+            return std::filesystem::read_symlink(entry.path(), error).string().starts_with("socket:");
+        });
+    }
+
     /// Everything that the server says to these bytes.
     std::string Say(std::string_view bytes) {
         const RawSocket socket = RawSocket::ConnectTo(m_server->GetPort());
@@ -186,6 +213,14 @@ protected:
             threads.insert(static_cast<pid_t>(std::stol(entry.path().filename())));
         }
         return threads;
+    }
+
+    /// Whether a thread of this process is a server's accept thread, which does nothing but take connections.
+    static bool IsAcceptThread(pid_t thread) {
+        std::ifstream comm("/proc/self/task/" + std::to_string(thread) + "/comm");
+        std::string name;
+        std::getline(comm, name);
+        return name == "http accept";
     }
 
     /// The processor time that a thread of this process has had.
@@ -389,13 +424,7 @@ TEST_F(HttpServer, StrangersRefusedFasterThanTheyLingerKeepNoMoreDescriptorsThan
     constexpr size_t kStrangers = 4;
     constexpr size_t kRefused = 40;
     StartCabinetServer({.strangerConnections = kStrangers});
-    const auto openSockets = [] {
-        return std::ranges::count_if(std::filesystem::directory_iterator("/proc/self/fd"), [](const auto& entry) {
-            std::error_code error;
-            return std::filesystem::read_symlink(entry.path(), error).string().starts_with("socket:");
-        });
-    };
-    const auto before = openSockets();
+    const auto before = OpenSockets();
     // Each is answered 400 at once and then waits for the stranger to close, which it never does; this end keeps its
     // own sockets open, so only the server's closes show.
     std::vector<std::unique_ptr<RawSocket>> refused;
@@ -405,9 +434,44 @@ TEST_F(HttpServer, StrangersRefusedFasterThanTheyLingerKeepNoMoreDescriptorsThan
         refused.back()->Send("NONSENSE\r\n\r\n");
         EXPECT_THAT(refused.back()->ReadHead(), StartsWith("HTTP/1.1 400"));
     }
-    EXPECT_LE(openSockets() - before, static_cast<long>(kRefused + kStrangers + 1));
+    EXPECT_LE(OpenSockets() - before, static_cast<long>(kRefused + kStrangers + 1));
     Client cabinet = CabinetClient();
     ASSERT_EQ(Fetch(cabinet, "POST", Url("https"), "cabinet"), kOk);
+    m_server->Stop();
+}
+
+TEST_F(HttpServer, ABusyServerThreadLeavesNoConnectionInTheSystemsQueue) {
+    // A queue that a flood fills drops a cabinet's connection request, which it sends again only a second later.
+    constexpr size_t kStrangers = 16;
+    constexpr size_t kNewcomers = 300;
+    StartCabinetServer({.strangerConnections = kStrangers});
+    Client cabinet = CabinetClient();
+    ASSERT_EQ(Fetch(cabinet, "POST", Url("https"), "before"), kOk);  // Its address is a cabinet's from now on.
+
+    std::promise<void> release;
+    boost::asio::post(m_server->GetIoService(), [busy = release.get_future().share()] { busy.wait(); });
+    const long socketsBefore = OpenSockets();
+    std::vector<std::unique_ptr<RawSocket>> strangers;
+    for (size_t i = 0; i < kNewcomers; ++i) {
+        const std::string source = "127.0.11." + std::to_string(i % 200 + 1);
+        strangers.push_back(RawSocket::ConnectFrom(source.c_str(), m_server->GetPort()));
+    }
+    const RawSocket cabinetsNewcomer = RawSocket::ConnectTo(m_server->GetPort());
+    size_t waiting = NotYetAccepted(m_server->GetPort());
+    for (int attempt = 0; attempt < 100 && waiting > 0; ++attempt) {
+        std::this_thread::sleep_for(50ms);
+        waiting = NotYetAccepted(m_server->GetPort());
+    }
+    const long sockets = OpenSockets() - socketsBefore;
+    pollfd cabinetsEnd{.fd = cabinetsNewcomer.Descriptor(), .events = POLLIN, .revents = 0};
+    const int closed = ::poll(&cabinetsEnd, 1, 0);
+    release.set_value();
+
+    EXPECT_EQ(waiting, 0u) << "connections left in the system's queue while the server's thread was busy";
+    EXPECT_LE(sockets, static_cast<long>(kNewcomers + 1 + kStrangers + 1)) << "this end's and the server's";
+    EXPECT_EQ(closed, 0) << "a newcomer from a cabinet's address was closed";
+    Client fresh = CabinetClient();
+    ASSERT_EQ(Fetch(fresh, "POST", Url("https"), "after"), kOk);
     m_server->Stop();
 }
 
@@ -596,13 +660,12 @@ TEST_F(HttpServer, AFloodOfHandshakesTakesNoMoreThanTheStrangersShareOfTheThread
     constexpr double kShare = 0.1;
     const std::set<pid_t> before = Threads();
     StartCabinetServer({.strangerHandshakeShare = kShare});
+    Client cabinet = CabinetClient();
+    ASSERT_EQ(Fetch(cabinet, "POST", Url("https"), "before"), kOk);  // So that the accept thread is there.
     std::set<pid_t> started = Threads();
-    std::erase_if(started, [&](pid_t thread) { return before.contains(thread); });
+    std::erase_if(started, [&](pid_t thread) { return before.contains(thread) || IsAcceptThread(thread); });
     ASSERT_EQ(started.size(), 1u);
     const pid_t serverThread = *started.begin();
-
-    Client cabinet = CabinetClient();
-    ASSERT_EQ(Fetch(cabinet, "POST", Url("https"), "before"), kOk);
     // Whole handshakes without a certificate, as fast as the server goes through them, from addresses of their own.
     constexpr int kFlooders = 4;
     std::atomic<long> handshakes = 0;

@@ -5,24 +5,22 @@
 #include <tuple>
 #include <unordered_map>
 
+#include <unistd.h>
+#include <boost/asio/post.hpp>
+
 #include "APP/Network/Http/Detail/Shedding.h"
 #include "APP/System/Log/Log.h"
 
 namespace Sys::Http::Detail {
 namespace {
 
-constexpr std::chrono::seconds kAcceptRetryDelay(1);
 constexpr std::chrono::seconds kReportInterval(1);
-constexpr size_t kAcceptsAtOnce = 1024;  ///< Before the others' work goes on: a flood must not hold it up.
 /// An address whose handshakes stalled for the grace goes behind a cabinet's for minutes after: a host has only so
 /// many addresses to stall from.
 constexpr double kHandshakeTimeHalfLife = 30;  // Seconds.
 /// Below this an address's handshakes count as a cabinet's, which take milliseconds.
 constexpr std::chrono::milliseconds kHandshakeTimeStep(10);
 constexpr size_t kHandshakeTimesKept = 4096;  ///< Before those worn down to nothing are forgotten.
-/// How long an address whose handshake showed a certificate is taken for a cabinet's: a cabinet makes new
-/// connections every minute or so, and a host has no other address than its own to make them from.
-constexpr std::chrono::minutes kCabinetAddressMemory(10);
 /// What the strangers' handshakes may take of the thread at once, after a quiet while: their share of this.
 constexpr double kStrangersBudgetWindow = 0.2;  // Seconds.
 
@@ -53,45 +51,46 @@ Listener::Listener(boost::asio::io_context& ioService, const Tcp::endpoint& endp
       m_pTlsContext(SetUpTls(*m_pHandler)),
       m_pMailbox(std::make_shared<Mailbox>(ioService)),
       m_acceptor(ioService, endpoint),
-      m_retryTimer(ioService),
       m_handshakeTimer(ioService),
       m_budgetTimer(ioService),
       m_strangersBudget{.seconds = kStrangersBudgetWindow * limits.strangerHandshakeShare,
                         .at = std::chrono::steady_clock::now()} {}
 
 void Listener::Accept() {
-    m_acceptor.async_accept(std::bind_front(&Listener::OnAccepted, shared_from_this()));
-}
-
-void Listener::OnAccepted(ErrorCode error, Tcp::socket socket) {
-    if (!m_acceptor.is_open()) {
+    if (m_pAcceptThread) {
         return;
     }
-    if (error) {
-        // Most likely out of descriptors; trying again at once would only spin.
-        Printf(kLogError, " %s: accept failed: %s\n", kServerLogName, error.message().c_str());
-        m_retryTimer.expires_after(kAcceptRetryDelay);
-        m_retryTimer.async_wait([self = shared_from_this()](ErrorCode) { self->Accept(); });
-        return;
-    }
-    Take(std::move(socket));
-    TakeWaitingConnections();
-    Accept();
-}
-
-/// Every connection waiting to be taken is taken at once: one left in the system's queue while a flood fills it
-/// would keep a cabinet's new connection out as well, for seconds of its retries, and taking them costs little beside
-/// their handshakes. Those beyond the strangers' connections close others as they come.
-void Listener::TakeWaitingConnections() {
     ErrorCode error;
     m_acceptor.non_blocking(true, error);
-    for (size_t taken = 0; taken < kAcceptsAtOnce && !error; ++taken) {
-        Tcp::socket socket(m_acceptor.get_executor());
-        m_acceptor.accept(socket, error);
-        if (!error) {
-            Take(std::move(socket));
-        }
+    // Told on the accept thread, taken on this one.
+    auto onArrival = [executor = m_acceptor.get_executor(), weak = weak_from_this()] {
+        boost::asio::post(executor, [weak] {
+            if (const auto self = weak.lock()) {
+                self->TakeArrived();
+            }
+        });
+    };
+    m_pAcceptThread =
+        std::make_unique<AcceptThread>(m_acceptor.native_handle(), m_limits.strangerConnections, std::move(onArrival));
+}
+
+void Listener::TakeArrived() {
+    if (!m_acceptor.is_open() || !m_pAcceptThread) {
+        return;
     }
+    AcceptThread::Arrived arrived = m_pAcceptThread->TakeArrived();
+    m_niShed += arrived.niShed;
+    for (const AcceptThread::Newcomer& newcomer : arrived.newcomers) {
+        Tcp::socket socket(m_acceptor.get_executor());
+        ErrorCode error;
+        socket.assign(m_acceptor.local_endpoint(error).protocol(), newcomer.descriptor, error);
+        if (error) {
+            ::close(newcomer.descriptor);
+            continue;
+        }
+        Take(std::move(socket));
+    }
+    ReportShedding();
 }
 
 /// Nobody is known before the handshake, so a newcomer is let in at the cost of a stranger, unless its address holds
@@ -228,6 +227,9 @@ void Listener::EndHandshake(const EndedHandshake& ended) {
         time.at = now;
         if (ended.showedCertificate) {
             time.certificateShown = now;
+            if (m_pAcceptThread) {
+                m_pAcceptThread->NoteCertificateShown(ended.address);
+            }
         }
     }
     BeginWaitingHandshakes();
@@ -474,9 +476,10 @@ void Listener::OnClosed(const std::shared_ptr<ServerConnection>& connection) {
 }
 
 void Listener::Close() {
+    // Stopped first: it accepts on the acceptor's descriptor.
+    m_pAcceptThread.reset();
     ErrorCode ignored;
     m_acceptor.close(ignored);
-    m_retryTimer.cancel();
     m_handshakeTimer.cancel();
     m_budgetTimer.cancel();
     m_waiting.clear();

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "APP/Network/Http/Detail/AcceptThread.h"
 #include "APP/Network/Http/Detail/ServerConnection.h"
 
 namespace Sys::Http::Detail {
@@ -58,8 +59,8 @@ public:
     void ReleasePlace(const std::string& peer);
 
 private:
-    void OnAccepted(ErrorCode error, Tcp::socket socket);
-    void TakeWaitingConnections();
+    /// Takes the newcomers that the accept thread has handed over.
+    void TakeArrived();
     void Take(Tcp::socket socket);
     void ShedLingeringStranger();
     /// Logs what was shed since the last line, at most once a second: an attack would otherwise flood the log.
@@ -100,7 +101,6 @@ private:
     std::shared_ptr<TlsContext> m_pTlsContext;
     std::shared_ptr<Mailbox> m_pMailbox;
     Tcp::acceptor m_acceptor;
-    boost::asio::steady_timer m_retryTimer;
     boost::asio::steady_timer m_handshakeTimer;  ///< For MakeRoomForHandshake.
     boost::asio::steady_timer m_budgetTimer;     ///< For AwaitStrangersBudget.
     bool m_bAwaitingBudget = false;
@@ -134,6 +134,7 @@ private:
         std::chrono::steady_clock::time_point at;
     };
     Budget m_strangersBudget;
+    std::unique_ptr<AcceptThread> m_pAcceptThread;  ///< From Accept to Close.
 };
 
 }  // namespace Sys::Http::Detail
