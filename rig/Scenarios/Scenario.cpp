@@ -274,7 +274,7 @@ constexpr Scenario kScenarios[] = {
      "results to a second past the old card's return, and the present, the card sale, the campaign's last piece and "
      "car, the application and the founding every 100 ms from their touch on, each to a second past its last step; "
      "and with its frames run three times as fast",
-     161s, 7200s, std::nullopt, 3},
+     161s, 9392s, std::nullopt, 3},
     {"developer-menu",
      "the developer program reaches its menu, which shows each of its pages; every tool of the menu's pages is "
      "entered, photographed as it opens with its name and keys, and left with the exit chord twice, leaving the "
