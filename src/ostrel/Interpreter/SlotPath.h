@@ -222,6 +222,7 @@ private:
             return false;
         }
         m_base = stack.size();
+        m_may_overflow = m_base + m_code.most_slots() > VM::kMaxStackSize;
         // Room for every slot, so that none of the instructions has to make it.
         const Stack::Window window = stack.open();
         if (window.limit - window.end <= static_cast<std::ptrdiff_t>(m_code.most_slots())) [[unlikely]] {
@@ -291,7 +292,7 @@ private:
         if (instruction.work == 0) [[likely]] {
             return true;
         }
-        if (m_base + instruction.depth - instruction.operands > VM::kMaxStackSize) {
+        if (m_may_overflow && m_base + instruction.depth - instruction.operands > VM::kMaxStackSize) {
             m_vm.stop_scripts("the stack overflows");
         }
         return m_vm.spend(instruction.work);
@@ -363,7 +364,11 @@ private:
     void step(const Instruction& instruction) {
         const Any& value = get(instruction.a);
         const si32 by = static_cast<ActionCode>(instruction.code) == ActionCode::Increment ? 1 : -1;
-        put(instruction.dst) = value.is_integer() ? Any(wrapping_add(value.rawi(), by)) : operators::step(value, by);
+        if (value.is_integer()) [[likely]] {
+            put(instruction.dst) = wrapping_add(value.rawi(), by);
+        } else {
+            put(instruction.dst) = operators::step(value, by);
+        }
     }
 
     /// What BranchLess, BranchGreater and BranchEquals test of two integers.
@@ -421,6 +426,14 @@ private:
             Any value = property->value;
             put(instruction.dst) = std::move(value);
             return true;
+        }
+        if (const DirectGetter direct = direct_getter(cache, property->getter)) {
+            Any value;
+            if (m_vm.can_call_directly() && direct(object, value)) {
+                m_vm.pay_direct_call();
+                put(instruction.dst) = std::move(value);
+                return true;
+            }
         }
         const Any getter = property->getter;
         const Any receiver = object;
@@ -494,6 +507,12 @@ private:
         }
         if (property == nullptr || !property->is_accessor()) {
             return false;
+        }
+        if (const DirectSetter direct = direct_setter(cache, property->value)) {
+            if (m_vm.can_call_directly() && direct(object, get(instruction.c))) {
+                m_vm.pay_direct_call();
+                return true;
+            }
         }
         const Any setter = property->value;
         const Any receiver = object;
@@ -589,6 +608,28 @@ private:
 
     Lookups lookups() const { return Lookups(m_vm, m_frame); }
 
+    /// The direct form of a native accessor, remembered by the instruction that calls it.
+    DirectGetter direct_getter(DecodedCode::LookupCache& cache, const Any& getter) const {
+        if (getter.type() != SOTYPE_NATIVE) {
+            return nullptr;
+        }
+        if (cache.accessor != getter.native()) {
+            cache.accessor = getter.native();
+            cache.direct_getter = m_vm.direct_getter(getter.native());
+        }
+        return cache.direct_getter;
+    }
+    DirectSetter direct_setter(DecodedCode::LookupCache& cache, const Any& setter) const {
+        if (setter.type() != SOTYPE_NATIVE) {
+            return nullptr;
+        }
+        if (cache.accessor != setter.native()) {
+            cache.accessor = setter.native();
+            cache.direct_setter = m_vm.direct_setter(setter.native());
+        }
+        return cache.direct_setter;
+    }
+
     /// The most arguments that a call passes without the stack.
     static constexpr ui32 kMostArguments = 8;
 
@@ -596,7 +637,8 @@ private:
     FunFrame& m_frame;
     const SlotCode& m_code;
     Interpreter& m_interpreter;
-    size_type m_base = 0;  ///< The stack's size below the first slot.
+    size_type m_base = 0;         ///< The stack's size below the first slot.
+    bool m_may_overflow = false;  ///< Whether a jump back can find the stack beyond its most.
     Any* m_slots = nullptr;
     Any* m_bases[3] = {};
 };

@@ -43,6 +43,12 @@ void add_members(Object& object, std::span<const Member> members) {
     for (const Member& member : members) {
         object.define_accessor(member.name, member.getter != nullptr ? member.getter : Any(),
                                member.value != nullptr ? member.value : Any());
+        if (member.direct_getter != nullptr) {
+            object.vm().add_direct_getter(member.getter, member.direct_getter);
+        }
+        if (member.direct_setter != nullptr) {
+            object.vm().add_direct_setter(member.value, member.direct_setter);
+        }
     }
 }
 

@@ -116,6 +116,9 @@ struct Member {
     const char* name = nullptr;
     Native getter = nullptr;  ///< Null for a method.
     Native value = nullptr;   ///< The method, or the setter; null for a read-only accessor.
+    /// What the fast paths may do in place of calling the getter or the setter; null where they must call it.
+    DirectGetter direct_getter = nullptr;
+    DirectSetter direct_setter = nullptr;
 };
 
 constexpr Member method(const char* name, Native native) {
@@ -128,6 +131,16 @@ constexpr Member accessor(const char* name, Native getter, Native setter) {
 
 constexpr Member read_only(const char* name, Native getter) {
     return {name, getter, nullptr};
+}
+
+/// An accessor whose getter and setter can also be done directly.
+constexpr Member direct_accessor(const char* name, Native getter, Native setter, DirectGetter direct_getter,
+                                 DirectSetter direct_setter) {
+    return {name, getter, setter, direct_getter, direct_setter};
+}
+
+constexpr Member direct_read_only(const char* name, Native getter, DirectGetter direct_getter) {
+    return {name, getter, nullptr, direct_getter};
 }
 
 /// A later member replaces an earlier one of the same name.

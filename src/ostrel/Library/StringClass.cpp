@@ -219,7 +219,16 @@ constexpr SharedMethod kMethods[] = {
     shared<whole_text, "String_toString", "StringObject_toString">("valueOf"),
 };
 
-constexpr Member kValueLength[] = {read_only("length", bind<on_value<get_length>, "String_length">)};
+bool get_length_directly(const Any& self, Any& value) {
+    if (!self.is_string()) {
+        return false;
+    }
+    value = length_of(self.symbol()->view());
+    return true;
+}
+
+constexpr Member kValueLength[] = {
+    direct_read_only("length", bind<on_value<get_length>, "String_length">, get_length_directly)};
 constexpr Member kWrapperLength[] = {accessor("length", bind<on_wrapper<get_length>, "StringObject_length">,
                                               bind_self<set_length, "StringObject_set_length", "s">)};
 constexpr Member kStatics[] = {method("fromCharCode", bind<from_char_code>)};

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <bit>
+#include <concepts>
 
 #include "ostrel/Script/Base.h"
 #include "ostrel/Script/Symbol.h"
@@ -61,7 +62,20 @@ public:
         }
         return *this;
     }
-    Any& operator=(const Any& other) { return *this = Any(other); }
+    Any& operator=(const Any& other) {
+        if (other.m_tag < SOTYPE_ENV_LIST) [[likely]] {
+            return assign(other.m_tag, other.m_payload);
+        }
+        return *this = Any(other);
+    }
+    // A primitive is stored at once, with no value in between: a number over a number is two stores.
+    /// Only a bool itself: a pointer must still become an object or a string.
+    template <std::same_as<bool> Bool>
+    Any& operator=(Bool value) {
+        return assign(SOTYPE_BOOLEAN, value ? 1 : 0);
+    }
+    Any& operator=(si32 value) { return assign(SOTYPE_INTEGER, static_cast<ui32>(value)); }
+    Any& operator=(flt value) { return assign(SOTYPE_FLOAT, std::bit_cast<ui32>(value)); }
 
     Any weak_copy() const;
     bool is_weak() const { return (m_tag & kWeakFlag) != 0; }
@@ -121,6 +135,14 @@ private:
 
     Any(ui32 tag, Payload payload) : m_tag(tag), m_payload(payload) {}
 
+    /// The old value is released last, as by the move.
+    Any& assign(ui32 tag, Payload payload) {
+        const ui32 old_tag = std::exchange(m_tag, tag);
+        const Payload old_payload = std::exchange(m_payload, payload);
+        release(old_tag, old_payload);
+        return *this;
+    }
+
     template <class T>
     static T* required(T* address) {
         if (address == nullptr) [[unlikely]] {
@@ -162,5 +184,11 @@ private:
     ui32 m_tag = SOTYPE_NULL;
     Payload m_payload = 0;  ///< Of a weak value: its WeakCell.
 };
+
+/// A native accessor done straight on its receiver by the fast paths. It runs no script and needs no frame, and
+/// declines (gives false, having done nothing) wherever the native would report or convert through a script, so that
+/// the native is called then.
+using DirectGetter = bool (*)(const Any& receiver, Any& value);
+using DirectSetter = bool (*)(const Any& receiver, const Any& value);
 
 }  // namespace ostrel

@@ -132,6 +132,10 @@ public:
         bool inherited = false;
         const Object* prototype = nullptr;
         TypeId type = SOTYPE_NULL;
+        /// The last native accessor that the instruction called, and its direct form or null.
+        Native accessor = nullptr;
+        DirectGetter direct_getter = nullptr;
+        DirectSetter direct_setter = nullptr;
     };
 
     /// Reads one value of a Push from the start of `data`, its type byte first, and gives its size with that byte;

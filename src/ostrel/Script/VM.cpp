@@ -1,6 +1,8 @@
 // The VM's life, its limits, and what the game and the library register with it.
 #include "ostrel/Script/VM.h"
 
+#include <algorithm>
+
 #include "ostrel/Content.h"
 #include "ostrel/Context.h"
 #include "ostrel/Platform.h"
@@ -28,7 +30,9 @@ VM::VM(const abstract::Alloc& alloc)
       m_target_stack(&alloc),
       m_own_scope(alloc),
       m_class_prototypes(&alloc),
-      m_frame_pool(&alloc) {}
+      m_frame_pool(&alloc),
+      m_direct_getters(&alloc),
+      m_direct_setters(&alloc) {}
 
 VM::~VM() {
     finalize();
@@ -63,6 +67,28 @@ void VM::make_current(Content* content) {
 void VM::refill_budget() {
     m_work_left = m_context->work_per_entry;
     m_scripts_stopped = false;
+}
+
+void VM::add_direct_getter(Native getter, DirectGetter direct) {
+    if (direct_getter(getter) == nullptr) {
+        m_direct_getters.push_back({getter, direct});
+    }
+}
+
+void VM::add_direct_setter(Native setter, DirectSetter direct) {
+    if (direct_setter(setter) == nullptr) {
+        m_direct_setters.push_back({setter, direct});
+    }
+}
+
+DirectGetter VM::direct_getter(Native getter) const {
+    const auto found = std::ranges::find(m_direct_getters, getter, &std::pair<Native, DirectGetter>::first);
+    return found != m_direct_getters.end() ? found->second : nullptr;
+}
+
+DirectSetter VM::direct_setter(Native setter) const {
+    const auto found = std::ranges::find(m_direct_setters, setter, &std::pair<Native, DirectSetter>::first);
+    return found != m_direct_setters.end() ? found->second : nullptr;
 }
 
 void VM::stop_scripts(const char* reason) {

@@ -27,6 +27,8 @@ public:
     static constexpr ui32 kMaxNesting = 200;
     /// What a report costs of the budget, so that a loop of them ends soon.
     static constexpr size_type kReportWork = 1024;
+    /// What a call costs of the budget, beyond the code that it runs.
+    static constexpr size_type kCallWork = 16;
 
     /// Makes a content (or none) current while it lives.
     class ContentScope {
@@ -275,6 +277,20 @@ public:
     void stop_scripts(const char* reason);
     bool scripts_stopped() const { return m_scripts_stopped; }
 
+    // Native accessors that have a direct form; the natives themselves stay the accessors' values.
+
+    void add_direct_getter(Native getter, DirectGetter direct);
+    void add_direct_setter(Native setter, DirectSetter direct);
+    /// Null where the native has none.
+    DirectGetter direct_getter(Native getter) const;
+    DirectSetter direct_setter(Native setter) const;
+    /// Whether an accessor may be done directly: its call would neither nest too deeply nor run out of budget, so
+    /// that taking its work with pay_direct_call() is all that the call would have changed of the limits.
+    bool can_call_directly() const {
+        return m_nesting < kMaxNesting && m_work_left >= static_cast<std::int64_t>(kCallWork);
+    }
+    void pay_direct_call() { m_work_left -= static_cast<std::int64_t>(kCallWork); }
+
 private:
     class FrameScope;
     class PooledFrame;
@@ -335,6 +351,8 @@ private:
     /// again, until the outermost content scope ends or the function goes.
     Vector<FunFrame*> m_frame_pool;
     ui32 m_pooled_frames_in_use = 0;
+    Vector<std::pair<Native, DirectGetter>> m_direct_getters;
+    Vector<std::pair<Native, DirectSetter>> m_direct_setters;
 
     std::int64_t m_work_left = std::numeric_limits<std::int64_t>::max();
     ui32 m_nesting = 0;

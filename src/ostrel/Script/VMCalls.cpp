@@ -7,13 +7,6 @@
 #include "ostrel/Script/VM.h"
 
 namespace ostrel {
-namespace {
-
-/// What a call costs of the budget, beyond the code that it runs.
-constexpr size_type kCallWork = 16;
-
-}  // namespace
-
 /// Takes the pool's record for the next depth while it lives. At the call's end it lets go of what belongs to the call
 /// alone: the registers' values, `this` and the locals; the function's own scope and target stay for the next call,
 /// and so do its null registers.

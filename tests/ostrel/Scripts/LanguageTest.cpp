@@ -362,6 +362,28 @@ TEST(ScriptLanguage, AFunctionsMemberReadsAndJoinsSeeWhatTheTimelineSees) {
     });
 }
 
+// A clip's numbers and a string's length, read and set inside a function, where the getter and the setter are done
+// without a call when they can be, and in the timeline, where they are called: both must give the same.
+TEST(ScriptLanguage, AFunctionsClipPropertiesAndLengthsAreWhatTheirAccessorsGive) {
+    const std::string steps =
+        "c._x = 2; r += c._x; c._x = c._x + 0.25; r += ',' + c._x; c._y = '7'; r += ',' + c._y;"
+        "c._alpha = {valueOf: function () { r += ' valueOf'; return 40; }}; r += ',' + c._alpha;"
+        "c._xscale = 50; r += ',' + c._xscale + ',' + c._width; c._rotation = null; r += ',' + c._rotation;"
+        "var s = 'abc'; var w = new String('wrap'); r += ' ' + s.length + w.length + ''.length;"
+        "d._x = 9; r += ' ' + d._x + ',' + d.length;";
+    const std::string script =
+        "var c = attachMovie('Box', 'c', 1); var d = {length: 'own'};"
+        "function f(c, d) { var r = ''; " +
+        steps +
+        " return r; } var fused = f(c, d);"
+        "c.removeMovieClip(); c = attachMovie('Box', 'c', 2); var r = ''; " +
+        steps +
+        "t(fused == r); t(r); var gone = c; c.removeMovieClip(); t(f(gone, d) == (function () { var c = gone;"
+        "var r = ''; " +
+        steps + " return r; })());";
+    ExpectTraces({{script.c_str(), "true 2,2.25,7,100,50,0,0 340 9,own true"}});
+}
+
 // The changes that a called method makes itself, calls of the same site from inside the call, and the home of `super`
 // for a method found again where it was found before.
 TEST(ScriptLanguage, AMethodCallSeesWhatItsOwnCallsChange) {

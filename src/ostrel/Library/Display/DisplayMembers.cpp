@@ -31,6 +31,34 @@ Any set_real(DisplayObject& object, Call& call) {
     return Any::undefined();
 }
 
+/// get() and set_real() done directly, for a receiver that is a clip's wrapper and a number to set.
+template <auto Getter>
+bool get_directly(const Any& self, Any& value) {
+    const DisplayObject* object = is_display_wrapper(self) ? display_object_of(self) : nullptr;
+    if (object == nullptr) {
+        return false;
+    }
+    value = Any((object->*Getter)());
+    return true;
+}
+
+template <auto Setter>
+bool set_real_directly(const Any& self, const Any& value) {
+    DisplayObject* object = value.is_number() && is_display_wrapper(self) ? display_object_of(self) : nullptr;
+    if (object == nullptr) {
+        return false;
+    }
+    (object->*Setter)(VM::to_float(value));
+    return true;
+}
+
+/// A number of the clip, read and set by its getter and setter.
+template <auto Getter, auto Setter, BindingName GetterName, BindingName SetterName>
+constexpr Member real_property(const char* name) {
+    return direct_accessor(name, shared<get<Getter>, GetterName>, shared<set_real<Setter>, SetterName>,
+                           get_directly<Getter>, set_real_directly<Setter>);
+}
+
 template <auto Setter>
 Any set_flag(DisplayObject& object, Call& call) {
     (object.*Setter)(call.boolean(1));
@@ -103,21 +131,16 @@ constexpr Member kSharedMembers[] = {
              shared<set_blend_mode, "DisplayObject_set_blend_mode">),
     accessor("_visible", shared<get<&D::get_visible>, "DisplayObject_get_visible">,
              shared<set_flag<&D::set_visible>, "DisplayObject_set_visible">),
-    accessor("_x", shared<get<&D::get_x>, "DisplayObject_get_x">, shared<set_real<&D::set_x>, "DisplayObject_set_x">),
-    accessor("_y", shared<get<&D::get_y>, "DisplayObject_get_y">, shared<set_real<&D::set_y>, "DisplayObject_set_y">),
-    accessor("_z", shared<get<&D::get_z>, "DisplayObject_get_z">, shared<set_real<&D::set_z>, "DisplayObject_set_z">),
-    accessor("_xscale", shared<get<&D::get_xscale>, "DisplayObject_get_scale_x">,
-             shared<set_real<&D::set_xscale>, "DisplayObject_set_scale_x">),
-    accessor("_yscale", shared<get<&D::get_yscale>, "DisplayObject_get_scale_y">,
-             shared<set_real<&D::set_yscale>, "DisplayObject_set_scale_y">),
-    accessor("_rotation", shared<get<&D::get_rotation>, "DisplayObject_get_rotation">,
-             shared<set_real<&D::set_rotation>, "DisplayObject_set_rotation">),
-    accessor("_alpha", shared<get<&D::get_alpha>, "DisplayObject_get_alpha">,
-             shared<set_real<&D::set_alpha>, "DisplayObject_set_alpha">),
-    accessor("_width", shared<get<&D::get_width>, "DisplayObject_get_width">,
-             shared<set_real<&D::set_width>, "DisplayObject_set_width">),
-    accessor("_height", shared<get<&D::get_height>, "DisplayObject_get_height">,
-             shared<set_real<&D::set_height>, "DisplayObject_set_height">),
+    real_property<&D::get_x, &D::set_x, "DisplayObject_get_x", "DisplayObject_set_x">("_x"),
+    real_property<&D::get_y, &D::set_y, "DisplayObject_get_y", "DisplayObject_set_y">("_y"),
+    real_property<&D::get_z, &D::set_z, "DisplayObject_get_z", "DisplayObject_set_z">("_z"),
+    real_property<&D::get_xscale, &D::set_xscale, "DisplayObject_get_scale_x", "DisplayObject_set_scale_x">("_xscale"),
+    real_property<&D::get_yscale, &D::set_yscale, "DisplayObject_get_scale_y", "DisplayObject_set_scale_y">("_yscale"),
+    real_property<&D::get_rotation, &D::set_rotation, "DisplayObject_get_rotation", "DisplayObject_set_rotation">(
+        "_rotation"),
+    real_property<&D::get_alpha, &D::set_alpha, "DisplayObject_get_alpha", "DisplayObject_set_alpha">("_alpha"),
+    real_property<&D::get_width, &D::set_width, "DisplayObject_get_width", "DisplayObject_set_width">("_width"),
+    real_property<&D::get_height, &D::set_height, "DisplayObject_get_height", "DisplayObject_set_height">("_height"),
     read_only("_xmouse", bind<get_pointer<&abstract::MouseInput::get_x>>),
     read_only("_ymouse", bind<get_pointer<&abstract::MouseInput::get_y>>),
     read_only("_name", shared<get_name, "DisplayObject_get_name">),
