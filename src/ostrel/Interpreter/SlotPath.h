@@ -341,6 +341,14 @@ private:
 
     /// Any operator on two values that are not objects, whose conversions run no script; false for objects.
     [[gnu::noinline]] bool on_values(const Instruction& instruction) {
+        // Two texts joined, as the general operator joins them, with no conversion to look for.
+        const Any& left = get(instruction.a);
+        const Any& right = get(instruction.b);
+        if (instruction.op == Op::Add && static_cast<ActionCode>(instruction.code) == ActionCode::Add2 &&
+            left.is_string() && right.is_string()) {
+            put(instruction.dst) = Any(m_vm.concat(left.symbol(), right.symbol()));
+            return true;
+        }
         Any result;
         if (!work_out(instruction, result)) {
             return false;

@@ -158,6 +158,9 @@ const Symbol* SymbolTable::intern_concat(const Symbol& head, std::string_view ta
 }
 
 const Symbol* SymbolTable::concat(const Symbol& head, const Symbol& tail) {
+    if (head.m_joined_tail == &tail) {
+        return head.m_joined;
+    }
     // Records are aligned to 8 bytes, so their low bits tell nothing.
     const auto key =
         (reinterpret_cast<std::uintptr_t>(&head) >> 3) * 31 + (reinterpret_cast<std::uintptr_t>(&tail) >> 3);
@@ -165,6 +168,8 @@ const Symbol* SymbolTable::concat(const Symbol& head, const Symbol& tail) {
     if (join.head != &head || join.tail != &tail) {
         join = {&head, &tail, intern_concat(head, tail.view())};
     }
+    head.m_joined_tail = &tail;
+    head.m_joined = join.joined;
     return join.joined;
 }
 

@@ -40,6 +40,10 @@ private:
     /// again, as a sort's compare function does with its elements' strings.
     mutable NumberState m_number_state = NumberState::Unknown;
     mutable flt m_number = 0;
+    /// The last join with this text at its head, and what it gave: a text that a loop grows is joined with the same
+    /// tail again and again.
+    mutable const Symbol* m_joined_tail = nullptr;
+    mutable const Symbol* m_joined = nullptr;
 };
 
 /// Owns the symbols of one context. They are never freed one by one.
