@@ -118,6 +118,28 @@ public:
                 step(instruction);
                 ++at;
                 continue;
+            case Op::Count: {
+                Any& counter = put(instruction.a);
+                const Instruction& branch = at[1];
+                const Any& limit = get(branch.b);
+                if (counter.is_integer() && limit.is_integer()) [[likely]] {
+                    const si32 next = wrapping_add(counter.rawi(), step_of(instruction));
+                    counter.replace_integer(next);
+                    // Read after the step, which it may be.
+                    const si32 bound = limit.rawi();
+                    if (integer_test(branch.op, next, bound) != branch.sense) {
+                        at += 2;
+                        continue;
+                    }
+                    if (!pay(branch)) {
+                        stop(branch);
+                        return nullptr;
+                    }
+                    at = first + branch.target;
+                    continue;
+                }
+                [[fallthrough]];
+            }
             case Op::StepBranch: {
                 step(instruction);
                 // The branch after it at once, where it compares integers.
@@ -369,9 +391,13 @@ private:
 
     enum class Test { False, True, Declined };
 
+    static si32 step_of(const Instruction& instruction) {
+        return static_cast<ActionCode>(instruction.code) == ActionCode::Increment ? 1 : -1;
+    }
+
     void step(const Instruction& instruction) {
         const Any& value = get(instruction.a);
-        const si32 by = static_cast<ActionCode>(instruction.code) == ActionCode::Increment ? 1 : -1;
+        const si32 by = step_of(instruction);
         if (value.is_integer()) [[likely]] {
             put(instruction.dst) = wrapping_add(value.rawi(), by);
         } else {

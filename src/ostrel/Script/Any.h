@@ -97,6 +97,9 @@ public:
         return type() == SOTYPE_NATIVE || type() == SOTYPE_FUNCTION || type() == SOTYPE_NATIVE_FUNCTION;
     }
 
+    /// Gives an integer another value in place; the caller has looked at the type.
+    void replace_integer(si32 value) { m_payload = static_cast<ui32>(value); }
+
     /// The payload without conversion; the caller has looked at the type.
     si32 rawi() const { return static_cast<si32>(m_payload); }
     flt rawf() const { return std::bit_cast<flt>(static_cast<ui32>(m_payload)); }

@@ -843,7 +843,8 @@ private:
             const Op next = instructions[index + 1].op;
             if (instructions[index].op == Op::Step &&
                 (next == Op::BranchLess || next == Op::BranchGreater || next == Op::BranchEquals)) {
-                instructions[index].op = Op::StepBranch;
+                SlotCode::Instruction& step = instructions[index];
+                step.op = step.dst == step.a && instructions[index + 1].a == step.a ? Op::Count : Op::StepBranch;
             }
         }
         m_slots.m_most_slots = m_most_depth;

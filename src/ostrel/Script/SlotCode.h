@@ -32,6 +32,8 @@ public:
         /// A Step, followed by a BranchLess, BranchGreater or BranchEquals that it also does on two integers: a
         /// loop's step and test.
         StepBranch,
+        /// A StepBranch that counts its operand in place, which its branch then tests against b: a loop's counter.
+        Count,
         Jump,  ///< To `target`; a jump back pays `work`.
         If,    ///< To `target` when a is `sense`.
         /// To `target` when (a `code` b) is `sense`: a comparison and the If after it.

@@ -283,6 +283,13 @@ TEST(ScriptLanguage, AFunctionComputesAsTheTimelineDoes) {
          "n += 10; } for (var k = 3; k != 0; k--) { n += 100; } return n + ' ' + i + ' ' + j + ' ' + k; }"
          "t(loops());",
          "333 4 -0.5 0"},
+        // A counter stepped in place: past the largest integer, turned into a text by the body, and tested
+        // against itself.
+        {"function wrap() { var n = 0; for (var w = 2147483646; w > 0; w++) { n++; } for (var s = 0; s < 3; s++) {"
+         "if (s == 1) { s = '2'; } n += 10; } var k = 0; for (var e = 0; e < e; e++) { k++; } return [n, w, s, "
+         "typeof s, e, k].join(' '); } t(wrap()); var n = 0; for (var w = 2147483646; w > 0; w++) { n++; }"
+         "for (var s = 0; s < 3; s++) { if (s == 1) { s = '2'; } n += 10; } t([n, w, s, typeof s].join(' '));",
+         "22 -2147483648 3 number 0 0 22 -2147483648 3 number"},
         // Integers compare as floats, which beyond 24 bits hold neighbours alike.
         {"function lt(a, b) { return a < b; } t(lt(16777216, 16777217)); t(lt(-16777216, 16777216)); t(lt(3, -3));"
          "function f() { var n = 0; for (var i = 16777216; i < 16777217; i++) { n++; } return n; } t(f());",
