@@ -218,6 +218,9 @@ public:
                 return nullptr;
             case Op::Escape:
                 break;
+            default:
+                // The builder makes no other operation, so the dispatch needs no range check.
+                __builtin_unreachable();
             }
             // The Interpreter runs the instruction's first record, on the stack as the byte code has it there.
             const ui8* next = escape(instruction);
@@ -332,13 +335,17 @@ private:
     bool on_numbers(const Instruction& instruction, Operation operation, FloatOperation on_floats) {
         const Any& left = get(instruction.a);
         const Any& right = get(instruction.b);
-        if (left.is_number() && right.is_number() && !(left.is_integer() && right.is_integer())) {
+        if (left.is_integer() && right.is_integer()) [[likely]] {
+            put(instruction.dst) = operation(left.rawi(), right.rawi());
+            return true;
+        }
+        if (left.is_number() && right.is_number()) {
             const flt x = left.is_integer() ? static_cast<flt>(left.rawi()) : left.rawf();
             const flt y = right.is_integer() ? static_cast<flt>(right.rawi()) : right.rawf();
             put(instruction.dst) = on_floats(x, y);
             return true;
         }
-        return on_integers(instruction, operation);
+        return on_values(instruction);
     }
 
     /// The operator on two integers at once; on other values as on_values().
@@ -557,7 +564,7 @@ private:
         return true;
     }
 
-    [[gnu::noinline]] bool variable(const Instruction& instruction) {
+    bool variable(const Instruction& instruction) {
         const Any& name = get(instruction.a);
         if (!name.is_string()) {
             return false;
