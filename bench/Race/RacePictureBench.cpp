@@ -5,8 +5,9 @@
 // less the present's wait for the draw thread, the frames drawn per second over a steady stretch of the race, the
 // raster threads' CPU time and the draw threads' CPU time for each picture drawn in that stretch, which a loaded
 // machine leaves as they are, and how many times any thread of the process allocated memory in that stretch (with
-// operator new or with malloc and its kin), which comes after the race's first seconds. The blanks come at the
-// screen's real rate and, as in any race, a frame that finds the draw thread still busy is dropped.
+// operator new or with malloc and its kin), which comes after the race's first seconds, and how many of those the game
+// made, not the software GL driver. The blanks come at the screen's real rate and, as in any race, a frame that finds
+// the draw thread still busy is dropped.
 //
 // With RACE_PICTURES naming a folder, it also races by day and by night and saves the screen there in each of the
 // race's views: the start's count-down, the chase view, the driver's view with its mirror and the camera that sweeps
@@ -17,15 +18,19 @@
 // off still run, on its last picture. Then the same for the cars, the effects, the course, the HUD and the race's
 // picture on the screen, each left out in turn. The race stands still while the costs are measured.
 //
-// With RACE_ALLOCATION_SITES set, it writes to standard error the call stacks of the first allocations of the stretch.
+// With RACE_ALLOCATION_SITES set, it writes to standard error the call stacks that the stretch's allocations were made
+// from, each with its count, whether it is the game's or the driver's, and the thread.
 //
 // With RACE_THREAD_TIMES set, it writes to standard error where each thread's wall time went in the stretch, for each
 // picture drawn: on a CPU, ready but waiting for one (taken by other work on the machine), and asleep, waiting for
 // another thread, the rasteriser or a blank. The raster threads are counted together, as one line.
 #include <execinfo.h>
+#include <link.h>
 #include <png.h>
+#include <pthread.h>
 #include <time.h>
 #include <unistd.h>
+#include <unwind.h>
 
 #include <algorithm>
 #include <atomic>
@@ -89,9 +94,10 @@ struct Figures {
     double mainThreadMs = 0;      ///< 99th percentile of the thread's CPU time.
     double mainThreadWallMs = 0;  ///< 99th percentile of the wall time, the present's wait left out.
     double framesPerSecond = 0;
-    double rasterCpuMs = 0;       ///< Of the raster threads together, for each picture drawn.
-    double drawThreadMs = 0;      ///< Of the threads that send the frames' commands to GL, for each picture drawn.
-    std::size_t allocations = 0;  ///< By every thread, over the stretch.
+    double rasterCpuMs = 0;           ///< Of the raster threads together, for each picture drawn.
+    double drawThreadMs = 0;          ///< Of the threads that send the frames' commands to GL, for each picture drawn.
+    std::size_t allocations = 0;      ///< By every thread, over the stretch.
+    std::size_t gameAllocations = 0;  ///< Of those, the ones that the GL driver did not make.
 };
 
 double ThreadCpuMs() {
@@ -174,17 +180,78 @@ double DrawThreadsCpuMs() {
 
 // Every allocation of the process passes here while counting is on: the allocator's own entry points are replaced by
 // ones that count and go on to the C library's. A sanitizer's run brings its own allocator, and counts nothing.
+//
+// The software GL driver allocates in its every draw call and on its own threads, and nothing the game does avoids
+// that; an allocation whose call stack passes through one of the driver's libraries is the driver's, any other is the
+// game's, whatever library made it for the game. The driver's libraries are told by the segments that they were
+// loaded into, taken once before the stretch, so that telling an allocation apart costs a look at its return
+// addresses and takes no lock.
 std::atomic<bool> g_counting{false};
 std::atomic<std::size_t> g_allocations{0};
-constexpr int kSiteDepth = 16;   ///< Calls of a site's stack that tell it apart.
-constexpr int kMostSites = 512;  ///< Sites told apart; the allocations of any others count as the last's.
-constexpr int kSitesShown = 300;
+std::atomic<std::size_t> g_gameAllocations{0};
+constexpr int kSiteDepth = 16;     ///< Calls of a site's stack that tell it apart.
+constexpr int kMostSites = 512;    ///< Sites told apart; the allocations of any others count as the last's.
+constexpr int kSitesShown = 300;   ///< Of the driver's; every one of the game's is shown.
+constexpr int kWalkDepth = 256;    ///< Calls looked at for the driver's code before a stack counts as the game's.
+constexpr int kMostSegments = 64;  ///< Of the driver's libraries.
+
+/// The file names of the libraries of the software GL driver: its core, its loaders and its shader compiler.
+constexpr std::string_view kDriverLibraries[] = {"libgallium", "_dri.so", "libGLX_mesa", "libEGL_mesa",
+                                                 "libglapi",   "libgbm",  "libLLVM"};
+
+struct Segment {
+    std::uintptr_t start = 0;
+    std::uintptr_t end = 0;
+};
+
+Segment g_driverSegments[kMostSegments];
+int g_niDriverSegments = 0;
+
+int NoteDriverSegments(dl_phdr_info* library, std::size_t, void*) {
+    const std::string_view path = library->dlpi_name != nullptr ? library->dlpi_name : "";
+    const std::string_view file = path.substr(path.find_last_of('/') + 1);
+    if (std::ranges::none_of(kDriverLibraries, [&](std::string_view name) { return file.find(name) != file.npos; })) {
+        return 0;
+    }
+    for (int header = 0; header < library->dlpi_phnum && g_niDriverSegments < kMostSegments; ++header) {
+        const ElfW(Phdr)& segment = library->dlpi_phdr[header];
+        if (segment.p_type == PT_LOAD && (segment.p_flags & PF_X) != 0) {
+            const std::uintptr_t start = library->dlpi_addr + segment.p_vaddr;
+            g_driverSegments[g_niDriverSegments++] = {start, start + segment.p_memsz};
+        }
+    }
+    return 0;
+}
+
+bool IsDriverCode(const void* address) {
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    return std::any_of(g_driverSegments, g_driverSegments + g_niDriverSegments,
+                       [at](const Segment& segment) { return at >= segment.start && at < segment.end; });
+}
+
+/// Whether a call of the driver's is on the calling thread's stack.
+bool IsDriverStack() {
+    struct Walk {
+        int depth = 0;
+        bool isDriver = false;
+    } walk;
+    _Unwind_Backtrace(
+        [](_Unwind_Context* context, void* state) {
+            Walk& walk = *static_cast<Walk*>(state);
+            walk.isDriver = IsDriverCode(reinterpret_cast<const void*>(_Unwind_GetIP(context)));
+            return walk.isDriver || ++walk.depth == kWalkDepth ? _URC_END_OF_STACK : _URC_NO_REASON;
+        },
+        &walk);
+    return walk.isDriver;
+}
 
 /// Where allocations were made from, and how often.
 struct Site {
     void* stack[kSiteDepth];
     int depth = 0;
     std::size_t count = 0;
+    bool isGame = false;
+    char thread[16] = {};  ///< The name of the first thread that allocated there.
 };
 
 Site g_sites[kMostSites];
@@ -193,9 +260,11 @@ std::atomic_flag g_siteLock;
 bool g_bSites = false;
 thread_local bool t_inSite = false;
 
-void NoteSite() {
+void NoteSite(bool isGame) {
     Site site;
     site.depth = backtrace(site.stack, kSiteDepth);
+    site.isGame = isGame;
+    pthread_getname_np(pthread_self(), site.thread, sizeof site.thread);
     while (g_siteLock.test_and_set(std::memory_order_acquire)) {
     }
     int found = 0;
@@ -210,35 +279,56 @@ void NoteSite() {
     g_siteLock.clear(std::memory_order_release);
 }
 
-void CountAllocation() {
+/// `caller` is the allocator's return address: most of the driver's allocations are told by it alone.
+void CountAllocation(const void* caller) {
     if (!g_counting.load(std::memory_order_relaxed)) {
         return;
     }
     g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (g_bSites && !t_inSite) {
-        t_inSite = true;
-        NoteSite();
-        t_inSite = false;
+    if (t_inSite) {
+        return;
     }
+    t_inSite = true;
+    const bool isGame = !IsDriverCode(caller) && !IsDriverStack();
+    if (isGame) {
+        g_gameAllocations.fetch_add(1, std::memory_order_relaxed);
+    }
+    if (g_bSites) {
+        NoteSite(isGame);
+    }
+    t_inSite = false;
 }
 
 void StartCountingAllocations() {
     g_bSites = std::getenv("RACE_ALLOCATION_SITES") != nullptr;
-    if (g_bSites) {
-        // The first backtrace loads the unwinder, which allocates.
-        void* warm[1];
-        backtrace(warm, 1);
-    }
+    g_niDriverSegments = 0;
+    dl_iterate_phdr(NoteDriverSegments, nullptr);
+    // The first walk of a stack loads the unwinder, which allocates.
+    IsDriverStack();
+    void* warm[1];
+    backtrace(warm, 1);
     g_allocations = 0;
+    g_gameAllocations = 0;
     g_counting = true;
 }
 
-std::size_t StopCountingAllocations() {
+struct Allocations {
+    std::size_t all = 0;
+    std::size_t game = 0;
+};
+
+Allocations StopCountingAllocations() {
     g_counting = false;
-    const std::size_t count = g_allocations;
+    const Allocations count{.all = g_allocations, .game = g_gameAllocations};
     std::sort(g_sites, g_sites + g_niSites, [](const Site& a, const Site& b) { return a.count > b.count; });
-    for (int site = 0; site < std::min(g_niSites, kSitesShown); ++site) {
-        std::cerr << "allocations: " << g_sites[site].count << "\n";
+    int driverSitesShown = 0;
+    for (int site = 0; site < g_niSites; ++site) {
+        if (!g_sites[site].isGame && driverSitesShown++ >= kSitesShown) {
+            continue;
+        }
+        std::cerr << "allocations: " << g_sites[site].count
+                  << (g_sites[site].isGame ? ", the game's" : ", the driver's") << ", thread " << g_sites[site].thread
+                  << "\n";
         backtrace_symbols_fd(g_sites[site].stack, g_sites[site].depth, STDERR_FILENO);
     }
     return count;
@@ -576,7 +666,7 @@ private:
             drawn += Sys::Performance::GetLastSync() == 0;
         }
         qoDrawWaitIdle();
-        const std::size_t allocations = StopCountingAllocations();
+        const Allocations allocations = StopCountingAllocations();
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         const double rasterMs = rig::RasterThreadsCpuMs() - rasterBefore;
         const double drawMs = DrawThreadsCpuMs() - drawBefore;
@@ -594,7 +684,8 @@ private:
                 .framesPerSecond = drawn / seconds,
                 .rasterCpuMs = rasterMs / std::max(drawn, 1),
                 .drawThreadMs = drawMs / std::max(drawn, 1),
-                .allocations = allocations};
+                .allocations = allocations.all,
+                .gameAllocations = allocations.game};
     }
 
     Mode::RaceDisplayParts m_display;
@@ -630,32 +721,32 @@ void* __libc_memalign(std::size_t alignment, std::size_t size);
 void __libc_free(void* memory);
 
 void* malloc(std::size_t size) {
-    CountAllocation();
+    CountAllocation(__builtin_return_address(0));
     return __libc_malloc(size);
 }
 
 void* calloc(std::size_t count, std::size_t size) {
-    CountAllocation();
+    CountAllocation(__builtin_return_address(0));
     return __libc_calloc(count, size);
 }
 
 void* realloc(void* memory, std::size_t size) {
-    CountAllocation();
+    CountAllocation(__builtin_return_address(0));
     return __libc_realloc(memory, size);
 }
 
 void* memalign(std::size_t alignment, std::size_t size) {
-    CountAllocation();
+    CountAllocation(__builtin_return_address(0));
     return __libc_memalign(alignment, size);
 }
 
 void* aligned_alloc(std::size_t alignment, std::size_t size) {
-    CountAllocation();
+    CountAllocation(__builtin_return_address(0));
     return __libc_memalign(alignment, size);
 }
 
 int posix_memalign(void** memory, std::size_t alignment, std::size_t size) {
-    CountAllocation();
+    CountAllocation(__builtin_return_address(0));
     void* const block = __libc_memalign(alignment, size);
     if (block == nullptr) {
         return ENOMEM;
@@ -681,4 +772,6 @@ void bench::ReportFigures() {
     ReportFigure("race_raster_cpu_ms", "ms", [] { return Measure().rasterCpuMs; });
     ReportFigure("race_draw_thread_ms", "ms", [] { return Measure().drawThreadMs; });
     ReportFigure("race_frame_allocations", "allocations", [] { return static_cast<double>(Measure().allocations); });
+    ReportFigure("race_frame_allocations_game", "allocations",
+                 [] { return static_cast<double>(Measure().gameAllocations); });
 }

@@ -1,5 +1,7 @@
 #include "engine/Model/BlockModel.h"
 
+#include <algorithm>
+#include <memory_resource>
 #include <utility>
 
 #include "engine/Display/DrawContext.h"
@@ -31,6 +33,19 @@ qoShaderParamBinder* FindParam(const Shader::Program& program, std::string_view 
     return param != nullptr ? param : program.FindParamByName(text);
 }
 
+/// Room for the tables read from a block as they grow: one piece of scratch memory for most models. The sizes are the
+/// head's, unchecked, so each is bounded by the image.
+std::size_t ScratchSizeOf(common::ByteSpan image) {
+    constexpr std::size_t kTableBytesPerDescriptorByte = 4;
+    constexpr std::size_t kLeastScratch = 4096;
+    const auto head = common::ByteReader(image).Read<BlockHead>();
+    const std::size_t sections = std::size_t{head.descriptorSize} + head.indexSize + head.vertexSize + head.skinSize;
+    const std::size_t strings = std::min<std::size_t>(head.totalSize, image.size()) -
+                                std::min<std::size_t>({head.totalSize, image.size(), sizeof(BlockHead) + sections});
+    return kLeastScratch + kTableBytesPerDescriptorByte * std::min<std::size_t>(head.descriptorSize, image.size()) +
+           strings;
+}
+
 void Upload(BufferRecord::Section& section, GLenum target, const LoadSettings& settings) {
     if (!section.bytes.empty()) {
         System::DrawContext::Get().statistics.bufferBytes += System::UploadSliced(
@@ -41,7 +56,10 @@ void Upload(BufferRecord::Section& section, GLenum target, const LoadSettings& s
 }  // namespace
 
 bool BlockModel::CopyIn(common::ByteSpan image, const LoadSettings& settings, std::pmr::memory_resource& dataHeap) {
-    BlockTables tables;
+    // Models load while the race runs, so the tables are read into scratch memory of the engine's main heap, never
+    // the C library's, and then copied into the model's heap at their final sizes.
+    std::pmr::monotonic_buffer_resource scratch(ScratchSizeOf(image), &Resource::MainHeap());
+    BlockTables tables(scratch);
     BlockSections sections;
     if (!ReadBlock(image, tables, sections)) {
         return false;

@@ -1,6 +1,7 @@
 #include "engine/Model/BlockTables.h"
 
 #include <map>
+#include <memory_resource>
 
 #include "engine/Resource/Resource.h"
 
@@ -25,7 +26,8 @@ bool Holds(common::ByteSpan section, std::size_t offset, std::size_t size) {
 
 class BlockReader {
 public:
-    BlockReader(BlockTables& tables, BlockSections& sections) : m_tables(tables), m_sections(sections) {}
+    BlockReader(BlockTables& tables, BlockSections& sections)
+        : m_tables(tables), m_sections(sections), m_layerAtOffset(tables.groups.get_allocator()) {}
 
     bool Read(common::ByteSpan image) {
         if (!ReadSections(image)) {
@@ -198,7 +200,7 @@ private:
     ByteReader m_descriptors;  ///< With the head, since offsets count from the start of the block.
     common::ByteSpan m_strings;
     std::size_t m_uiUnclaimed = 0;
-    std::map<std::uint32_t, std::int32_t> m_layerAtOffset;
+    std::pmr::map<std::uint32_t, std::int32_t> m_layerAtOffset;  ///< In the tables' memory.
 };
 
 }  // namespace

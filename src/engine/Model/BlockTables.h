@@ -73,6 +73,9 @@ struct Group {
 
 struct BlockTables {
     BlockTables() = default;
+    /// Empty tables that grow in `memory`.
+    explicit BlockTables(std::pmr::memory_resource& memory)
+        : groups(&memory), meshes(&memory), layers(&memory), bindings(&memory), parameters(&memory), strings(&memory) {}
     /// A copy whose tables take just the room they need from `memory`.
     BlockTables(const BlockTables& other, std::pmr::memory_resource& memory);
 

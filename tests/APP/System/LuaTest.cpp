@@ -1,5 +1,11 @@
 #include <gmock/gmock.h>
 
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "APP/System/Lua/BlockPool.h"
 #include "APP/System/Lua/LuaObject.h"
 #include "APP/System/Lua/LuabindPack.h"
 #include "tests/APP/System/Fixture/SystemFixture.h"
@@ -35,6 +41,56 @@ TEST(LuaBinding, ReadsTablesAndSeveralResults) {
     EXPECT_FALSE(results[3].ToBool());
     EXPECT_EQ(results[4]["name"].ToString(), "coupe");
     EXPECT_EQ(lua_gettop(state.Get()), 0);
+}
+
+// A state keeps what its scripts drop for them to use again; what it hands out must stay whole as it moves.
+TEST(LuaBlockPool, ReusesFreedBlocksAndKeepsContentsAcrossSizes) {
+    BlockPool pool;
+    void* const small = pool.Reallocate(nullptr, 0, 24);
+    pool.Reallocate(small, 24, 0);
+    EXPECT_EQ(pool.Reallocate(nullptr, 0, 20), small) << "a freed block of the same size comes back";
+
+    // Through a block of another size, a large one, and back, the first bytes stay.
+    void* block = pool.Reallocate(nullptr, 0, 8);
+    std::memcpy(block, "abcdefg", 8);
+    for (const auto& [from, to] : {std::pair<std::size_t, std::size_t>{8, 40},
+                                   {40, 12},
+                                   {12, BlockPool::kLargeBlock + 1},
+                                   {BlockPool::kLargeBlock + 1, 3 * BlockPool::kLargeBlock},
+                                   {3 * BlockPool::kLargeBlock, 16}}) {
+        block = pool.Reallocate(block, from, to);
+        ASSERT_NE(block, nullptr);
+        EXPECT_STREQ(static_cast<const char*>(block), "abcdefg") << from << " to " << to;
+    }
+    EXPECT_EQ(pool.Reallocate(block, 16, 0), nullptr);
+
+    // More blocks than one piece of memory holds, all apart.
+    std::vector<int*> blocks;
+    for (int i = 0; i < 20000; ++i) {
+        blocks.push_back(static_cast<int*>(pool.Reallocate(nullptr, 0, sizeof(int) * (1 + i % 50))));
+        *blocks.back() = i;
+    }
+    for (int i = 0; i < 20000; ++i) {
+        EXPECT_EQ(*blocks[i], i);
+    }
+}
+
+TEST(LuaBlockPool, AStateRunsOnItThroughManyCollections) {
+    State state;
+    ASSERT_TRUE(
+        state.RunText("local kept = {}\n"
+                      "for i = 1, 200000 do\n"
+                      "  local t = {i, tostring(i) .. string.rep('x', i % 300)}\n"
+                      "  if i % 1000 == 0 then kept[#kept + 1] = t end\n"
+                      "end\n"
+                      "total = 0\n"
+                      "for _, t in ipairs(kept) do total = total + t[1] + #t[2] end"));
+    // The kept tables' numbers, and their texts' lengths: the digits and the repeats.
+    double expected = 0;
+    for (int i = 1000; i <= 200000; i += 1000) {
+        expected += i + static_cast<double>(std::to_string(i).size() + i % 300);
+    }
+    EXPECT_EQ(state.Global("total").ToNumber(), expected);
 }
 
 TEST(LuaBinding, ExposesFunctionsAndClassesWithCheckedArguments) {

@@ -140,7 +140,7 @@ private:
         const auto category = static_cast<int>(token - Game::kCategoryTokens.begin());
         const int sectionCount = std::min(script.getSectionMember(), DataBlock::kMaxSections);
         for (int section = 1; section <= sectionCount; ++section) {
-            const std::vector<int> counts = script.getRegList(section);
+            const CourseLua::NumberList counts = script.getRegList(section);
             const bool listed = category < script.getRegMax(section) && category < std::ssize(counts);
             for (int model = 0; listed && model < std::min(counts[category], DataBlock::kMaxSectionModels); ++model) {
                 if (script.getRegName(section, category, model) == name) {

@@ -75,8 +75,9 @@ class LoadRequest final : public VXQ::Request {
 public:
     enum class Kind { Free = 0, Load = 1, Sync = 4 };
 
+    /// Files are asked for while the race runs, so an order keeps its path in place.
     struct Order {
-        std::string path;
+        std::array<char, kMaxPathLength + 1> path = {};  ///< Ends with a 0.
         File::Handle* handle = nullptr;
         VXL::Heap* heap = nullptr;
         std::uint32_t alignment = 0;
@@ -92,7 +93,7 @@ public:
         return true;
     }
 
-    void SetOrder(Order order) { m_order = std::move(order); }
+    void SetOrder(const Order& order) { m_order = order; }
 
     Result execute() override {
         Result result = Result::Failed;
@@ -117,7 +118,7 @@ private:
     };
 
     Result Load() {
-        const char* const path = m_order.path.c_str();
+        const char* const path = m_order.path.data();
         const Outcome outcome = OpenAndRead(path);
         if (outcome.retry) {
             return Result::Retry;
@@ -224,9 +225,9 @@ public:
         return true;
     }
 
-    const LoadRequest& QueueLoad(LoadRequest::Order order) {
+    const LoadRequest& QueueLoad(const LoadRequest::Order& order) {
         LoadRequest& slot = TakeSlot(LoadRequest::Kind::Load);
-        slot.SetOrder(std::move(order));
+        slot.SetOrder(order);
         m_pool.Add(&slot, VXQ::RequestPool::Priority::Normal);
         return slot;
     }
@@ -278,9 +279,11 @@ const LoadRequest* StartLoad(std::string_view path, File::Handle& handle, VXL::H
         return nullptr;
     }
     handle.result = File::Handle::kLoading;
-    std::string ownPath(path.substr(0, kMaxPathLength));
-    Printf(kLogInfo, "[FS] load request %s\n", ownPath.c_str());
-    return &service->QueueLoad({std::move(ownPath), &handle, heap, std::max<std::uint32_t>(alignment, sizeof(int))});
+    LoadRequest::Order order{
+        .handle = &handle, .heap = heap, .alignment = std::max<std::uint32_t>(alignment, sizeof(int))};
+    path.copy(order.path.data(), kMaxPathLength);
+    Printf(kLogInfo, "[FS] load request %s\n", order.path.data());
+    return &service->QueueLoad(order);
 }
 
 }  // namespace

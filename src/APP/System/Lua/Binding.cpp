@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "APP/System/Lua/BlockPool.h"
+
 namespace Sys::Lua {
 namespace {
 
@@ -234,6 +236,7 @@ struct State::Budget {
     std::chrono::steady_clock::time_point deadline;
     std::chrono::milliseconds timeLimit = kSandboxTime;
     std::size_t bytesUsed = 0;
+    BlockPool blocks;
 
     static Budget& Of(lua_State* state) {
         void* budget = nullptr;
@@ -245,12 +248,12 @@ struct State::Budget {
         Budget& budget = *static_cast<Budget*>(self);
         const std::size_t used = budget.bytesUsed - oldSize + newSize;
         if (newSize == 0) {
-            std::free(block);
+            budget.blocks.Reallocate(block, oldSize, 0);
             budget.bytesUsed = used;
             return nullptr;
         }
         const bool refused = budget.sandboxed && budget.callDepth > 0 && newSize > oldSize && used > kSandboxMemory;
-        void* const moved = refused ? nullptr : std::realloc(block, newSize);
+        void* const moved = refused ? nullptr : budget.blocks.Reallocate(block, oldSize, newSize);
         if (moved != nullptr) {
             budget.bytesUsed = used;
         }

@@ -39,7 +39,7 @@ LuaObject::LuaObject(const char* path, int stackSize) : LuaObject(stackSize) {
 }
 
 LuaObject::~LuaObject() {
-    if (m_selected) {
+    if (m_bSelected) {
         Printf(Sys::kLogError, "LuaObject-> *** error lua *** \n");
     }
 }
@@ -72,8 +72,8 @@ bool LuaObject::addOpen(const char* path) {
 
 bool LuaObject::selectFunction(const char* name) {
     lua_State* const state = m_state.Get();
-    if (name == nullptr || m_selected) {
-        const char* const selected = m_selected ? m_selected->c_str() : "";
+    if (name == nullptr || m_bSelected) {
+        const char* const selected = m_bSelected ? m_selected.c_str() : "";
         Printf(Sys::kLogWarning, "LuaObject::selectFunction-> illegal parameter %p %p %p(%s)\n", name, state, selected,
                selected);
         return false;
@@ -90,6 +90,7 @@ bool LuaObject::selectFunction(const char* name) {
         return false;
     }
     m_selected = name;
+    m_bSelected = true;
     m_niArgumentCount = 0;
     m_bCalled = false;
     return true;
@@ -120,7 +121,7 @@ bool LuaObject::call() {
     m_bCalled = true;
     const Sys::Lua::Status status = Sys::Lua::State::CallProtected(m_state.Get(), m_niArgumentCount, 1);
     if (!status) {
-        Printf(Sys::kLogError, "LuaObject::call-> %s failed [%s]\n", m_selected->c_str(), status.message.c_str());
+        Printf(Sys::kLogError, "LuaObject::call-> %s failed [%s]\n", m_selected.c_str(), status.message.c_str());
         lua_pushnil(m_state.Get());
     }
     return static_cast<bool>(status);
@@ -148,13 +149,13 @@ Sys::Lua::Value LuaObject::getReturnValue(int stackIndex) const {
 }
 
 bool LuaObject::endFunction() {
-    if (!m_selected) {
+    if (!m_bSelected) {
         return true;
     }
     if (!IsUsable()) {
         return false;
     }
-    m_selected.reset();
+    m_bSelected = false;
     const bool balanced = lua_gettop(m_state.Get()) == m_niTopAtSelection + 1;
     lua_settop(m_state.Get(), m_niTopAtSelection);
     return balanced;
@@ -193,7 +194,7 @@ void LuaObject::DumpStack(const char* label) const {
 }
 
 bool LuaObject::CanPush() const {
-    return m_selected && !m_bCalled && IsUsable() && lua_checkstack(m_state.Get(), 1) != 0;
+    return m_bSelected && !m_bCalled && IsUsable() && lua_checkstack(m_state.Get(), 1) != 0;
 }
 
 /// Callers read the result even after a refused selection, when the stack may be empty.

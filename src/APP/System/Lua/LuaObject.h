@@ -66,7 +66,8 @@ private:
     Sys::Lua::State m_state;
     bool m_bOpen = false;
     bool m_bError = false;
-    std::optional<std::string> m_selected;  ///< The selected function's name.
+    bool m_bSelected = false;  ///< A function is selected and not yet ended.
+    std::string m_selected;    ///< The selected function's name. Questions are asked in the race, so it keeps its room.
     int m_niTopAtSelection = 0;
     int m_niArgumentCount = 0;
     bool m_bCalled = false;  ///< The selected function has given way to its result.

@@ -42,6 +42,19 @@ std::optional<std::string> AskText(LuaObject& lua, const char* function, Argumen
     return Ask<std::string>(lua, &LuaObject::getReturnStringAdrs, function, arguments...);
 }
 
+/// The same into a text that keeps its room from question to question; emptied when the question fails.
+template <class... Arguments>
+bool AskTextInto(LuaObject& lua, std::string& answer, const char* function, Arguments... arguments) {
+    const bool answered = lua.selectFunction(function) && (Push(lua, arguments) && ...) && lua.call();
+    if (answered) {
+        answer.assign(lua.getReturnStringAdrs(-1));
+    } else {
+        answer.clear();
+    }
+    lua.endFunction();
+    return answered;
+}
+
 /// The answer; or, after the error line, 0 or an empty text.
 template <class Answer, class... Values>
 Answer OrLog(std::optional<Answer> answer, const char* format, Values... values) {

@@ -1,7 +1,9 @@
 #include <array>
+#include <memory_resource>
 #include <thread>
 
 #include "engine/Display/GLContext.h"
+#include "engine/Memory/Memory.h"
 #include "tests/engine/Graphics/Resources/Quads.h"
 
 namespace test {
@@ -102,6 +104,32 @@ TEST_F(ModelTest, DrawsTexturedWhicheverWayItWasLoaded) {
         EXPECT_EQ(qoModelRelease(kModel), 0);
         EXPECT_EQ(qoTextureGetBufferBytes(), 0);
     }
+}
+
+/// Fails the test on any use: what it stands in for must not be asked.
+class RefusedMemory final : public std::pmr::memory_resource {
+    void* do_allocate(std::size_t size, std::size_t alignment) override {
+        ADD_FAILURE() << "the C library's memory was asked for " << size << " bytes";
+        return std::pmr::new_delete_resource()->allocate(size, alignment);
+    }
+    void do_deallocate(void* block, std::size_t size, std::size_t alignment) override {
+        std::pmr::new_delete_resource()->deallocate(block, size, alignment);
+    }
+    bool do_is_equal(const memory_resource& other) const noexcept override { return this == &other; }
+};
+
+// Models load while the race runs, where no frame may wait on the C library's allocator.
+TEST_F(ModelTest, LoadsIntoTheEnginesHeapsAlone) {
+    ModelMesh second = Quad({40, 8, 16, 16}, Textured(kTexture));
+    second.isTwoStream = true;
+    const common::Bytes file = tools::WriteModel({{{.meshes = {Quad(kSquare, Textured(kTexture)), second}}}});
+    const std::size_t freeBefore = qoMemoryGetFree(qoMemoryKind::Main);
+    RefusedMemory refused;
+    std::pmr::memory_resource* const usual = std::pmr::set_default_resource(&refused);
+    EXPECT_EQ(qoModelLoad(file, kModel, kUseCallerIndex), 1) << qoResourceGetRefusal();
+    std::pmr::set_default_resource(usual);
+    EXPECT_LT(qoMemoryGetFree(qoMemoryKind::Main), freeBefore) << "the copy of its vertices";
+    EXPECT_EQ(qoModelRelease(kModel), 0);
 }
 
 TEST_F(ModelTest, MeshesThatShareABufferEachDrawTheirOwnVertices) {

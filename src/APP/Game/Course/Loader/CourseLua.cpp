@@ -9,16 +9,17 @@ namespace {
 constexpr const char* kStartupFile = "data/Course/Info/Startup.lua";
 constexpr int kStartupScriptCount = 2;
 
+constexpr std::size_t kListRoom = 256;  ///< Of the text of a list, before it must grow.
+
 /// Decimal numbers between commas; what is no number counts as 0.
-std::vector<int> ParseNumberList(std::string_view text) {
-    constexpr std::size_t kMaxNumbers = 32;
-    std::vector<int> numbers;
-    while (!text.empty() && numbers.size() < kMaxNumbers) {
+CourseLua::NumberList ParseNumberList(std::string_view text) {
+    CourseLua::NumberList list;
+    while (!text.empty() && list.count < list.kMaxNumbers) {
         const std::string_view item = text.substr(0, text.find(','));
-        std::from_chars(item.data(), item.data() + item.size(), numbers.emplace_back());
+        std::from_chars(item.data(), item.data() + item.size(), list.numbers[list.count++]);
         text.remove_prefix(std::min(item.size() + 1, text.size()));
     }
-    return numbers;
+    return list;
 }
 
 }  // namespace
@@ -33,6 +34,24 @@ template <class... Numbers>
 std::string CourseLua::AskText(const char* failure, const char* function, Numbers... arguments) {
     const VXL::ScopedLock lock(m_lock);
     return Sys::Lua::OrLog(Sys::Lua::AskText(m_lua, function, arguments...), failure, arguments...);
+}
+
+template <class... Numbers>
+void CourseLua::AskTextInto(std::string& answer, const char* failure, const char* function, Numbers... arguments) {
+    const VXL::ScopedLock lock(m_lock);
+    if (!Sys::Lua::AskTextInto(m_lua, answer, function, arguments...)) {
+        Sys::Printf(Sys::kLogError, failure, arguments...);
+    }
+}
+
+template <class... Numbers>
+CourseLua::NumberList CourseLua::AskNumbers(const char* failure, const char* function, Numbers... arguments) {
+    const VXL::ScopedLock lock(m_lock);
+    m_list.reserve(kListRoom);
+    if (!Sys::Lua::AskTextInto(m_lua, m_list, function, arguments...)) {
+        Sys::Printf(Sys::kLogError, failure, arguments...);
+    }
+    return ParseNumberList(m_list);
 }
 
 bool CourseLua::load() {
@@ -73,14 +92,13 @@ std::string CourseLua::getCourseDataPath() {
     return path;
 }
 
-std::vector<int> CourseLua::getRegList(int section) {
-    return ParseNumberList(
-        AskText("CourseLua::getRegList() : failed call lua function GetRegList(%d)\n", "GetRegList", section));
+CourseLua::NumberList CourseLua::getRegList(int section) {
+    return AskNumbers("CourseLua::getRegList() : failed call lua function GetRegList(%d)\n", "GetRegList", section);
 }
 
-std::vector<int> CourseLua::getSectionBuffer(int sectionId, int count) {
-    return ParseNumberList(AskText("CourseLua::getSectionBuffer() : failed call lua function GetSectionBuffer(%d,%d)\n",
-                                   "GetSectionBuffer", sectionId, count));
+CourseLua::NumberList CourseLua::getSectionBuffer(int sectionId, int count) {
+    return AskNumbers("CourseLua::getSectionBuffer() : failed call lua function GetSectionBuffer(%d,%d)\n",
+                      "GetSectionBuffer", sectionId, count);
 }
 
 int CourseLua::getSkydomeAdrs(int model) {
@@ -167,9 +185,9 @@ std::string CourseLua::getRegName(int section, int category, int model) {
                    category, model + 1);
 }
 
-std::string CourseLua::getSectionInfo(int section) {
-    return AskText("CourseLua::getSectionInfo() : failed call lua function GetSectionInfo(%d)\n", "GetSectionInfo",
-                   section);
+void CourseLua::getSectionInfo(int section, std::string& path) {
+    AskTextInto(path, "CourseLua::getSectionInfo() : failed call lua function GetSectionInfo(%d)\n", "GetSectionInfo",
+                section);
 }
 
 int CourseLua::getLoadingAdrs(int section, int category, int model) {

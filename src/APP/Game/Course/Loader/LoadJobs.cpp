@@ -63,7 +63,7 @@ void LoadManager::RegisterTextures(const char* failure) {
     if (Sys::Util::SysTextureLoadBank(m_file.GetBytes(), 0, QO::Texture::kPaced, m_job->subject) <= 0) {
         Sys::Printf(Sys::kLogError, "テクスチャデータ登録エラー。\n");
         Sys::Printf(Sys::kLogError, "%s", failure);
-        Sys::Printf(Sys::kLogError, "File Name = %s\n", m_job->path.c_str());
+        Sys::Printf(Sys::kLogError, "File Name = %s\n", m_jobPath.c_str());
         Sys::Printf(Sys::kLogError, "Bank = %d\n", m_job->subject);
     }
 }
@@ -93,7 +93,7 @@ void LoadManager::EntrySkydome() {
     for (int model = 0; model < m_data.skydomeCount; ++model) {
         if (!LoadModel(m_script.getSkydomeAdrs(model), DataBlock::kFirstSkydomeSlot + model)) {
             Sys::Printf(Sys::kLogError, "EntrySkydome() qoModelLoad error\n");
-            Sys::Printf(Sys::kLogError, "File Name = %s\n", m_job->path.c_str());
+            Sys::Printf(Sys::kLogError, "File Name = %s\n", m_jobPath.c_str());
         }
     }
 }
@@ -104,7 +104,7 @@ void LoadManager::EntryModels() {
         if (!LoadModel(offset, DataBlock::kFirstResidentSlot + model)) {
             Sys::Printf(Sys::kLogError, "LoadManager::setup_area::EntryModels() qoModelLoad error\n");
             Sys::Printf(Sys::kLogError, "Index : %d / Start : %d\n", model, offset);
-            Sys::Printf(Sys::kLogError, "File Name = %s\n", m_job->path.c_str());
+            Sys::Printf(Sys::kLogError, "File Name = %s\n", m_jobPath.c_str());
         }
         PauseFor(0);
     }
@@ -126,7 +126,7 @@ void LoadManager::SeqEntryModels() {
             } else {
                 Sys::Printf(Sys::kLogError, "LoadManager::setup_section_model::SeqEntryModels() qoModelLoad error\n");
                 Sys::Printf(Sys::kLogError, "Category : %d / Index : %d / Start : %d\n", category, number, offset);
-                Sys::Printf(Sys::kLogError, "File Name = %s\n", m_job->path.c_str());
+                Sys::Printf(Sys::kLogError, "File Name = %s\n", m_jobPath.c_str());
             }
         }
     }

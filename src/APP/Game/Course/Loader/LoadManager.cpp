@@ -14,6 +14,7 @@ namespace {
 constexpr std::uint32_t kHeapSize = 60 << 20;
 constexpr std::uint32_t kStepPause = 2000;
 constexpr int kAreaScriptCount = 2;
+constexpr std::size_t kPathRoom = 256;  ///< Of a file's path, before it must grow.
 constexpr int kFirstCourseBank = 100;
 constexpr int kLastCourseBank = 199;
 
@@ -85,6 +86,11 @@ LoadManager::LoadManager(DataBlock& data)
     if (!m_script.load()) {
         Sys::Printf(Sys::kLogError, "LoadManager::Initialize() : failed create CourseLua\n");
     }
+    // The lists and the path are filled while the race runs, and never need more room than this.
+    m_releaseList.reserve(DataBlock::kMaxSections);
+    m_loadList.reserve(DataBlock::kNeighbourCount);
+    m_stageLoadList.reserve(DataBlock::kMaxTextureSets);
+    m_jobPath.reserve(kPathRoom);
     LoadRequest::SetCourseLoader(this);
 }
 
@@ -168,12 +174,13 @@ LoadManager::LoadStatus LoadManager::GetLoadStatus() const {
 // ---- Jobs -----------------------------------------------------------------------------------------------------------
 
 void LoadManager::StartJob(LoadCommand command, int subject) {
+    m_jobPath.clear();
     m_job = Job{.command = command, .subject = subject};
 }
 
-void LoadManager::StartFileJob(LoadCommand command, const std::string& path, int subject) {
-    m_job = Job{.command = command, .path = path, .subject = subject};
-    Sys::File::Load(path, m_file, &m_heap);
+void LoadManager::StartFileJob(LoadCommand command, int subject) {
+    m_job = Job{.command = command, .subject = subject};
+    Sys::File::Load(m_jobPath, m_file, &m_heap);
 }
 
 void LoadManager::StepJob() {
@@ -187,7 +194,7 @@ void LoadManager::StepJob() {
             return;
         }
         Sys::Printf(Sys::kLogError, "LoadManager::IsLoading() file load failed.\n");
-        Sys::Printf(Sys::kLogError, "File Name = %s\n", m_job->path.c_str());
+        Sys::Printf(Sys::kLogError, "File Name = %s\n", m_jobPath.c_str());
         if (m_job->command == LoadCommand::SeqEntryModels) {
             AddStageReference(m_job->subject, -1);
         }
@@ -235,6 +242,7 @@ void LoadManager::Enter(Phase phase) {
 }
 
 void LoadManager::StartArea() {
+    ReserveSectionModels();
     DataBlock::TextureSet& set = m_data.residentTextures;
     const int count = Limit(m_script.getResidentTextureMember(), DataBlock::kMaxSetTextures, "resident textures");
     for (int texture = 0; texture < count; ++texture) {
@@ -246,19 +254,34 @@ void LoadManager::StartArea() {
     Enter(Phase::ResidentTextures);
 }
 
+/// Gives each section's model lists, before the race, the room that they take when the section loads during it.
+void LoadManager::ReserveSectionModels() {
+    for (int section = 1; section <= m_data.sectionCount; ++section) {
+        const int categoryCount = std::clamp(m_script.getRegMax(section), 0, DataBlock::kMaxCategories);
+        const CourseLua::NumberList counts = m_script.getRegList(section);
+        for (int category = 0; category < categoryCount; ++category) {
+            m_data.sections[section].categories[category].reserve(
+                std::clamp(counts[category], 0, DataBlock::kMaxSectionModels));
+        }
+    }
+}
+
 void LoadManager::LoadResidentTextures() {
     DataBlock::TextureSet& set = m_data.residentTextures;
     if (m_uiItem == set.files.size()) {
         return Enter(Phase::Skydomes);
     }
     set.loaded = true;
-    StartFileJob(LoadCommand::BankSet, set.files[m_uiItem++], set.bank);
+    m_jobPath = set.files[m_uiItem++];
+    StartFileJob(LoadCommand::BankSet, set.bank);
 }
 
 void LoadManager::LoadSkydomes() {
     m_data.skydomeCount = Limit(m_script.getSkydomeModelMember(), DataBlock::kMaxSkydomes, "sky domes");
     if (m_data.skydomeCount > 0) {
-        StartFileJob(LoadCommand::EntrySkydome, m_script.GetSkydome());
+        const std::string path = m_script.GetSkydome();
+        m_jobPath = path;
+        StartFileJob(LoadCommand::EntrySkydome);
     }
     Enter(Phase::ResidentModels);
 }
@@ -267,7 +290,9 @@ void LoadManager::LoadResidentModels() {
     m_data.residentModelCount =
         Limit(m_script.getResidentModelMember(), DataBlock::kMaxResidentModels, "resident models");
     if (m_data.residentModelCount > 0) {
-        StartFileJob(LoadCommand::EntryModels, m_script.getResidentModelName());
+        const std::string path = m_script.getResidentModelName();
+        m_jobPath = path;
+        StartFileJob(LoadCommand::EntryModels);
     }
     Enter(Phase::StageList);
 }
@@ -299,8 +324,7 @@ void LoadManager::Watch(int section) {
 void LoadManager::ListNeighbours() {
     constexpr int kListLength = 2 * DataBlock::kNeighbourCount - 1;
     const int id = Game::EnvParamManager::GetSectionIDOfIndex(m_data.currentSection);
-    std::vector<int> numbers = m_script.getSectionBuffer(id, kListLength);
-    numbers.resize(kListLength);
+    const CourseLua::NumberList numbers = m_script.getSectionBuffer(id, kListLength);
 
     const auto toIndex = [this](int sectionId) {
         const int section = Game::EnvParamManager::GetSectionIndex(sectionId);
@@ -366,7 +390,8 @@ void LoadManager::SeqStageTexture() {
         return;
     }
     set.loaded = true;
-    StartFileJob(LoadCommand::StageBankSet, set.files[m_uiTexture++], set.bank);
+    m_jobPath = set.files[m_uiTexture++];
+    StartFileJob(LoadCommand::StageBankSet, set.bank);
 }
 
 void LoadManager::SeqLoad() {
@@ -376,8 +401,9 @@ void LoadManager::SeqLoad() {
     }
     const int section = m_loadList[m_uiItem++];
     const bool hasModels = PrepareSection(section);
-    if (const std::string path = m_script.getSectionInfo(section); hasModels && !path.empty()) {
-        StartFileJob(LoadCommand::SeqEntryModels, path, section);
+    m_script.getSectionInfo(section, m_jobPath);
+    if (hasModels && !m_jobPath.empty()) {
+        StartFileJob(LoadCommand::SeqEntryModels, section);
     } else {
         AddStageReference(section, -1);
     }
@@ -390,15 +416,14 @@ bool LoadManager::PrepareSection(int section) {
         Sys::Printf(Sys::kLogWarningD, "\t>>>> dbi->DT_TOOLS.NumValue = %d\n", categoryCount);
         return false;
     }
-    std::vector<int> counts = m_script.getRegList(section);
-    counts.resize(categoryCount);
-    counts.resize(DataBlock::kMaxCategories);
+    const CourseLua::NumberList counts = m_script.getRegList(section);
 
     const std::uint32_t firstSlot = DataBlock::kFirstSectionSlot + DataBlock::kMaxSectionModels * (section - 1);
     int used = 0;
     for (int category = 0; category < DataBlock::kMaxCategories; ++category) {
         std::vector<DataBlock::Model>& models = m_data.sections[section].categories[category];
-        models.resize(Limit(counts[category], DataBlock::kMaxSectionModels - used, "further models in a section"));
+        const int count = category < categoryCount ? counts[category] : 0;
+        models.resize(Limit(count, DataBlock::kMaxSectionModels - used, "further models in a section"));
         for (DataBlock::Model& model : models) {
             model = {.slot = firstSlot + used++};
         }

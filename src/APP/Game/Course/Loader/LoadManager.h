@@ -64,17 +64,17 @@ private:
         Sections,
     };
 
-    /// A job on its way through the file service and the worker.
+    /// A job on its way through the file service and the worker. Its file is m_jobPath.
     struct Job {
         LoadCommand command = LoadCommand::None;
-        std::string path;  ///< Empty for one without a file.
-        int subject = 0;   ///< The texture bank or the section.
+        int subject = 0;  ///< The texture bank or the section.
         bool posted = false;
     };
 
     // The main thread. Each phase starts one job in a frame, or goes on to the next phase.
     void Enter(Phase phase);
     void StartArea();
+    void ReserveSectionModels();
     void LoadResidentTextures();
     void LoadSkydomes();
     void LoadResidentModels();
@@ -89,7 +89,8 @@ private:
     void AddStageReference(int section, int change);
 
     void StartJob(LoadCommand command, int subject = 0);
-    void StartFileJob(LoadCommand command, const std::string& path, int subject = 0);
+    /// Of the file that m_jobPath names.
+    void StartFileJob(LoadCommand command, int subject = 0);
     void StepJob();
     void Stop();
     void ReleaseCourse();
@@ -117,6 +118,9 @@ private:
     VXL::MtxHeap<VXL::MemHeap, VXL::Mutex> m_heap;
     Sys::File::Handle m_file;
     std::optional<Job> m_job;
+    // The main thread writes it before the job starts, and the worker reads it while the job runs. Sections load while
+    // the race runs, so it keeps its room.
+    std::string m_jobPath;  ///< Empty for a job without a file.
 
     Phase m_ePhase = Phase::Start;
     std::size_t m_uiItem = 0;     ///< The next of the phase's list.

@@ -131,6 +131,10 @@ std::string MakePath(const char* pattern, const std::string& stage, const std::s
 }  // namespace
 
 RailEffectManager::RailEffectManager(const RailEffectKind& kind) : m_kind(kind) {
+    // Requests come in the race's frames.
+    for (std::string& request : m_requests) {
+        request.reserve(kMaxKey);
+    }
     for (RailRunnerSlot& slot : m_slots) {
         for (RailRunner& runner : slot.mRunner) {
             ResetRunner(runner);

@@ -32,7 +32,12 @@ qoMatrix Placement(const qoVector3& position, const qoVector3& rotation) {
 }  // namespace
 
 StgEffectSetPlayer::StgEffectSetPlayer(EffectResServerEnv& server, EffectModelBankObject& bank)
-    : m_server(server), m_bank(bank) {}
+    : m_server(server), m_bank(bank) {
+    // Requests come in the race's frames.
+    for (std::string& request : m_requests) {
+        request.reserve(kMaxName);
+    }
+}
 
 StgEffectSetPlayer::~StgEffectSetPlayer() {
     for (Slot& slot : m_slots) {

@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::size_t kSlotCount = 8;
 constexpr float kFadeStep = 0.016666f;
+constexpr std::size_t kKeyRoom = 64;  ///< Of a request's key, before it must grow; the keys are requested in the race.
 
 struct Slot {
     std::string_view name;  ///< Of its set; empty while it is free.
@@ -75,6 +76,9 @@ void Start(Holder& holder, std::string_view key) {
 
 void Initialize() {
     g_holder = Holder{};
+    for (std::string& request : g_holder->requests) {
+        request.reserve(kKeyRoom);
+    }
 }
 
 void Finalize() {
