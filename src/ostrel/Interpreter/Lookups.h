@@ -78,7 +78,8 @@ public:
     /// As member_property(), through the instruction's cache. The receiver's own properties, its prototype chain and
     /// the class prototypes change only with the VM's property version; a receiver that goes and one that takes its
     /// address with another type or prototype, or with properties of its own, are told apart by them too.
-    Property* inherited_member(const Any& value, const Symbol* name, DecodedCode::LookupCache& cache) const {
+    [[gnu::always_inline]] Property* inherited_member(const Any& value, const Symbol* name,
+                                                      DecodedCode::LookupCache& cache) const {
         const TypeId type = value.type();
         Object* receiver = type < SOTYPE_OBJECT ? m_vm.class_prototype(type) : ordinary_object(value);
         if (receiver == nullptr) {
@@ -86,23 +87,11 @@ public:
         }
         const Object* prototype = type < SOTYPE_OBJECT ? nullptr : receiver->prototype();
         if (cache.inherited && cache.receiver == receiver && cache.version == m_vm.property_version() &&
-            cache.name == name && cache.prototype == prototype && cache.type == type) {
+            cache.name == name && cache.prototype == prototype && cache.type == type) [[likely]] {
             m_vm.set_found_in(cache.holder);
             return cache.property;
         }
-        Property* property = member_property(value, name);
-        // An object's own members are for own_plain_member() to remember.
-        if (property != nullptr && (type < SOTYPE_OBJECT || m_vm.found_in() != receiver)) {
-            cache = {.version = m_vm.property_version(),
-                     .receiver = receiver,
-                     .name = name,
-                     .holder = m_vm.found_in(),
-                     .property = property,
-                     .inherited = true,
-                     .prototype = prototype,
-                     .type = type};
-        }
-        return property;
+        return look_up_inherited_member(value, name, cache, receiver, prototype);
     }
 
     /// A script function found by a name that is not empty on a plain object or its prototypes, or null. The call
@@ -127,6 +116,26 @@ public:
     }
 
 private:
+    /// inherited_member() where its cache does not hold.
+    [[gnu::noinline]] Property* look_up_inherited_member(const Any& value, const Symbol* name,
+                                                         DecodedCode::LookupCache& cache, Object* receiver,
+                                                         const Object* prototype) const {
+        const TypeId type = value.type();
+        Property* property = member_property(value, name);
+        // An object's own members are for own_plain_member() to remember.
+        if (property != nullptr && (type < SOTYPE_OBJECT || m_vm.found_in() != receiver)) {
+            cache = {.version = m_vm.property_version(),
+                     .receiver = receiver,
+                     .name = name,
+                     .holder = m_vm.found_in(),
+                     .property = property,
+                     .inherited = true,
+                     .prototype = prototype,
+                     .type = type};
+        }
+        return property;
+    }
+
     VM& m_vm;
     const FunFrame& m_frame;
 };
