@@ -261,7 +261,7 @@ private:
     /// The result of a call lies on top, in place of its arguments; it goes to the call's destination.
     void take_result(const Instruction& call) {
         const ui32 result = call.depth - call.operands - call.target;
-        if (call.dst != (SlotCode::kSlot | result)) {
+        if (call.dst != SlotCode::operand(SlotCode::kSlot, result)) {
             put(call.dst) = std::move(m_slots[result]);
         }
     }
@@ -269,14 +269,16 @@ private:
     /// The slots, the registers and the constants, by an operand's kind.
     void rebase() {
         m_slots = m_vm.stack().open().bottom + m_base;
-        m_bases[0] = m_frame.registers.data();
-        m_bases[1] = m_slots;
-        m_bases[2] = const_cast<Any*>(m_code.constants());
+        // Each less its kind, so that the operand itself is the offset.
+        m_bases[SlotCode::kRegister] = address_of(m_frame.registers.data()) - SlotCode::kRegister;
+        m_bases[SlotCode::kSlot] = address_of(m_slots) - SlotCode::kSlot;
+        m_bases[SlotCode::kConstant] = address_of(m_code.constants()) - SlotCode::kConstant;
     }
-    const Any& get(SlotCode::Operand operand) const {
-        return m_bases[SlotCode::kind(operand)][SlotCode::number(operand)];
+    static std::uintptr_t address_of(const Any* value) { return reinterpret_cast<std::uintptr_t>(value); }
+    const Any& get(SlotCode::Operand operand) const { return put(operand); }
+    Any& put(SlotCode::Operand operand) const {
+        return *reinterpret_cast<Any*>(m_bases[SlotCode::kind(operand)] + operand);
     }
-    Any& put(SlotCode::Operand operand) const { return m_bases[SlotCode::kind(operand)][SlotCode::number(operand)]; }
 
     /// Leaves the stack `depth` values above the base.
     void close(ui32 depth) {
@@ -292,7 +294,7 @@ private:
         const ui32 count = snapshot[0];
         for (ui32 depth = 0; depth < count; ++depth) {
             const SlotCode::Operand operand = snapshot[1 + depth];
-            if (operand != (SlotCode::kSlot | depth)) {
+            if (operand != SlotCode::operand(SlotCode::kSlot, depth)) {
                 m_slots[depth] = get(operand);
             }
         }
@@ -336,7 +338,13 @@ private:
         const Any& left = get(instruction.a);
         const Any& right = get(instruction.b);
         if (left.is_integer() && right.is_integer()) [[likely]] {
-            put(instruction.dst) = operation(left.rawi(), right.rawi());
+            const si32 result = operation(left.rawi(), right.rawi());
+            // An integer that takes the result in place stays an integer.
+            if (instruction.dst == instruction.a) {
+                put(instruction.a).replace_integer(result);
+            } else {
+                put(instruction.dst) = result;
+            }
             return true;
         }
         if (left.is_number() && right.is_number()) {
@@ -681,7 +689,7 @@ private:
     size_type m_base = 0;         ///< The stack's size below the first slot.
     bool m_may_overflow = false;  ///< Whether a jump back can find the stack beyond its most.
     Any* m_slots = nullptr;
-    Any* m_bases[3] = {};
+    std::uintptr_t m_bases[3] = {};  ///< By kind.
 };
 
 }  // namespace ostrel

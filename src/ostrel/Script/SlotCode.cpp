@@ -374,9 +374,9 @@ private:
 
     // Emitting.
 
-    static Operand slot(ui32 depth) { return static_cast<Operand>(SlotCode::kSlot | depth); }
-    static Operand reg(ui32 number) { return static_cast<Operand>(SlotCode::kRegister | number); }
-    static bool is_slot(Operand operand) { return (operand & ~SlotCode::kMostOperands) == SlotCode::kSlot; }
+    static Operand slot(ui32 depth) { return SlotCode::operand(SlotCode::kSlot, depth); }
+    static Operand reg(ui32 number) { return SlotCode::operand(SlotCode::kRegister, number); }
+    static bool is_slot(Operand operand) { return SlotCode::kind(operand) == SlotCode::kSlot; }
 
     /// The same constant is one operand, so that instructions can tell that they name the same value.
     bool constant(const Any& value, Operand& operand) {
@@ -386,21 +386,20 @@ private:
         for (size_type index = constants.size() > kSearched ? constants.size() - kSearched : 0;
              index < constants.size(); ++index) {
             if (constants[index].is_same(value)) {
-                operand = static_cast<Operand>(SlotCode::kConstant | index);
+                operand = SlotCode::operand(SlotCode::kConstant, static_cast<ui32>(index));
                 return true;
             }
         }
         if (m_slots.m_constants.size() >= SlotCode::kMostOperands) {
             return false;
         }
-        operand = static_cast<Operand>(SlotCode::kConstant | m_slots.m_constants.size());
+        operand = SlotCode::operand(SlotCode::kConstant, static_cast<ui32>(m_slots.m_constants.size()));
         m_slots.m_constants.push_back(value);
         return true;
     }
     const Any* constant_of(Operand operand) const {
-        return (operand & ~SlotCode::kMostOperands) == SlotCode::kConstant
-                   ? &m_slots.m_constants[operand & SlotCode::kMostOperands]
-                   : nullptr;
+        return SlotCode::kind(operand) == SlotCode::kConstant ? &m_slots.m_constants[SlotCode::number(operand)]
+                                                              : nullptr;
     }
 
     SlotCode::Instruction& emit(Op op, const Record& record, ui32 operands) {

@@ -55,14 +55,17 @@ public:
         CallMethod,
     };
 
-    /// Where an operand is: a register, a stack slot or a constant, in the top two bits, and which one.
+    /// Where an operand is: a register, a stack slot or a constant, in the low bits, and which one above them. As
+    /// values are 16 bytes, an operand is also the byte offset of its value from its kind's first, plus the kind.
     using Operand = ui16;
-    static constexpr ui32 kKindShift = 14;
-    static constexpr Operand kRegister = 0 << kKindShift;
-    static constexpr Operand kSlot = 1 << kKindShift;
-    static constexpr Operand kConstant = 2 << kKindShift;
-    static constexpr ui32 kMostOperands = (1 << kKindShift) - 1;
+    static constexpr ui32 kKindShift = 4;
+    static constexpr Operand kRegister = 0;
+    static constexpr Operand kSlot = 1;
+    static constexpr Operand kConstant = 2;
+    static constexpr ui32 kKindMask = 3;
+    static constexpr ui32 kMostOperands = (1 << (16 - kKindShift)) - 1;
     static constexpr ui32 kNoIndex = ~0U;
+    static_assert(sizeof(Any) == 1 << kKindShift);
 
     struct Instruction {
         Op op = Op::Escape;
@@ -84,8 +87,9 @@ public:
     static_assert(sizeof(Instruction) == 32);
 
     /// Where an operand is, and which one.
-    static ui32 kind(Operand operand) { return operand >> kKindShift; }
-    static ui32 number(Operand operand) { return operand & kMostOperands; }
+    static ui32 kind(Operand operand) { return operand & kKindMask; }
+    static ui32 number(Operand operand) { return operand >> kKindShift; }
+    static Operand operand(Operand kind, ui32 number) { return static_cast<Operand>(kind | number << kKindShift); }
 
     explicit SlotCode(const abstract::Alloc& alloc)
         : m_instructions(&alloc), m_constants(&alloc), m_snapshots(&alloc), m_resume(&alloc), m_caches(&alloc) {}

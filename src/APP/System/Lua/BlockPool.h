@@ -23,10 +23,10 @@ public:
     static constexpr std::size_t kLargeBlock = 4096;
 
 private:
-    static constexpr std::size_t kGrain = 16;                   ///< Of the block sizes, and their alignment.
+    static constexpr std::size_t kGrain = 16;  ///< Of the block sizes, and their alignment.
     static constexpr std::size_t kClassCount = kLargeBlock / kGrain;
-    static constexpr std::size_t kChunkSize = 64 << 10;         ///< Bytes taken from the C library at once.
-    static constexpr std::size_t kChunksKnown = 64;             ///< Before the list of chunks must grow.
+    static constexpr std::size_t kChunkSize = 64 << 10;  ///< Bytes taken from the C library at once.
+    static constexpr std::size_t kChunksKnown = 64;      ///< Before the list of chunks must grow.
 
     struct FreeBlock {
         FreeBlock* next;
