@@ -641,7 +641,7 @@ private:
         }
         if (direct && function->has_lean_frame()) {
             close(result);
-            m_vm.push_lean_call(*function, this_value, count, arguments);
+            m_vm.push_lean_call(*function, std::move(this_value), count, arguments);
         } else {
             write_slots(instruction);
             close(below);

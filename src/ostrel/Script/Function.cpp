@@ -18,8 +18,7 @@ void NativeFunction2::finalise() {
     m_instance_prototype = nullptr;
 }
 
-Function::Function(VM& vm, Definition&& definition)
-    : Constructor(vm, kType), m_definition(std::move(definition)), m_decoded(vm.alloc()), m_slots(vm.alloc()) {
+Function::Function(VM& vm, Definition&& definition) : Constructor(vm, kType), m_definition(std::move(definition)) {
     const ui16 flags = m_definition.flags;
     const bool this_only = flags == kThisOnlyFlags;
     m_lean_frame =
@@ -36,9 +35,22 @@ Function::~Function() {
     }
 }
 
-void Function::build_decoded_code() {
-    m_decoded.build(m_definition.code, m_definition.resource->get_symbols2(), m_definition.register_count);
-    m_slots.build(m_definition.code, m_definition.resource->get_symbols2(), m_definition.register_count);
+void Function::find_body() {
+    m_body = vm().function_body({.resource = m_definition.resource.get(),
+                                 .code = m_definition.code.data(),
+                                 .size = m_definition.code.size(),
+                                 .register_count = m_definition.register_count});
+}
+
+FunctionBody::FunctionBody(VM& vm, const Key& key) : m_vm(vm), m_key(key), m_decoded(vm.alloc()), m_slots(vm.alloc()) {
+    const std::span<const ui8> code(key.code, key.size);
+    m_decoded.build(code, key.resource->get_symbols2(), key.register_count);
+    m_slots.build(code, key.resource->get_symbols2(), key.register_count);
+}
+
+void FunctionBody::destroy() {
+    m_vm.forget_function_body(m_key);
+    dispose(m_vm.alloc(), this);
 }
 
 void Function::create_frame(FunFrame& frame, Any this_value, ui32 argument_count) {

@@ -13,6 +13,33 @@ namespace ostrel {
 /// What methods most often ask for: `this` in register 1 and nothing else.
 inline constexpr ui16 kThisOnlyFlags = kPreloadThis | kSuppressArguments | kSuppressSuper;
 
+/// A function's code as the fast paths run it. It is read once for all the function objects made from the same code,
+/// such as the compare function that a loop makes again on every round, and lives as long as one of them.
+class FunctionBody final : public RefCountingBase {
+public:
+    struct Key {
+        const Resource* resource = nullptr;
+        const ui8* code = nullptr;
+        size_type size = 0;
+        ui8 register_count = 0;  ///< The code is read for the registers that the function declares.
+        bool operator==(const Key&) const = default;
+    };
+
+    FunctionBody(VM& vm, const Key& key);
+
+    const Key& key() const { return m_key; }
+    const DecodedCode& decoded() const { return m_decoded; }
+    const SlotCode& slots() const { return m_slots; }
+
+private:
+    void destroy() override;
+
+    VM& m_vm;
+    const Key m_key;
+    DecodedCode m_decoded;
+    SlotCode m_slots;
+};
+
 /// Makes the instance for `new`. It reads the arguments as a native does.
 using Factory = ObjectPtr (*)(VM& vm);
 
@@ -79,15 +106,15 @@ public:
     ~Function() override;
 
     std::span<const ui8> code() const { return m_definition.code; }
-    /// The code as the interpreter's fast path runs it, read at the first call.
+    /// The code as the interpreter's fast path runs it, found or read at the first call.
     const DecodedCode& decoded_code() {
-        if (!m_decoded.is_built()) [[unlikely]] {
-            build_decoded_code();
+        if (!m_body) [[unlikely]] {
+            find_body();
         }
-        return m_decoded;
+        return m_body->decoded();
     }
-    /// The code as instructions on slots, read with the decoded code; not built where the code does not read so.
-    const SlotCode& slot_code() const { return m_slots; }
+    /// The code as instructions on slots, found with the decoded code; not built where the code does not read so.
+    const SlotCode& slot_code() const { return m_body->slots(); }
     ui32 parameter_count() const { return static_cast<ui32>(m_definition.parameters.size()); }
     /// What a call with a lean frame takes of the budget for the parameters and the code, beyond the call itself.
     size_type lean_call_work() const { return m_lean_call_work; }
@@ -110,15 +137,14 @@ public:
 
 private:
     void preload(FunFrame& frame) const;
-    void build_decoded_code();
+    void find_body();
 
     Definition m_definition;
     /// A frame needs nothing but its registers: each parameter has one inside the file, and the flags ask at most for
     /// `this` in register 1.
     bool m_lean_frame = false;
     size_type m_lean_call_work = 0;
-    DecodedCode m_decoded;
-    SlotCode m_slots;
+    Ptr<FunctionBody> m_body;
 };
 
 /// `super` inside a method or a constructor.

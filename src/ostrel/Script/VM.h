@@ -1,6 +1,8 @@
 // The machine that runs a context's scripts: its stack, its calls, its names and its conversions.
 #pragma once
 
+#include <unordered_map>
+
 #include "ostrel/Script/Function.h"
 #include "ostrel/Script/GlobalScope.h"
 #include "ostrel/Script/Stack.h"
@@ -168,8 +170,12 @@ public:
     /// For a function with a lean frame, whose `count` arguments have not been pushed: argument N is
     /// `*arguments[N]`. They are copied before anything is pushed, so they may lie in the stack above its top, as may
     /// `this_value`, which may also be one of the caller's registers. Pushes what the function returns.
-    void push_lean_call(Function& function, const Any& this_value, ui32 count, const Any* const* arguments);
+    void push_lean_call(Function& function, Any this_value, ui32 count, const Any* const* arguments);
     Any call_closure(Closure& closure);
+    /// The decoded body of that code, read at its first use and shared until the last function that uses it goes.
+    Ptr<FunctionBody> function_body(const FunctionBody::Key& key);
+    /// For a body that is going.
+    void forget_function_body(const FunctionBody::Key& key);
     /// For a function that is going: the pool's unused frame records let go of its scope, which they may still hold
     /// from its last call, so that the scope goes with the function as it would without them.
     void release_pooled_scope(const EnvList* scope);
@@ -330,6 +336,14 @@ private:
     // Objects reach back to these as they die, so they come before whatever holds objects.
     const abstract::Alloc* m_alloc;
     Heap m_heap;
+    struct BodyHash {
+        size_t operator()(const FunctionBody::Key& key) const {
+            return std::hash<const void*>()(key.code) ^ (key.size << 8) ^ key.register_count;
+        }
+    };
+    std::unordered_map<FunctionBody::Key, FunctionBody*, BodyHash, std::equal_to<>,
+                       Allocator<std::pair<const FunctionBody::Key, FunctionBody*>>>
+        m_function_bodies{0, BodyHash(), std::equal_to<>(), m_alloc};
     Object* m_found_in = nullptr;  ///< Not counted: an object clears it when it dies.
     std::uint64_t m_property_version = 1;
 

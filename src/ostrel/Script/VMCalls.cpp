@@ -3,6 +3,7 @@
 #include "ostrel/Format/ActionCodes.h"
 #include "ostrel/Interpreter/DecodedPath.h"
 #include "ostrel/Interpreter/Interpreter.h"
+#include "ostrel/Interpreter/SlotPath.h"
 #include "ostrel/Script/Array.h"
 #include "ostrel/Script/VM.h"
 
@@ -116,7 +117,13 @@ void VM::execute_inner(const void* code, ui32 length) {
 // the call's set-up and tear-down around it are small enough to keep theirs.
 [[gnu::flatten, gnu::noinline]] void VM::run_function_body(Function& function) {
     const DecodedCode& decoded = function.decoded_code();
-    Interpreter(*this, function.code()).run(decoded, function.slot_code());
+    const SlotCode& slots = function.slot_code();
+    Interpreter interpreter(*this, function.code());
+    if (!slots.is_built()) {
+        interpreter.run(decoded, slots);
+    } else if (const ui8* next = SlotPath(*this, *m_frame, slots, interpreter).run()) {
+        interpreter.run_decoded_from(decoded, next);
+    }
 }
 
 Any VM::argument(ui32 number) {
@@ -217,11 +224,10 @@ void VM::call_lean(Function& function, Any&& this_value, ui32 count, size_type b
     m_stack.keep_top_at(base);
 }
 
-[[gnu::flatten]] void VM::push_lean_call(Function& function, const Any& this_value, ui32 count,
-                                         const Any* const* arguments) {
+[[gnu::flatten]] void VM::push_lean_call(Function& function, Any this_value, ui32 count, const Any* const* arguments) {
     m_declared_argument_count = 0;
     const size_type base = m_stack.size();
-    call_lean<false>(function, Any(this_value), count, base,
+    call_lean<false>(function, std::move(this_value), count, base,
                      [arguments](ui32 position) -> const Any& { return *arguments[position]; });
     m_stack.keep_top_at(base);
 }
@@ -363,6 +369,19 @@ ObjectPtr VM::run_factory(Factory factory, ui32 count) {
     const ObjectPtr instance = factory(*this);
     m_stack.resize(frame.base);
     return instance ? instance : make_object();
+}
+
+Ptr<FunctionBody> VM::function_body(const FunctionBody::Key& key) {
+    if (const auto found = m_function_bodies.find(key); found != m_function_bodies.end()) {
+        return found->second;
+    }
+    FunctionBody* body = create<FunctionBody>(alloc(), *this, key);
+    m_function_bodies.emplace(key, body);
+    return body;
+}
+
+void VM::forget_function_body(const FunctionBody::Key& key) {
+    m_function_bodies.erase(key);
 }
 
 Any VM::take_result(size_type base) {

@@ -472,6 +472,25 @@ TEST(ScriptLanguage, ACallInAUsedFrameRecordStartsAfresh) {
     });
 }
 
+// Function objects made again and again from one piece of code each run with their own scope, arguments and `this`,
+// also after the earlier ones have gone.
+TEST(ScriptLanguage, FunctionsMadeFromTheSameCodeEachKeepTheirOwn) {
+    ExpectTraces({
+        {"function mk(k) { return function (x) { return x * k + n; }; } var n = 1; var r = '';"
+         "for (var i = 0; i < 3; i++) { r += mk(i)(10) + ','; } t(r);",
+         "1,11,21,"},
+        // A sort's compare function made anew for each sort.
+        {"function order(d) { return function (x, y) { return d ? y - x : x - y; }; } var a = [3, 1, 2];"
+         "a.sort(order(0)); t(a); a.sort(order(1)); t(a); a.sort(order(0)); t(a);",
+         "1,2,3 3,2,1 1,2,3"},
+        // Methods of two classes that share nothing but the text of their code.
+        {"function mk() { return function () { return this.v; }; } var o = {v: 'o', m: mk()}; var p = {v: 'p', m: "
+         "mk()};"
+         "t(o.m()); t(p.m()); o.m = null; t(p.m()); p.m = mk(); t(p.m());",
+         "o p p p"},
+    });
+}
+
 // A method call inside a function passes its arguments in order, from registers and constants alike, whether the
 // call takes them from the stack or not.
 TEST(ScriptLanguage, AMethodCallPassesItsArgumentsInOrder) {
