@@ -410,13 +410,20 @@ inline void Function::fill_lean_frame(FunFrame& frame, Any&& this_value, ui32 ar
     frame.argument_count = argument_count;
     frame.registers.make_null_registers(m_definition.register_count + 1U);
 
-    // Each parameter's register is inside the file and still null.
+    // Each parameter's register is inside the file and still null, so the argument is copied into it as into new
+    // storage, unless an earlier parameter of the same register has filled it.
     Any* const registers = frame.registers.data();
     const Parameter* const parameters = m_definition.parameters.data();
     const auto parameter_count = static_cast<ui32>(m_definition.parameters.size());
     for (ui32 position = 0; position < parameter_count; ++position) {
-        registers[parameters[position].register_index] =
-            position < argument_count ? arguments(position) : Any::undefined();
+        Any& parameter = registers[parameters[position].register_index];
+        if (!parameter.is_null()) [[unlikely]] {
+            parameter = position < argument_count ? arguments(position) : Any::undefined();
+        } else if (position < argument_count) {
+            std::construct_at(&parameter, arguments(position));
+        } else {
+            std::construct_at(&parameter, Any::undefined());
+        }
     }
     if (m_definition.flags == kThisOnlyFlags) {
         registers[1] = frame.this_value;
