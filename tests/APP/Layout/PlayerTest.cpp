@@ -370,8 +370,9 @@ TEST_F(PlayerTest, AShapeTransparentAllOverIsLeftOutAndNothingElse) {
 }
 
 TEST_F(PlayerTest, QuadsDrawnTogetherLookAsTheyDoDrawnOneByOne) {
-    // Overlapping, see-through, turned and scaled quads of one picture and of plain colour, each under its own matrix.
-    // In the second movie each is a sprite of its own with the normal blend, whose change of mode draws it alone.
+    // Overlapping, see-through, turned and scaled quads of one picture and of plain colour, each under its own matrix,
+    // in two rows taken in turn: a quad may be drawn ahead of the other row's, but never of one that it overlaps. In
+    // the second movie each is a sprite of its own with the normal blend, whose change of mode draws it alone.
     const auto movie = [this](const char* name, bool apart) {
         MovieWriter writer(name);
         const tools::Image ramp(16, 16, [](int x, int y) {
@@ -384,12 +385,13 @@ TEST_F(PlayerTest, QuadsDrawnTogetherLookAsTheyDoDrawnOneByOne) {
         Timeline root;
         for (int each = 0; each < 24; ++each) {
             const float turn = 0.1F * static_cast<float>(each);
-            const ostrel::Matrix matrix = {.a = std::cos(turn) * (1 + 0.05F * static_cast<float>(each % 5)),
-                                           .b = std::sin(turn),
-                                           .c = -std::sin(turn),
-                                           .d = std::cos(turn),
-                                           .tx = 200.0F + 37.5F * static_cast<float>(each),
-                                           .ty = 200.0F + 13.25F * static_cast<float>(each % 7)};
+            const ostrel::Matrix matrix = {
+                .a = std::cos(turn) * (1 + 0.05F * static_cast<float>(each % 5)),
+                .b = std::sin(turn),
+                .c = -std::sin(turn),
+                .d = std::cos(turn),
+                .tx = 200.0F + 37.5F * static_cast<float>(each),
+                .ty = 150.0F + 300.0F * static_cast<float>(each % 2) + 13.25F * static_cast<float>(each % 7)};
             const ostrel::ColorTransform tint = {
                 .multipliers = {256, 256, 256, static_cast<ostrel::si16>(90 + each * 6)}};
             const auto character = each % 3 == 2 ? box : picture;

@@ -493,16 +493,25 @@ void Renderer::DrawQuad(const ostrel::Quad& quad, const ostrel::Matrix& matrix, 
         plain ? qoPlainProgram : Shader::GetGlobalIdx(IsMultiplying() ? Shader::kSwfSpriteMul : Shader::kSwfSprite);
     polygon.texture = plain ? Util::kWhiteTexture : texture;
     polygon.sampler = kSampler;
-    // A quad is two triangles, a fade at most kMostVertices of FadePieces.
-    JoinBatch(polygon, !plain, plain ? qoVector4{} : ToVector(offset), FadePieces::kMostVertices);
     // Placed on the screen here, so that quads under different matrices share a draw.
+    const auto place = [&](float x, float y) {
+        return qoVector4{matrix.a * x + matrix.c * y + matrix.tx, matrix.b * x + matrix.d * y + matrix.ty, 0.0f, 0.0f};
+    };
+    Extent extent;
+    for (std::size_t corner = 0; corner < corners.size(); ++corner) {
+        const qoVector4 at = place(corners[corner].x, corners[corner].y);
+        extent.left = corner == 0 ? at.x : std::min(extent.left, at.x);
+        extent.top = corner == 0 ? at.y : std::min(extent.top, at.y);
+        extent.right = corner == 0 ? at.x : std::max(extent.right, at.x);
+        extent.bottom = corner == 0 ? at.y : std::max(extent.bottom, at.y);
+    }
+    // A quad is two triangles, a fade at most kMostVertices of FadePieces.
+    Batch& batch =
+        JoinBatch(polygon, !plain, plain ? qoVector4{} : ToVector(offset), FadePieces::kMostVertices, extent);
     const auto add = [&](const Vertex& vertex) {
-        const float x = vertex.position.x;
-        const float y = vertex.position.y;
-        Vertex& placed = m_batch.vertices[static_cast<size_t>(m_batch.count++)];
+        Vertex& placed = batch.vertices[static_cast<size_t>(batch.count++)];
         placed = vertex;
-        placed.position = {matrix.a * x + matrix.c * y + matrix.tx, matrix.b * x + matrix.d * y + matrix.ty, 0.0f,
-                           0.0f};
+        placed.position = place(vertex.position.x, vertex.position.y);
     };
     if (fade) {
         const FadePieces pieces(corners, rows, color);
@@ -519,32 +528,72 @@ void Renderer::DrawQuad(const ostrel::Quad& quad, const ostrel::Matrix& matrix, 
     }
 }
 
-void Renderer::JoinBatch(const qoPolygon& polygon, bool sendsOffset, const qoVector4& offset, int vertices) {
-    const bool joins = m_batch.count > 0 && m_batch.polygon.program == polygon.program &&
-                       m_batch.polygon.texture == polygon.texture && m_batch.polygon.flags == polygon.flags &&
-                       m_batch.polygon.sampler == polygon.sampler && m_batch.sendsOffset == sendsOffset &&
-                       m_batch.multiplies == IsMultiplying() && m_batch.offset == offset;
-    if (!joins || m_batch.count + vertices > Batch::kMostVertices) {
-        Flush();
-        m_batch.polygon = polygon;
-        m_batch.sendsOffset = sendsOffset;
-        m_batch.multiplies = IsMultiplying();
-        m_batch.offset = offset;
+void Renderer::Batch::Cover(const Extent& extent) {
+    if (extentCount < kMostExtents) {
+        extents[static_cast<size_t>(extentCount++)] = extent;
+        return;
     }
+    Extent& last = extents.back();
+    last = {std::min(last.left, extent.left), std::min(last.top, extent.top), std::max(last.right, extent.right),
+            std::max(last.bottom, extent.bottom)};
+}
+
+bool Renderer::Batch::Overlaps(const Extent& extent) const {
+    // A pixel whose centre lies on the edge of both, or a sample of it inside each, counts as shared: a pixel apart is
+    // apart for certain.
+    constexpr float kMargin = 1.0f;
+    return std::ranges::any_of(std::span(extents).first(static_cast<size_t>(extentCount)), [&](const Extent& drawn) {
+        return drawn.left < extent.right + kMargin && extent.left < drawn.right + kMargin &&
+               drawn.top < extent.bottom + kMargin && extent.top < drawn.bottom + kMargin;
+    });
+}
+
+Renderer::Batch& Renderer::JoinBatch(const qoPolygon& polygon, bool sendsOffset, const qoVector4& offset, int vertices,
+                                     const Extent& extent) {
+    const auto shares = [&](const Batch& batch) {
+        return batch.polygon.program == polygon.program && batch.polygon.texture == polygon.texture &&
+               batch.polygon.flags == polygon.flags && batch.polygon.sampler == polygon.sampler &&
+               batch.sendsOffset == sendsOffset && batch.multiplies == IsMultiplying() && batch.offset == offset;
+    };
+    // The latest batch of the same state, unless a later one draws where the piece does.
+    for (int index = m_niOpen - 1; index >= 0; --index) {
+        Batch& batch = m_batches[static_cast<size_t>(index)];
+        if (shares(batch)) {
+            if (batch.count + vertices > Batch::kMostVertices) {
+                break;
+            }
+            batch.Cover(extent);
+            return batch;
+        }
+        if (batch.Overlaps(extent)) {
+            break;
+        }
+    }
+    if (m_niOpen == kOpenBatches) {
+        Flush();
+    }
+    Batch& batch = m_batches[static_cast<size_t>(m_niOpen++)];
+    batch.polygon = polygon;
+    batch.sendsOffset = sendsOffset;
+    batch.multiplies = IsMultiplying();
+    batch.offset = offset;
+    batch.count = 0;
+    batch.extentCount = 0;
+    batch.Cover(extent);
+    return batch;
 }
 
 void Renderer::Flush() {
-    if (m_batch.count == 0) {
-        return;
-    }
-    if (m_batch.sendsOffset) {
-        (m_batch.multiplies ? Shader::SendSwfSwfSpriteMul : Shader::SendSwfSwfSprite)({m_batch.offset});
-    }
     const qoMatrixScope scope;
     const qoMatrix identity = qoMatrix::Identity();
-    qoMatrixSet(&identity);
-    qoDrawPolygon(&m_batch.polygon, m_batch.vertices.data(), m_batch.count);
-    m_batch.count = 0;
+    for (Batch& batch : std::span(m_batches).first(static_cast<size_t>(m_niOpen))) {
+        if (batch.sendsOffset) {
+            (batch.multiplies ? Shader::SendSwfSwfSpriteMul : Shader::SendSwfSwfSprite)({batch.offset});
+        }
+        qoMatrixSet(&identity);
+        qoDrawPolygon(&batch.polygon, batch.vertices.data(), batch.count);
+    }
+    m_niOpen = 0;
 }
 
 void Renderer::draw_dynamic_text(const char* name, const ostrel::FontResource&, const char* text,
@@ -643,16 +692,17 @@ void Renderer::PrintGlyphs(const char* text, const ostrel::Matrix& matrix, const
             }
             Renderer& renderer = printing.renderer;
             printing.polygon.texture = glyph.page;
-            renderer.JoinBatch(printing.polygon, true, printing.offset, kQuadVertices);
             const ostrel::Matrix& m = printing.matrix;
+            const float right = glyph.x + glyph.width;
+            const float bottom = glyph.y + glyph.height;
+            Batch& batch = renderer.JoinBatch(printing.polygon, true, printing.offset, kQuadVertices,
+                                              {glyph.x + m.tx, glyph.y + m.ty, right + m.tx, bottom + m.ty});
             const auto corner = [&](float x, float y, float u, float v) {
-                Vertex& placed = renderer.m_batch.vertices[static_cast<size_t>(renderer.m_batch.count++)];
+                Vertex& placed = batch.vertices[static_cast<size_t>(batch.count++)];
                 placed = {{x + m.tx, y + m.ty, 0.0f, 0.0f},
                           printing.tint,
                           {u / static_cast<float>(columns), v / static_cast<float>(rows), 0.0f, 0.0f}};
             };
-            const float right = glyph.x + glyph.width;
-            const float bottom = glyph.y + glyph.height;
             const float uRight = glyph.u + glyph.width;
             const float vBottom = glyph.v + glyph.height;
             // As a sprite's quad: top left, bottom left, bottom right, top right, in two triangles.

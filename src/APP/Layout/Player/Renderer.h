@@ -65,9 +65,7 @@ private:
     /// `samples`: what is known of the texels that the quad samples of `texture`, which has `rows` rows.
     void DrawQuad(const ostrel::Quad& quad, const ostrel::Matrix& matrix, std::uint32_t texture, const qoColor& color,
                   const qoColor& offset, ostrel::ImageSamples samples = ostrel::ImageSamples::Texels, int rows = 0);
-    /// Draws the quads kept so far first unless the next `vertices` would join them in one draw.
-    void JoinBatch(const qoPolygon& polygon, bool sendsOffset, const qoVector4& offset, int vertices);
-    /// Draws the quads kept for one draw, if any. Called before anything else is drawn or the state changes.
+    /// Draws the quads kept so far, if any. Called before anything else is drawn or the state changes.
     void Flush();
     void DrawRun(const ostrel::TextRun& run, const ostrel::Matrix& matrix, const ostrel::ColorTransform& transform);
     /// Of the current font, from the pen's start, with the text's matrix and colour.
@@ -94,18 +92,43 @@ private:
     };
     Stage m_screen;
 
-    /// Quads in a row that share their program, texture, state and offset, placed on the screen already, so that they
-    /// are drawn as one: each draw costs the software rasteriser far more than the few pixels of most quads do.
+    /// A piece's extent on the screen, in pixels.
+    struct Extent {
+        float left = 0.0f;
+        float top = 0.0f;
+        float right = 0.0f;
+        float bottom = 0.0f;
+    };
+
+    /// Quads that share their program, texture, state and offset, placed on the screen already, so that they are drawn
+    /// as one: each draw costs the software rasteriser far more than the few pixels of most quads do.
     struct Batch {
         static constexpr int kMostVertices = 6 * 64;
+        static constexpr int kMostExtents = 64;  ///< Beyond these, the last grows to cover the pieces after it.
         qoPolygon polygon;
         bool sendsOffset = false;  ///< The movie programs take the offset as a constant.
         bool multiplies = false;
         qoVector4 offset{};
         int count = 0;
+        int extentCount = 0;
         std::array<BatchVertex, kMostVertices> vertices;
+        std::array<Extent, kMostExtents> extents;  ///< Of the pieces drawn into it.
+
+        void Cover(const Extent& extent);
+        /// Some pixel might be drawn both by this batch and by a piece of `extent`.
+        bool Overlaps(const Extent& extent) const;
     };
-    Batch m_batch;
+
+    /// A piece may join a batch opened before others, and so be drawn ahead of them, where it shares no pixel with what
+    /// they draw: the draws of different pixels leave the same picture in any order. The batches are drawn in the order
+    /// in which they were opened.
+    static constexpr int kOpenBatches = 4;
+    /// The batch that the next `vertices` of a piece of `extent` go into: a fitting one of the same state, or a new
+    /// one.
+    Batch& JoinBatch(const qoPolygon& polygon, bool sendsOffset, const qoVector4& offset, int vertices,
+                     const Extent& extent);
+    std::array<Batch, kOpenBatches> m_batches;
+    int m_niOpen = 0;  ///< Batches opened and not yet drawn.
 };
 
 }  // namespace Sys::Flash
