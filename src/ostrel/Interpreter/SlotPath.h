@@ -461,8 +461,7 @@ private:
             Object* holder = Lookups::ordinary_object(object);
             if (const Property* own = lookups.own_plain_member(holder, name, cache)) {
                 m_vm.set_found_in(holder);
-                Any value = own->value;
-                put(instruction.dst) = std::move(value);
+                put(instruction.dst) = own->value;
                 return true;
             }
             // Found further on, as the VM's get_member() finds it: a plain value, or what its getter gives.
@@ -472,8 +471,7 @@ private:
             return false;
         }
         if (!property->is_accessor()) {
-            Any value = property->value;
-            put(instruction.dst) = std::move(value);
+            put(instruction.dst) = property->value;
             return true;
         }
         if (const DirectGetter direct = direct_getter(cache, property->getter)) {
@@ -587,8 +585,7 @@ private:
             property->value = get(instruction.b);
         } else {
             m_vm.set_found_in(cache.holder);
-            Any value = property->value;
-            put(instruction.dst) = std::move(value);
+            put(instruction.dst) = property->value;
         }
         return true;
     }

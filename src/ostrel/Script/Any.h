@@ -62,6 +62,7 @@ public:
         }
         return *this;
     }
+    /// As the move: what `other` is stays alive even where only the old value held it.
     Any& operator=(const Any& other) {
         if (other.m_tag < SOTYPE_ENV_LIST) [[likely]] {
             return assign(other.m_tag, other.m_payload);
