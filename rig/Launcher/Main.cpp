@@ -7,7 +7,9 @@
 //     shop play SCENARIO SHOTS [--locale JP|EN|CN] [--long]
 //                                          plays a scenario in a fresh shop, in its short form unless --long is
 //                                          given; exit status 0 only if it held. The cabinets' disks are of that
-//                                          edition, or else of the data tree's
+//                                          edition, or else of the data tree's. A long form that is played in
+//                                          parts plays each in a shop and a process of its own, side by side, and
+//                                          keeps each part's log in SHOTS
 //     shop list                            one line for each scenario, with its durations
 #include <fcntl.h>
 #include <sys/file.h>
@@ -16,11 +18,16 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <memory>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "APP/Game/PlayState/Records/ModeId.h"
 #include "APP/System/Version/VersionInfo.h"
+#include "rig/Host/Process.h"
 #include "rig/Scenarios/Scenario.h"
 #include "rig/Shop/Screen.h"
 
@@ -151,6 +158,104 @@ bool PlayIn(const fs::path& directory, const Scenario& scenario, const fs::path&
     }
 }
 
+/// A part of a long form, as it plays.
+struct PlayingPart {
+    const ScenarioPart& part;
+    fs::path log;
+    std::unique_ptr<Process> process;
+    std::ifstream reading;   ///< Of its log, as far as has been shown.
+    std::string unfinished;  ///< The last line read, while it has no end yet.
+    std::optional<int> status;
+    std::chrono::seconds took{0};
+    int reportLines = 0;
+    std::string failure;  ///< Its line that says how it failed.
+};
+
+/// Shows the lines that the part has finished since the last look: those of the scenario's report and of its
+/// failure, each after the part's name.
+void ShowNewLines(const Scenario& scenario, PlayingPart& playing) {
+    if (!playing.reading.is_open()) {
+        playing.reading.open(playing.log);
+    }
+    playing.reading.clear();
+    const std::string reportPrefix = std::string(scenario.name) + ": ";
+    const std::string failurePrefix = "Scenario " + std::string(scenario.name) + " FAILED";
+    for (char letter; playing.reading.get(letter);) {
+        if (letter != '\n') {
+            playing.unfinished += letter;
+            continue;
+        }
+        const std::string line = std::exchange(playing.unfinished, {});
+        if (line.starts_with(reportPrefix)) {
+            ++playing.reportLines;
+            std::cout << '[' << playing.part.name << "] " << line.substr(reportPrefix.size()) << std::endl;
+        } else if (line.starts_with(failurePrefix)) {
+            playing.failure = line;
+            std::cout << '[' << playing.part.name << "] " << line << std::endl;
+        }
+    }
+}
+
+/// Plays each part of the scenario's long form in a process of its own, all side by side, and reports their lines
+/// as they come. Each part's whole output is kept beside its pictures.
+int PlayParts(const Scenario& scenario, const fs::path& shots, const std::vector<std::string>& options) {
+    const std::vector<ScenarioPart> parts = scenario.longParts();
+    fs::create_directories(shots);
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<PlayingPart> playing;
+    playing.reserve(parts.size());
+    std::cout << "Scenario " << scenario.name << ": " << parts.size()
+              << " parts side by side, each in a shop of its own; their logs are " << shots.string() << "/PART.log"
+              << std::endl;
+    for (const ScenarioPart& part : parts) {
+        ProcessSettings settings{.command = {fs::read_symlink("/proc/self/exe").string(), "play", scenario.name,
+                                             (shots / part.name).string()},
+                                 .output = shots / (part.name + ".log"),
+                                 .environment = part.environment};
+        settings.command.insert(settings.command.end(), options.begin(), options.end());
+        settings.environment[kScenarioPartVariable] = part.name;
+        fs::remove(settings.output);
+        std::ofstream{settings.output};
+        playing.push_back({part, settings.output, std::make_unique<Process>(settings)});
+    }
+    for (std::size_t ended = 0; ended < playing.size();) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        for (PlayingPart& part : playing) {
+            if (part.status) {
+                continue;
+            }
+            part.status = part.process->Wait({});
+            ShowNewLines(scenario, part);
+            if (part.status) {
+                part.took = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
+                ++ended;
+            }
+        }
+    }
+    const auto took = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
+    int failed = 0;
+    std::cout << "Scenario " << scenario.name << ": its parts ended after " << took.count() << " s:\n";
+    for (const PlayingPart& part : playing) {
+        const bool held = part.status == EXIT_SUCCESS;
+        failed += held ? 0 : 1;
+        std::cout << "  " << part.part.name << (held ? " held" : " FAILED") << " in " << part.took.count() << " s, "
+                  << part.reportLines << " lines of report";
+        if (!held) {
+            std::cout << ", status " << *part.status << ": " << (part.failure.empty() ? "see its log" : part.failure)
+                      << "; log " << part.log.string();
+        }
+        std::cout << '\n';
+    }
+    if (failed > 0) {
+        std::cout << "Scenario " << scenario.name << " FAILED in " << failed << " of " << playing.size()
+                  << " parts.\nScreenshots and logs: " << shots.string() << '\n';
+        return EXIT_FAILURE;
+    }
+    std::cout << "Scenario " << scenario.name << " held: " << scenario.summary
+              << ".\nScreenshots and logs: " << shots.string() << '\n';
+    return EXIT_SUCCESS;
+}
+
 /// Where a scenario's shop is kept: the machine's shared memory where it has some and TMPDIR names no other place,
 /// since each cabinet's data tree is some 15,000 links, which a disk takes seconds to remove; else the temporary
 /// folder.
@@ -169,6 +274,14 @@ int Play(const std::string& name, const fs::path& shots, std::optional<int> loca
     const auto scenario = std::ranges::find(scenarios, name, &Scenario::name);
     if (scenario == scenarios.end()) {
         throw std::runtime_error("there is no scenario \"" + name + "\"; scripts/run --list names them");
+    }
+    if (form == Form::Long && scenario->longParts != nullptr && std::getenv(kScenarioPartVariable) == nullptr) {
+        std::vector<std::string> options = {"--long"};
+        if (locale) {
+            options.insert(options.end(),
+                           {"--locale", std::ranges::find(kLocaleNames, *locale, &LocaleName::kind)->name});
+        }
+        return PlayParts(*scenario, shots, options);
     }
     std::string directory = ChooseScratchFolder() / "cabinet-shop-XXXXXX";
     if (mkdtemp(directory.data()) == nullptr) {

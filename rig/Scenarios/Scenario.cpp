@@ -272,9 +272,11 @@ constexpr Scenario kScenarios[] = {
      "founding cut as the server applies "
      "them, where the long form cuts the take-over every 100 ms from the prepare on and then once a second through its "
      "results to a second past the old card's return, and the present, the card sale, the campaign's last piece and "
-     "car, the application and the founding every 100 ms from their touch on, each to a second past its last step; "
-     "and with its frames run three times as fast",
-     161s, 9392s, std::nullopt, 3},
+     "car, the application and the founding every 100 ms from their touch on, each to a second past its last step "
+     "(the last piece's to a second past the lock that the set complete page takes), and cuts a campaign once with "
+     "its car named, its sweeps shared among shops that play side by side; and with its frames run three times as "
+     "fast",
+     161s, 893s, std::nullopt, 3, false, TerminalCutsParts},
     {"developer-menu",
      "the developer program reaches its menu, which shows each of its pages; every tool of the menu's pages is "
      "entered, photographed as it opens with its name and keys, and left with the exit chord twice, leaving the "

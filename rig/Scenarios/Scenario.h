@@ -7,6 +7,8 @@
 #include <optional>
 #include <set>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "rig/Shop/Shop.h"
 
@@ -60,6 +62,15 @@ private:
     std::set<std::filesystem::path> m_whiteShots;
 };
 
+/// A part of a long form that is played beside the others, in a process and a fresh shop of its own.
+struct ScenarioPart {
+    std::string name;                                ///< Of its log and its folder of pictures.
+    std::map<std::string, std::string> environment;  ///< That tells its play which part it is.
+};
+
+/// Set in the process of each part, to the part's name.
+inline constexpr char kScenarioPartVariable[] = "CABINET_SCENARIO_PART";
+
 struct Scenario {
     const char* name;
     const char* summary;
@@ -77,6 +88,8 @@ struct Scenario {
     /// SetBlankSpeed); the long form keeps the display's own.
     int shortBlankSpeed = 1;
     bool hasRelay = false;  ///< Its shop has a relay cabinet (Shop::Relay).
+    /// For a long form played in parts side by side, the parts; null for one that plays in one shop.
+    std::vector<ScenarioPart> (*longParts)() = nullptr;
 };
 
 std::span<const Scenario> GetScenarios();
@@ -119,6 +132,8 @@ void PlayTerminalDressUp(Visit& visit);
 void PlayTerminalSuccession(Visit& visit);
 // TerminalCutsScenario.cpp.
 void PlayTerminalCuts(Visit& visit);
+/// The long form's sweeps shared out among shops that play them side by side.
+std::vector<ScenarioPart> TerminalCutsParts();
 
 // CarCampaignScenario.cpp.
 void PlayCarCampaign(Visit& visit);

@@ -37,12 +37,6 @@ namespace {
 using namespace carServices;
 using Clock = std::chrono::steady_clock;
 
-// Cards of their own for each cut, in blocks that the long form counts up, below the dispensers' new cards.
-constexpr std::uint32_t kFirstTakeOverCard = 100;
-constexpr std::uint32_t kFirstApplicantCard = 300;
-constexpr std::uint32_t kFirstFounderCard = 400;
-constexpr std::uint32_t kFirstPresentCard = 500;   ///< Two a cut: the giver's, then the friend's.
-constexpr std::uint32_t kFirstCampaignCard = 700;  ///< The cuts with the set complete, then those at the car.
 constexpr std::uint32_t kOldCar = 20;
 constexpr std::uint32_t kEarnedRights = 2;
 constexpr int kPreviewFrames = 120;  ///< The take-over's name page loads and turns its car.
@@ -58,19 +52,70 @@ constexpr std::chrono::milliseconds kTeamSpan{1500};  ///< From the touch that s
 /// From the touch that starts a present, a card sale or a campaign's step on.
 constexpr std::chrono::milliseconds kTouchSpan{2000};
 constexpr std::chrono::milliseconds kPastTheEnd{1000};
-/// No sweep goes further: a last step not done by then is a fault of its own.
-constexpr std::chrono::milliseconds kLongestSweep{8000};
+/// No sweep goes further: a last step not done by then is a fault of its own. A campaign's lock comes some eight
+/// seconds after its scratch.
+constexpr std::chrono::milliseconds kLongestSweep{12000};
 /// The most cuts of a sweep, for which each transaction has its cards.
 constexpr auto kLongestCuts = static_cast<std::uint32_t>(kLongestSweep / kLongStep + 1);
 constexpr std::chrono::milliseconds kResultsStep{1000};
 constexpr std::chrono::milliseconds kLongestReturn{30000};  ///< From the prepare of a take-over to the card's return.
-constexpr auto kLongestTakeOvers = kLongestCuts + static_cast<std::uint32_t>(kLongestReturn / kResultsStep);
+constexpr auto kLongestTakeOvers = kLongestCuts + static_cast<std::uint32_t>(kLongestReturn / kResultsStep) + 1;
 
-/// Names the transactions to cut, separated by commas; all of them when it is not set. The long form takes well over
-/// an hour, and this lets it be played in parts.
+// Cards of their own for each cut, in blocks that the long form counts up, below the dispensers' new cards.
+constexpr std::uint32_t kFirstTakeOverCard = 100;
+constexpr std::uint32_t kFirstApplicantCard = kFirstTakeOverCard + kLongestTakeOvers;
+constexpr std::uint32_t kFirstFounderCard = kFirstApplicantCard + kLongestCuts;
+/// Two a cut: the giver's, then the friend's.
+constexpr std::uint32_t kFirstPresentCard = kFirstFounderCard + kLongestCuts;
+/// The cuts with the set complete, then those at the car, then the one with the car named.
+constexpr std::uint32_t kFirstCampaignCard = kFirstPresentCard + 2 * kLongestCuts;
+constexpr std::uint32_t kDispensersFirstCard = 1000;
+static_assert(kFirstCampaignCard + 2 * kLongestCuts + 1 <= kDispensersFirstCard);
+
+/// Names the transactions to cut, separated by commas; all of them when it is not set.
 constexpr char kTransactionsVariable[] = "CABINET_TERMINAL_CUTS";
 constexpr const char* kTransactions[] = {"take-over",    "present",     "card-sale", "campaign-set",
                                          "campaign-car", "application", "founding"};
+
+/// Which of a sweep's cuts this play makes: of the times that the sweep cuts, one step apart, those whose number
+/// counts `index` modulo `count`, so that `count` shops side by side play the whole sweep between them.
+constexpr char kSliceVariable[] = "CABINET_TERMINAL_CUTS_SLICE";
+
+struct Slice {
+    std::uint32_t index = 0;
+    std::uint32_t count = 1;
+
+    /// The first time at or after `from`, of the times `step` apart from 0, that is this slice's.
+    std::chrono::milliseconds FirstFrom(std::chrono::milliseconds from, std::chrono::milliseconds step) const {
+        const auto number = static_cast<std::uint32_t>((from + step - std::chrono::milliseconds(1)) / step);
+        return step * (number + (index + count - number % count) % count);
+    }
+};
+
+/// "INDEX/COUNT", or the whole sweep when it is not set.
+Slice ReadSlice() {
+    const char* text = std::getenv(kSliceVariable);
+    Slice slice;
+    if (text == nullptr || *text == '\0') {
+        return slice;
+    }
+    char slash = 0;
+    std::istringstream words(text);
+    Visit::Expect(words >> slice.index >> slash >> slice.count && slash == '/' && words.peek() == EOF &&
+                      slice.index < slice.count,
+                  std::string(kSliceVariable) + " is INDEX/COUNT with INDEX below COUNT, not '" + text + "'");
+    return slice;
+}
+
+/// How many shops share each transaction's sweep in the long form, as its cuts take long: a campaign's cut plays
+/// its lotteries first, and a take-over's first writes the card.
+struct TransactionShare {
+    const char* transaction;
+    std::uint32_t shops;
+};
+constexpr TransactionShare kLongShares[] = {{"take-over", 3},    {"present", 1},      {"card-sale", 2},
+                                            {"campaign-set", 9}, {"campaign-car", 2}, {"application", 1},
+                                            {"founding", 1}};
 
 /// The transactions that this play cuts.
 std::set<std::string> ReadTransactions() {
@@ -116,11 +161,16 @@ struct TakeOverCut {
 };
 
 /// Where a car campaign's power goes: once the set's last piece is won, or as the server makes the car; in the long
-/// form, a time after the touch that scratches the last piece or decides the car.
-enum class CampaignStep { SetComplete, CarMade };
+/// form, a time after the touch that scratches the last piece or decides the car, and once with the car's colour
+/// chosen and its name typed.
+enum class CampaignStep { SetComplete, CarMade, Named };
 constexpr CampaignStep kCampaignSteps[] = {CampaignStep::SetComplete, CampaignStep::CarMade};
+/// The lock that the set complete page asks the server for, from the time that it sends it.
+constexpr std::int64_t kCampaignLockSeconds = 180;
 
-/// The long form's cuts of one transaction, `span` at least and on to kPastTheEnd after its last step.
+/// The long form's cuts of one transaction, `span` at least and on to kPastTheEnd after its last step: every `step`
+/// from `from` on. A slice's sweep goes on to kPastTheEnd after the last step as its own cuts find it, which is at
+/// most a step after the whole sweep's, so that the slices together reach as far as one sweep would.
 class Sweep {
 public:
     explicit Sweep(std::chrono::milliseconds span, std::chrono::milliseconds from = {},
@@ -227,7 +277,11 @@ std::vector<std::string> AnsweredSince(const Cabinet& terminal, std::chrono::sys
 class TerminalCuts {
 public:
     explicit TerminalCuts(Visit& visit)
-        : m_visit(visit), m_shop(visit.shop), m_terminal(m_shop.Terminal()), m_chosen(ReadTransactions()) {}
+        : m_visit(visit),
+          m_shop(visit.shop),
+          m_terminal(m_shop.Terminal()),
+          m_chosen(ReadTransactions()),
+          m_slice(visit.IsLong() ? ReadSlice() : Slice{}) {}
 
     void Play() {
         const std::vector<TakeOverCut> takeOverCuts = {
@@ -239,7 +293,7 @@ public:
         for (std::uint32_t n = 0; n < cuts; ++n) {
             m_shop.GiveCarRights(MakeIcCard(kFirstPresentCard + 2 * n), kEarnedRights);
         }
-        for (std::uint32_t n = 0; n < std::size(kCampaignSteps) * cuts; ++n) {
+        for (std::uint32_t n = 0; n < std::size(kCampaignSteps) * cuts + 1; ++n) {
             m_shop.GiveCars(MakeIcCard(kFirstCampaignCard + n), OneCar("FIRST"));
         }
         campaign::PublishCampaign(m_shop, std::time(nullptr));
@@ -255,16 +309,19 @@ public:
                                                        .createdAt = static_cast<std::uint32_t>(std::time(nullptr))});
         m_shop.SwitchOn(m_terminal, Program::Probed);
         if (IsChosen("take-over") && m_visit.IsLong()) {
-            std::uint32_t n = 0;
-            Sweep sweep(kLongSpan);
-            for (; !sweep.IsOver(); ++n) {
-                CutTakeOver(n, {TakeOverStep::AfterPrepare, sweep.After()});
+            // Each cut has a card of its own, numbered by the cut's time.
+            Sweep sweep = SliceSweep(kLongSpan);
+            while (!sweep.IsOver()) {
+                CutTakeOver(static_cast<std::uint32_t>(sweep.After() / kLongStep),
+                            {TakeOverStep::AfterPrepare, sweep.After()});
                 sweep.Record(WasAnswered("succeed_car"));
             }
             sweep.Report("take-over", "completion answered");
-            Sweep results({}, sweep.After(), kResultsStep, kLongestReturn);
-            for (; !results.IsOver(); ++n) {
-                results.Record(CutTakeOver(n, {TakeOverStep::AfterPrepare, results.After()}));
+            Sweep results({}, m_slice.FirstFrom(sweep.After(), kResultsStep), kResultsStep * m_slice.count,
+                          kLongestReturn);
+            while (!results.IsOver()) {
+                results.Record(CutTakeOver(kLongestCuts + static_cast<std::uint32_t>(results.After() / kResultsStep),
+                                           {TakeOverStep::AfterPrepare, results.After()}));
             }
             results.Report("take-over", "old card back at the slot");
         }
@@ -280,13 +337,19 @@ public:
                    [&](std::uint32_t, const TouchCut& cut) { return CutCardSale(cut); });
         for (std::uint32_t step = 0; step < std::size(kCampaignSteps); ++step) {
             const bool isSet = kCampaignSteps[step] == CampaignStep::SetComplete;
-            // The set's last piece is saved by the car's creation: the scratch's last step is the page that says so.
+            // The set's last piece is saved by the car's creation. After the scratch the last request that changes
+            // the server is the lock that the set complete page sends; the colour and the name send nothing.
             CutTouched(isSet ? "campaign-set" : "campaign-car",
-                       isSet ? "set shown complete" : "car's creation answered", kTouchSpan, {{}},
+                       isSet ? "lock of the set complete answered" : "car's creation answered", kTouchSpan, {{}},
                        [&](std::uint32_t n, const TouchCut& cut) {
                            CutCampaign(MakeIcCard(kFirstCampaignCard + step * cuts + n), kCampaignSteps[step], cut);
-                           return isSet ? m_shownBeforeCut.contains(kSetCompletePage) : WasAnswered("create_car");
+                           return WasAnswered(isSet ? "update_user_lock" : "create_car");
                        });
+        }
+        // Between the lock and the touch that decides the car's name, the colour and the name are the terminal's
+        // alone: one cut with the name typed.
+        if (IsChosen("campaign-set") && m_visit.IsLong() && m_slice.index == 0) {
+            CutCampaign(MakeIcCard(kFirstCampaignCard + std::size(kCampaignSteps) * cuts), CampaignStep::Named, {});
         }
         // The applications first: a team founded here would stand before the host in the shop's list.
         CutTouched("application", "application answered", kTeamSpan, {{}}, [&](std::uint32_t n, const TouchCut& cut) {
@@ -316,11 +379,17 @@ private:
             }
             return;
         }
-        Sweep sweep(span);
-        for (std::uint32_t n = 0; !sweep.IsOver(); ++n) {
-            sweep.Record(cut(n, {sweep.After()}));
+        Sweep sweep = SliceSweep(span);
+        while (!sweep.IsOver()) {
+            // Each cut has a card of its own, numbered by the cut's time.
+            sweep.Record(cut(static_cast<std::uint32_t>(sweep.After() / kLongStep), {sweep.After()}));
         }
         sweep.Report(transaction, lastStep);
+    }
+
+    /// This play's cuts of a sweep every kLongStep.
+    Sweep SliceSweep(std::chrono::milliseconds span) const {
+        return Sweep(span, m_slice.FirstFrom({}, kLongStep), kLongStep * m_slice.count);
     }
 
     /// Whether the terminal had the server's answer to `method` before the last cut.
@@ -538,16 +607,21 @@ private:
     /// next visit makes the car.
     void CutCampaign(const IcCard& card, CampaignStep step, const TouchCut& cut) {
         const bool isSet = step == CampaignStep::SetComplete;
-        const std::string at = isSet ? cut.Describe("with the set complete") + (cut.after ? " that scratches" : "")
-                                     : cut.Describe("at the car") + (cut.after ? " that decides the car" : "");
+        const std::string at = step == CampaignStep::Named ? "with the car's name typed"
+                               : isSet ? cut.Describe("with the set complete") + (cut.after ? " that scratches" : "")
+                                       : cut.Describe("at the car") + (cut.after ? " that decides the car" : "");
         const std::string when = " after the cut " + at;
         const std::size_t made = CountRequests(m_shop, "create_car");
         campaign::LogInForCampaign(m_visit, m_terminal, card);
-        const std::string who = isSet ? "cut-set" : "cut-car";
+        const std::string who = step == CampaignStep::Named ? "cut-named" : isSet ? "cut-set" : "cut-car";
         CampaignVisit visit(m_visit, card, cut.after ? who + "-" + std::to_string(cut.after->count()) : who);
         visit.TakePart();
         visit.HoldPieces(campaign::kLastPiece);
-        if (!cut.after && isSet) {
+        if (step == CampaignStep::Named) {
+            const auto touched = std::chrono::system_clock::now();
+            visit.NameTheCar("CUT");
+            CutPower(touched);
+        } else if (!cut.after && isSet) {
             const auto touched = std::chrono::system_clock::now();
             Visit::Expect(visit.Scratch(false), "the last piece is won");
             m_visit.WaitForScreen(m_terminal, kSetCompletePage);
@@ -568,7 +642,16 @@ private:
             TouchOnce(m_terminal, touch);
             CutAt(cut, touched, "", {});
         }
+        const std::int64_t cutAt = std::time(nullptr);
         StartAgain();
+        // Nothing ends the set complete page's lock before its time: the terminal that took it is the one that the
+        // player comes back to, and the lock is its own, so that it does not keep him out.
+        const auto [unlockAt, lockedBy] = World::ReadPlayerLock(m_shop.ServerDatabase(), card.accessCode);
+        const bool isLocked = unlockAt > cutAt;
+        Visit::Expect(!isLocked || (lockedBy == m_terminal.Serial() && unlockAt <= cutAt + kCampaignLockSeconds),
+                      "a lock after the cut is the terminal's own, for at most its three minutes" + when);
+        Visit::Expect(!WasAnswered("update_user_lock") || isLocked,
+                      "the lock that the server took before the cut is held" + when);
         const std::optional<CarCampaignRecord> left = visit.Campaign();
         const std::size_t cars = World::ReadCars(m_shop.ServerDatabase(), card.accessCode).size();
         Visit::Expect(left.has_value(), "the campaign is there" + when);
@@ -587,7 +670,8 @@ private:
                           "the next visit makes the car" + when);
         }
         std::cout << "terminal-cuts: car campaign cut " << at << ": "
-                  << (isOver ? "the car made" : "the car made in the next visit") << m_answered << std::endl;
+                  << (isOver ? "the car made" : "the car made in the next visit")
+                  << (isLocked ? ", the player locked by the terminal" : "") << m_answered << std::endl;
     }
 
     /// Touches `button`, which sends the request of `method`, and cuts the power at the cut's step.
@@ -671,6 +755,7 @@ private:
     Shop& m_shop;
     Cabinet& m_terminal;
     std::set<std::string> m_chosen;            ///< The transactions that this play cuts.
+    Slice m_slice;                             ///< Of the long form's sweeps.
     std::vector<std::string> m_answeredNames;  ///< The methods that the server answered before the last cut.
     std::set<std::string> m_shownBeforeCut;    ///< The screens that the terminal showed while the last cut waited.
     std::string m_answered;                    ///< The same, for the cut's report.
@@ -681,6 +766,22 @@ private:
 
 void PlayTerminalCuts(Visit& visit) {
     TerminalCuts(visit).Play();
+}
+
+std::vector<ScenarioPart> TerminalCutsParts() {
+    const std::set<std::string> chosen = ReadTransactions();
+    std::vector<ScenarioPart> parts;
+    for (const TransactionShare& share : kLongShares) {
+        if (!chosen.contains(share.transaction)) {
+            continue;
+        }
+        for (std::uint32_t shop = 0; shop < share.shops; ++shop) {
+            const std::string slice = std::to_string(shop) + "/" + std::to_string(share.shops);
+            parts.push_back({share.transaction + (share.shops > 1 ? "-" + std::to_string(shop + 1) : std::string()),
+                             {{kTransactionsVariable, share.transaction}, {kSliceVariable, slice}}});
+        }
+    }
+    return parts;
 }
 
 }  // namespace rig

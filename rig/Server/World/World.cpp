@@ -354,6 +354,14 @@ void World::LockPlayer(const std::filesystem::path& databaseFile, const std::str
            {unlockAt, std::string(kOutsideCabinet), RequireUserId(db, accessCode)});
 }
 
+std::pair<std::int64_t, std::string> World::ReadPlayerLock(const std::filesystem::path& databaseFile,
+                                                           const std::string& accessCode) {
+    Database db(databaseFile, kSchema);
+    const SqlRow user =
+        *db.First("SELECT unlock_at, locked_by FROM users WHERE user_id = ?", {RequireUserId(db, accessCode)});
+    return {user.Number("unlock_at"), user.Bytes("locked_by")};
+}
+
 void World::RefuseTeamCampaignWord(const std::filesystem::path& databaseFile, const std::string& word) {
     Database db(databaseFile, kSchema);
     db.Run("INSERT OR IGNORE INTO team_campaign_refused_words VALUES (?)", {word});

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <map>
+#include <utility>
 
 #include "APP/Network/Form/PowerOn.h"
 #include "APP/System/Protobuf/service.pb.h"
@@ -211,6 +212,10 @@ public:
     /// there; 0 unlocks.
     static void LockPlayer(const std::filesystem::path& databaseFile, const std::string& accessCode,
                            std::uint32_t seconds);
+    /// Until when the player is locked (seconds since 1970, 0 for never), and the serial of the cabinet that locked
+    /// him.
+    static std::pair<std::int64_t, std::string> ReadPlayerLock(const std::filesystem::path& databaseFile,
+                                                               const std::string& accessCode);
     static void GiveTutorials(const std::filesystem::path& databaseFile, const std::string& accessCode,
                               std::uint32_t tutorials);
     /// A plain car for each last play date (seconds since 1970); answers their ids in that order.
