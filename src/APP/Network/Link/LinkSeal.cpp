@@ -6,8 +6,13 @@
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
 
+#include <algorithm>
 #include <cstring>
+#include <ctime>
+#include <limits>
+#include <mutex>
 #include <string_view>
+#include <vector>
 
 #include "APP/System/Log/Log.h"
 #include "common/ByteWriter.h"
@@ -116,8 +121,60 @@ common::Bytes LinkSealer::Seal(common::ByteSpan frame, uint64_t counter) const {
     return seal.Take();
 }
 
+namespace {
+
+/// A certificate that held against the authority, kept so that the frames that follow under it need only their
+/// signatures checked: a drive hears the terminal's frames many times a second, and reading and checking a
+/// certificate takes thousands of allocations and a chain's signatures each time.
+struct CheckedCertificate {
+    common::Bytes der;
+    Certificate certificate;
+    std::string signer;
+    std::time_t validUntil = 0;  ///< The first end of validity along its chain.
+};
+
+/// The end of validity of the first certificate of the chain to expire; 0 when one cannot be read.
+std::time_t FirstExpiry(X509_STORE_CTX& verification) {
+    std::time_t first = std::numeric_limits<std::time_t>::max();
+    const STACK_OF(X509)* chain = X509_STORE_CTX_get0_chain(&verification);
+    for (int index = 0; chain != nullptr && index < sk_X509_num(chain); ++index) {
+        std::tm end{};
+        if (ASN1_TIME_to_tm(X509_get0_notAfter(sk_X509_value(chain, index)), &end) != 1) {
+            return 0;
+        }
+        first = std::min(first, timegm(&end));
+    }
+    return chain != nullptr ? first : 0;
+}
+
+}  // namespace
+
 struct LinkSealChecker::Authority {
+    static constexpr std::size_t kKept = 8;  ///< Certificates: more than a shop's cabinets that seal.
+
+    /// The certificate of `der` when it held before and has not expired since.
+    const CheckedCertificate* Find(common::ByteSpan der) {
+        const std::time_t now = std::time(nullptr);
+        const auto found = std::ranges::find_if(kept, [&](const CheckedCertificate& checked) {
+            return std::ranges::equal(checked.der, der) && now < checked.validUntil;
+        });
+        return found != kept.end() ? &*found : nullptr;
+    }
+
+    const CheckedCertificate& Keep(common::ByteSpan der, Certificate certificate, std::time_t validUntil) {
+        if (kept.size() == kKept) {
+            kept.erase(kept.begin());
+        }
+        std::string signer = CommonName(*certificate);
+        return kept.emplace_back(CheckedCertificate{.der = common::Bytes(der.begin(), der.end()),
+                                                    .certificate = std::move(certificate),
+                                                    .signer = std::move(signer),
+                                                    .validUntil = validUntil});
+    }
+
     Store store;
+    std::mutex mutex;                      ///< Over `kept`.
+    std::vector<CheckedCertificate> kept;  ///< The oldest first.
 };
 
 LinkSealChecker::LinkSealChecker(std::unique_ptr<Authority> authority) : m_pAuthority(std::move(authority)) {}
@@ -148,25 +205,31 @@ std::optional<LinkSignature> LinkSealChecker::Check(common::ByteSpan frame, comm
         return std::nullopt;
     }
 
-    const uint8_t* in = der.data();
-    const Certificate certificate(d2i_X509(nullptr, &in, static_cast<long>(der.size())));
-    const StoreContext verification(X509_STORE_CTX_new());
-    if (!certificate || in != der.data() + der.size() || !verification ||
-        X509_STORE_CTX_init(verification.get(), m_pAuthority->store.get(), certificate.get(), nullptr) != 1 ||
-        X509_verify_cert(verification.get()) != 1) {
-        ERR_clear_error();
-        return std::nullopt;
+    const std::scoped_lock lock(m_pAuthority->mutex);
+    const CheckedCertificate* checked = m_pAuthority->Find(der);
+    if (checked == nullptr) {
+        const uint8_t* in = der.data();
+        Certificate certificate(d2i_X509(nullptr, &in, static_cast<long>(der.size())));
+        const StoreContext verification(X509_STORE_CTX_new());
+        if (!certificate || in != der.data() + der.size() || !verification ||
+            X509_STORE_CTX_init(verification.get(), m_pAuthority->store.get(), certificate.get(), nullptr) != 1 ||
+            X509_verify_cert(verification.get()) != 1) {
+            ERR_clear_error();
+            return std::nullopt;
+        }
+        checked = &m_pAuthority->Keep(der, std::move(certificate), FirstExpiry(*verification));
     }
     const common::Bytes signedBytes = SignedBytes(frame, seal.first(headBytes));
     const DigestContext context(EVP_MD_CTX_new());
     if (!context ||
-        EVP_DigestVerifyInit(context.get(), nullptr, EVP_sha256(), nullptr, X509_get0_pubkey(certificate.get())) != 1 ||
+        EVP_DigestVerifyInit(context.get(), nullptr, EVP_sha256(), nullptr,
+                             X509_get0_pubkey(checked->certificate.get())) != 1 ||
         EVP_DigestVerify(context.get(), signature.data(), signature.size(), signedBytes.data(), signedBytes.size()) !=
             1) {
         ERR_clear_error();
         return std::nullopt;
     }
-    return LinkSignature{.signer = CommonName(*certificate), .counter = counter};
+    return LinkSignature{.signer = checked->signer, .counter = counter};
 }
 
 }  // namespace Sys::Net
