@@ -63,13 +63,6 @@ std::string ToText(std::string_view reply) {
     return text;
 }
 
-void PushNewest(std::deque<std::string>& list, std::string_view text) {
-    list.emplace_front(text);
-    if (list.size() > FFBIo::kHistoryLength) {
-        list.pop_back();
-    }
-}
-
 /// The port must never hold up a frame; says so when it does.
 template <class Transfer>
 int Timed(const char* name, Transfer transfer) {
@@ -188,7 +181,7 @@ std::string FFBIo::GetLastReplyText() const {
 
 void FFBIo::AddHistory(std::string_view text) {
     if (m_history.empty() || m_history.front() != text) {
-        PushNewest(m_history, text);
+        m_history.PushNewest(text);
     }
 }
 
@@ -252,7 +245,7 @@ void FFBIo::Consume(char byte) {
         received.erase(0, 1);
         return;
     }
-    PushNewest(m_replies, ToText(received));
+    m_replies.PushNewest(ToText(received));
     AddHistory(m_replies.front());
     received.clear();
 }

@@ -2,11 +2,13 @@
 // The game goes through FFBEffect. Main thread only.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <boost/system/error_code.hpp>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "APP/Device/Frame/FrameTimer.h"
 #include "APP/Device/Frame/StateMachine.h"
@@ -17,11 +19,42 @@ namespace Sys::Device {
 class clSerialQ9;
 }
 
+/// The last texts of a list, newest first. Lines are added in every frame of a race, so each keeps its room.
+class RecentTexts {
+public:
+    static constexpr std::size_t kLength = 16;
+    static constexpr std::size_t kRoom = 32;  ///< Of a text, before it must grow.
+
+    RecentTexts() {
+        for (std::string& text : m_texts) {
+            text.reserve(kRoom);
+        }
+    }
+
+    bool empty() const { return m_uiCount == 0; }
+    std::size_t size() const { return m_uiCount; }
+    /// 0 is the newest.
+    const std::string& operator[](std::size_t index) const { return m_texts[(m_uiNewest + index) % kLength]; }
+    const std::string& front() const { return (*this)[0]; }
+
+    /// The oldest goes when the list is full.
+    void PushNewest(std::string_view text) {
+        m_uiNewest = (m_uiNewest + kLength - 1) % kLength;
+        m_texts[m_uiNewest].assign(text);
+        m_uiCount = std::min(m_uiCount + 1, kLength);
+    }
+
+private:
+    std::array<std::string, kLength> m_texts;
+    std::size_t m_uiNewest = 0;
+    std::size_t m_uiCount = 0;
+};
+
 class FFBIo {
 public:
     enum class MotorCheck { Running = 0, Passed = 1, Failed = 2 };
 
-    static constexpr std::size_t kHistoryLength = 16;
+    static constexpr std::size_t kHistoryLength = RecentTexts::kLength;
 
     static FFBIo* GetInstance();  ///< Creates it if need be.
     static bool IsCreated();
@@ -142,6 +175,6 @@ private:
     Sys::Device::FrameTimer m_stateTimer;
     Sys::Device::FrameTimer m_lastByteTimer;
     Sys::Device::FrameTimer m_noiseTimer;  ///< Since the bytes last ended with a whole reply.
-    std::deque<std::string> m_history;
-    std::deque<std::string> m_replies;
+    RecentTexts m_history;
+    RecentTexts m_replies;
 };
