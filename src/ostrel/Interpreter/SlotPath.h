@@ -125,7 +125,7 @@ public:
                 if (counter.is_integer() && limit.is_integer()) [[likely]] {
                     const si32 next = wrapping_add(counter.rawi(), step_of(instruction));
                     counter.replace_integer(next);
-                    // Read after the step, which it may be.
+                    // The bound may be the counter itself, so it is read after the step.
                     const si32 bound = limit.rawi();
                     if (integer_test(branch.op, next, bound) != branch.sense) {
                         at += 2;
