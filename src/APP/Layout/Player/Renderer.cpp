@@ -1,6 +1,7 @@
 #include "APP/Layout/Player/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <span>
 #include <string>
 #include <utility>
@@ -646,8 +647,11 @@ void Renderer::DrawRun(const ostrel::TextRun& run, const ostrel::Matrix& matrix,
     const int drop = font == Font::k28x28 || font == Font::k28x28Race ? 3 : 1;
     // A string is cached in one font only: where the movie shows it in another, it is printed.
     if (entry != nullptr && entry->printed && entry->font == font) {
-        Flush();
-        DrawCachedText(*entry, x, ToPixel(run.y) + ToPixel(entry->top) + drop);
+        const int y = ToPixel(run.y) + ToPixel(entry->top) + drop;
+        if (!JoinCachedText(*entry, x, y, matrix, transform)) {
+            Flush();
+            DrawCachedText(*entry, x, y);
+        }
     } else {
         Font::SetPos(x, ToPixel(run.y) + drop);
         PrintGlyphs(text, matrix, transform);
@@ -714,6 +718,55 @@ void Renderer::PrintGlyphs(const char* text, const ostrel::Matrix& matrix, const
             corner(right, glyph.y, uRight, glyph.v);
         },
         &printing);
+}
+
+// The movie program draws the text program's ink as PrintGlyphs gives it, and the cached text's texels fall on the
+// pixels as the sprite's do, nearest texel for pixel, wherever neither an edge nor a texel's border lies near a pixel's
+// centre: there the sprite's own rounding decides. Under a matrix that does more than move it, the sprite is drawn.
+bool Renderer::JoinCachedText(const TextCacheEntry& entry, int x, int y, const ostrel::Matrix& matrix,
+                              const ostrel::ColorTransform& transform) {
+    constexpr float kNearCentre = 1.0f / 64.0f;
+    int columns = 0;
+    int rows = 0;
+    if (matrix.a != 1.0f || matrix.d != 1.0f || matrix.b != 0.0f || matrix.c != 0.0f ||
+        qoTextureGetSize(GetCacheTextureIndex(), &columns, &rows) == 0 || columns <= 0 || rows <= 0) {
+        return false;
+    }
+    const float left = static_cast<float>(x) + matrix.tx;
+    const float top = static_cast<float>(y) + matrix.ty;
+    const auto nearCentre = [](float edge) { return std::abs(edge - std::floor(edge) - 0.5f) < kNearCentre; };
+    if (nearCentre(left) || nearCentre(top)) {
+        return false;
+    }
+    const qoColor letter = ToColor(transform.multipliers);
+    const qoColor second = ToColor(transform.offsets);
+    qoColor tint = letter;
+    tint.a = std::min(letter.a + second.a, 1.0f) - second.a;
+    qoPolygon polygon;
+    polygon.kind = qoTriangles;
+    polygon.vertexType = qoVertexColorUv;
+    polygon.flags = GetBlend() | kFlatPolygon;
+    polygon.program = Shader::GetGlobalIdx(IsMultiplying() ? Shader::kSwfSpriteMul : Shader::kSwfSprite);
+    polygon.texture = GetCacheTextureIndex();
+    polygon.sampler = kSampler | kNearest;
+    const float right = left + static_cast<float>(entry.width);
+    const float bottom = top + static_cast<float>(entry.height);
+    Batch& batch = JoinBatch(polygon, true, ToVector(second), kQuadVertices, {left, top, right, bottom});
+    // The texture's rows count from the bottom, so the text's top row is the rectangle's last.
+    const float uLeft = static_cast<float>(entry.u) / static_cast<float>(columns);
+    const float uRight = static_cast<float>(entry.u + entry.width) / static_cast<float>(columns);
+    const float vTop = static_cast<float>(entry.v + entry.height) / static_cast<float>(rows);
+    const float vBottom = static_cast<float>(entry.v) / static_cast<float>(rows);
+    const auto corner = [&](float cornerX, float cornerY, float u, float v) {
+        batch.vertices[static_cast<size_t>(batch.count++)] = {{cornerX, cornerY, 0.0f, 0.0f}, tint, {u, v, 0.0f, 0.0f}};
+    };
+    corner(left, top, uLeft, vTop);
+    corner(left, bottom, uLeft, vBottom);
+    corner(right, bottom, uRight, vBottom);
+    corner(left, top, uLeft, vTop);
+    corner(right, bottom, uRight, vBottom);
+    corner(right, top, uRight, vTop);
+    return true;
 }
 
 /// Upside down, as a render texture is, from what is therefore its bottom left corner.

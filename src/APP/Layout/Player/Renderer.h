@@ -70,6 +70,10 @@ private:
     void DrawRun(const ostrel::TextRun& run, const ostrel::Matrix& matrix, const ostrel::ColorTransform& transform);
     /// Of the current font, from the pen's start, with the text's matrix and colour.
     void PrintGlyphs(const char* text, const ostrel::Matrix& matrix, const ostrel::ColorTransform& transform);
+    /// Queues a cached text into a batch, as a quad of its pixels at (x, y) moved by the matrix; false where it is
+    /// to be drawn as a sprite of its own instead.
+    bool JoinCachedText(const TextCacheEntry& entry, int x, int y, const ostrel::Matrix& matrix,
+                        const ostrel::ColorTransform& transform);
     void DrawCachedText(const TextCacheEntry& entry, int x, int y) const;
     bool BeginFill(std::uint32_t texture);
     void EndFill();
