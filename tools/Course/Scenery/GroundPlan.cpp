@@ -140,8 +140,14 @@ std::string GetSpotSetName(const char* kind, const EffectSpot& spot) {
     return kind + std::string(number);
 }
 
-std::string WriteEffects(const Region& region) {
+std::string WriteEffects(const Region& region, const std::vector<ClipZone>& zones) {
     std::string text = "EFFECTS = {\n" + WriteZoneEntries(region, IsInTunnel, NameField(kTunnelEffect));
+    for (const ClipZone& zone : zones) {
+        const SegmentTest inside = [&](const course::Area& area, int cut) {
+            return &area == zone.area && cut >= zone.first && cut < zone.last;
+        };
+        text += WriteZoneEntries(region, inside, NameField(zone.name));
+    }
     for (const EffectSpot& spot : FindEffectSpots(region)) {
         const SegmentTest inside = [&](const course::Area& area, int cut) {
             return &area == spot.area && cut >= spot.first && cut < spot.last;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/Course/Scenery/ClipLists.h"
 #include "tools/Course/Scenery/Palette.h"
 #include "tools/Course/Scenery/Region.h"
 
@@ -31,7 +32,8 @@ std::string WritePlan(const Region& region);
 std::string WriteStages(const Region& region);
 std::string WriteTunnels(const Region& region);
 std::string WriteShadows(const Region& region);
-std::string WriteEffects(const Region& region);
+/// The stage effects' polygons, the tunnels' and those of the clip zones.
+std::string WriteEffects(const Region& region, const std::vector<ClipZone>& zones);
 std::string WriteFog(const Region& region, const Look& look);
 
 }  // namespace scenery

@@ -1,5 +1,7 @@
 // Turns the course description into everything that the game shows of it: models, textures, lamps, paths and scripts.
 #include <future>
+#include <semaphore>
+#include <thread>
 
 #include "APP/Game/Course/Category.h"
 #include "APP/Game/Effect/Rail/RailFormat.h"
@@ -56,11 +58,13 @@ struct ModelFile {
 /// One map at one time of day.
 class StageWriter {
 public:
-    StageWriter(const fs::path& tree, const Map& map, const Region& region, bool night)
+    /// With a prover, the stage's models are handed to it as well.
+    StageWriter(const fs::path& tree, const Map& map, const Region& region, bool night, ClipProver* prover = nullptr)
         : m_data(tree / "data"),
           m_stage(map.code + (night ? 'N' : 'D')),
           m_region(region),
-          m_look{map.landscape, night} {}
+          m_look{map.landscape, night},
+          m_prover(prover) {}
 
     void Write() {
         const fs::path models = m_data / "Course/Model" / m_stage;
@@ -77,7 +81,8 @@ public:
         std::string script = "SECTIONS = {\n";
         int id = 0;
         for (const District& district : m_region.GetDistricts()) {
-            script += WriteSection(models / ("Section" + std::to_string(++id) + ".qod"), district, surroundings);
+            ++id;
+            script += WriteSection(models / ("Section" + std::to_string(id) + ".qod"), id, district, surroundings);
         }
         WriteText(m_data / "Course/Info" / (m_stage + "_Sections.lua"), script + "}\n");
         WriteText(m_data / "Course/EnvParam" / (m_stage + "_Fog.lua"), WriteFog(m_region, m_look));
@@ -92,11 +97,16 @@ public:
 
 private:
     /// Answers its entry in the script. The mirrors show the same models as the main view, so those are stored once.
-    std::string WriteSection(const fs::path& path, const District& district, Surroundings& surroundings) {
+    std::string WriteSection(const fs::path& path, int id, const District& district, Surroundings& surroundings) {
         ModelFile file;
         std::array<std::vector<int>, Game::kCategoryMirrored + 1> offsets;
         const auto add = [&](const Shape& shape, Game::ModelCategory category, bool isMirrored) {
             if (!shape.IsEmpty()) {
+                if (m_prover != nullptr && category == Game::kCategoryLong) {
+                    m_prover->AddCandidate(id, static_cast<int>(offsets[category].size()), shape);
+                } else if (m_prover != nullptr) {
+                    m_prover->AddOccluder(id, shape);
+                }
                 offsets[category].push_back(file.Append(shape));
                 if (isMirrored) {
                     offsets[Game::kCategoryMirrored].push_back(offsets[category].back());
@@ -205,8 +215,12 @@ private:
     std::string m_stage;
     const Region& m_region;
     Look m_look;
+    ClipProver* m_prover;
     std::vector<Game::StreetLamp> m_lamps;
 };
+
+/// The proofs take most of the time; a few at once leave the build's other steps their share of the machine.
+std::counting_semaphore<> g_proofSlots(std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4));
 
 void WriteMap(const fs::path& tree, const course::Network& network, const Map& map) {
     const Region region(network, map.region);
@@ -215,7 +229,8 @@ void WriteMap(const fs::path& tree, const course::Network& network, const Map& m
     WriteText(stem + "_Stages.lua", WriteStages(region));
     WriteText(stem + "_Tunnels.lua", WriteTunnels(region));
     WriteText(stem + "_Shadows.lua", WriteShadows(region));
-    WriteText(stem + "_Effects.lua", WriteEffects(region));
+    const std::vector<ClipZone> zones = FindClipZones(region, map.code);
+    WriteText(stem + "_Effects.lua", WriteEffects(region, zones));
 
     for (const course::Area* area : region.GetAreas()) {
         std::vector<qoVector3> points;
@@ -224,9 +239,25 @@ void WriteMap(const fs::path& tree, const course::Network& network, const Map& m
         }
         WriteRecords(tree / "data/Course/CoursePath" / map.code / ("Area" + std::to_string(area->id) + ".bin"), points);
     }
-    for (const bool night : {false, true}) {
-        StageWriter(tree, map, region, night).Write();
+    // One list serves both times of day, since an effect's name is the map's. The night's models are proved: they
+    // are the day's with lights added.
+    StageWriter(tree, map, region, false).Write();
+    ClipProver prover(region);
+    StageWriter(tree, map, region, true, &prover).Write();
+    std::vector<std::future<std::vector<std::string>>> lists;
+    for (const ClipZone& zone : zones) {
+        lists.push_back(std::async(std::launch::async, [&] {
+            g_proofSlots.acquire();
+            std::vector<std::string> hidden = prover.Prove(zone);
+            g_proofSlots.release();
+            return hidden;
+        }));
     }
+    const fs::path clips = tree / "data/Course/CourseClip";
+    for (std::size_t i = 0; i < zones.size(); ++i) {
+        WriteText(clips / (zones[i].name + ".lua"), WriteClipFile(lists[i].get()));
+    }
+    WriteText(clips / (map.code + "_ClipList.lua"), WriteClipList(zones));
 }
 
 void Compile(const fs::path& sources, const fs::path& tree) {

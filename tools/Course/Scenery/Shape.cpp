@@ -147,6 +147,27 @@ bool Shape::IsEmpty() const {
     return m_meshes.empty();
 }
 
+std::vector<std::array<qoVector3, 3>> Shape::GetFaces(bool solidOnly) const {
+    constexpr Surface kSeeThrough[] = {Surface::Halo, Surface::Sky, Surface::SmallSky, Surface::Light};
+    std::vector<std::array<qoVector3, 3>> faces;
+    for (const auto& [surface, mesh] : m_meshes) {
+        if (solidOnly && std::ranges::find(kSeeThrough, surface) != std::end(kSeeThrough)) {
+            continue;
+        }
+        // One strip: every other triangle runs the other way round.
+        const std::vector<std::uint16_t>& strip = mesh.indices;
+        for (std::size_t i = 0; i + 2 < strip.size(); ++i) {
+            const std::uint16_t a = strip[i % 2 == 0 ? i : i + 1];
+            const std::uint16_t b = strip[i % 2 == 0 ? i + 1 : i];
+            const std::uint16_t c = strip[i + 2];
+            if (a != b && b != c && a != c) {
+                faces.push_back({mesh.vertices[a].position, mesh.vertices[b].position, mesh.vertices[c].position});
+            }
+        }
+    }
+    return faces;
+}
+
 common::Bytes Shape::Write() const {
     tools::ModelGroup group;
     for (const auto& [surface, mesh] : m_meshes) {

@@ -48,6 +48,10 @@ public:
     bool IsEmpty() const;
     common::Bytes Write() const;
 
+    /// Every face, corners in drawing order. `solidOnly` leaves out what does not hide what lies behind it: the
+    /// translucent surfaces, the sky and the lights, which only the night has.
+    std::vector<std::array<qoVector3, 3>> GetFaces(bool solidOnly) const;
+
 private:
     template <class Wall>
     void ForEachWall(const Box& box, Wall wall);

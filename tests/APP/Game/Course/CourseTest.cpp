@@ -496,7 +496,7 @@ TEST_F(CourseTest, ClipEffectsHideModelsAndChangeDistancesWhereTheyApply) {
     Close();
 
     AddToScript("EnvParam/TKYN_Fog.lua", "EFFECTS = {{id = " + section + ", name = 'hide_CLIP', FOG[1], FOG[2]}}");
-    Replace("data/Course/CourseClip/ClipList.lua", "FILES = {'missing', 'hide_CLIP'}");
+    Replace("data/Course/CourseClip/TKY_ClipList.lua", "FILES = {'missing', 'hide_CLIP'}");
     Replace("data/Course/CourseClip/DistanceList.lua", "FILES = {'Default', 'hide_CLIP'}");
     Replace("data/Course/CourseClip/hide_CLIP.lua",
             "DISTANCES = {ROAD = 8001, ONRD = 7000, LONG = 9000, REFC = 700}\n"

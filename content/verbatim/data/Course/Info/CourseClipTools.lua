@@ -1,5 +1,8 @@
--- The list sets FILES to the names of the clip effects, and each of those sets MODELS to the names that it hides.
-function GetClipListName() return "ClipList.lua" end
+-- Each map's list sets FILES to the names of its clip effects, and each of those sets MODELS to the names that it hides.
+-- A list serves both times of day.
+dofile("data/Course/Info/CourseMaps.lua")
+
+function GetClipListName(map) return MAP_CODES[map] .. "_ClipList.lua" end
 function GetClipFileNum() return #FILES end
 function GetClipFileName(number) return FILES[number] end
 function GetClipDataNum() return #MODELS end
