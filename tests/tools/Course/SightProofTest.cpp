@@ -92,8 +92,8 @@ TEST(SightProof, OnlyDrawnFrontsHide) {
 TEST(SightProof, OccludersOutOfTheirDrawDistanceDoNotHide) {
     Proof proof({.occluderReach = 100});
     // A wall in front of the eye whose nearest corner lies beyond the reach.
-    proof.AddOccluder(1, Quad({-5000, -5000, 150}, {5000, -5000, 150}, {5000, 5000, 150}, {-5000, 5000, 150},
-                              {0, 0, 0}));
+    proof.AddOccluder(1,
+                      Quad({-5000, -5000, 150}, {5000, -5000, 150}, {5000, 5000, 150}, {-5000, 5000, 150}, {0, 0, 0}));
     const int behind = proof.AddCandidate(Box({-10, -10, 300}, {10, 10, 320}));
     proof.Look({0, 0, 0}, {1});
     EXPECT_TRUE(proof.IsSeen(behind));

@@ -1,8 +1,8 @@
 #include "tools/Course/Scenery/ClipLists.h"
 
 #include <cmath>
-#include <stdexcept>
 #include <numbers>
+#include <stdexcept>
 
 #include "tools/Course/Scenery/Roadway.h"
 
@@ -17,11 +17,17 @@ constexpr double kLeastLength = 60.0;  ///< Metres: a shorter zone is not worth 
 /// that the clip flags lag behind its position, and some to spare.
 constexpr double kMargin = 20.0;
 constexpr double kStep = 3.0;  ///< Metres between samples along the road.
-constexpr int kAcross = 3;     ///< Car positions across the road, from wall to wall.
-constexpr double kCarHalfWidth = 0.9;
-/// The most that a car's heading stands off the road's while it drives on in a tunnel, in degrees: the chase camera
-/// swings out by that much.
-constexpr double kMostYaw = 15.0;
+constexpr int kAcross = 3;     ///< Car positions across the road, from as near one wall as a car can come to the other.
+/// The most that a car's heading stands off the road's while it drives on in a tunnel, in degrees. Turned further
+/// against a wall, a car puts the chase camera beside or beyond it, where these lists do not hold.
+constexpr double kMostYaw = 10.0;
+
+/// The smallest car's outline, a box with its corners cut, in metres: half its length and width, and the cuts.
+constexpr double kCarHalfLength = 1.7;
+constexpr double kCarHalfWidth = 0.74;
+constexpr double kCornerLength = 0.45;
+constexpr double kCornerWidth = 0.3;
+
 /// The game's draw distance of road decks and furniture (the smaller of the two), in metres, as the course's default
 /// clip distance file gives them.
 constexpr double kOccluderDrawDistance = 700.0;
@@ -30,23 +36,17 @@ constexpr double kOccluderReach = 400.0;
 /// Candidates farther than this from every sample are never drawn there, in metres.
 constexpr double kCandidateReach = 1500.0;
 
-/// An eye in a car's frame, in metres from the road under the car's centre: ahead, to the right and up.
+/// An eye in a car's frame, in metres from the road under the car's centre: ahead and up.
 struct CarEye {
     double ahead;
-    double right;
     double up;
-    bool swings;  ///< Turns with the car's heading, far enough behind the car to matter.
+    bool swings;  ///< Far enough behind the car for its heading to move the eye.
 };
 
 /// The driver's eye and a taller car's, and the chase camera's and a taller car's. The mirror's eye lies between the
 /// first two, and the course runner's where the chase camera's is a few metres back; a frozen or goal camera keeps one
 /// of these eyes. The side view is never chosen in a race.
-constexpr CarEye kCarEyes[] = {
-    {-0.6, 0, 1.0, false},
-    {-0.6, 0, 2.1, false},
-    {-5.0, 0, 1.8, true},
-    {-5.0, 0, 3.3, true},
-};
+constexpr CarEye kCarEyes[] = {{-0.6, 1.0, false}, {-0.6, 2.1, false}, {-4.7, 1.8, true}, {-5.0, 3.3, true}};
 
 sight::Vec ToVec(const qoVector3& v) {
     return {v.x, v.y, v.z};
@@ -58,6 +58,14 @@ std::vector<sight::Triangle> ToTriangles(const Shape& shape, bool solidOnly) {
         faces.push_back({ToVec(face[0]), ToVec(face[1]), ToVec(face[2])});
     }
     return faces;
+}
+
+/// How near the centre of the smallest car can come to a wall when it stands turned by `yaw` degrees from it.
+double GetClearance(double yaw) {
+    const double angle = std::abs(yaw) * std::numbers::pi / 180;
+    const auto across = [&](double ahead, double side) { return side * std::cos(angle) + ahead * std::sin(angle); };
+    return std::max(across(kCarHalfLength, kCarHalfWidth - kCornerWidth),
+                    across(kCarHalfLength - kCornerLength, kCarHalfWidth));
 }
 
 double GetSpacing(const course::Area& area) {
@@ -80,10 +88,12 @@ void CheckFacing(const std::vector<sight::Triangle>& faces, sight::Vec eye) {
             const sight::Vec& b = face[(i + 1) % 3];
             return (b.x - a.x) * (eye.z - a.z) - (b.z - a.z) * (eye.x - a.x);
         };
-        const bool inside = (side(0) >= 0 && side(1) >= 0 && side(2) >= 0) || (side(0) <= 0 && side(1) <= 0 && side(2) <= 0);
+        const bool inside =
+            (side(0) >= 0 && side(1) >= 0 && side(2) >= 0) || (side(0) <= 0 && side(1) <= 0 && side(2) <= 0);
         const double height = (face[0].y + face[1].y + face[2].y) / 3;
         const sight::Vec normal = sight::Cross(face[1] - face[0], face[2] - face[0]);
-        if (inside && height < eye.y && height > highest && std::abs(normal.y) > 0.9 * std::sqrt(sight::Dot(normal, normal))) {
+        if (inside && height < eye.y && height > highest &&
+            std::abs(normal.y) > 0.9 * std::sqrt(sight::Dot(normal, normal))) {
             highest = height;
             under = &face;
         }
@@ -144,10 +154,10 @@ std::vector<std::string> ClipProver::Prove(const ClipZone& zone) const {
 
     // The poses of the car: where it stands, which way it faces.
     struct Pose {
-        sight::Vec ground;
         Point place;
         Point heading;
         double height;
+        bool turned;
     };
     std::vector<Pose> poses;
     for (double along = start; along <= end; along += kStep) {
@@ -155,23 +165,26 @@ std::vector<std::string> ClipProver::Prove(const ClipZone& zone) const {
         const double t = along / spacing - cut;
         const course::Section& a = area.sections[cut];
         const course::Section& b = area.sections[cut + 1];
-        const double halfWidth = std::min(a.halfWidth, b.halfWidth) - kCarHalfWidth;
-        for (int step = 0; step < kAcross; ++step) {
-            const double right = halfWidth * (2.0 * step / (kAcross - 1) - 1.0);
-            const Point place = a.PointAt(right) * (1 - t) + b.PointAt(right) * t;
-            const double height = a.HeightAt(right) * (1 - t) + b.HeightAt(right) * t;
-            const Point heading = course::Unit(a.pose.direction * (1 - t) + b.pose.direction * t);
-            poses.push_back({ToVec(ToWorld(place, height)), place, heading, height});
+        const double halfWidth = std::min(a.halfWidth, b.halfWidth);
+        const Point heading = course::Unit(a.pose.direction * (1 - t) + b.pose.direction * t);
+        for (const double yaw : {-kMostYaw, 0.0, kMostYaw}) {
+            const double reach = halfWidth - GetClearance(yaw);
+            for (int step = 0; step < kAcross; ++step) {
+                const double right = reach * (2.0 * step / (kAcross - 1) - 1.0);
+                const Point place = a.PointAt(right) * (1 - t) + b.PointAt(right) * t;
+                const double height = a.HeightAt(right) * (1 - t) + b.HeightAt(right) * t;
+                poses.push_back({place, Turn(heading, yaw), height, yaw != 0.0});
+            }
         }
     }
     std::vector<sight::Vec> eyes;
     for (const Pose& pose : poses) {
         for (const CarEye& eye : kCarEyes) {
-            for (const double yaw : eye.swings ? std::vector{-kMostYaw, 0.0, kMostYaw} : std::vector{0.0}) {
-                const Point heading = Turn(pose.heading, yaw);
-                const Point at = pose.place + heading * eye.ahead + course::RightOf(heading) * eye.right;
-                eyes.push_back(ToVec(ToWorld(at, pose.height + eye.up)));
+            if (pose.turned && !eye.swings) {
+                continue;
             }
+            const Point at = pose.place + pose.heading * eye.ahead;
+            eyes.push_back(ToVec(ToWorld(at, pose.height + eye.up)));
         }
     }
 
@@ -191,7 +204,8 @@ std::vector<std::string> ClipProver::Prove(const ClipZone& zone) const {
             });
         });
     };
-    sight::Proof proof({.widening = 3, .occluderReach = std::min(kOccluderDrawDistance, kOccluderReach) * kUnitsPerMetre});
+    sight::Proof proof(
+        {.widening = 3, .occluderReach = std::min(kOccluderDrawDistance, kOccluderReach) * kUnitsPerMetre});
     std::vector<sight::Triangle> nearby;
     for (const Model& model : m_occluders) {
         if (within(model.faces, kOccluderReach)) {

@@ -9,9 +9,9 @@ namespace sight {
 namespace {
 
 constexpr float kOpen = std::numeric_limits<float>::max();  ///< The depth where no occluder is.
-constexpr double kClusterSize = 300.0;                       ///< World units: about one building.
-constexpr int kTileSize = 8;                                 ///< Pixels.
-constexpr double kCellSize = 500.0;                          ///< World units, of the occluders' grid.
+constexpr double kClusterSize = 300.0;                      ///< World units: about one building.
+constexpr int kTileSize = 8;                                ///< Pixels.
+constexpr double kCellSize = 500.0;                         ///< World units, of the occluders' grid.
 
 std::pair<long, long> CellOf(Vec point) {
     return {std::lround(std::floor(point.x / kCellSize)), std::lround(std::floor(point.z / kCellSize))};
@@ -131,8 +131,8 @@ int Proof::AddCandidate(const std::vector<Triangle>& faces) {
     std::map<std::pair<long, long>, Cluster> cells;
     for (const Triangle& face : faces) {
         const Vec middle = (face[0] + face[1] + face[2]) * (1.0 / 3);
-        Cluster& cluster = cells[{std::lround(std::floor(middle.x / kClusterSize)),
-                                  std::lround(std::floor(middle.z / kClusterSize))}];
+        Cluster& cluster =
+            cells[{std::lround(std::floor(middle.x / kClusterSize)), std::lround(std::floor(middle.z / kClusterSize))}];
         if (cluster.faces.empty()) {
             cluster.low = cluster.high = face[0];
         }
@@ -394,8 +394,8 @@ bool Proof::ShowsFace(const Basis& basis, Vec eye, const Triangle& face) const {
         if (std::abs(twice) <= 1e-9) {
             return nearest;
         }
-        const double most = 1 / a.w + slopeX * (x + 0.5 - a.x) + slopeY * (y + 0.5 - a.y) +
-                            0.5 * (std::abs(slopeX) + std::abs(slopeY));
+        const double most =
+            1 / a.w + slopeX * (x + 0.5 - a.x) + slopeY * (y + 0.5 - a.y) + 0.5 * (std::abs(slopeX) + std::abs(slopeY));
         return most > 0 ? std::max(nearest, 1 / most) : nearest;
     };
     const int left = std::max(0, static_cast<int>(std::floor(xLow)));

@@ -29,10 +29,10 @@ Vec Cross(Vec a, Vec b);
 using Triangle = std::array<Vec, 3>;
 
 struct ProofSettings {
-    int faceSize = 128;          ///< Pixels along a side of each face of the cube.
-    int widening = 2;            ///< Pixels by which openings between occluders grow.
-    double occluderNear = 9.0;   ///< Occluders nearer than this are left out: the renderer's near plane clips them.
-    double candidateNear = 1.0;  ///< Nearer than any camera's near plane.
+    int faceSize = 128;           ///< Pixels along a side of each face of the cube.
+    int widening = 2;             ///< Pixels by which openings between occluders grow.
+    double occluderNear = 7.6;    ///< Occluders nearer than this are left out: the renderer's near plane may clip them.
+    double candidateNear = 1.0;   ///< Nearer than any camera's near plane.
     double occluderReach = 7000;  ///< Horizontally: an occluder counts only with a corner this close to the eye.
 };
 
@@ -81,7 +81,7 @@ private:
     ProofSettings m_settings;
     std::vector<Occluder> m_occluders;
     std::map<std::pair<long, long>, std::vector<int>> m_cells;  ///< Occluders by where their first corner lies.
-    double m_longestEdge = 0.0;                                  ///< Of any occluder.
+    double m_longestEdge = 0.0;                                 ///< Of any occluder.
     std::vector<Candidate> m_candidates;
     std::vector<bool> m_seen;
     std::vector<float> m_depth;     ///< Of the nearest occluder, per pixel.
