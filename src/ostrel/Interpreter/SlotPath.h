@@ -611,8 +611,11 @@ private:
             const Any& object = get(instruction.b);
             if (name.is_undefined()) {
                 function = object.as<Function>();
-                // The callee is held until the call is made; the frame's `this` is copied before anything runs.
-                callee = function;
+                // Where the callee is in a slot, the stack written for a general call may drop it, so it is held
+                // until the call holds it itself; the frame's `this` is copied before anything runs.
+                if (function != nullptr && !goes_lean(instruction, *function)) {
+                    callee = function;
+                }
                 this_value = m_frame.this_value;
             } else if (name.is_string()) {
                 function = lookups().script_method(object, name.symbol(), m_code.lookup_cache(instruction));
@@ -632,11 +635,11 @@ private:
         // anything is pushed.
         const SlotCode::Operand* snapshot = m_code.snapshot(instruction);
         const Any* arguments[kMostArguments];
-        const bool direct = count <= kMostArguments;
-        for (ui32 position = 0; direct && position < count; ++position) {
+        const bool lean = goes_lean(instruction, *function);
+        for (ui32 position = 0; lean && position < count; ++position) {
             arguments[position] = &get(snapshot[1 + below - 1 - position]);
         }
-        if (direct && function->has_lean_frame()) {
+        if (lean) {
             close(result);
             m_vm.push_lean_call(*function, std::move(this_value), count, arguments);
         } else {
@@ -653,6 +656,11 @@ private:
     }
 
     Lookups lookups() const { return Lookups(m_vm, m_frame); }
+
+    /// Whether a call passes its arguments without the stack, into a frame of the pool.
+    static bool goes_lean(const Instruction& call, const Function& function) {
+        return call.target <= kMostArguments && function.has_lean_frame();
+    }
 
     /// The direct form of a native accessor, remembered by the instruction that calls it.
     DirectGetter direct_getter(DecodedCode::LookupCache& cache, const Any& getter) const {

@@ -141,7 +141,7 @@ Any VM::argument(ui32 number) {
 Any VM::call_value(const Any& callee, const Any& this_value, ui32 count) {
     m_declared_argument_count = 0;
     if (Function* function = callee.as<Function>()) {
-        return call_function(*function, this_value, count);
+        return call_script_function(*function, Any(this_value), count);
     }
     if (callee.type() == SOTYPE_NATIVE) {
         return call_native(callee.native(), this_value, count);

@@ -483,6 +483,10 @@ TEST(ScriptLanguage, FunctionsMadeFromTheSameCodeEachKeepTheirOwn) {
         {"function order(d) { return function (x, y) { return d ? y - x : x - y; }; } var a = [3, 1, 2];"
          "a.sort(order(0)); t(a); a.sort(order(1)); t(a); a.sort(order(0)); t(a);",
          "1,2,3 3,2,1 1,2,3"},
+        // A function value called where it was made, in a slot of the stack, with a lean frame and without one.
+        {"function run() { return (function (a, b) { return a + b; })(1, 2) + ' ' +"
+         "(function (a) { return function () { return a; }; })(5)(); } t(run());",
+         "3 5"},
         // Methods of two classes that share nothing but the text of their code.
         {"function mk() { return function () { return this.v; }; } var o = {v: 'o', m: mk()}; var p = {v: 'p', m: "
          "mk()};"
