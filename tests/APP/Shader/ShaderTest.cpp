@@ -1,6 +1,8 @@
 #include "APP/Shader/Shader.h"
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -68,7 +70,7 @@ protected:
 TEST_F(ShaderTest, RegistersEveryProgramOnceAndThenOnlySwitchesGroups) {
     EXPECT_FALSE(IsLoading());
     EXPECT_EQ(LoadBanks(), "");
-    EXPECT_EQ(qoShaderGetCount(kEngineBank), 801);
+    EXPECT_EQ(qoShaderGetCount(kEngineBank), 804);
     LoadASync(kGroupNight);
     EXPECT_FALSE(IsLoading());
     EXPECT_EQ(GetGlobalIdx(0), 0x12000020u);
@@ -491,6 +493,53 @@ TEST_F(ShaderTest, TheNightsFinalPassAddsItsGlareAsItStandsAndTheDaysWeighsItsBl
     };
     EXPECT_TRUE(draw(kPostFinalScenePassNight, SendPostFinalScenePassNight).LooksLike({100, 100, 100}));
     EXPECT_TRUE(draw(kPostFinalScenePassDay, SendPostFinalScenePassDay).LooksLike({70, 70, 70}));
+}
+
+// The streaks' first step spreads a picture by little more than a texel; its program reads one filtered sample for
+// each four, where they all lie within about a texel, and draws what the full step draws: within 4 levels of 255 at
+// the hard edges of this block, the worst case for it, where the streaks' own sources are soft glows.
+TEST_F(ShaderTest, TheStreaksFirstStepDrawsWithHalfItsReadsWhatTheFullStepDraws) {
+    constexpr std::uint32_t kSource = 0x20000000;
+    constexpr int kWidth = 128;
+    constexpr int kHeight = 64;
+    std::vector<test::Pixel> pixels(kWidth * kHeight, test::kBlack);
+    for (int y = 28; y < 36; ++y) {
+        for (int x = 56; x < 72; ++x) {
+            pixels[y * kWidth + x] = {static_cast<std::uint8_t>(4 * (x - 52)), 40, static_cast<std::uint8_t>(5 * y)};
+        }
+    }
+    test::LoadTexture(kSource, kWidth, kHeight, pixels);
+    LoadBanks();
+
+    // As a step along a slanting view: samples 0.12 and 0.09 texels apart, stronger as they go out.
+    PostStarParam step = {.sourceSize = {kWidth, kHeight, 0, 0}};
+    for (int sample = 0; sample < 8; ++sample) {
+        float* const offset = &step.offsets.m[sample / 2][sample % 2 * 2];
+        offset[0] = 0.12f * static_cast<float>(sample) / kWidth;
+        offset[1] = 0.09f * static_cast<float>(sample) / kHeight;
+        const float strength = 0.1f + 0.03f * static_cast<float>(sample);
+        float(&row)[4] = (sample < 4 ? step.weights1 : step.weights2).m[sample % 4];
+        std::fill(std::begin(row), std::end(row), strength);
+    }
+    const auto draw = [&](Program program, void (*send)(const PostStarParam&)) {
+        return test::Render([&] {
+            send(step);
+            const qoSprite sprite = {.flags = qoSpriteOwnProgram | qoSpriteLinearFilter,
+                                     .texture = kSource,
+                                     .program = GetGlobalIdx(program)};
+            qoDrawSprite(&sprite);
+        });
+    };
+    const test::Picture full = draw(kPostStar, SendPostStar);
+    const test::Picture merged = draw(kPostStarShort, SendPostStarShort);
+    ASSERT_FALSE(full.At(60, 30).LooksLike(test::kBlack));
+    ASSERT_FALSE(full.At(55, 27).LooksLike(full.At(60, 30)));
+    for (int y = 24; y < 40; ++y) {
+        for (int x = 50; x < 78; ++x) {
+            EXPECT_TRUE(merged.At(x, y).LooksLike(full.At(x, y), 4))
+                << x << ", " << y << ": " << merged.At(x, y) << " for " << full.At(x, y);
+        }
+    }
 }
 
 TEST_F(ShaderTest, ACaptureWritesWhatIsSentOnce) {
