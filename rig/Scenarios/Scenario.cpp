@@ -276,7 +276,7 @@ constexpr Scenario kScenarios[] = {
      "(the last piece's to a second past the lock that the set complete page takes), and cuts a campaign once with "
      "its car named, its sweeps shared among shops that play side by side; and with its frames run three times as "
      "fast",
-     161s, 893s, std::nullopt, 3, false, TerminalCutsParts},
+     161s, 750s, std::nullopt, 3, false, TerminalCutsParts},
     {"developer-menu",
      "the developer program reaches its menu, which shows each of its pages; every tool of the menu's pages is "
      "entered, photographed as it opens with its name and keys, and left with the exit chord twice, leaving the "

@@ -74,8 +74,8 @@ static_assert(kFirstCampaignCard + 2 * kLongestCuts + 1 <= kDispensersFirstCard)
 
 /// Names the transactions to cut, separated by commas; all of them when it is not set.
 constexpr char kTransactionsVariable[] = "CABINET_TERMINAL_CUTS";
-constexpr const char* kTransactions[] = {"take-over",    "present",     "card-sale", "campaign-set",
-                                         "campaign-car", "application", "founding"};
+constexpr const char* kTransactions[] = {"take-over",     "present",      "card-sale",   "campaign-set",
+                                         "campaign-name", "campaign-car", "application", "founding"};
 
 /// Which of a sweep's cuts this play makes: of the times that the sweep cuts, one step apart, those whose number
 /// counts `index` modulo `count`, so that `count` shops side by side play the whole sweep between them.
@@ -113,9 +113,9 @@ struct TransactionShare {
     const char* transaction;
     std::uint32_t shops;
 };
-constexpr TransactionShare kLongShares[] = {{"take-over", 3},    {"present", 1},      {"card-sale", 2},
-                                            {"campaign-set", 9}, {"campaign-car", 2}, {"application", 1},
-                                            {"founding", 1}};
+constexpr TransactionShare kLongShares[] = {{"take-over", 3},    {"present", 1},       {"card-sale", 2},
+                                            {"campaign-set", 9}, {"campaign-name", 1}, {"campaign-car", 2},
+                                            {"application", 1},  {"founding", 2}};
 
 /// The transactions that this play cuts.
 std::set<std::string> ReadTransactions() {
@@ -347,8 +347,8 @@ public:
                        });
         }
         // Between the lock and the touch that decides the car's name, the colour and the name are the terminal's
-        // alone: one cut with the name typed.
-        if (IsChosen("campaign-set") && m_visit.IsLong() && m_slice.index == 0) {
+        // alone: the long form cuts once with the name typed.
+        if (IsChosen("campaign-name") && m_visit.IsLong() && m_slice.index == 0) {
             CutCampaign(MakeIcCard(kFirstCampaignCard + std::size(kCampaignSteps) * cuts), CampaignStep::Named, {});
         }
         // The applications first: a team founded here would stand before the host in the shop's list.
