@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <memory_resource>
+#include <new>
 #include <utility>
 
 #include "engine/Display/DrawContext.h"
 #include "engine/Display/GLContext.h"
+#include "engine/Memory/Memory.h"
 #include "engine/Program/Program.h"
 #include "engine/Program/Shader.h"
 #include "engine/Resource/Heap.h"
@@ -46,6 +48,23 @@ std::size_t ScratchSizeOf(common::ByteSpan image) {
            strings;
 }
 
+/// Where the scratch memory comes from: the main heap while it has room, else the C library, so that reading a model
+/// never asks more of the main heap than its copies do.
+class ScratchSource final : public std::pmr::memory_resource {
+    void* do_allocate(std::size_t size, std::size_t alignment) override {
+        void* block = qoMemoryAlloc(qoMemoryKind::Main, alignment, size);
+        if (block == nullptr) {
+            block = qoMemoryAlloc(qoMemoryKind::System, alignment, size);
+        }
+        if (block == nullptr) {
+            throw std::bad_alloc();
+        }
+        return block;
+    }
+    void do_deallocate(void* block, std::size_t, std::size_t) override { qoMemoryFree(block); }
+    bool do_is_equal(const memory_resource& other) const noexcept override { return this == &other; }
+};
+
 void Upload(BufferRecord::Section& section, GLenum target, const LoadSettings& settings) {
     if (!section.bytes.empty()) {
         System::DrawContext::Get().statistics.bufferBytes += System::UploadSliced(
@@ -56,15 +75,19 @@ void Upload(BufferRecord::Section& section, GLenum target, const LoadSettings& s
 }  // namespace
 
 bool BlockModel::CopyIn(common::ByteSpan image, const LoadSettings& settings, std::pmr::memory_resource& dataHeap) {
-    // Models load while the race runs, so the tables are read into scratch memory of the engine's main heap, never
-    // the C library's, and then copied into the model's heap at their final sizes.
-    std::pmr::monotonic_buffer_resource scratch(ScratchSizeOf(image), &Resource::MainHeap());
-    BlockTables tables(scratch);
+    // Models load while the race runs, so the tables are read into scratch memory of the engine's main heap rather
+    // than the C library's, and then copied into the model's heap at their final sizes. The scratch is gone before the
+    // vertices are copied into the main heap, so that they lie where they would without it.
     BlockSections sections;
-    if (!ReadBlock(image, tables, sections)) {
-        return false;
+    {
+        ScratchSource source;
+        std::pmr::monotonic_buffer_resource scratch(ScratchSizeOf(image), &source);
+        BlockTables tables(scratch);
+        if (!ReadBlock(image, tables, sections)) {
+            return false;
+        }
+        m_tables.emplace(tables, dataHeap);
     }
-    m_tables.emplace(tables, dataHeap);
     if (!(settings.flags & kInPlace)) {
         // The vertices follow the indices in the image.
         const common::ByteSpan both(sections.indices.data(), sections.indices.size() + sections.vertices.size());

@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <array>
 #include <memory_resource>
 #include <thread>
+#include <vector>
 
 #include "engine/Display/GLContext.h"
 #include "engine/Memory/Memory.h"
@@ -129,6 +131,25 @@ TEST_F(ModelTest, LoadsIntoTheEnginesHeapsAlone) {
     EXPECT_EQ(qoModelLoad(file, kModel, kUseCallerIndex), 1) << qoResourceGetRefusal();
     std::pmr::set_default_resource(usual);
     EXPECT_LT(qoMemoryGetFree(qoMemoryKind::Main), freeBefore) << "the copy of its vertices";
+    EXPECT_EQ(qoModelRelease(kModel), 0);
+}
+
+// The main heap holds a model's vertices; reading its tables asks no more of it than that.
+TEST_F(ModelTest, LoadsWhereTheMainHeapHasRoomForTheVerticesAlone) {
+    const common::Bytes file = tools::WriteModel({{{.meshes = {Quad(kSquare, Textured(kTexture))}}}});
+    constexpr std::size_t kRoom = 2048;  // More than the vertex copy, less than the tables take to be read.
+    std::vector<qoMemoryPtr<>> taken;
+    for (std::size_t size = qoMemoryGetFree(qoMemoryKind::Main); size >= 64;) {
+        const std::size_t free = qoMemoryGetFree(qoMemoryKind::Main);
+        size = std::min(size, free > kRoom ? free - kRoom : 0);
+        if (void* block = qoMemoryAlloc(qoMemoryKind::Main, 0, size)) {
+            taken.emplace_back(static_cast<std::byte*>(block));
+        } else {
+            size /= 2;
+        }
+    }
+    ASSERT_LE(qoMemoryGetFree(qoMemoryKind::Main), kRoom);
+    EXPECT_EQ(qoModelLoad(file, kModel, kUseCallerIndex), 1) << qoResourceGetRefusal();
     EXPECT_EQ(qoModelRelease(kModel), 0);
 }
 
