@@ -152,9 +152,8 @@ std::time_t FirstExpiry(X509_STORE_CTX& verification) {
 struct LinkSealChecker::Authority {
     static constexpr std::size_t kKept = 8;  ///< Certificates: more than a shop's cabinets that seal.
 
-    /// The certificate of `der` when it held before and has not expired since.
-    const CheckedCertificate* Find(common::ByteSpan der) {
-        const std::time_t now = std::time(nullptr);
+    /// The certificate of `der` when it held before and has not expired by `now`.
+    const CheckedCertificate* Find(common::ByteSpan der, std::time_t now) {
         const auto found = std::ranges::find_if(kept, [&](const CheckedCertificate& checked) {
             return std::ranges::equal(checked.der, der) && now < checked.validUntil;
         });
@@ -192,7 +191,8 @@ std::unique_ptr<LinkSealChecker> LinkSealChecker::Load(const std::string& caFile
     return std::unique_ptr<LinkSealChecker>(new LinkSealChecker(std::move(authority)));
 }
 
-std::optional<LinkSignature> LinkSealChecker::Check(common::ByteSpan frame, common::ByteSpan seal) const {
+std::optional<LinkSignature> LinkSealChecker::Check(common::ByteSpan frame, common::ByteSpan seal,
+                                                    std::time_t now) const {
     common::ByteReader reader(seal);
     if (common::AsText(reader.ReadBytes(kMagicBytes)) != std::string_view(kLinkSealMagic, kMagicBytes)) {
         return std::nullopt;
@@ -206,18 +206,26 @@ std::optional<LinkSignature> LinkSealChecker::Check(common::ByteSpan frame, comm
     }
 
     const std::scoped_lock lock(m_pAuthority->mutex);
-    const CheckedCertificate* checked = m_pAuthority->Find(der);
+    const CheckedCertificate* checked = m_pAuthority->Find(der, now);
     if (checked == nullptr) {
         const uint8_t* in = der.data();
         Certificate certificate(d2i_X509(nullptr, &in, static_cast<long>(der.size())));
         const StoreContext verification(X509_STORE_CTX_new());
         if (!certificate || in != der.data() + der.size() || !verification ||
-            X509_STORE_CTX_init(verification.get(), m_pAuthority->store.get(), certificate.get(), nullptr) != 1 ||
-            X509_verify_cert(verification.get()) != 1) {
+            X509_STORE_CTX_init(verification.get(), m_pAuthority->store.get(), certificate.get(), nullptr) != 1) {
             ERR_clear_error();
             return std::nullopt;
         }
-        checked = &m_pAuthority->Keep(der, std::move(certificate), FirstExpiry(*verification));
+        X509_STORE_CTX_set_time(verification.get(), 0, now);
+        if (X509_verify_cert(verification.get()) != 1) {
+            ERR_clear_error();
+            return std::nullopt;
+        }
+        const std::time_t validUntil = FirstExpiry(*verification);
+        if (validUntil <= now) {
+            return std::nullopt;
+        }
+        checked = &m_pAuthority->Keep(der, std::move(certificate), validUntil);
     }
     const common::Bytes signedBytes = SignedBytes(frame, seal.first(headBytes));
     const DigestContext context(EVP_MD_CTX_new());

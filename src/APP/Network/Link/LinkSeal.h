@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,9 +46,10 @@ public:
     static std::unique_ptr<LinkSealChecker> Load(const std::string& caFile);
     ~LinkSealChecker();
 
-    /// The signer, when `seal` is whole and nothing follows it, its certificate is of the authority and still valid,
-    /// and its signature of `frame` holds.
-    std::optional<LinkSignature> Check(common::ByteSpan frame, common::ByteSpan seal) const;
+    /// The signer, when `seal` is whole and nothing follows it, its certificate is of the authority and valid at
+    /// `now`, and its signature of `frame` holds.
+    std::optional<LinkSignature> Check(common::ByteSpan frame, common::ByteSpan seal,
+                                       std::time_t now = std::time(nullptr)) const;
 
 private:
     struct Authority;

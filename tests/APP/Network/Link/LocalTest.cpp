@@ -365,3 +365,26 @@ TEST_F(SealedLink, AFrameUnderTheTerminalsIdIsDroppedWithoutItsOwnGoodSeal) {
     Synchronize(m_terminal, m_drive);
     EXPECT_FALSE(m_drive.Heard(kPcbIdMax).has_batch_setting()) << "heard again";
 }
+
+// A drive keeps a certificate that held, so that the frames that follow under it need only their signatures checked;
+// what it keeps must still be judged frame by frame.
+TEST_F(SealedLink, AKeptCertificateIsStillJudgedInEachFrame) {
+    const std::unique_ptr<LinkSealChecker> checker = LinkSealChecker::Load((m_scratch.Path() / "ca.pem").string());
+    const std::unique_ptr<LinkSealer> terminal = Sealer("terminal");
+    const common::Bytes frame = Frame(Beat(1), nullptr, 0);
+    const auto check = [&](const LinkSealer& sealer, std::time_t now = std::time(nullptr)) {
+        return checker->Check(frame, sealer.Seal(frame, 1), now);
+    };
+    ASSERT_TRUE(check(*terminal));
+    EXPECT_EQ(check(*terminal)->signer, kTerminalSerial) << "kept";
+
+    common::Bytes badSignature = terminal->Seal(frame, 1);
+    badSignature.back() ^= 1;
+    EXPECT_FALSE(checker->Check(frame, badSignature)) << "a signature that does not hold";
+    EXPECT_FALSE(check(*Sealer("foreign"))) << "the same name from another authority, with another key";
+
+    // The authority's certificates end with the year 2099.
+    constexpr std::time_t k2100 = 4102444800;
+    EXPECT_FALSE(check(*terminal, k2100)) << "expired since it was kept";
+    EXPECT_TRUE(check(*terminal)) << "still valid now";
+}
