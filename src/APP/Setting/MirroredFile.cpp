@@ -30,6 +30,15 @@ bool MirroredFile::IsBusy() {
     return false;
 }
 
+bool MirroredFile::IsSaving() {
+    const bool isBusy = IsBusy();
+    if (!m_bLastJobWrites || !m_pJob || m_pJob->IsBodyOnDisk()) {
+        return false;
+    }
+    // A write that has ended well may still wait for the flush of its last copy.
+    return isBusy || m_pJob->IsSucceeded();
+}
+
 bool MirroredFile::Read() {
     if (IsBusy()) {
         return false;
@@ -37,6 +46,7 @@ bool MirroredFile::Read() {
     // Now, while nothing else is going on: the calls wait for the disk.
     CreateFolders();
     m_pJob = Utility::FilePackX::CreateReader(m_paths);
+    m_bLastJobWrites = false;
     return true;
 }
 
@@ -47,6 +57,7 @@ bool MirroredFile::Write(common::ByteSpan body) {
     CreateFolders();
     m_pJob = Utility::FilePackX::CreateWriter(m_paths, body, m_niSettleFrames);
     m_bWriting = true;
+    m_bLastJobWrites = true;
     return true;
 }
 
@@ -55,6 +66,7 @@ bool MirroredFile::Remove() {
         return false;
     }
     m_pJob = Utility::FilePackX::CreateRemover(m_paths);
+    m_bLastJobWrites = false;
     return true;
 }
 

@@ -24,6 +24,10 @@ public:
     /// Also logs a write that has failed since the last call.
     bool IsBusy();
 
+    /// Whether the last job is a write whose body a read would not yet find after a power cut, and that has not
+    /// failed. It ends as soon as one copy holds the body on the disk, often long before the job does.
+    bool IsSaving();
+
     bool HasEnded() const { return m_pJob && m_pJob->IsFinished(); }
     bool HasFailed() const { return HasEnded() && !m_pJob->IsSucceeded(); }
 
@@ -39,7 +43,8 @@ private:
     std::vector<Utility::FileName> m_paths;
     int m_niSettleFrames;
     std::shared_ptr<Utility::FilePackX> m_pJob;
-    bool m_bWriting = false;
+    bool m_bWriting = false;  ///< Until a failure of the last write has been logged.
+    bool m_bLastJobWrites = false;
     bool m_bFoldersExist = false;
 };
 

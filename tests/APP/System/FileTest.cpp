@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 #include <sys/resource.h>
 
+#include <array>
 #include <csignal>
 #include <deque>
+#include <optional>
 
 #include "APP/System/File/FilePack.h"
 #include "APP/System/File/FilePackX.h"
@@ -210,6 +212,95 @@ TEST_F(SavePackTest, WritesLastTheCopyThatAReaderWouldTakeNow) {
         EXPECT_EQ(std::filesystem::exists(other) ? test::ReadFile(other) : "", kept) << other;
         EXPECT_TRUE(Finish(job)->IsSucceeded());
         EXPECT_EQ(Restore(), "new");
+    }
+}
+
+TEST_F(SavePackTest, SaysOnceACutWouldLeaveTheNewBodyAndFromThenOnItDoes) {
+    // The power is cut at each step of the save: what the disk holds then is read back as a start would read it.
+    const std::string pack = std::string(AsText(MakeSavePack(AsBytes("old"))));
+    const std::string older = std::string(AsText(MakeSavePack(AsBytes("older"))));
+    const std::string image = std::string(AsText(MakeSavePack(AsBytes("new"))));
+    enum Cut { kFirstWritten, kSecondOpened, kSecondHalfWritten, kBothWritten, kCuts };
+    struct Found {
+        const char* body;
+        bool isOnDisk;  ///< What the save said at the cut.
+    };
+    struct Case {
+        const char* name;
+        std::string first;  ///< Empty: not there.
+        std::string second;
+        const char* writtenSecond;
+        Found found[kCuts];
+    };
+    const Case kCases[] = {
+        {"the same in both", pack, pack, "01/save", {{"new", true}, {"new", true}, {"new", true}, {"new", true}}},
+        {"neither there", "", "", "01/save", {{"new", true}, {"new", true}, {"new", true}, {"new", true}}},
+        {"the first damaged",
+         pack.substr(0, 10),
+         pack,
+         "01/save",
+         {{"new", true}, {"new", true}, {"new", true}, {"new", true}}},
+        // The first copy, which a start reads, is written last: until then the save is not on the disk.
+        {"the second behind", pack, older, "00/save", {{"old", false}, {"new", false}, {"new", false}, {"new", true}}},
+    };
+    const auto settleFlushes = [] {
+        const std::uint64_t flush = File::RequestSync();
+        ASSERT_TRUE(test::WaitUntil([&] { return File::HasSynced(flush); }));
+    };
+    const auto readCopy = [](const char* path) {
+        return std::filesystem::exists(path) ? std::optional(test::ReadFile(path)) : std::nullopt;
+    };
+    for (const Case& row : kCases) {
+        for (const auto& [path, bytes] : {std::pair{"00/save", row.first}, std::pair{"01/save", row.second}}) {
+            std::filesystem::remove(path);
+            if (!bytes.empty()) {
+                test::WriteFile(path, bytes);
+            }
+        }
+        const auto job = FilePackX::CreateWriter(m_paths, AsBytes("new"), 3);
+        std::array<std::pair<std::optional<std::string>, std::optional<std::string>>, kCuts> disks;
+        std::array<bool, kCuts> onDisk{};
+        bool delayed = false;
+        for (int cut = kFirstWritten; cut < kCuts;) {
+            UpdateManager::Update();
+            const FilePackX::State state = job->GetState();
+            const bool isCut =
+                (cut == kFirstWritten && state == FilePackX::State::WriteDelay) ||
+                (cut >= kSecondOpened && cut < kBothWritten && delayed && state == FilePackX::State::WriteQueue) ||
+                (cut == kBothWritten && job->IsFinished());
+            delayed = delayed || state == FilePackX::State::WriteDelay;
+            if (!isCut) {
+                ASSERT_FALSE(job->IsFinished()) << row.name << " ended before cut " << cut;
+                continue;
+            }
+            settleFlushes();
+            onDisk[cut] = job->IsBodyOnDisk();
+            disks[cut] = {readCopy("00/save"), readCopy("01/save")};
+            if (cut == kSecondOpened) {
+                disks[kSecondHalfWritten] = disks[cut];
+                auto& torn = row.writtenSecond == std::string("00/save") ? disks[kSecondHalfWritten].first
+                                                                         : disks[kSecondHalfWritten].second;
+                torn = image.substr(0, image.size() / 2);
+                onDisk[kSecondHalfWritten] = onDisk[cut];
+                ++cut;
+            }
+            ++cut;
+        }
+        EXPECT_TRUE(job->IsSucceeded()) << row.name;
+        std::filesystem::create_directories("cut00");
+        std::filesystem::create_directories("cut01");
+        for (int cut = kFirstWritten; cut < kCuts; ++cut) {
+            for (const auto& [path, bytes] :
+                 {std::pair{"cut00/save", disks[cut].first}, std::pair{"cut01/save", disks[cut].second}}) {
+                std::filesystem::remove(path);
+                if (bytes) {
+                    test::WriteFile(path, *bytes);
+                }
+            }
+            const auto reader = Finish(FilePackX::CreateReader({"sim:cut00/save", "sim:cut01/save"}));
+            EXPECT_EQ(AsText(reader->GetBody()), row.found[cut].body) << row.name << ", cut " << cut;
+            EXPECT_EQ(onDisk[cut], row.found[cut].isOnDisk) << row.name << ", cut " << cut;
+        }
     }
 }
 

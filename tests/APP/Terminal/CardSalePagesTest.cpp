@@ -3,9 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <thread>
 
+#include "APP/Device/Devices.h"
+#include "APP/Device/Jvs/JvioControl.h"
+#include "APP/Device/Vender/CardVender.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Player/Work.h"
+#include "APP/Setting/BookKeep/BookKeepManager.h"
+#include "APP/Setting/ErrorLog/ErrorLog.h"
+#include "APP/System/File/FilePackX.h"
+#include "APP/System/File/SavePackFormat.h"
+#include "APP/System/Frame/FrameCounter.h"
 #include "APP/System/Version/VersionInfo.h"
 #include "APP/Terminal/CarServices/CardSalePages.h"
 #include "APP/Terminal/Framework/LocalShared.h"
@@ -13,6 +24,7 @@
 #include "APP/Terminal/Framework/TerminalText.h"
 #include "APP/Terminal/Framework/TranMain.h"
 #include "APP/Terminal/Modules/Modules.h"
+#include "rig/Hardware/CabinetHardware.h"
 #include "tests/APP/Layout/Fixture/LayoutFixture.h"
 #include "tests/APP/Sound/Manager/RunningSound.h"
 #include "tests/APP/Terminal/HostModules.h"
@@ -263,6 +275,110 @@ TEST_F(CardSalePagesTest, TheCardWindowRemindsThePlayerToTakeTheCardEveryNinetyF
     EXPECT_EQ(page.getTransEventIdx(), 44);
     EXPECT_EQ(reminders, 6) << "at 540, 450, 360, 270, 180 and 90 frames left";
     page.onTerm();
+}
+
+// The dispensing page with the rig's vendor on the terminal's I/O board, and the books on the disk.
+class DispenseTest : public CardSalePagesTest {
+protected:
+    DispenseTest() {
+        Mode::GameInfo::GetInstance().SetIcCardVenderSetting(true);
+        hardware.WriteDeviceScripts(".");
+        m_pErrorLog->Load();
+        EXPECT_TRUE(RunFramesUntil([this] { return m_pErrorLog->IsLoaded(); }));
+        Sys::Device::JvioControl::Initialize();
+        EXPECT_TRUE(RunAtPace(Sys::Device::JvioControl::IsReady));
+        Sys::Device::CardVender::Create(Sys::Device::CardVender::kTerminalModel);
+        EXPECT_TRUE(RunAtPace([] { return !Sys::Device::CardVender::IsBusy(); }));
+        Sys::BookKeep::Manager& books = *Sys::BookKeep::Manager::Initialize(true);
+        books.OpenFiles();
+        EXPECT_TRUE(RunFramesUntil([&] { return books.Load(); }));
+    }
+    ~DispenseTest() override {
+        Sys::BookKeep::Manager::Finalize();
+        Sys::Device::FinalizeDevices();
+        Sys::Device::JvioControl::Finalize();
+        m_pErrorLog.reset();
+        Sys::ErrorLog::Manager::Finalize();
+    }
+
+    /// Frames at the cabinet's pace, since the units run in real time.
+    [[nodiscard]] static bool RunAtPace(const std::function<bool()>& condition) {
+        return test::WaitUntil([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(15));
+            Sys::Device::UpdateDevices();
+            Sys::Utility::UpdateManager::Update();
+            Sys::Utility::CountFrame();
+            return condition();
+        });
+    }
+
+    /// The cards sold, as a start after a power cut would read them: from the first intact copy.
+    static std::optional<std::uint32_t> SoldOnDisk() {
+        for (const char* path : {"save/bookkeep00/BK_TTOpe.bin", "save/bookkeep01/BK_TTOpe.bin"}) {
+            if (!std::filesystem::exists(path)) {
+                continue;
+            }
+            const std::string file = test::ReadFile(path);
+            if (Sys::Utility::CheckSavePack(common::AsBytes(file)) != Sys::Utility::SavePackVerdict::Good) {
+                continue;
+            }
+            // Each item takes 20 bytes, its total at 12.
+            const std::size_t total = sizeof(Sys::Utility::SavePackHead) + 20 * Sys::BookKeep::TTOpe::kCardsSold + 12;
+            std::uint32_t sold = 0;
+            std::memcpy(&sold, file.data() + total, sizeof(sold));
+            return sold;
+        }
+        return std::nullopt;
+    }
+
+    rig::CabinetHardware hardware{rig::CabinetHardware::Role::Terminal};
+
+private:
+    std::shared_ptr<Sys::ErrorLog::Manager> m_pErrorLog = Sys::ErrorLog::Manager::Initialize();
+};
+
+TEST_F(DispenseTest, TheEjectIsAskedForOnlyOnceAStartWouldReadTheSale) {
+    const auto books = Sys::BookKeep::Manager::GetInstance();
+    const std::string behind = "save/bookkeep01/BK_TTOpe.bin";
+    for (const bool isSecondBehind : {false, true}) {
+        const std::string when = isSecondBehind ? "with the second copy behind" : "with the copies alike";
+        books->CountUp(Sys::BookKeep::kTTOpe, Sys::BookKeep::TTOpe::kUsesByPhone, true);
+        ASSERT_TRUE(RunFramesUntil([&] { return !books->IsSaving(Sys::BookKeep::kTTOpe); }));
+        Sys::Utility::FilePackManager2::FinishAll();
+        if (isSecondBehind) {
+            // As a cut between the copies of the last save leaves them: the first, which a start reads, is then
+            // written last.
+            const std::string older = test::ReadFile(behind);
+            books->CountUp(Sys::BookKeep::kTTOpe, Sys::BookKeep::TTOpe::kUsesByPhone, true);
+            Sys::Utility::FilePackManager2::FinishAll();
+            test::WriteFile(behind, older);
+        }
+        const std::uint32_t sold = SoldOnDisk().value_or(0);
+        const int stock = hardware.Vendor()->GetStock();
+        books->CountUp(Sys::BookKeep::kTTOpe, Sys::BookKeep::TTOpe::kCardsSold, false);
+
+        auto& page = PageOf<CPageBase>(37);
+        page.onInit();
+        ASSERT_TRUE(RunAtPace([&] {
+            main.ctrl();
+            page.update();
+            return page.onWait();
+        }));
+        std::optional<std::uint32_t> soldAtEject;
+        ASSERT_TRUE(RunAtPace([&] {
+            main.ctrl();
+            page.update();
+            page.onCtrl();
+            if (!soldAtEject && hardware.Vendor()->GetStock() < stock) {
+                soldAtEject = SoldOnDisk();
+            }
+            return page.isSetItTransEventIdx();
+        })) << when;
+        EXPECT_EQ(page.getTransEventIdx(), 44) << when;
+        EXPECT_EQ(soldAtEject, sold + 1) << "the unit took the eject before a start would read the sale, " << when;
+        EXPECT_TRUE(hardware.Vendor()->TakeCard().has_value()) << when;
+        page.onTerm();
+    }
 }
 
 }  // namespace

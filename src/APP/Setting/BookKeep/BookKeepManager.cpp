@@ -129,7 +129,7 @@ bool Manager::IsSaving() {
 }
 
 bool Manager::IsSaving(Kind kind) {
-    return kind < kKindCount && (m_ledgers[kind].file.IsBusy() || m_ledgers[kind].savePending);
+    return kind < kKindCount && (m_ledgers[kind].savePending || m_ledgers[kind].file.IsSaving());
 }
 
 bool Manager::Save(Kind kind) {

@@ -52,7 +52,9 @@ public:
 
     /// False when the kind's last write still runs: it is then saved on a later frame, with that frame's values.
     bool Save(Kind kind);
-    /// Whether a save of the kind has not yet reached the disk: its write still runs, or waits for an earlier one.
+    /// Whether a save of the kind has not yet reached the disk: it waits for an earlier write, or no copy that a
+    /// start reads first holds it and has been flushed, and its write has not failed. The write's other copy may
+    /// still run.
     bool IsSaving(Kind kind);
 
     /// Brings the item up to date first, when it is a power-on time or is derived from others.

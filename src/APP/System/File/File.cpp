@@ -55,6 +55,19 @@ void FreeBuffer(void* buffer, VXL::Heap* heap) {
     }
 }
 
+// Flushes by number: each asked for takes the next, and one that ends has flushed what was written before every
+// number asked for as it began.
+std::atomic<std::uint64_t> g_uiSyncsAsked{0};
+std::atomic<std::uint64_t> g_uiSyncsDone{0};
+
+void Flush() {
+    const std::uint64_t covered = g_uiSyncsAsked.load();
+    sync();
+    std::uint64_t done = g_uiSyncsDone.load();
+    while (done < covered && !g_uiSyncsDone.compare_exchange_weak(done, covered)) {
+    }
+}
+
 /// 0, or the code of the failure.
 std::int32_t ReadInPieces(std::int32_t file, std::uint8_t* buffer, std::uint32_t length) {
     while (length > 0) {
@@ -100,7 +113,7 @@ public:
         if (m_eKind == Kind::Load) {
             result = Load();
         } else if (m_eKind == Kind::Sync) {
-            sync();
+            Flush();
             result = Result::Done;
         }
         if (result != Result::Retry) {
@@ -349,13 +362,19 @@ void File::FreeData(Handle& handle, VXL::Heap* heap) {
     FreeBuffer(std::exchange(handle.data, nullptr), heap);
 }
 
-void File::RequestSync() {
+std::uint64_t File::RequestSync() {
     Service* const service = g_pService;
+    const std::uint64_t flush = ++g_uiSyncsAsked;
     if (service != nullptr && service->QueueSync()) {
         Printf(kLogInfo, "[FS] request sync()\n");
-    } else {
-        Printf(kLogError, "[FS] not initialized\n");
+        return flush;
     }
+    Printf(kLogError, "[FS] not initialized\n");
+    return 0;
+}
+
+bool File::HasSynced(std::uint64_t flush) {
+    return g_uiSyncsDone.load() >= flush;
 }
 
 }  // namespace Sys

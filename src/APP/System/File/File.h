@@ -57,7 +57,12 @@ bool IsLoading(const Handle& handle);
 /// Waits for a load that is still under way, then frees the data and forgets it. `heap` is the one given to the load.
 void FreeData(Handle& handle, VXL::Heap* heap = nullptr);
 
-/// Has the system's file buffers flushed to disk, ahead of the queued loads.
-void RequestSync();
+/// Has the system's file buffers flushed to disk, ahead of the queued loads. Answers the flush's number, for
+/// HasSynced; 0 when the flush cannot be asked for, and then nothing more is done to put a write on the disk.
+std::uint64_t RequestSync();
+
+/// Whether a flush has ended that began after the flush of that number was asked for, so that what was written before
+/// that request is on the disk. Any thread.
+bool HasSynced(std::uint64_t flush);
 
 }  // namespace Sys::File

@@ -57,6 +57,7 @@ FilePackX::FilePackX(State firstState, std::vector<FileName> paths)
     for (std::size_t copy = 0; copy < m_paths.size(); ++copy) {
         m_order.push_back(copy);
     }
+    m_flushes.resize(m_paths.size());
 }
 
 FilePackX::~FilePackX() {
@@ -65,6 +66,20 @@ FilePackX::~FilePackX() {
     }
     ReleaseData();
     LeaveOperationSlot();
+}
+
+bool FilePackX::IsBodyOnDisk() const {
+    // A reader takes the first intact copy in the list's order.
+    for (std::size_t copy = 0; copy < m_flushes.size(); ++copy) {
+        if (m_flushes[copy]) {
+            // A later copy's flush cannot end before an earlier one's.
+            return File::HasSynced(*m_flushes[copy]);
+        }
+        if (copy < m_mayHideBody.size() && m_mayHideBody[copy]) {
+            return false;
+        }
+    }
+    return false;
 }
 
 std::span<const std::uint8_t> FilePackX::GetBody() const {
@@ -120,6 +135,7 @@ void FilePackX::StepWriteCheckLoad() {
         return;
     }
     m_checkedBodies.emplace_back();
+    m_mayHideBody.push_back(true);
     MoveToNextCopy(State::WriteCheckLoad, State::WriteOpen);
 }
 
@@ -133,8 +149,13 @@ void FilePackX::StepWriteCheckWait() {
     if (isIntact) {
         const std::span<const std::uint8_t> body = m_handle.GetBytes().subspan(sizeof(SavePackHead));
         m_checkedBodies.emplace_back(std::vector<std::uint8_t>(body.begin(), body.end()));
+        m_mayHideBody.push_back(!std::ranges::equal(body, std::span(m_image).subspan(sizeof(SavePackHead))));
     } else {
         m_checkedBodies.emplace_back();
+        // A reader passes over a damaged, missing or empty copy; one that could not be read may yet be intact.
+        const std::int32_t result = m_handle.result;
+        const bool isMissing = result == QO::File::NO_SUCH_FILE || result == QO::File::NO_FILE_ENTRY;
+        m_mayHideBody.push_back(result != File::Handle::kSucceeded && !isMissing);
     }
     ReleaseData();
     MoveToNextCopy(State::WriteCheckLoad, State::WriteOpen);
@@ -211,7 +232,7 @@ void FilePackX::StepWriteClose() {
         return;
     }
     m_uiFlags |= kCopyWritten;
-    File::RequestSync();
+    m_flushes[m_order[m_uiCurrent]] = File::RequestSync();
     m_eState = State::WriteDelay;
 }
 

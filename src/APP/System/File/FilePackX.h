@@ -81,6 +81,12 @@ public:
     bool IsSucceeded() const { return m_eState == State::Succeeded; }
     std::uint32_t GetFlags() const { return m_uiFlags; }
 
+    /// For a writer: whether a read from now on finds the new body, even after a power cut. It does once a copy that
+    /// a reader takes ahead of every other that may hold an older body has been written and the file layer's flush
+    /// after it has ended, which is often well before the job ends. Any copy whose state is not known counts as an
+    /// older body.
+    bool IsBodyOnDisk() const;
+
     /// The body that a successful read found; empty otherwise, and after ReleaseData.
     std::span<const std::uint8_t> GetBody() const;
     std::uint32_t GetBodySize() const { return static_cast<std::uint32_t>(GetBody().size()); }
@@ -120,7 +126,11 @@ private:
     std::size_t m_uiCurrent = 0;       ///< The copy being worked on, as the m_uiCurrent-th of m_order.
     std::vector<std::size_t> m_order;  ///< The copies by index into m_paths, in the order of the work.
     std::vector<std::optional<std::vector<std::uint8_t>>>
-        m_checkedBodies;                ///< What a writer found in each intact copy.
+        m_checkedBodies;  ///< What a writer found in each intact copy.
+    /// By index into m_paths: the copy may hold a body other than the one being written, which a reader would take.
+    std::vector<bool> m_mayHideBody;
+    /// By index into m_paths: the file layer's flush that followed the copy's writing, once it is written.
+    std::vector<std::optional<std::uint64_t>> m_flushes;
     std::vector<std::uint8_t> m_image;  ///< What a writer stores: head and body.
     File::Handle m_handle;              ///< What a reader has loaded.
     std::int32_t m_niFile = -1;         ///< The copy that is open for writing.

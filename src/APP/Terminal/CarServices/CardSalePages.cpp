@@ -253,7 +253,9 @@ private:
             freeze();
         } else {
             m_bEjectStarted = false;
+            // Beside the status request, which the eject waits for as well.
             m_bSaveStarted = false;
+            isSaleSaved();
         }
         return true;
     }
@@ -285,7 +287,9 @@ private:
 
     /// The purchase counted the sale without saving it, and the visit saves as it ends. The card must not leave the
     /// unit before its sale is on the disk, or a power cut while it comes out loses the sale from the books: the
-    /// sale is saved first, and the eject waits for the write.
+    /// sale is saved first, and the eject waits until a start would read it. The unit keeps no record of an eject,
+    /// so a cut from then until the unit takes the eject counts a card not given: that wait is kept short, and the
+    /// second copy of the file is written while the card comes out.
     bool isSaleSaved() {
         const std::shared_ptr<Sys::BookKeep::Manager> bookkeeping = Sys::BookKeep::Manager::GetInstance();
         if (bookkeeping == nullptr) {
