@@ -391,6 +391,86 @@ TEST(ScriptLanguage, AFunctionsClipPropertiesAndLengthsAreWhatTheirAccessorsGive
     ExpectTraces({{script.c_str(), "true 2,2.25,7,100,50,0,0 340 9,own true"}});
 }
 
+// Every number of a clip, of a text field and of a removed clip set to awkward values and read back, in a function
+// and in the timeline. Then again after a script has put its own getter and setter over some of them, on the clip
+// itself and on its class, and after it has deleted them: the function reads through the same instructions each time,
+// so each change must show in its next read.
+TEST(ScriptLanguage, AFunctionsClipNumbersFollowTheirAccessorsThroughEveryValueAndEveryChange) {
+    const std::string steps =
+        "for (var i = 0; i < V.length; i++) { var v = V[i]; o._x = v; o._y = v; o._z = v; o._xscale = v;"
+        "o._yscale = v; o._rotation = v; o._alpha = v; o._width = v; o._height = v; r += [o._x, o._y, o._z,"
+        "o._xscale, o._yscale, o._rotation, o._alpha, o._width, o._height].join(',') + ';'; }";
+    // The function's reads and writes of `receiver`, against the timeline's.
+    const auto compare = [&steps](const std::string& receiver) {
+        return "o = " + receiver + "; fused = f(o); r = ''; " + steps + " if (fused != r) { log += ' " + receiver +
+               ": ' + fused + ' / ' + r; } last = r;";
+    };
+    const std::string script =
+        "var V = [7, -7.25, 0.3, 370, -190, 1e40, -1e40, 0 / 0, 1 / 0, -1 / 0, -0.0, 2147483647, -2147483648,"
+        "'12', ' 3 ', 'x', true, null, undefined];"
+        "function f(o) { var r = ''; " +
+        steps +
+        " return r; } var log = ''; var o; var fused; var r; var last; var sets = '';"
+        "var c = attachMovie('Box', 'c', 1); var gone = attachMovie('Box', 'g', 2); gone.removeMovieClip();" +
+        compare("c") + compare("label") + compare("gone") + compare("box") +
+        "var own = Object.prototype.addProperty; own.call(c, '_y', function () { return 'gy'; },"
+        "function (v) { sets += 'y'; }); own.call(c, '_alpha', function () { return 'ga'; }, null);" +
+        compare("c") + "var covered = last; delete c._y; delete c._alpha;" + compare("c") +
+        "var again = last; function K() {} K.prototype.addProperty('_x', function () { return 'kx'; },"
+        "function (v) { sets += 'k'; }); Object.registerClass('Box', K); var k = attachMovie('Box', 'k', 3);" +
+        compare("k") +
+        "t(log == '' ? 'same' : log); t(covered.split(';')[0]); t(again.split(';')[0]); t(last.split(';')[0]);"
+        "t(sets.length / V.length);";
+    ExpectTraces({{script.c_str(), "same 7,gy,7,7,7,7,ga,0,0 7,7,7,7,7,7,6.640625,0,0 kx,7,7,7,7,7,6.640625,0,0 4"}});
+}
+
+// Functions on either side of the most stack slots and constants that a function's own instructions can name, where
+// the longer ones run as decoded code: each gives the same as the timeline.
+TEST(ScriptLanguage, AFunctionGivesTheSameOnEitherSideOfItsMostSlotsAndConstants) {
+    std::string script = "var x = 2; var log = ''; function first(a, b) { return a + b; } var r;";
+    const auto compare = [&script](const std::string& name, const std::string& body) {
+        script += "function " + name + "(x) { var r; " + body + " return r; } " + body + " if (" + name +
+                  "(x) != r) { log += ' " + name + ": ' + " + name + "(x) + ' / ' + r; }";
+    };
+    // An array literal and a call that hold every value on the stack at once.
+    for (const int size : {4092, 4093, 4094, 4095, 4096}) {
+        std::string elements = "x";
+        for (int index = 1; index < size; ++index) {
+            elements += ", x";
+        }
+        compare("slots" + std::to_string(size), "var a = [" + elements + "]; r = a.length + ',' + a[" +
+                                                    std::to_string(size - 1) + "] + ',' + first(" + elements + ");");
+    }
+    // Rows of different integers, each a constant of its own.
+    for (int size = 4054; size <= 4062; ++size) {
+        std::string rows;
+        for (int index = 0; index < size; ++index) {
+            rows += index == 0        ? "[[0"
+                    : index % 60 == 0 ? "], [" + std::to_string(index)
+                                      : ", " + std::to_string(index);
+        }
+        compare("constants" + std::to_string(size), "var a = " + rows + "]]; r = a.join(';');");
+    }
+    script += "t(log == '' ? 'same' : log); t(slots4096(x).substr(0, 12)); t(constants4062(x).substr(-9));";
+    ExpectTraces({{script.c_str(), "same 4096,2,4 4060,4061"}});
+}
+
+// A string's length read in a function and in the timeline: of texts, of a wrapper before and after its own length is
+// set, of values with no length, and of a text whose class has been given a getter of its own.
+TEST(ScriptLanguage, AFunctionsStringLengthsFollowTheirClass) {
+    const std::string steps =
+        "for (var i = 0; i < V.length; i++) { r += V[i].length + ','; } w.length = 9; r += w.length + ';';";
+    const std::string script =
+        "var V = ['abc', '', String.fromCharCode(0x3042) + 'z', 5, true, null, undefined, {length: 'own'}, [1, 2]];"
+        "function f(w) { var r = ''; " +
+        steps + " return r; } var first = f(new String('wrap')); var r = ''; var w = new String('wrap'); " + steps +
+        "t(first == r ? 'same' : first + ' / ' + r); t(r);"
+        "String.prototype.addProperty('length', function () { return 'mine'; }, null);"
+        "var second = f(new String('wrap')); r = ''; w = new String('wrap'); " +
+        steps + "t(second == r ? 'same' : second + ' / ' + r);";
+    ExpectTraces({{script.c_str(), "same 3,0,4,undefined,undefined,undefined,undefined,own,2,9; same"}});
+}
+
 // The changes that a called method makes itself, calls of the same site from inside the call, and the home of `super`
 // for a method found again where it was found before.
 TEST(ScriptLanguage, AMethodCallSeesWhatItsOwnCallsChange) {
