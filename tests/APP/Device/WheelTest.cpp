@@ -96,6 +96,22 @@ TEST_F(WheelTest, TheMotorCheckPassesOrFails) {
     EXPECT_FALSE(board.IsMotorOn());
 }
 
+// The link keeps its last steps and replies newest first; the oldest goes, and a text longer than its room is whole.
+TEST(RecentTexts, KeepsTheNewestInOrderAndTextsOfAnyLength) {
+    RecentTexts texts;
+    EXPECT_TRUE(texts.empty());
+    const std::string longText(3 * RecentTexts::kRoom, 'x');
+    texts.PushNewest(longText);
+    EXPECT_EQ(texts.front(), longText);
+    for (std::size_t step = 1; step <= RecentTexts::kLength + 3; ++step) {
+        texts.PushNewest(std::to_string(step));
+    }
+    ASSERT_EQ(texts.size(), RecentTexts::kLength);
+    for (std::size_t index = 0; index < RecentTexts::kLength; ++index) {
+        EXPECT_EQ(texts[index], std::to_string(RecentTexts::kLength + 3 - index)) << index;
+    }
+}
+
 TEST_F(DriveTest, TheWheelCheckGivesUpAfterAMinuteWithoutAnIoBoard) {
     common::ManualClock clock;
     const auto controller = ForceFeedBack::GetInstance(clock);
