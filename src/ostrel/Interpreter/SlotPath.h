@@ -13,6 +13,10 @@
 
 namespace ostrel {
 
+// Every operation has its case in the dispatch, which the compiler checks although the switch has a default.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wswitch-enum"
+
 /// Only an optimisation: each instruction does exactly what its records do, or puts the values of the stack in their
 /// slots and hands its first record to the Interpreter, and goes on after it where the slots can. Its state is a few
 /// pointers that stay in machine registers; whatever can run a script closes the stack at the depth that the byte code
@@ -696,5 +700,7 @@ private:
     Any* m_slots = nullptr;
     std::uintptr_t m_bases[3] = {};  ///< By kind.
 };
+
+#pragma GCC diagnostic pop
 
 }  // namespace ostrel
