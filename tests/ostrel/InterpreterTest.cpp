@@ -196,6 +196,10 @@ TEST(Interpreter, AFunctionsFrameIsTheSameWithOrWithoutTheGeneralSetUp) {
         {"", "0x2A", "r1 Trace", "'a' 1 f()", "null"},
         // The same register twice: the later parameter wins.
         {"r2,r2", "0x2A", "r2 Trace", "'b' 'a' 2 f()", "b"},
+        {"r2,r2", "0x2A", "r2 Trace", "'b' null 2 f()", "b"},
+        {"r2,r2", "0x2A", "r2 Trace", "null 'a' 2 f()", "null"},
+        {"r2,r2", "0x2A", "r2 TypeOf Trace", "null 1 f()", "undefined"},
+        {"r2,r3,r2", "0x2A", "r2 Trace r3 Trace", "'c' 'b' 0 InitObject 3 f()", "c b"},
         // `this` in register 1 takes the place of a parameter there: an object, the timeline's clip, another object.
         {"r1,r2", "0x29", "r1 Trace r2 Trace", "'y' 'x' 2" + method, "[object Object] y"},
         {"r2", "0x29", "r1 Trace r2 Trace", "'x' 1 f()", "_level0 x"},

@@ -1,9 +1,11 @@
 // Compiled scripts, run by the player: the language, and the built-in classes.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
+#include "ostrel/Script/VM.h"
 #include "tests/ostrel/Support/TestPlayer.h"
 #include "tools/Movie/Writer/MovieWriter.h"
 
@@ -573,6 +575,132 @@ TEST(ScriptLanguage, FunctionsMadeFromTheSameCodeEachKeepTheirOwn) {
          "t(o.m()); t(p.m()); o.m = null; t(p.m()); p.m = mk(); t(p.m());",
          "o p p p"},
     });
+}
+
+// Function objects that share their code, running at the same time: each call keeps its own scope, registers and
+// `this`, also where one calls the other, where the two recurse through each other, where closures are made inside
+// the other's run, and where the one running lets go of the last reference to itself; and each object keeps its own
+// members and prototype. Each script runs with frames of registers only, and again with the general frame that a
+// function gets when it reads `_global` (written `@` below).
+TEST(ScriptLanguage, FunctionsOfOneCodeRunningAtOnceEachKeepTheirOwn) {
+    const std::pair<std::string, const char*> rows[] = {
+        {"function mk(k) { return function (f, n) { @ var here = k + n; return f ? f(null, n + 1) + ',' + here : here;"
+         "}; } var a = mk('a'); var b = mk('b'); t(a(b, 1)); t(b(a, 5));",
+         "b2,a1 a6,b5"},
+        {"var fs = {}; function mk(k, o) { return function (n) { @ return n == 0 ? k : k + fs[o](n - 1); }; }"
+         "fs.a = mk('a', 'b'); fs.b = mk('b', 'a'); t(fs.a(4)); t(fs.b(3));",
+         "ababa baba"},
+        {"function mk(k) { return function (g) { @ var inner = function () { @ return k; }; "
+         "return g ? g(null)() + inner() + g(null)() : inner; }; } var a = mk('a'); var b = mk('b');"
+         "t(a(b) + ' ' + b(a));",
+         "bab aba"},
+        {"function mk() { return function (other) { @ return this.v + (other ? other.m() : ''); }; }"
+         "var o = {v: 'o', m: mk()}; var p = {v: 'p', m: mk()}; t(o.m(p)); t(p.m(o));",
+         "op po"},
+        {"function mk() { return function () { @ var self = this; return function () { return self.v; }; }; }"
+         "var o = {v: 'o', m: mk()}; var p = {v: 'p', m: mk()}; var go = o.m(); var gp = p.m(); t(go() + gp());",
+         "op"},
+        // `super` is that of the class where each one was found.
+        {"function A() {} A.prototype.who = function () { return 'A'; }; function B() {}"
+         "B.prototype.who = function () { return 'B'; }; function C() {} C.prototype = new A(); function D() {}"
+         "D.prototype = new B(); function mk() { return function (o) { @ return super.who() + (o ? o.m() : ''); }; }"
+         "C.prototype.m = mk(); D.prototype.m = mk(); var c = new C(); var d = new D(); t(c.m(d) + ' ' + d.m(c));",
+         "AB BA"},
+        {"function mk() { return function () { @ this.made = 1; }; } var f = mk(); var g = mk(); f.tag = 'F';"
+         "f.prototype.w = 1; var x = new f(); var y = new g(); t(f.tag + ' ' + g.tag + ' ' + x.w + ' ' + y.w + ' ' +"
+         "(f.prototype == g.prototype) + ' ' + y.made);",
+         "F undefined 1 undefined false 1"},
+        {"function mk(k) { return function (again) { @ f = null; var s = k; if (again) { s += mk('b')(false); }"
+         "return s + k; }; } var f = mk('a'); t(f(true) + ' ' + f); f = mk('c'); t(f(false));",
+         "abba null cc"},
+    };
+    for (const auto& [script, expected] : rows) {
+        for (const char* reads : {"", "_global;"}) {
+            std::string form = script;
+            for (size_t at = form.find('@'); at != std::string::npos; at = form.find('@', at)) {
+                form.replace(at, 1, reads);
+            }
+            ExpectTraces({{form.c_str(), expected}});
+        }
+    }
+}
+
+// A movie's functions run their own code after another movie with functions at the same places has gone, and beside
+// one with the same script.
+TEST(ScriptLanguage, FunctionsOfAnotherMovieRunTheirOwnCode) {
+    TestPlayer player;
+    ostrel::Content* first = player.add(Stage("function f() { return 'first'; } t(f());"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(player.update(), "first");
+    player.context().remove_content(first);
+    ASSERT_NE(player.add(Stage("function f() { return 'other'; } t(f());")), nullptr);
+    ASSERT_NE(player.add(Stage("function f() { return 'other'; } t(f());")), nullptr);
+    EXPECT_EQ(player.update(), "other other");
+    EXPECT_EQ(player.output.take(), "");
+}
+
+// Each placed copy of a clip defines its own function from the same code, which sees that copy's variables.
+TEST(ScriptLanguage, EachCopyOfAClipHasItsOwnFunctionOfTheSameCode) {
+    MovieWriter writer("copies");
+    Timeline clip;
+    clip.Run(
+        {"var me = this._name; function who(n) { return n > 0 ? me + _root[other].who(n - 1) : me; }"
+         "var other = me == 'one' ? 'two' : 'one';"});
+    Timeline root;
+    root.Add({writer.Sprite(clip, "Clip"), {}, "one"})
+        .Add({writer.Sprite(clip, "Clip"), {}, "two"})
+        .NextFrame()
+        .Run({"trace(one.who(0) + ' ' + two.who(0) + ' ' + one.who(3) + ' ' + two.who(2)); stop();"});
+    TestPlayer player;
+    ASSERT_NE(player.add(writer.WriteMovie(root)), nullptr);
+    EXPECT_EQ(player.update(3), "one two onetwoonetwo twoonetwo");
+    EXPECT_EQ(player.output.take(), "");
+}
+
+// A sort's compare function gives the same order whether its frame is the lean one or the general one, which it gets
+// when it reads `_global`: whatever it returns, whether it changes the array or what holds it, sorts again inside,
+// or stops the scripts.
+TEST(ScriptLanguage, ASortsCompareFunctionWorksTheSameWithEitherFrame) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"return x - y;", "1,2,3,5,8"},
+        // Results that are not numbers are converted to integers, without running scripts: an object is 0.
+        {"return String(x - y);", "1,2,3,5,8"},
+        {"return x < y ? -0.5 : 1;", "5,3,8,1,2"},
+        {"return x < y;", "5,3,8,1,2"},
+        {"return;", "5,3,8,1,2"},
+        {"return {valueOf: function () { return y - x; }};", "5,3,8,1,2"},
+        // The array's only holder goes, the array is changed, and a sort of it runs inside the sort.
+        {"holder = null; return x - y;", "1,2,3,5,8"},
+        {"a.push(9); return x - y;", "1,2,3,5,8"},
+        {"if (depth++ == 0) { a.sort(c); t('inner ' + a); } return y - x;", "inner 8,5,3,2,1 8,5,3,2,1"},
+    };
+    for (const auto& [body, expected] : rows) {
+        for (const char* reads : {"", "_global; "}) {
+            const std::string script = std::string(
+                                           "var depth = 0; var holder = {a: [5, 3, 8, 1, 2]}; var a = holder.a;"
+                                           "var c = function (x, y) { ") +
+                                       reads + body + " }; var r = a.sort(c); t(r == a ? r : 'other ' + r);";
+            ExpectTraces({{script.c_str(), expected}});
+        }
+    }
+}
+
+TEST(ScriptLanguage, ASortStopsWithACompareFunctionThatStopsTheScripts) {
+    for (const char* reads : {"", "_global; "}) {
+        const std::string script = std::string("var a = [3, 1, 2]; t('before'); a.sort(function (x, y) { ") + reads +
+                                   "while (true) {} }); t('after');";
+        TestPlayer player;
+        ASSERT_NE(player.add(Stage(script)), nullptr);
+        EXPECT_EQ(player.update(), "before") << script;
+        EXPECT_THAT(player.output.take(), testing::HasSubstr("runs too long")) << script;
+        EXPECT_EQ(player.vm().stack().size(), ostrel::VM::kBaseStackSize) << script;
+    }
+}
+
+// A native as the compare function.
+TEST(ScriptLanguage, ASortTakesANativeCompareFunction) {
+    ExpectTraces(
+        {{"var a = [3, 1, 2]; a.sort(Math.max); t(a); a = [-3, -1, -2]; a.sort(Math.min); t(a);", "3,1,2 -2,-1,-3"}});
 }
 
 // A method call inside a function passes its arguments in order, from registers and constants alike, whether the
