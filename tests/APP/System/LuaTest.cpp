@@ -75,6 +75,24 @@ TEST(LuaBlockPool, ReusesFreedBlocksAndKeepsContentsAcrossSizes) {
     }
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer sees a block of the pool as it would one of the C library: the bytes past those asked for, and a
+// block given back, are not to be touched.
+TEST(LuaBlockPool, TheSanitizerSeesOnlyTheBytesAskedFor) {
+    const auto touch = [](std::size_t size, std::size_t at, bool release) {
+        BlockPool pool;
+        auto* const block = static_cast<volatile char*>(pool.Reallocate(nullptr, 0, size));
+        if (release) {
+            pool.Reallocate(const_cast<char*>(block), size, 0);
+        }
+        block[at] = 1;
+    };
+    EXPECT_DEATH(touch(20, 20, false), "use-after-poison");
+    EXPECT_DEATH(touch(20, 0, true), "use-after-poison");
+    touch(20, 19, false);
+}
+#endif
+
 TEST(LuaBlockPool, AStateRunsOnItThroughManyCollections) {
     State state;
     ASSERT_TRUE(

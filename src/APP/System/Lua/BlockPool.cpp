@@ -41,10 +41,15 @@ void* BlockPool::Reallocate(void* block, std::size_t oldSize, std::size_t newSiz
         return moved;
     }
     if (block != nullptr && !wasLarge && ClassOf(oldSize) == ClassOf(newSize)) {
+        Fit(block, newSize);
         return block;
     }
     void* const moved = Take(ClassOf(newSize));
-    if (moved != nullptr && block != nullptr) {
+    if (moved == nullptr) {
+        return nullptr;
+    }
+    Fit(moved, newSize);
+    if (block != nullptr) {
         std::memcpy(moved, block, std::min(oldSize, newSize));
         if (wasLarge) {
             std::free(block);
@@ -53,6 +58,11 @@ void* BlockPool::Reallocate(void* block, std::size_t oldSize, std::size_t newSiz
         }
     }
     return moved;
+}
+
+void BlockPool::Fit(void* block, std::size_t size) {
+    ASAN_UNPOISON_MEMORY_REGION(block, size);
+    ASAN_POISON_MEMORY_REGION(static_cast<std::byte*>(block) + size, (ClassOf(size) + 1) * kGrain - size);
 }
 
 void* BlockPool::Take(std::size_t sizeClass) {
@@ -88,6 +98,7 @@ void* BlockPool::Take(std::size_t sizeClass) {
 }
 
 void BlockPool::Give(void* block, std::size_t sizeClass) {
+    ASAN_UNPOISON_MEMORY_REGION(block, (sizeClass + 1) * kGrain);
     auto* const free = static_cast<FreeBlock*>(block);
     free->next = m_freeBlocks[sizeClass];
     m_freeBlocks[sizeClass] = free;

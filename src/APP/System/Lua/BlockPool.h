@@ -36,6 +36,8 @@ private:
 
     void* Take(std::size_t sizeClass);
     void Give(void* block, std::size_t sizeClass);
+    /// To the address sanitizer, only the first `size` bytes of the block are in use, as of any allocator's block.
+    static void Fit(void* block, std::size_t size);
 
     std::array<FreeBlock*, kClassCount> m_freeBlocks = {};
     std::vector<void*> m_chunks;

@@ -376,12 +376,21 @@ TEST_F(SealedLink, AKeptCertificateIsStillJudgedInEachFrame) {
         return checker->Check(frame, sealer.Seal(frame, 1), now);
     };
     ASSERT_TRUE(check(*terminal));
-    EXPECT_EQ(check(*terminal)->signer, kTerminalSerial) << "kept";
+    EXPECT_EQ(check(*terminal).value_or(LinkSignature{}).signer, kTerminalSerial) << "kept";
 
     common::Bytes badSignature = terminal->Seal(frame, 1);
     badSignature.back() ^= 1;
     EXPECT_FALSE(checker->Check(frame, badSignature)) << "a signature that does not hold";
     EXPECT_FALSE(check(*Sealer("foreign"))) << "the same name from another authority, with another key";
+
+    // Frames under more of the shop's certificates than are kept push the terminal's out, which then holds anew.
+    for (int cabinet = 0; cabinet < 9; ++cabinet) {
+        const std::string name = "cabinet" + std::to_string(cabinet);
+        Issue(m_authority, "28081000001" + std::to_string(cabinet), name);
+        EXPECT_TRUE(check(*Sealer(name))) << name;
+    }
+    EXPECT_EQ(check(*terminal).value_or(LinkSignature{}).signer, kTerminalSerial) << "checked anew";
+    EXPECT_FALSE(checker->Check(frame, badSignature)) << "a signature that does not hold, kept again";
 
     // The authority's certificates end with the year 2099.
     constexpr std::time_t k2100 = 4102444800;
