@@ -809,6 +809,16 @@ TEST(ScriptLanguage, AFunctionGivesWhatTheTimelineGivesForTheSameStatements) {
                 o.x > 3, 3 > o.x, o.x > n, n > o.x, o.x <= n, n <= o.x];)",
              R"(var o = {x: new Number(5), y: 3}; if (o.x > o.y) r += 'gt'; if (o.x <= o.y) r += 'le';
                 if (o.y > o.x) r += 'GT'; if (o.y <= o.x) r += 'LE'; if (o.x > 3) r += '3';)",
+             // A loop's counter that its body makes an object, undefined or a float, and a bound made a text.
+             R"(var n = 0; var once = true; for (var i = 0; i < 3; i++) { n++; if (i == 2 && once) { once = false;
+                i = {}; } } r += n + ',' + i; once = true; for (var j = 0; j < 3; j++) { n++; if (j == 1 && once) {
+                once = false; j = undefined; } } r += ' ' + n + ',' + j;)",
+             R"(var n = 0; var bound = 5; for (var i = 0; i < bound; i++) { n++; if (i == 1) { i = 1.5; }
+                if (i == 2) { bound = '4'; } } r += n + ',' + i + typeof i;
+                for (var k = 5; k > -0.5; k--) { n++; } r += ' ' + n + ',' + k + ',' + 1 / k;)",
+             // Integers past their ends, and zeros that a float would give a sign.
+             R"(var a = 2147483647; var x = -3; r += [a + 1, a * 2, -a - 2, (-a - 1) % -1, 1 / (x * 0), -7 % 7,
+                1 / (-7 % 7), 0.1 + 0.2, 1e38 * 10];)",
              // A member updated whose object and key are worked out once.
              R"(var c = 0; function k() { c++; return 'v'; } var o = {v: new Number(1)}; o[k()] += 1;
                 var a = [new Number(1), 2]; var i = 0; a[i++] += 5; r += o.v + ' ' + c + ' ' + a + ' ' + i;)",
