@@ -134,23 +134,36 @@ TEST_F(ModelTest, LoadsIntoTheEnginesHeapsAlone) {
     EXPECT_EQ(qoModelRelease(kModel), 0);
 }
 
-// The main heap holds a model's vertices; reading its tables asks no more of it than that.
-TEST_F(ModelTest, LoadsWhereTheMainHeapHasRoomForTheVerticesAlone) {
-    const common::Bytes file = tools::WriteModel({{{.meshes = {Quad(kSquare, Textured(kTexture))}}}});
-    constexpr std::size_t kRoom = 2048;  // More than the vertex copy, less than the tables take to be read.
-    std::vector<qoMemoryPtr<>> taken;
-    for (std::size_t size = qoMemoryGetFree(qoMemoryKind::Main); size >= 64;) {
-        const std::size_t free = qoMemoryGetFree(qoMemoryKind::Main);
-        size = std::min(size, free > kRoom ? free - kRoom : 0);
-        if (void* block = qoMemoryAlloc(qoMemoryKind::Main, 0, size)) {
-            taken.emplace_back(static_cast<std::byte*>(block));
-        } else {
-            size /= 2;
+/// Takes blocks of the main heap until no more than `room` bytes of it are free, and gives them back when it goes.
+class MainHeapFill {
+public:
+    explicit MainHeapFill(std::size_t room) {
+        for (std::size_t size = qoMemoryGetFree(qoMemoryKind::Main); size >= 64;) {
+            const std::size_t free = qoMemoryGetFree(qoMemoryKind::Main);
+            size = std::min(size, free > room ? free - room : 0);
+            if (void* block = qoMemoryAlloc(qoMemoryKind::Main, 0, size)) {
+                m_taken.emplace_back(static_cast<std::byte*>(block));
+            } else {
+                size /= 2;
+            }
         }
     }
-    ASSERT_LE(qoMemoryGetFree(qoMemoryKind::Main), kRoom);
-    EXPECT_EQ(qoModelLoad(file, kModel, kUseCallerIndex), 1) << qoResourceGetRefusal();
-    EXPECT_EQ(qoModelRelease(kModel), 0);
+
+private:
+    std::vector<qoMemoryPtr<>> m_taken;
+};
+
+// The main heap holds a model's vertices; reading its tables asks no more of it than that, whether the heap has room
+// for the tables' scratch or not.
+TEST_F(ModelTest, LoadsWhereverTheMainHeapHasRoomForItsVertices) {
+    const ModelGroup group = {.meshes = std::vector(8, Quad(kSquare, Textured(kTexture)))};
+    const common::Bytes file = tools::WriteModel({{group}});
+    for (std::size_t room = 4096; room <= 32768; room += 64) {
+        const MainHeapFill fill(room);
+        ASSERT_LE(qoMemoryGetFree(qoMemoryKind::Main), room);
+        ASSERT_EQ(qoModelLoad(file, kModel, kUseCallerIndex), 1) << room << " bytes: " << qoResourceGetRefusal();
+        EXPECT_EQ(qoModelRelease(kModel), 0);
+    }
 }
 
 TEST_F(ModelTest, MeshesThatShareABufferEachDrawTheirOwnVertices) {
