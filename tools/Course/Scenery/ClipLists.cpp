@@ -1,33 +1,19 @@
 #include "tools/Course/Scenery/ClipLists.h"
 
 #include <cmath>
-#include <numbers>
 #include <stdexcept>
 
 #include "tools/Course/Scenery/Roadway.h"
+#include "tools/Course/Sight/RoadEyes.h"
 
 namespace scenery {
 namespace {
-
-using course::Point;
 
 constexpr double kInset = 100.0;       ///< Metres from each portal to the zone: nearer, the outside shows.
 constexpr double kLeastLength = 60.0;  ///< Metres: a shorter zone is not worth its look-ups.
 /// Metres beyond the zone's ends that are sampled too: a chase camera's reach, the ground a car covers in the frame
 /// that the clip flags lag behind its position, and some to spare.
 constexpr double kMargin = 20.0;
-constexpr double kStep = 3.0;  ///< Metres between samples along the road.
-constexpr int kAcross = 3;     ///< Car positions across the road, from as near one wall as a car can come to the other.
-/// The most that a car's heading stands off the road's while it drives on in a tunnel, in degrees. Turned further
-/// against a wall, a car puts the chase camera beside or beyond it, where these lists do not hold.
-constexpr double kMostYaw = 10.0;
-
-/// The smallest car's outline, a box with its corners cut, in metres: half its length and width, and the cuts.
-constexpr double kCarHalfLength = 1.7;
-constexpr double kCarHalfWidth = 0.74;
-constexpr double kCornerLength = 0.45;
-constexpr double kCornerWidth = 0.3;
-
 /// The game's draw distance of road decks and furniture (the smaller of the two), in metres, as the course's default
 /// clip distance file gives them.
 constexpr double kOccluderDrawDistance = 700.0;
@@ -35,18 +21,6 @@ constexpr double kOccluderDrawDistance = 700.0;
 constexpr double kOccluderReach = 400.0;
 /// Candidates farther than this from every sample are never drawn there, in metres.
 constexpr double kCandidateReach = 1500.0;
-
-/// An eye in a car's frame, in metres from the road under the car's centre: ahead and up.
-struct CarEye {
-    double ahead;
-    double up;
-    bool swings;  ///< Far enough behind the car for its heading to move the eye.
-};
-
-/// The driver's eye and a taller car's, and the chase camera's and a taller car's. The mirror's eye lies between the
-/// first two, and the course runner's where the chase camera's is a few metres back; a frozen or goal camera keeps one
-/// of these eyes. The side view is never chosen in a race.
-constexpr CarEye kCarEyes[] = {{-0.6, 1.0, false}, {-0.6, 2.1, false}, {-4.7, 1.8, true}, {-5.0, 3.3, true}};
 
 sight::Vec ToVec(const qoVector3& v) {
     return {v.x, v.y, v.z};
@@ -60,21 +34,8 @@ std::vector<sight::Triangle> ToTriangles(const Shape& shape, bool solidOnly) {
     return faces;
 }
 
-/// How near the centre of the smallest car can come to a wall when it stands turned by `yaw` degrees from it.
-double GetClearance(double yaw) {
-    const double angle = std::abs(yaw) * std::numbers::pi / 180;
-    const auto across = [&](double ahead, double side) { return side * std::cos(angle) + ahead * std::sin(angle); };
-    return std::max(across(kCarHalfLength, kCarHalfWidth - kCornerWidth),
-                    across(kCarHalfLength - kCornerLength, kCarHalfWidth));
-}
-
 double GetSpacing(const course::Area& area) {
     return area.length / std::max<std::size_t>(1, area.sections.size() - 1);
-}
-
-Point Turn(Point direction, double degrees) {
-    const double angle = degrees * std::numbers::pi / 180;
-    return direction * std::cos(angle) + course::RightOf(direction) * std::sin(angle);
 }
 
 /// The road under an eye is seen from above in the game, so its top must be a front; else the proof would take the
@@ -152,40 +113,9 @@ std::vector<std::string> ClipProver::Prove(const ClipZone& zone) const {
     const double start = std::max(0.0, zone.first * spacing - kMargin);
     const double end = std::min(area.length, zone.last * spacing + kMargin);
 
-    // The poses of the car: where it stands, which way it faces.
-    struct Pose {
-        Point place;
-        Point heading;
-        double height;
-        bool turned;
-    };
-    std::vector<Pose> poses;
-    for (double along = start; along <= end; along += kStep) {
-        const int cut = std::min(static_cast<int>(along / spacing), static_cast<int>(area.sections.size()) - 2);
-        const double t = along / spacing - cut;
-        const course::Section& a = area.sections[cut];
-        const course::Section& b = area.sections[cut + 1];
-        const double halfWidth = std::min(a.halfWidth, b.halfWidth);
-        const Point heading = course::Unit(a.pose.direction * (1 - t) + b.pose.direction * t);
-        for (const double yaw : {-kMostYaw, 0.0, kMostYaw}) {
-            const double reach = halfWidth - GetClearance(yaw);
-            for (int step = 0; step < kAcross; ++step) {
-                const double right = reach * (2.0 * step / (kAcross - 1) - 1.0);
-                const Point place = a.PointAt(right) * (1 - t) + b.PointAt(right) * t;
-                const double height = a.HeightAt(right) * (1 - t) + b.HeightAt(right) * t;
-                poses.push_back({place, Turn(heading, yaw), height, yaw != 0.0});
-            }
-        }
-    }
     std::vector<sight::Vec> eyes;
-    for (const Pose& pose : poses) {
-        for (const CarEye& eye : kCarEyes) {
-            if (pose.turned && !eye.swings) {
-                continue;
-            }
-            const Point at = pose.place + pose.heading * eye.ahead;
-            eyes.push_back(ToVec(ToWorld(at, pose.height + eye.up)));
-        }
+    for (const sight::RoadEye& eye : sight::GetRoadEyes(area, start, end)) {
+        eyes.push_back(ToVec(ToWorld(eye.place, eye.height)));
     }
 
     // Only what lies within reach of some eye takes part.
