@@ -27,8 +27,8 @@ public:
 
     FunctionBody(VM& vm, const Key& key);
 
-    const Key& key() const { return m_key; }
     const DecodedCode& decoded() const { return m_decoded; }
+    /// Not built where the code does not read as instructions on slots.
     const SlotCode& slots() const { return m_slots; }
 
 private:
@@ -106,15 +106,13 @@ public:
     ~Function() override;
 
     std::span<const ui8> code() const { return m_definition.code; }
-    /// The code as the interpreter's fast path runs it, found or read at the first call.
-    const DecodedCode& decoded_code() {
+    /// The code as the fast paths run it, found or read at the first call.
+    const FunctionBody& body() {
         if (!m_body) [[unlikely]] {
             find_body();
         }
-        return m_body->decoded();
+        return *m_body;
     }
-    /// The code as instructions on slots, found with the decoded code; not built where the code does not read so.
-    const SlotCode& slot_code() const { return m_body->slots(); }
     ui32 parameter_count() const { return static_cast<ui32>(m_definition.parameters.size()); }
     /// What a call with a lean frame takes of the budget for the parameters and the code, beyond the call itself.
     size_type lean_call_work() const { return m_lean_call_work; }

@@ -116,13 +116,12 @@ void VM::execute_inner(const void* code, ui32 length) {
 // Out of line, with all that it calls inline: the decoded path's loop has the machine's registers to itself, and
 // the call's set-up and tear-down around it are small enough to keep theirs.
 [[gnu::flatten, gnu::noinline]] void VM::run_function_body(Function& function) {
-    const DecodedCode& decoded = function.decoded_code();
-    const SlotCode& slots = function.slot_code();
+    const FunctionBody& body = function.body();
     Interpreter interpreter(*this, function.code());
-    if (!slots.is_built()) {
-        interpreter.run(decoded, slots);
-    } else if (const ui8* next = SlotPath(*this, *m_frame, slots, interpreter).run()) {
-        interpreter.run_decoded_from(decoded, next);
+    if (!body.slots().is_built()) {
+        interpreter.run(body.decoded(), body.slots());
+    } else if (const ui8* next = SlotPath(*this, *m_frame, body.slots(), interpreter).run()) {
+        interpreter.run_decoded_from(body.decoded(), next);
     }
 }
 

@@ -669,17 +669,18 @@ TEST(ScriptLanguage, ASortsCompareFunctionWorksTheSameWithEitherFrame) {
         {"return x < y;", "5,3,8,1,2"},
         {"return;", "5,3,8,1,2"},
         {"return {valueOf: function () { return y - x; }};", "5,3,8,1,2"},
+        // It is called with a null `this`.
+        {"return typeof this == 'null' ? x - y : y - x;", "1,2,3,5,8"},
         // The array's only holder goes, the array is changed, and a sort of it runs inside the sort.
         {"holder = null; return x - y;", "1,2,3,5,8"},
-        {"a.push(9); return x - y;", "1,2,3,5,8"},
-        {"if (depth++ == 0) { a.sort(c); t('inner ' + a); } return y - x;", "inner 8,5,3,2,1 8,5,3,2,1"},
+        {"holder.a.push(9); return x - y;", "1,2,3,5,8"},
+        {"if (depth++ == 0) { holder.a.sort(c); t('inner ' + holder.a); } return y - x;", "inner 8,5,3,2,1 8,5,3,2,1"},
     };
     for (const auto& [body, expected] : rows) {
         for (const char* reads : {"", "_global; "}) {
-            const std::string script = std::string(
-                                           "var depth = 0; var holder = {a: [5, 3, 8, 1, 2]}; var a = holder.a;"
-                                           "var c = function (x, y) { ") +
-                                       reads + body + " }; var r = a.sort(c); t(r == a ? r : 'other ' + r);";
+            const std::string script =
+                std::string("var depth = 0; var holder = {a: [5, 3, 8, 1, 2]}; var c = function (x, y) { ") + reads +
+                body + " }; t(holder.a.sort(c));";
             ExpectTraces({{script.c_str(), expected}});
         }
     }
