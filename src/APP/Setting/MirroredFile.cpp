@@ -32,11 +32,16 @@ bool MirroredFile::IsBusy() {
 
 bool MirroredFile::IsSaving() {
     const bool isBusy = IsBusy();
-    if (!m_bLastJobWrites || !m_pJob || m_pJob->IsBodyOnDisk()) {
+    if (!m_bLastJobWrites || !m_pJob) {
         return false;
     }
-    // A write that has ended well may still wait for the flush of its last copy.
-    return isBusy || m_pJob->IsSucceeded();
+    if (isBusy) {
+        return !m_pJob->IsBodyOnDisk();
+    }
+    // A write that has ended well may still wait for the flush of its last copy. One that has passed over a copy
+    // that a start reads first, which it could not open, will not put its body where a start finds it: it has
+    // failed in effect.
+    return m_pJob->IsSucceeded() && m_pJob->IsBodyFlushing();
 }
 
 bool MirroredFile::Read() {

@@ -25,7 +25,8 @@ public:
     bool IsBusy();
 
     /// Whether the last job is a write whose body a read would not yet find after a power cut, and that has not
-    /// failed. It ends as soon as one copy holds the body on the disk, often long before the job does.
+    /// failed. It ends as soon as one copy holds the body on the disk, often long before the job does, and at the
+    /// latest when the job has ended and no flush that it waits for could still change what a read finds.
     bool IsSaving();
 
     bool HasEnded() const { return m_pJob && m_pJob->IsFinished(); }

@@ -1,4 +1,5 @@
 #include <array>
+#include <filesystem>
 #include <fstream>
 
 #include "APP/Setting/BookKeep/BookKeepManager.h"
@@ -84,6 +85,19 @@ TEST_F(BookKeeping, AKindIsSavingUntilItsLastCountIsOnTheDisk) {
     EXPECT_TRUE(RunFramesUntil([&] { return !books.IsSaving(kTTOpe); }));
     EXPECT_EQ(soldOnDisk(), 2u);
     EXPECT_FALSE(books.IsSaving(Kind{kKindCount}));
+}
+
+TEST_F(BookKeeping, AKindStopsSavingOnceItsWriteCannotReachTheCopyThatAStartReadsFirst) {
+    Manager& books = Restart();
+    books.CountUp(kTTOpe, TTOpe::kCardsSold, true);
+    ASSERT_TRUE(RunFramesUntil([&] { return !books.IsSaving(kTTOpe); }));
+    // The first copy can be neither read nor written: the save passes over it and writes the second alone, which
+    // does not show that a start would find the count.
+    const char* first = "save/bookkeep00/BK_TTOpe.bin";
+    std::filesystem::remove(first);
+    std::filesystem::create_directory(first);
+    books.CountUp(kTTOpe, TTOpe::kCardsSold, true);
+    EXPECT_TRUE(RunFramesUntil([&] { return !books.IsSaving(kTTOpe); })) << "still saving when the write has ended";
 }
 
 TEST_F(BookKeeping, TimerCarriesItsFractionAndTestModeDropsThePlay) {

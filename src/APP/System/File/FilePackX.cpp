@@ -69,17 +69,27 @@ FilePackX::~FilePackX() {
 }
 
 bool FilePackX::IsBodyOnDisk() const {
+    const std::optional<std::uint64_t> flush = GetBodyFlush();
+    return flush && File::HasSynced(*flush);
+}
+
+bool FilePackX::IsBodyFlushing() const {
+    const std::optional<std::uint64_t> flush = GetBodyFlush();
+    return flush && !File::HasSynced(*flush);
+}
+
+std::optional<std::uint64_t> FilePackX::GetBodyFlush() const {
     // A reader takes the first intact copy in the list's order.
     for (std::size_t copy = 0; copy < m_flushes.size(); ++copy) {
         if (m_flushes[copy]) {
             // A later copy's flush cannot end before an earlier one's.
-            return File::HasSynced(*m_flushes[copy]);
+            return m_flushes[copy];
         }
         if (copy < m_mayHideBody.size() && m_mayHideBody[copy]) {
-            return false;
+            return std::nullopt;
         }
     }
-    return false;
+    return std::nullopt;
 }
 
 std::span<const std::uint8_t> FilePackX::GetBody() const {

@@ -86,6 +86,9 @@ public:
     /// after it has ended, which is often well before the job ends. Any copy whose state is not known counts as an
     /// older body.
     bool IsBodyOnDisk() const;
+    /// Whether a copy that would make IsBodyOnDisk true has been written and only waits for its flush. Once the job
+    /// has ended without either, a reader may find an older body however long one waits.
+    bool IsBodyFlushing() const;
 
     /// The body that a successful read found; empty otherwise, and after ReleaseData.
     std::span<const std::uint8_t> GetBody() const;
@@ -117,6 +120,9 @@ private:
     void FailReadCopy(Flag reason);
     void LeaveOperationSlot();
     const char* GetCurrentPath() const { return m_paths[m_order[m_uiCurrent]].c_str(); }
+    /// The flush after which a reader finds the new body: that of the first written copy in the list's order, when no
+    /// copy ahead of it may hold an older body.
+    std::optional<std::uint64_t> GetBodyFlush() const;
 
     static std::int32_t OnWritten(std::int32_t requestId, std::int64_t result, void* job);
     static std::int32_t OnRemoved(std::int32_t requestId, std::int64_t result, void* job);
