@@ -547,6 +547,11 @@ TEST(ScriptLanguage, ACallInAUsedFrameRecordStartsAfresh) {
         {"var p; function keep(k) { var F = function () {}; p = F.prototype; return k; }"
          "t(keep(1) + ' ' + typeof p.constructor); t(keep(2)); t(typeof p.constructor);",
          "1 undefined 2 undefined"},
+        // A call made by a getter that runs between a call's arguments, with parameters in the same registers.
+        {"var o = {}; function f(n, m) { return n + '' + m; } o.addProperty('v', function () { return f(7, 8); }, "
+         "null);"
+         "function g(a, b) { return f(a, o.v) + b; } t(g(1, 2)); t(g(3));",
+         "1782 378undefined"},
         // A method that removes itself from its class while it runs, and is called again through another name.
         {"function C() {} C.prototype.m = function (k) { var self = C.prototype.m; delete C.prototype.m; "
          "C.prototype.again = self; return k; }; var o = new C(); t(o.m(1)); t(o.again(2)); t(typeof o.m);",
