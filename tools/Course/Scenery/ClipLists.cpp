@@ -1,7 +1,9 @@
 #include "tools/Course/Scenery/ClipLists.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string_view>
 
 #include "tools/Course/Scenery/Roadway.h"
 #include "tools/Course/Sight/RoadEyes.h"
@@ -14,9 +16,25 @@ constexpr double kLeastLength = 60.0;  ///< Metres: a shorter zone is not worth 
 /// Metres beyond the zone's ends that are sampled too: a chase camera's reach, the ground a car covers in the frame
 /// that the clip flags lag behind its position, and some to spare.
 constexpr double kMargin = 20.0;
-/// The game's draw distance of road decks and furniture (the smaller of the two), in metres, as the course's default
-/// clip distance file gives them.
-constexpr double kOccluderDrawDistance = 700.0;
+/// The course's draw distances, which its default clip distance file gives the game, in metres by that file's names
+/// of the categories. The other categories get the tools script's default.
+struct DrawDistance {
+    const char* category;
+    double metres;
+};
+constexpr DrawDistance kDrawDistances[] = {{"ROAD", 800.0}, {"ONRD", 700.0}, {"LONG", 900.0}, {"REFC", 70.0}};
+
+constexpr double GetDrawDistance(std::string_view category) {
+    for (const DrawDistance& distance : kDrawDistances) {
+        if (distance.category == category) {
+            return distance.metres;
+        }
+    }
+    throw std::logic_error("a category without a draw distance");
+}
+
+/// The game's draw distance of road decks and furniture, the models that hide others: the smaller of the two.
+constexpr double kOccluderDrawDistance = std::min(GetDrawDistance("ROAD"), GetDrawDistance("ONRD"));
 /// Metres: farther occluders are left out, which only lets more be seen.
 constexpr double kOccluderReach = 400.0;
 /// Candidates farther than this from every sample are never drawn there, in metres.
@@ -177,6 +195,15 @@ std::string WriteClipList(const std::vector<ClipZone>& zones) {
     std::string text = "FILES = {\n";
     for (const ClipZone& zone : zones) {
         text += "  \"" + zone.name + "\",\n";
+    }
+    return text + "}\n";
+}
+
+std::string WriteDefaultClipDistances() {
+    std::string text = "DISTANCES = {";
+    for (const DrawDistance& distance : kDrawDistances) {
+        text += (&distance == kDrawDistances ? "" : ", ") + std::string(distance.category) + " = " +
+                std::to_string(std::lround(distance.metres * kUnitsPerMetre));
     }
     return text + "}\n";
 }

@@ -51,5 +51,7 @@ private:
 /// The list file of a map and the clip files of its zones, as data/Course/Info/CourseClipTools.lua reads them.
 std::string WriteClipList(const std::vector<ClipZone>& zones);
 std::string WriteClipFile(const std::vector<std::string>& models);
+/// The course's default clip distance file, "Default": the draw distances that the proofs take as the game's.
+std::string WriteDefaultClipDistances();
 
 }  // namespace scenery

@@ -269,6 +269,7 @@ void Compile(const fs::path& sources, const fs::path& tree) {
     for (std::future<void>& map : maps) {
         map.get();
     }
+    WriteText(tree / "data/Course/CourseClip/Default.lua", WriteDefaultClipDistances());
 }
 
 }  // namespace
