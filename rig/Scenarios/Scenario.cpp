@@ -49,7 +49,7 @@ constexpr Scenario kScenarios[] = {
      "offline",
      PlayOfflineSwitch, 1, nullptr, 86s},
     {"late-terminal", "a drive alone says after a minute what it waits for, and then goes on", PlayLateTerminal, 1,
-     nullptr, 96s},
+     nullptr, 72s},
     {"hostile-lan",
      "a host on the shop's network that is no cabinet: its results with no certificate, a self-signed one, one of "
      "another authority and the relay's server certificate are refused at the TLS handshake and rank nothing; from a "
@@ -178,14 +178,14 @@ constexpr Scenario kScenarios[] = {
      "his next login shows no notice; players whose team was dissolved by force or by its leader see its name and "
      "day; an applicant in no team with a notice of being accepted sees none; a prize notice shows alone, then the "
      "sticker and the guide",
-     PlayTerminalTeamNotices, 1, "with its frames run three times as fast", 61s, 150s, std::nullopt, 3},
+     PlayTerminalTeamNotices, 1, "with its frames run three times as fast", 76s, 150s, std::nullopt, 3},
     {"attract", "a drive goes from its warning into the attract loop, and coins lead through the drive menu to a race",
      PlayAttract, 1, "with its frames run three times as fast", 73s, 208s, std::nullopt, 3},
     {"entry",
      "a friend gives a new card a ready-tuned car at the terminal, where the card is registered; with a coin and that "
      "card the player takes the car, buys it on the four purchase screens, and the server registers it with its "
      "twenty tuning steps",
-     PlayEntry, 1, "with its frames run three times as fast", 84s, 228s, std::nullopt, 3},
+     PlayEntry, 1, "with its frames run three times as fast", 90s, 228s, std::nullopt, 3},
     {"update",
      "the terminal downloads a new version from the maker's service and the drive from the terminal; both mark the "
      "same packages, and a package that fails its check marks nothing",
@@ -214,15 +214,15 @@ constexpr Scenario kScenarios[] = {
     {"event",
      "the terminal holds an event for two drives: a player with a card starts the event's play at both, the two "
      "enter, wait for each other, race each other once and see the event's game over with their places",
-     PlayEvent, 2},
+     PlayEvent, 2, "with its frames run three times as fast", 103s, 280s, std::nullopt, 3},
     {"event-cancel",
      "the terminal holds an event for two drives: a player with a card enters at one, nobody answers at the other, "
      "and the event's race is called off with its notice",
-     PlayEventCancel, 2, nullptr, 104s},
+     PlayEventCancel, 2, nullptr, 85s},
     {"full-shop",
      "a terminal and four drives: four players meet and race, and one drive's power is cut in the race; the others "
      "leave the broken race without an error, meet again, race to the goal and agree on their places",
-     PlayFullShop, 4},
+     PlayFullShop, 4, "with its frames run three times as fast", 143s, 389s, std::nullopt, 3},
     {"outage",
      "the server, and then the terminal, go away in the middle of a play and come back: the drive plays on, says "
      "what it misses, is online again by itself once the server is back and once started anew after the terminal's "
@@ -298,13 +298,13 @@ constexpr Scenario kScenarios[] = {
      "two drives in the developer program's linked-play state test: one allows a battle, the other accepts and joins "
      "it, both choose the run area in one match and every countdown to the continue choice runs out on both, which "
      "then enter another battle together; each leaves with the exit chord",
-     PlayLinkStates, 2, nullptr, 126s},
+     PlayLinkStates, 2, nullptr, 114s},
     {"relay",
      "a relay serial boots into the relay's own mode: it registers and pings, its first upload slot makes the network "
      "log's table and the next puts the logged requests as gzip over HTTPS; with the server away it goes offline and "
      "comes back; in the developer program with a test card it plays ghost battles against the server again and "
      "again, and a declined request ends a battle as a failure",
-     PlayRelay, 1, nullptr, 145s, 0s, std::nullopt, 4, true},
+     PlayRelay, 1, nullptr, 152s, 0s, std::nullopt, 4, true},
     {"car-colours",
      "in the developer program's car viewer a broken custom colour file outlives the custom page; the first default "
      "colour of the first car, turned red and saved, changes its own block of the file alone; with a broken library "
