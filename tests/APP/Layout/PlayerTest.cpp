@@ -14,9 +14,11 @@
 #include "APP/Layout/Player/GlyphCache.h"
 #include "APP/Layout/Player/TextRules.h"
 #include "APP/Layout/Player/Work.h"
+#include "APP/System/Font/Font.h"
 #include "APP/System/Font/FontTable.h"
 #include "APP/System/Version/VersionInfo.h"
 #include "engine/Draw/Draw.h"
+#include "engine/qo.h"
 #include "tests/APP/Layout/Fixture/LayoutFixture.h"
 
 namespace test {
@@ -308,6 +310,75 @@ TEST_F(PlayerTest, AScaledOrSlantedTextIsPrintedInItsMatrix) {
     }
     constexpr int kRoundedApart = 40;
     EXPECT_LT(CountDifferences(printed, cached), kRoundedApart);
+}
+
+// Under half or one and a half its size, or a shear of one, many of a text's pixel centres lie on the borders of its
+// texels, where only the printer's own rounding gives the letters the look that they have always had.
+TEST_F(PlayerTest, AScaledOrShearedTextLooksAsThePrinterPrintsItInItsMatrix) {
+    constexpr int kSize = 28;
+    const ostrel::Matrix matrices[] = {
+        {.a = 0.5F, .d = 0.5F, .tx = 40, .ty = 40},
+        {.a = 1.5F, .d = 1.5F, .tx = 40, .ty = 120},
+        {.c = -1, .tx = 100, .ty = 300},
+    };
+    MovieWriter writer("PRINTED");
+    Timeline root;
+    for (const ostrel::Matrix& matrix : matrices) {
+        root.Add({writer.DynamicText({.text = "name", .size = kSize, .width = 600}), {matrix, {}}});
+    }
+    SaveMovie(writer, root, "TEST/PRINTED");
+    movie.SetDrawEnable(false);
+    cover.SetDrawEnable(false);
+    FlashCommonInOut shown{"TEST/PRINTED"};
+    shown.Create();
+    ASSERT_TRUE(WaitUntil([&] { return !shown.IsLoading(); }));
+    shown.SetUpdateEnable(true);
+    shown.SetDrawEnable(true);
+    LayoutLayerMgr::GetInstance().Clear();
+    LayoutLayerMgr::GetInstance().Regist([&] { shown.Draw(); }, LayoutLayerMgr::kUser1);
+    Frame();
+    const Picture drawn = DrawFrame([&] { shown.Update(); });
+
+    // The same texts from the printer itself, in the movie's camera and each text's matrix, y upwards.
+    LayoutLayerMgr::GetInstance().Clear();
+    LayoutLayerMgr::GetInstance().Regist(
+        [&] {
+            float x = 0.0F;
+            float y = 0.0F;
+            float width = 0.0F;
+            float height = 0.0F;
+            qoDrawGetViewport(&x, &y, &width, &height, nullptr, nullptr);
+            constexpr float kDepthRange = 1000.0F;
+            qoCameraSetOrtho(x, x + width, y + height, y, -kDepthRange, kDepthRange);
+            constexpr qoVector3 kEye = {0.0F, 0.0F, 10.0F};
+            constexpr qoVector3 kOrigin = {};
+            constexpr qoVector3 kUp = {0.0F, 1.0F, 0.0F};
+            qoCameraLookAt(&kEye, &kOrigin, &kUp);
+            for (const ostrel::Matrix& matrix : matrices) {
+                const qoMatrixScope scope;
+                qoMatrix placement = qoMatrix::Identity();
+                placement.SetRow(0, qoVector3{matrix.a, matrix.c, 0.0F});
+                placement.SetRow(1, qoVector3{matrix.b, matrix.d, 0.0F});
+                placement.SetRow(3, qoVector3{matrix.tx, -matrix.ty, 0.0F});
+                qoMatrixSet(&placement);
+                Sys::Font::SetDrawMode(qoBlendAlpha);
+                Sys::Font::SetCharCode(Sys::Font::kUtf8);
+                Sys::Font::SetMatrix(placement);
+                Sys::Font::SetColor({1.0F, 1.0F, 1.0F, 1.0F});
+                Sys::Font::SetSecondColor({});
+                Sys::Font::SetFont(Sys::Flash::GetDynamicTextFont("", kSize, nullptr));
+                Sys::Font::SetPos(0, Sys::Flash::GetBaseLine(kSize));
+                Sys::Font::Print("Dynamic");
+                Sys::Font::SetMatrix(qoMatrix::Identity());
+                Sys::Font::SetFont(Sys::Font::kSystem);
+            }
+        },
+        LayoutLayerMgr::kUser1);
+    const Picture printed = DrawFrame();
+    LayoutLayerMgr::GetInstance().Clear();
+    Keep(drawn, "player-printed");
+    EXPECT_GT(CountOthers(drawn, {0, 0, drawn.width, drawn.height}, kBlack), 1000) << "the texts show";
+    EXPECT_EQ(CountDifferences(drawn, printed), 0);
 }
 
 TEST_F(PlayerTest, AShapeTransparentAllOverIsLeftOutAndNothingElse) {

@@ -661,10 +661,17 @@ void Renderer::DrawRun(const ostrel::TextRun& run, const ostrel::Matrix& matrix,
 // A glyph is drawn as a quad of the movie's own, so that the glyphs of a page in a row, of one text or of several,
 // share a draw. The movie program with the letter colour at the corners and the second colour as its offset gives the
 // text program's ink: its alpha is the texel's times their alphas' sum, which the corners' alpha keeps to at most 1.
-// As a printed glyph, it reads the nearest texel, is not alpha tested and no mask applies to it. Its corners go where
-// the printer's matrix takes them. Scaled or turned, a glyph's pixels fall between its texels, where the rounding of
-// the two ways may pick the other of two texels for a pixel whose centre lies on their border.
+// As a printed glyph, it reads the nearest texel, is not alpha tested and no mask applies to it.
 void Renderer::PrintGlyphs(const char* text, const ostrel::Matrix& matrix, const ostrel::ColorTransform& transform) {
+    // Scaled or turned, a glyph's pixels fall between its texels, and under such matrices as movies are made with (half
+    // or one and a half the size, a shear of one) many pixel centres lie on a border between two: there the printer's
+    // own rounding decides which texel is the nearest, and a quad of ours would pick the other along whole rows and
+    // columns of the letters. Such a text is printed as it always was.
+    if (matrix.a != 1.0f || matrix.d != 1.0f || matrix.b != 0.0f || matrix.c != 0.0f) {
+        Flush();
+        Font::Print(text);
+        return;
+    }
     const qoColor letter = ToColor(transform.multipliers);
     const qoColor second = ToColor(transform.offsets);
     struct Printing {
@@ -692,23 +699,13 @@ void Renderer::PrintGlyphs(const char* text, const ostrel::Matrix& matrix, const
             Renderer& renderer = printing.renderer;
             printing.polygon.texture = glyph.page;
             const ostrel::Matrix& m = printing.matrix;
-            // The printer's matrix sees y upwards; under one that only moves the text this is x + tx, y + ty exactly.
-            const auto place = [&m](float x, float y) {
-                return qoVector4{m.a * x - m.b * y + m.tx, m.d * y - m.c * x + m.ty, 0.0f, 0.0f};
-            };
             const float right = glyph.x + glyph.width;
             const float bottom = glyph.y + glyph.height;
-            const std::array<qoVector4, 4> ends = {place(glyph.x, glyph.y), place(glyph.x, bottom),
-                                                   place(right, bottom), place(right, glyph.y)};
-            Extent extent = {ends[0].x, ends[0].y, ends[0].x, ends[0].y};
-            for (const qoVector4& end : ends) {
-                extent = {std::min(extent.left, end.x), std::min(extent.top, end.y), std::max(extent.right, end.x),
-                          std::max(extent.bottom, end.y)};
-            }
-            Batch& batch = renderer.JoinBatch(printing.polygon, true, printing.offset, kQuadVertices, extent);
+            Batch& batch = renderer.JoinBatch(printing.polygon, true, printing.offset, kQuadVertices,
+                                              {glyph.x + m.tx, glyph.y + m.ty, right + m.tx, bottom + m.ty});
             const auto corner = [&](float x, float y, float u, float v) {
                 Vertex& placed = batch.vertices[static_cast<size_t>(batch.count++)];
-                placed = {place(x, y),
+                placed = {{x + m.tx, y + m.ty, 0.0f, 0.0f},
                           printing.tint,
                           {u / static_cast<float>(columns), v / static_cast<float>(rows), 0.0f, 0.0f}};
             };
