@@ -1,7 +1,8 @@
 // A day at one drive: plays of the time attack, the story and the ghost battle in turn, by the scripted driver, with
 // random presses of the buttons and the lever mixed into the menus and the races. After each play the drive's process
 // is measured; from the third play on, when every mode has been played once, it must hold no more than it did then. The
-// long form also holds each cabinet of the shop to what it held after the first play.
+// long form also holds each cabinet of the shop to what it held after the first play. The short form plays each mode
+// once: no play may hang or log an error, but it ends before the drive has been level for a play.
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
@@ -19,6 +20,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int kDefaultPlays = 20;
+constexpr int kShortPlays = 3;  ///< One of each mode.
 constexpr const char* kPlaysVariable = "CABINET_SOAK_PLAYS";
 constexpr const char* kSeedVariable = "CABINET_SOAK_SEED";
 
@@ -109,10 +111,10 @@ constexpr ModeRow kModes[] = {
     {PlayMode::GhostBattle, "ghost battle", kGhostBattleTurns},
 };
 
-int ReadPlays() {
+int ReadPlays(const Visit& visit) {
     const char* text = std::getenv(kPlaysVariable);
     if (text == nullptr) {
-        return kDefaultPlays;
+        return visit.IsLong() ? kDefaultPlays : kShortPlays;
     }
     const int plays = std::atoi(text);
     Visit::Expect(plays > 0, std::string(kPlaysVariable) + " is a number of plays above 0, not \"" + text + "\"");
@@ -233,7 +235,7 @@ std::string Mebibytes(std::uint64_t bytes) {
 }  // namespace
 
 void PlaySoak(Visit& visit) {
-    const int plays = ReadPlays();
+    const int plays = ReadPlays(visit);
     const unsigned seed = ReadSeed();
     std::cout << "Soak: " << plays << " plays, random presses from seed " << seed << " (" << kSeedVariable
               << " plays them again)." << std::endl;
