@@ -16,11 +16,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -158,6 +161,10 @@ bool PlayIn(const fs::path& directory, const Scenario& scenario, const fs::path&
     }
 }
 
+/// A part that shows no line of its report for this long has stopped: each of its steps ends in one, or fails with the
+/// time-outs of the shop's waits well before.
+constexpr std::chrono::minutes kPartSilence{15};
+
 /// A part of a long form, as it plays.
 struct PlayingPart {
     const ScenarioPart& part;
@@ -167,33 +174,62 @@ struct PlayingPart {
     std::string unfinished;  ///< The last line read, while it has no end yet.
     std::optional<int> status;
     std::chrono::seconds took{0};
+    std::chrono::steady_clock::time_point lastReport;  ///< When it last showed a line.
     int reportLines = 0;
-    std::string failure;  ///< Its line that says how it failed.
+    std::string lastLine;    ///< Of its report.
+    std::string failure;     ///< Its line that says how it failed.
+    bool hasHeld = false;    ///< It said that it held.
+    bool isStopped = false;  ///< Stopped for its silence.
 };
 
-/// Shows the lines that the part has finished since the last look: those of the scenario's report and of its
-/// failure, each after the part's name.
+/// Takes one line of a part's log: those of the scenario's report and of its failure are shown after the part's name.
+void TakeLine(const Scenario& scenario, PlayingPart& playing, const std::string& line) {
+    const std::string reportPrefix = std::string(scenario.name) + ": ";
+    const std::string failurePrefix = "Scenario " + std::string(scenario.name) + " FAILED";
+    if (line.starts_with(reportPrefix)) {
+        ++playing.reportLines;
+        playing.lastLine = line.substr(reportPrefix.size());
+        playing.lastReport = std::chrono::steady_clock::now();
+        std::cout << '[' << playing.part.name << "] " << playing.lastLine << std::endl;
+    } else if (line.starts_with(failurePrefix)) {
+        playing.failure = line;
+        std::cout << '[' << playing.part.name << "] " << line << std::endl;
+    } else if (line.starts_with("Scenario " + std::string(scenario.name) + " held")) {
+        playing.hasHeld = true;
+    }
+}
+
+/// Shows the lines that the part has finished since the last look; once it has ended, also a last line without its
+/// end.
 void ShowNewLines(const Scenario& scenario, PlayingPart& playing) {
     if (!playing.reading.is_open()) {
         playing.reading.open(playing.log);
     }
     playing.reading.clear();
-    const std::string reportPrefix = std::string(scenario.name) + ": ";
-    const std::string failurePrefix = "Scenario " + std::string(scenario.name) + " FAILED";
     for (char letter; playing.reading.get(letter);) {
         if (letter != '\n') {
             playing.unfinished += letter;
             continue;
         }
-        const std::string line = std::exchange(playing.unfinished, {});
-        if (line.starts_with(reportPrefix)) {
-            ++playing.reportLines;
-            std::cout << '[' << playing.part.name << "] " << line.substr(reportPrefix.size()) << std::endl;
-        } else if (line.starts_with(failurePrefix)) {
-            playing.failure = line;
-            std::cout << '[' << playing.part.name << "] " << line << std::endl;
-        }
+        TakeLine(scenario, playing, std::exchange(playing.unfinished, {}));
     }
+    if (playing.status && !playing.unfinished.empty()) {
+        TakeLine(scenario, playing, std::exchange(playing.unfinished, {}));
+    }
+}
+
+/// How a part that did not hold ended, and where: its failure or its last line, after which cut.
+std::string DescribeFailure(const PlayingPart& part) {
+    std::string text = part.isStopped ? "stopped after " + std::to_string(kPartSilence.count()) + " min without a line"
+                                      : "status " + std::to_string(*part.status);
+    if (*part.status == EXIT_SUCCESS && !part.hasHeld) {
+        text += " without saying that it held";
+    }
+    text += ", after " + (part.lastLine.empty() ? "no cut" : "its line \"" + part.lastLine + "\"");
+    if (!part.failure.empty()) {
+        text += ": " + part.failure;
+    }
+    return text + "; log " + part.log.string();
 }
 
 /// Plays each part of the scenario's long form in a process of its own, all side by side, and reports their lines
@@ -201,6 +237,10 @@ void ShowNewLines(const Scenario& scenario, PlayingPart& playing) {
 int PlayParts(const Scenario& scenario, const fs::path& shots, const std::vector<std::string>& options) {
     const std::vector<ScenarioPart> parts = scenario.longParts();
     fs::create_directories(shots);
+    // Where the parts tell each other what they found, fresh for the run.
+    const fs::path shared = shots / "shared";
+    fs::remove_all(shared);
+    fs::create_directories(shared);
     const auto start = std::chrono::steady_clock::now();
     std::vector<PlayingPart> playing;
     playing.reserve(parts.size());
@@ -214,9 +254,13 @@ int PlayParts(const Scenario& scenario, const fs::path& shots, const std::vector
                                  .environment = part.environment};
         settings.command.insert(settings.command.end(), options.begin(), options.end());
         settings.environment[kScenarioPartVariable] = part.name;
+        settings.environment[kScenarioSharedFolderVariable] = shared.string();
         fs::remove(settings.output);
         std::ofstream{settings.output};
-        playing.push_back({part, settings.output, std::make_unique<Process>(settings)});
+        playing.push_back({.part = part,
+                           .log = settings.output,
+                           .process = std::make_unique<Process>(settings),
+                           .lastReport = std::chrono::steady_clock::now()});
     }
     for (std::size_t ended = 0; ended < playing.size();) {
         std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -224,7 +268,12 @@ int PlayParts(const Scenario& scenario, const fs::path& shots, const std::vector
             if (part.status) {
                 continue;
             }
-            part.status = part.process->Wait({});
+            if (std::chrono::steady_clock::now() - part.lastReport > kPartSilence) {
+                part.isStopped = true;
+                part.status = part.process->Stop();
+            } else {
+                part.status = part.process->Wait({});
+            }
             ShowNewLines(scenario, part);
             if (part.status) {
                 part.took = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
@@ -234,18 +283,21 @@ int PlayParts(const Scenario& scenario, const fs::path& shots, const std::vector
     }
     const auto took = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
     int failed = 0;
+    int lines = 0;
     std::cout << "Scenario " << scenario.name << ": its parts ended after " << took.count() << " s:\n";
     for (const PlayingPart& part : playing) {
-        const bool held = part.status == EXIT_SUCCESS;
+        // Only a part that ended well and said so: a log cut short does not hold.
+        const bool held = part.status == EXIT_SUCCESS && part.hasHeld && !part.isStopped;
         failed += held ? 0 : 1;
+        lines += part.reportLines;
         std::cout << "  " << part.part.name << (held ? " held" : " FAILED") << " in " << part.took.count() << " s, "
                   << part.reportLines << " lines of report";
         if (!held) {
-            std::cout << ", status " << *part.status << ": " << (part.failure.empty() ? "see its log" : part.failure)
-                      << "; log " << part.log.string();
+            std::cout << ", " << DescribeFailure(part);
         }
         std::cout << '\n';
     }
+    std::cout << "  " << lines << " lines of report in all\n";
     if (failed > 0) {
         std::cout << "Scenario " << scenario.name << " FAILED in " << failed << " of " << playing.size()
                   << " parts.\nScreenshots and logs: " << shots.string() << '\n';

@@ -70,6 +70,8 @@ struct ScenarioPart {
 
 /// Set in the process of each part, to the part's name.
 inline constexpr char kScenarioPartVariable[] = "CABINET_SCENARIO_PART";
+/// Set in the process of each part, to a folder that all the parts of the run share, empty when the run starts.
+inline constexpr char kScenarioSharedFolderVariable[] = "CABINET_SCENARIO_SHARED";
 
 struct Scenario {
     const char* name;

@@ -25,6 +25,7 @@
 #include "rig/Hardware/Units/IcReader.h"
 #include "rig/Scenarios/CampaignSteps.h"
 #include "rig/Scenarios/CarServiceSteps.h"
+#include "rig/Scenarios/CutSweep.h"
 #include "rig/Scenarios/PresentSteps.h"
 #include "rig/Scenarios/SavedRecords.h"
 #include "rig/Scenarios/TeamSteps.h"
@@ -45,7 +46,8 @@ constexpr std::chrono::seconds kSettlePatience{90};  ///< For what the terminal 
 constexpr std::chrono::milliseconds kLongStep{100};  ///< Between two cuts of the long form.
 // The long form's sweeps cut each transaction every kLongStep from its start on: at least for these spans, and on
 // until kPastTheEnd after the first cut that found its last step done, the server's answer in or the new card out, so
-// that on a slower machine too they reach past it. A take-over then shows its results for some ten seconds before it
+// that on a slower machine too they reach past it. Where shops share a sweep, that is the latest of the first such
+// cuts that each of them found. A take-over then shows its results for some ten seconds before it
 // gives the old card back; its sweep goes on through them every kResultsStep, to kPastTheEnd past the card's return.
 constexpr std::chrono::milliseconds kLongSpan{2500};  ///< From the server's prepare of a take-over on.
 constexpr std::chrono::milliseconds kTeamSpan{1500};  ///< From the touch that sends a team's request on.
@@ -77,20 +79,8 @@ constexpr char kTransactionsVariable[] = "CABINET_TERMINAL_CUTS";
 constexpr const char* kTransactions[] = {"take-over",     "present",      "card-sale",   "campaign-set",
                                          "campaign-name", "campaign-car", "application", "founding"};
 
-/// Which of a sweep's cuts this play makes: of the times that the sweep cuts, one step apart, those whose number
-/// counts `index` modulo `count`, so that `count` shops side by side play the whole sweep between them.
+/// Which of a sweep's cuts this play makes (see Slice), as "INDEX/COUNT".
 constexpr char kSliceVariable[] = "CABINET_TERMINAL_CUTS_SLICE";
-
-struct Slice {
-    std::uint32_t index = 0;
-    std::uint32_t count = 1;
-
-    /// The first time at or after `from`, of the times `step` apart from 0, that is this slice's.
-    std::chrono::milliseconds FirstFrom(std::chrono::milliseconds from, std::chrono::milliseconds step) const {
-        const auto number = static_cast<std::uint32_t>((from + step - std::chrono::milliseconds(1)) / step);
-        return step * (number + (index + count - number % count) % count);
-    }
-};
 
 /// "INDEX/COUNT", or the whole sweep when it is not set.
 Slice ReadSlice() {
@@ -168,42 +158,17 @@ constexpr CampaignStep kCampaignSteps[] = {CampaignStep::SetComplete, CampaignSt
 /// The lock that the set complete page asks the server for, from the time that it sends it.
 constexpr std::int64_t kCampaignLockSeconds = 180;
 
-/// The long form's cuts of one transaction, `span` at least and on to kPastTheEnd after its last step: every `step`
-/// from `from` on. A slice's sweep goes on to kPastTheEnd after the last step as its own cuts find it, which is at
-/// most a step after the whole sweep's, so that the slices together reach as far as one sweep would.
-class Sweep {
-public:
-    explicit Sweep(std::chrono::milliseconds span, std::chrono::milliseconds from = {},
-                   std::chrono::milliseconds step = kLongStep, std::chrono::milliseconds longest = kLongestSweep)
-        : m_span(span), m_step(step), m_longest(longest), m_after(from) {}
-
-    bool IsOver() const {
-        return m_after > m_longest || (m_after > m_span && m_doneAt && m_after > *m_doneAt + kPastTheEnd);
-    }
-    /// The time after the start of the next cut.
-    std::chrono::milliseconds After() const { return m_after; }
-    /// After each cut: whether the last step had been done before it.
-    void Record(bool isDone) {
-        if (isDone && !m_doneAt) {
-            m_doneAt = m_after;
-        }
-        m_after += m_step;
-    }
-    /// Once over: the last step was seen done, and where.
-    void Report(const std::string& transaction, const std::string& step) const {
-        Visit::Expect(m_doneAt.has_value(),
-                      "the " + transaction + "'s " + step + " within " + std::to_string(m_longest.count()) + " ms");
-        std::cout << "terminal-cuts: the " << transaction << " swept to " << (m_after - m_step).count()
-                  << " ms, with its " << step << " from the cut at " << m_doneAt->count() << " ms on" << std::endl;
-    }
-
-private:
-    std::chrono::milliseconds m_span;
-    std::chrono::milliseconds m_step;
-    std::chrono::milliseconds m_longest;
-    std::chrono::milliseconds m_after;
-    std::optional<std::chrono::milliseconds> m_doneAt;  ///< The first cut that found the last step done.
-};
+/// Once a sweep is over: the last step was seen done, and where.
+void ReportSweep(const Sweep& sweep, const std::string& transaction, const std::string& step,
+                 std::chrono::milliseconds longest) {
+    Visit::Expect(sweep.DoneAt().has_value(),
+                  "the " + transaction + "'s " + step + " within " + std::to_string(longest.count()) + " ms");
+    Visit::Expect(sweep.End().has_value(), "the " + transaction + "'s " + step + " within " +
+                                               std::to_string(longest.count()) +
+                                               " ms in each of the shops that share its sweep");
+    std::cout << "terminal-cuts: the " << transaction << " swept to " << sweep.SweptTo().count() << " ms, with its "
+              << step << " from the cut at " << sweep.DoneAt()->count() << " ms on" << std::endl;
+}
 
 /// Where a card sale's power goes, in its short form.
 enum class SaleStep { Bought, Leaving, Out };
@@ -310,20 +275,27 @@ public:
         m_shop.SwitchOn(m_terminal, Program::Probed);
         if (IsChosen("take-over") && m_visit.IsLong()) {
             // Each cut has a card of its own, numbered by the cut's time.
-            Sweep sweep = SliceSweep(kLongSpan);
+            Sweep sweep = SliceSweep("take-over", kLongSpan);
             while (!sweep.IsOver()) {
                 CutTakeOver(static_cast<std::uint32_t>(sweep.After() / kLongStep),
                             {TakeOverStep::AfterPrepare, sweep.After()});
                 sweep.Record(WasAnswered("succeed_car"));
             }
-            sweep.Report("take-over", "completion answered");
-            Sweep results({}, m_slice.FirstFrom(sweep.After(), kResultsStep), kResultsStep * m_slice.count,
-                          kLongestReturn);
+            ReportSweep(sweep, "take-over", "completion answered", kLongestSweep);
+            // On from the first second that no slice's sweep reached, the same for all of them.
+            const std::chrono::milliseconds from =
+                m_slice.FirstFrom(*sweep.End() + std::chrono::milliseconds(1), kResultsStep);
+            Sweep results({.span = {},
+                           .from = from,
+                           .step = kResultsStep * m_slice.count,
+                           .longest = kLongestReturn,
+                           .pastTheEnd = kPastTheEnd},
+                          ShareEnds("take-over-return"));
             while (!results.IsOver()) {
                 results.Record(CutTakeOver(kLongestCuts + static_cast<std::uint32_t>(results.After() / kResultsStep),
                                            {TakeOverStep::AfterPrepare, results.After()}));
             }
-            results.Report("take-over", "old card back at the slot");
+            ReportSweep(results, "take-over", "old card back at the slot", kLongestReturn);
         }
         for (std::uint32_t n = 0; n < takeOverCuts.size() && IsChosen("take-over") && !m_visit.IsLong(); ++n) {
             CutTakeOver(n, takeOverCuts[n]);
@@ -379,17 +351,31 @@ private:
             }
             return;
         }
-        Sweep sweep = SliceSweep(span);
+        Sweep sweep = SliceSweep(transaction, span);
         while (!sweep.IsOver()) {
             // Each cut has a card of its own, numbered by the cut's time.
             sweep.Record(cut(static_cast<std::uint32_t>(sweep.After() / kLongStep), {sweep.After()}));
         }
-        sweep.Report(transaction, lastStep);
+        ReportSweep(sweep, transaction, lastStep, kLongestSweep);
     }
 
     /// This play's cuts of a sweep every kLongStep.
-    Sweep SliceSweep(std::chrono::milliseconds span) const {
-        return Sweep(span, m_slice.FirstFrom({}, kLongStep), kLongStep * m_slice.count);
+    Sweep SliceSweep(const std::string& transaction, std::chrono::milliseconds span) const {
+        return Sweep({.span = span,
+                      .from = m_slice.FirstFrom({}, kLongStep),
+                      .step = kLongStep * m_slice.count,
+                      .longest = kLongestSweep,
+                      .pastTheEnd = kPastTheEnd},
+                     ShareEnds(transaction));
+    }
+
+    /// Where the shops that play the other slices of a sweep tell theirs, when there are any.
+    std::optional<SharedEnds> ShareEnds(const std::string& sweep) const {
+        const char* folder = std::getenv(kScenarioSharedFolderVariable);
+        if (folder == nullptr || *folder == '\0') {
+            return std::nullopt;
+        }
+        return SharedEnds(folder, sweep, m_slice);
     }
 
     /// Whether the terminal had the server's answer to `method` before the last cut.
@@ -617,6 +603,7 @@ private:
         CampaignVisit visit(m_visit, card, cut.after ? who + "-" + std::to_string(cut.after->count()) : who);
         visit.TakePart();
         visit.HoldPieces(campaign::kLastPiece);
+        const std::uint32_t lotteries = visit.Campaign()->lotteries;
         if (step == CampaignStep::Named) {
             const auto touched = std::chrono::system_clock::now();
             visit.NameTheCar("CUT");
@@ -656,12 +643,15 @@ private:
         const std::size_t cars = World::ReadCars(m_shop.ServerDatabase(), card.accessCode).size();
         Visit::Expect(left.has_value(), "the campaign is there" + when);
         const bool isOver = left->state == k529::protobuf::CAR_CAMPAIGN_FINISHED && cars == 2;
+        // The last piece is saved by the car's creation alone: a campaign that still owes the car has not spent
+        // the lottery that wins it.
         const bool isOwed = left->state == k529::protobuf::CAR_CAMPAIGN_ACCEPTED && cars == 1 &&
-                            left->pieces == campaign::kLastPiece && left->lotteries > 0;
-        Visit::Expect(isOver || isOwed,
-                      "the campaign is over with its car, or owes it with the last piece to win" + when + ": state " +
-                          std::to_string(left->state) + ", " + std::to_string(left->pieces) + " pieces, " +
-                          std::to_string(left->lotteries) + " lotteries, " + std::to_string(cars) + " cars");
+                            left->pieces == campaign::kLastPiece && left->lotteries == lotteries;
+        Visit::Expect(isOver || isOwed, "the campaign is over with its car, or owes it with the last piece to win" +
+                                            when + ": state " + std::to_string(left->state) + ", " +
+                                            std::to_string(left->pieces) + " pieces, " +
+                                            std::to_string(left->lotteries) + " of " + std::to_string(lotteries) +
+                                            " lotteries, " + std::to_string(cars) + " cars");
         if (isOwed) {
             campaign::LogInForCampaign(m_visit, m_terminal, card);
             Tap(m_visit, m_terminal, campaign::kCampaignDoor, "C181/142");
