@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "APP/Layout/Base/LayoutLayerMgr.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
@@ -291,6 +292,60 @@ TEST_F(PlayerTest, ATextPrintedInAnyColourAndBlendLooksAsItsCachedPicture) {
         EXPECT_GT(CountOthers(printed, {0, top, 700, 70}, {90, 90, 90}), 300) << "the text at " << top << " shows";
     }
     EXPECT_EQ(CountDifferences(printed, cached), 0);
+}
+
+// A cached text that its matrix only moves is drawn as a quad of the movie's own, and under any other matrix as the
+// text program's sprite, which shows what it must look like: in every colour transform and blend, wherever it stands
+// between pixels. Just beside a pixel's centre, the farther from the screen's top left corner the more, the two would
+// round apart: there the sprite is drawn. On a centre itself the sprite's look is its own rounding's, which the least
+// scale changes, so no text stands there.
+TEST_F(PlayerTest, ACachedTextMovedByAFractionOfAPixelLooksAsItsSprite) {
+    const float sprite = std::nextafter(1.0F, 2.0F);  // Scales the text by too little to move any of its pixels.
+    const ostrel::ColorTransform tints[] = {
+        {},
+        {.multipliers = {200, 256, 120, 180}, .offsets = {40, -20, 0, 30}},
+        {.offsets = {0, 0, 0, 120}},
+        {.multipliers = {256, 256, 256, -40}, .offsets = {0, 0, 0, 200}},
+    };
+    const ostrel::BlendMode blends[] = {ostrel::BlendMode::Unset, ostrel::BlendMode::Multiply, ostrel::BlendMode::Add};
+    struct Row {
+        float top;
+        float fraction;  ///< Of a pixel, across and down.
+    };
+    std::vector<Row> rows;
+    for (int sixteenth = 0; sixteenth < 16; ++sixteenth) {
+        if (sixteenth != 8) {
+            rows.push_back({10.0F + 28.0F * static_cast<float>(rows.size()), static_cast<float>(sixteenth) / 16.0F});
+        }
+    }
+    rows.insert(rows.end(), {{640.0F, 0.535F}, {680.0F, 0.465F}, {720.0F, 0.535F}});
+    const auto draw = [&](const std::string& name, float scale) {
+        MovieWriter writer(name);
+        Timeline root;
+        root.Add({writer.Box({0, 0, 700, 760}, {90, 90, 90, 255})});
+        for (size_t blend = 0; blend < std::size(blends); ++blend) {
+            Timeline texts;
+            for (size_t each = 0; each < rows.size(); ++each) {
+                const Row& row = rows[each];
+                const ostrel::Matrix matrix = {.a = scale,
+                                               .tx = 20.0F + 220.0F * static_cast<float>(blend) + row.fraction,
+                                               .ty = row.top + row.fraction};
+                texts.Add({writer.StaticText("_sl_title", 28), {matrix, tints[each % std::size(tints)]}});
+            }
+            root.Add({.character = writer.Sprite(texts), .blend = blends[blend]});
+        }
+        SaveMovie(writer, root, "TEST/" + name);
+        const Picture cached = DrawPrintedAndCached("TEST/" + name).second;
+        DropGlyphCache();
+        return cached;
+    };
+    const Picture quads = draw("QUADS", 1.0F);
+    const Picture sprites = draw("SPRITES", sprite);
+    Keep(quads, "player-cached-quads");
+    for (const int top : {20, 260, 640}) {
+        EXPECT_GT(CountOthers(quads, {0, top, 700, 60}, {90, 90, 90}), 1000) << "the texts at " << top << " show";
+    }
+    EXPECT_EQ(CountDifferences(quads, sprites), 0);
 }
 
 // Glyphs drawn together are placed upright and at their own size, so a scaled, slanted or turned text must be printed

@@ -724,10 +724,12 @@ void Renderer::PrintGlyphs(const char* text, const ostrel::Matrix& matrix, const
 
 // The movie program draws the text program's ink as PrintGlyphs gives it, and the cached text's texels fall on the
 // pixels as the sprite's do, nearest texel for pixel, wherever neither an edge nor a texel's border lies near a pixel's
-// centre: there the sprite's own rounding decides. Under a matrix that does more than move it, the sprite is drawn.
+// centre: there the sprite's own rounding decides. The sprite lands up to about a twentieth of a pixel from where its
+// matrix puts it on a screen 1360 pixels wide, the more the farther from its top left corner, so "near" is an eighth
+// of a pixel, enough for a screen twice as wide. Under a matrix that does more than move it, the sprite is drawn.
 bool Renderer::JoinCachedText(const TextCacheEntry& entry, int x, int y, const ostrel::Matrix& matrix,
                               const ostrel::ColorTransform& transform) {
-    constexpr float kNearCentre = 1.0f / 64.0f;
+    constexpr float kNearCentre = 1.0f / 8.0f;
     int columns = 0;
     int rows = 0;
     if (matrix.a != 1.0f || matrix.d != 1.0f || matrix.b != 0.0f || matrix.c != 0.0f ||
