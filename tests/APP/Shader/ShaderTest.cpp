@@ -1,9 +1,11 @@
 #include "APP/Shader/Shader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <numbers>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -495,33 +497,26 @@ TEST_F(ShaderTest, TheNightsFinalPassAddsItsGlareAsItStandsAndTheDaysWeighsItsBl
     EXPECT_TRUE(draw(kPostFinalScenePassDay, SendPostFinalScenePassDay).LooksLike({70, 70, 70}));
 }
 
-// The streaks' first step spreads a picture by little more than a texel; its program reads one filtered sample for
-// each four, where they all lie within about a texel, and draws what the full step draws: within 4 levels of 255 at
-// the hard edges of this block, the worst case for it, where the streaks' own sources are soft glows.
-TEST_F(ShaderTest, TheStreaksFirstStepDrawsWithHalfItsReadsWhatTheFullStepDraws) {
+// The streaks' first step spreads a picture by little more than a texel, as a race's night draws it: samples 0.17
+// texels apart over a picture of its own target's size, white and stronger as they go out. Its program reads fewer
+// filtered samples than the full step and draws what the full step draws, around a lone lamp and at the hard edges of
+// a block, along every heading: within 6 levels, as near as the full step's own pairs come to eight reads. Along an
+// axis the streak's outer half crosses into the next texel, where one read for it would be 25 levels off.
+TEST_F(ShaderTest, TheStreaksFirstStepDrawsWithFewerReadsWhatTheFullStepDraws) {
     constexpr std::uint32_t kSource = 0x20000000;
     constexpr int kWidth = 128;
     constexpr int kHeight = 64;
     std::vector<test::Pixel> pixels(kWidth * kHeight, test::kBlack);
     for (int y = 28; y < 36; ++y) {
-        for (int x = 56; x < 72; ++x) {
-            pixels[y * kWidth + x] = {static_cast<std::uint8_t>(4 * (x - 52)), 40, static_cast<std::uint8_t>(5 * y)};
+        for (int x = 80; x < 96; ++x) {
+            pixels[y * kWidth + x] = {static_cast<std::uint8_t>(3 * (x - 76)), 40, static_cast<std::uint8_t>(2 * y)};
         }
     }
+    pixels[31 * kWidth + 40] = {64, 64, 64, 64};  // the picture's row 32
     test::LoadTexture(kSource, kWidth, kHeight, pixels);
     LoadBanks();
 
-    // As a step along a slanting view: samples 0.12 and 0.09 texels apart, stronger as they go out.
-    PostStarParam step = {.sourceSize = {kWidth, kHeight, 0, 0}};
-    for (int sample = 0; sample < 8; ++sample) {
-        float* const offset = &step.offsets.m[sample / 2][sample % 2 * 2];
-        offset[0] = 0.12f * static_cast<float>(sample) / kWidth;
-        offset[1] = 0.09f * static_cast<float>(sample) / kHeight;
-        const float strength = 0.1f + 0.03f * static_cast<float>(sample);
-        float(&row)[4] = (sample < 4 ? step.weights1 : step.weights2).m[sample % 4];
-        std::fill(std::begin(row), std::end(row), strength);
-    }
-    const auto draw = [&](Program program, void (*send)(const PostStarParam&)) {
+    const auto draw = [&](Program program, void (*send)(const PostStarParam&), const PostStarParam& step) {
         return test::Render([&] {
             send(step);
             const qoSprite sprite = {.flags = qoSpriteOwnProgram | qoSpriteLinearFilter,
@@ -530,14 +525,26 @@ TEST_F(ShaderTest, TheStreaksFirstStepDrawsWithHalfItsReadsWhatTheFullStepDraws)
             qoDrawSprite(&sprite);
         });
     };
-    const test::Picture full = draw(kPostStar, SendPostStar);
-    const test::Picture merged = draw(kPostStarShort, SendPostStarShort);
-    ASSERT_FALSE(full.At(60, 30).LooksLike(test::kBlack));
-    ASSERT_FALSE(full.At(55, 27).LooksLike(full.At(60, 30)));
-    for (int y = 24; y < 40; ++y) {
-        for (int x = 50; x < 78; ++x) {
-            EXPECT_TRUE(merged.At(x, y).LooksLike(full.At(x, y), 4))
-                << x << ", " << y << ": " << merged.At(x, y) << " for " << full.At(x, y);
+    for (const float degrees : {0.0f, 10.0f, 25.0f, 45.0f, 90.0f, 160.0f, 200.0f, 290.0f}) {
+        const float angle = degrees * std::numbers::pi_v<float> / 180.0f;
+        PostStarParam step = {.sourceSize = {kWidth, kHeight, 0, 0}};
+        for (int sample = 0; sample < 8; ++sample) {
+            const auto steps = static_cast<float>(sample);
+            float* const offset = &step.offsets.m[sample / 2][sample % 2 * 2];
+            offset[0] = 0.17f * std::sin(angle) * steps / kWidth;
+            offset[1] = 0.17f * std::cos(angle) * steps / kHeight;
+            const float strength = 0.25f * (1.0f + steps) * std::pow(0.87f, 0.7657738f * steps);
+            float(&row)[4] = (sample < 4 ? step.weights1 : step.weights2).m[sample % 4];
+            std::fill(std::begin(row), std::end(row), strength);
+        }
+        const test::Picture full = draw(kPostStar, SendPostStar, step);
+        const test::Picture fewer = draw(kPostStarShort, SendPostStarShort, step);
+        ASSERT_FALSE(full.At(40, 32).LooksLike(test::kBlack)) << degrees;
+        for (int y = 24; y < 40; ++y) {
+            for (int x = 34; x < 100; ++x) {
+                EXPECT_TRUE(fewer.At(x, y).LooksLike(full.At(x, y), 6))
+                    << degrees << " degrees, " << x << ", " << y << ": " << fewer.At(x, y) << " for " << full.At(x, y);
+            }
         }
     }
 }
