@@ -265,7 +265,7 @@ void PostEffect::DrawStars(bool night) const {
     const std::array<PostStarParam, 2> across =
         MakeStreaks(kSceneStarAcrossShort, angle + std::numbers::pi_v<float> / 2);
     // The first pass also scales the bloom's source down; the second blurs the bloom once. The first pass's samples
-    // lie within a texel or so of the pixel, where its program reads one filtered sample for each four.
+    // lie within a texel or so of the pixel, where its program reads one filtered sample for the first four.
     const PostSizeParam reach = {GetStepSize()};  // as DrawBloom's steps reach
     for (int pass = 0; pass < 2; ++pass) {
         const int alongSource = pass == 0 ? kSceneStarSource : kSceneStarAlongShort;
