@@ -138,7 +138,6 @@ constexpr SingleRow kSingleRows[] = {
     {kPostBrightPassFilterBloomDay, 0x543, 100},
     {kPostBrightPassFilterDay, 0x544, 101},
     {kPostFinalScenePassDay, 0x545, 102},
-    {kPostStarShort, 0x546, 183},
     {kSwfSprite, 0x400, 111},
     {kSwfSpriteMul, 0x401, 112},
     {kFont, 0x100, 113},

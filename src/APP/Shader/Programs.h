@@ -7,8 +7,8 @@
 
 namespace Sys::Shader {
 
-inline constexpr int kProgramCount = 268;
-inline constexpr int kBankEntryCount = 184;
+inline constexpr int kProgramCount = 267;
+inline constexpr int kBankEntryCount = 183;
 inline constexpr int kCategoryShift = 28;
 inline constexpr int kGroupShift = 24;
 
@@ -150,7 +150,6 @@ enum Program : int {
     kPostBrightPassFilterBloomDay = 260,
     kPostBrightPassFilterDay = 261,
     kPostFinalScenePassDay = 262,
-    kPostStarShort = 267,  ///< The streaks' first step, whose samples lie within a texel or so of the pixel.
 
     kSwfSprite = 263,
     kSwfSpriteMul = 264,

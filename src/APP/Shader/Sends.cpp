@@ -181,10 +181,6 @@ void SendPostStar(const PostStarParam& param) {
     Send(&ShaderPost::Star, param);
 }
 
-void SendPostStarShort(const PostStarParam& param) {
-    Send(&ShaderPost::StarShort, param);
-}
-
 void SendPostStarMarge(const PostStarMargeParam& param) {
     Send(&ShaderPost::StarMarge, param);
 }

@@ -125,7 +125,6 @@ void SendPostGaussBlur5x5(const PostSizeParam& param);
 void SendPostBloomRow(const PostBloomParam& param);
 void SendPostBloomColumn(const PostBloomParam& param);
 void SendPostStar(const PostStarParam& param);
-void SendPostStarShort(const PostStarParam& param);  ///< The streaks' first step.
 void SendPostStarMarge(const PostStarMargeParam& param);
 void SendPostStarBlur(const PostStarBlurParam& param);
 void SendPostFinalScenePass(const PostFinalParam& param);

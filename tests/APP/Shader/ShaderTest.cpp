@@ -1,11 +1,7 @@
 #include "APP/Shader/Shader.h"
 
-#include <algorithm>
-#include <cmath>
 #include <fstream>
-#include <iterator>
 #include <map>
-#include <numbers>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -72,7 +68,7 @@ protected:
 TEST_F(ShaderTest, RegistersEveryProgramOnceAndThenOnlySwitchesGroups) {
     EXPECT_FALSE(IsLoading());
     EXPECT_EQ(LoadBanks(), "");
-    EXPECT_EQ(qoShaderGetCount(kEngineBank), 804);
+    EXPECT_EQ(qoShaderGetCount(kEngineBank), 801);
     LoadASync(kGroupNight);
     EXPECT_FALSE(IsLoading());
     EXPECT_EQ(GetGlobalIdx(0), 0x12000020u);
@@ -495,58 +491,6 @@ TEST_F(ShaderTest, TheNightsFinalPassAddsItsGlareAsItStandsAndTheDaysWeighsItsBl
     };
     EXPECT_TRUE(draw(kPostFinalScenePassNight, SendPostFinalScenePassNight).LooksLike({100, 100, 100}));
     EXPECT_TRUE(draw(kPostFinalScenePassDay, SendPostFinalScenePassDay).LooksLike({70, 70, 70}));
-}
-
-// The streaks' first step spreads a picture by little more than a texel, as a race's night draws it: samples 0.17
-// texels apart over a picture of its own target's size, white and stronger as they go out. Its program reads fewer
-// filtered samples than the full step and draws what the full step draws, around a lone lamp and at the hard edges of
-// a block, along every heading: within 6 levels, as near as the full step's own pairs come to eight reads. Along an
-// axis the streak's outer half crosses into the next texel, where one read for it would be 25 levels off.
-TEST_F(ShaderTest, TheStreaksFirstStepDrawsWithFewerReadsWhatTheFullStepDraws) {
-    constexpr std::uint32_t kSource = 0x20000000;
-    constexpr int kWidth = 128;
-    constexpr int kHeight = 64;
-    std::vector<test::Pixel> pixels(kWidth * kHeight, test::kBlack);
-    for (int y = 28; y < 36; ++y) {
-        for (int x = 80; x < 96; ++x) {
-            pixels[y * kWidth + x] = {static_cast<std::uint8_t>(3 * (x - 76)), 40, static_cast<std::uint8_t>(2 * y)};
-        }
-    }
-    pixels[31 * kWidth + 40] = {64, 64, 64, 64};  // the picture's row 32
-    test::LoadTexture(kSource, kWidth, kHeight, pixels);
-    LoadBanks();
-
-    const auto draw = [&](Program program, void (*send)(const PostStarParam&), const PostStarParam& step) {
-        return test::Render([&] {
-            send(step);
-            const qoSprite sprite = {.flags = qoSpriteOwnProgram | qoSpriteLinearFilter,
-                                     .texture = kSource,
-                                     .program = GetGlobalIdx(program)};
-            qoDrawSprite(&sprite);
-        });
-    };
-    for (const float degrees : {0.0f, 10.0f, 25.0f, 45.0f, 90.0f, 160.0f, 200.0f, 290.0f}) {
-        const float angle = degrees * std::numbers::pi_v<float> / 180.0f;
-        PostStarParam step = {.sourceSize = {kWidth, kHeight, 0, 0}};
-        for (int sample = 0; sample < 8; ++sample) {
-            const auto steps = static_cast<float>(sample);
-            float* const offset = &step.offsets.m[sample / 2][sample % 2 * 2];
-            offset[0] = 0.17f * std::sin(angle) * steps / kWidth;
-            offset[1] = 0.17f * std::cos(angle) * steps / kHeight;
-            const float strength = 0.25f * (1.0f + steps) * std::pow(0.87f, 0.7657738f * steps);
-            float(&row)[4] = (sample < 4 ? step.weights1 : step.weights2).m[sample % 4];
-            std::fill(std::begin(row), std::end(row), strength);
-        }
-        const test::Picture full = draw(kPostStar, SendPostStar, step);
-        const test::Picture fewer = draw(kPostStarShort, SendPostStarShort, step);
-        ASSERT_FALSE(full.At(40, 32).LooksLike(test::kBlack)) << degrees;
-        for (int y = 24; y < 40; ++y) {
-            for (int x = 34; x < 100; ++x) {
-                EXPECT_TRUE(fewer.At(x, y).LooksLike(full.At(x, y), 6))
-                    << degrees << " degrees, " << x << ", " << y << ": " << fewer.At(x, y) << " for " << full.At(x, y);
-            }
-        }
-    }
 }
 
 TEST_F(ShaderTest, ACaptureWritesWhatIsSentOnce) {

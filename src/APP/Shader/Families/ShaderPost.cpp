@@ -229,8 +229,6 @@ ShaderPost::ShaderPost()
       BloomColumn(*this, kPostBloomColumn, "ShaderMap::BloomColumn::SendToShader()\tget texture size faild...[ 0x%x ]",
                   BloomFields("post/bloomColumn/uVSSrcTexSize")),
       Star(*this, kPostStar, "ShaderMap::Star::SendToShader()\tget texture size faild...[ 0x%x ]", StarFields()),
-      StarShort(*this, kPostStarShort, "ShaderMap::Star::SendToShader()\tget texture size faild...[ 0x%x ]",
-                StarFields()),
       StarMarge(*this, kPostStarMarge, "ShaderMap::StarMarge::SendToShader()\tget texture size faild...[ 0x%x ]",
                 StarMargeFields()),
       StarBlur(*this, kPostStarBlur, "ShaderMap::StarBlur::SendToShader()\tget texture size faild...[ 0x%x ]",

@@ -27,7 +27,6 @@ struct ShaderPost final : ShaderFamily {
     RecordShader<Shader::PostBloomParam> BloomRow;
     RecordShader<Shader::PostBloomParam> BloomColumn;
     RecordShader<Shader::PostStarParam> Star;
-    RecordShader<Shader::PostStarParam> StarShort;
     RecordShader<Shader::PostStarMargeParam> StarMarge;
     RecordShader<Shader::PostStarBlurParam> StarBlur;
     RecordShader<Shader::PostFinalParam> FinalScenePass;

@@ -264,8 +264,7 @@ void PostEffect::DrawStars(bool night) const {
     const std::array<PostStarParam, 2> along = MakeStreaks(kSceneStarAlongShort, angle);
     const std::array<PostStarParam, 2> across =
         MakeStreaks(kSceneStarAcrossShort, angle + std::numbers::pi_v<float> / 2);
-    // The first pass also scales the bloom's source down; the second blurs the bloom once. The first pass's samples
-    // lie within a texel or so of the pixel, where its program reads one filtered sample for the first four.
+    // The first pass also scales the bloom's source down; the second blurs the bloom once.
     const PostSizeParam reach = {GetStepSize()};  // as DrawBloom's steps reach
     for (int pass = 0; pass < 2; ++pass) {
         const int alongSource = pass == 0 ? kSceneStarSource : kSceneStarAlongShort;
@@ -273,18 +272,16 @@ void PostEffect::DrawStars(bool night) const {
         const std::uint32_t blurSource = GetSceneTexture(pass == 0 ? kSceneBloomSource : kSceneBloomScaled);
         const PostStarParam alongStep = along[pass];
         const PostStarParam acrossStep = across[pass];
-        const Program program = pass == 0 ? kPostStarShort : kPostStar;
-        const PostPass streak = {alongSource, kSceneStarAlongShort + pass, program, kSmooth};
+        const PostPass streak = {alongSource, kSceneStarAlongShort + pass, kPostStar, kSmooth};
         const auto send = [=] {
-            const auto sendStep = program == kPostStarShort ? SendPostStarShort : SendPostStar;
-            sendStep(acrossStep);
-            sendStep(alongStep);
-            SendToJoined(program, "uPSAcrossOffset", acrossStep.offsets);
-            SendToJoined(program, "uPSAcrossWeight1", acrossStep.weights1);
-            SendToJoined(program, "uPSAcrossWeight2", acrossStep.weights2);
-            SendTextureToJoined(program, "uPSAcrossSource", acrossSource, Sys::kSampleClampToEdge);
-            SendToJoined(program, "uVSBlurSourceSize", reach.sourceSize);
-            SendTextureToJoined(program, "uPSBlurSource", blurSource, Sys::kSampleClampToEdge);
+            SendPostStar(acrossStep);
+            SendPostStar(alongStep);
+            SendToJoined(kPostStar, "uPSAcrossOffset", acrossStep.offsets);
+            SendToJoined(kPostStar, "uPSAcrossWeight1", acrossStep.weights1);
+            SendToJoined(kPostStar, "uPSAcrossWeight2", acrossStep.weights2);
+            SendTextureToJoined(kPostStar, "uPSAcrossSource", acrossSource, Sys::kSampleClampToEdge);
+            SendToJoined(kPostStar, "uVSBlurSourceSize", reach.sourceSize);
+            SendTextureToJoined(kPostStar, "uPSBlurSource", blurSource, Sys::kSampleClampToEdge);
         };
         if (pass == 0) {
             streak.QueueJoined({kSceneStarAcrossShort, kSceneBloomScaled}, send);
