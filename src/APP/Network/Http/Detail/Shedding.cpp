@@ -24,14 +24,14 @@ public:
         for (const Stranger& stranger : strangers) {
             m_keys.push_back(KeyOf(stranger.address));
         }
-        std::ranges::sort(m_keys);
+        std::sort(m_keys.begin(), m_keys.end());
         for (size_t index = 0; index < m_keys.size(); ++index) {
             m_niAddresses += index == 0 || m_keys[index] != m_keys[index - 1] ? 1 : 0;
         }
     }
 
     long Of(uint64_t key) const {
-        const auto [first, last] = std::ranges::equal_range(m_keys, key);
+        const auto [first, last] = std::equal_range(m_keys.begin(), m_keys.end(), key);
         return static_cast<long>(last - first);
     }
     long Addresses() const { return m_niAddresses; }
