@@ -93,6 +93,18 @@ TEST(Symbols, EqualTextsShareOneSymbol) {
     EXPECT_STREQ(table.symbol(SymbolId::Function)->text(), "Function");
 }
 
+TEST(Symbols, IntegerTextsAreTheirDecimals) {
+    SymbolTable table(&kHeap);
+    // Values that share a slot of the remembered texts, in both orders, and the ends of the range.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const si32 value : {0, 7, -7, 255, 511, -1, 255, kIntMin, kIntMax, 1 << 8, -(1 << 8)}) {
+            const Symbol* text = table.integer_text(value);
+            EXPECT_EQ(text->view(), std::to_string(value));
+            EXPECT_EQ(text, table.intern(std::to_string(value)));
+        }
+    }
+}
+
 TEST(Symbols, TheMapAgreesWithAStandardOne) {
     SymbolTable table(&kHeap);
     SymbolMap<int> map(kHeap);

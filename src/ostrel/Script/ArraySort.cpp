@@ -46,7 +46,13 @@ bool have_equal_keys(const sort_helper& a, const sort_helper& b) {
 class Sorter {
 public:
     Sorter(VM& vm, const Vector<Any>& elements, Any compare)
-        : m_vm(vm), m_elements(elements), m_compare(std::move(compare)), m_records(elements.size(), &vm.alloc()) {
+        : m_vm(vm),
+          m_elements(elements),
+          m_compare(std::move(compare)),
+          m_records(elements.size(), &vm.alloc()),
+          m_order(&vm.alloc()),
+          m_merged(&vm.alloc()),
+          m_moved(&vm.alloc()) {
         vm.spend(elements.size() * sizeof(sort_helper));
         for (ui32 index = 0; index < m_records.size(); ++index) {
             m_records[index].index = index;
@@ -105,27 +111,45 @@ private:
         return std::strcmp(a.symbol()->text(), b.symbol()->text()) < 0;
     }
 
-    /// A merge sort, which stays in bounds whatever the order answers; the standard sorts do not.
+    /// A merge sort, which stays in bounds whatever the order answers; the standard sorts do not. It merges the
+    /// records' places back and forth between two lists and moves the records themselves once, at the end.
     void sort(Run run, si32 flags) {
-        Vector<sort_helper> merged(run.size(), &m_vm.alloc());
-        for (size_type width = 1; width < run.size() && m_vm.spend(run.size() * sizeof(Any)); width *= 2) {
-            for (size_type first = 0; first < run.size(); first += 2 * width) {
-                const size_type middle = std::min(first + width, run.size());
-                merge(run, first, middle, std::min(middle + width, run.size()), merged);
-            }
-            std::ranges::move(merged, run.begin());
+        const auto count = static_cast<ui32>(run.size());
+        m_order.resize(count);
+        m_merged.resize(count);
+        for (ui32 place = 0; place < count; ++place) {
+            m_order[place] = place;
         }
+        ui32* from = m_order.data();
+        ui32* to = m_merged.data();
+        for (size_type width = 1; width < count && m_vm.spend(run.size() * sizeof(Any)); width *= 2) {
+            for (size_type first = 0; first < count; first += 2 * width) {
+                const size_type middle = std::min<size_type>(first + width, count);
+                merge(run, from, first, middle, std::min<size_type>(middle + width, count), to);
+            }
+            std::swap(from, to);
+        }
+        if (from != m_order.data()) {
+            std::copy_n(from, count, m_order.data());
+        }
+        m_moved.clear();
+        m_moved.reserve(count);
+        for (ui32 place = 0; place < count; ++place) {
+            m_moved.push_back(std::move(run[m_order[place]]));
+        }
+        std::ranges::move(m_moved, run.begin());
         if ((flags & kSortDescending) != 0) {
             std::ranges::reverse(run);
         }
     }
 
-    void merge(Run run, size_type first, size_type middle, size_type last, Run merged) {
+    void merge(Run run, const ui32* from, size_type first, size_type middle, size_type last, ui32* to) {
         size_type left = first;
         size_type right = middle;
         for (size_type out = first; out < last; ++out) {
-            const bool take_right = left == middle || (right < last && comes_before(run[right].key, run[left].key));
-            merged[out] = std::move(run[take_right ? right++ : left++]);
+            const bool take_right =
+                left == middle || (right < last && comes_before(run[from[right]].key, run[from[left]].key));
+            to[out] = from[take_right ? right++ : left++];
         }
     }
 
@@ -133,6 +157,10 @@ private:
     const Vector<Any> m_elements;
     const Any m_compare;
     Vector<sort_helper> m_records;
+    // What sort() works with, kept from one run to the next.
+    Vector<ui32> m_order;
+    Vector<ui32> m_merged;
+    Vector<sort_helper> m_moved;
 };
 
 }  // namespace

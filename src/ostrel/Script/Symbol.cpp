@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cstring>
 
 #include "ostrel/Support/Debug.h"
@@ -106,16 +107,10 @@ si32 Symbol::to_int(int base, bool* whole) const {
     return parse_int(view(), base, whole);
 }
 
-flt Symbol::to_float(bool* whole) const {
-    if (m_number_state == NumberState::Unknown) {
-        bool is_whole = false;
-        m_number = parse_float(view(), &is_whole);
-        m_number_state = is_whole ? NumberState::Whole : NumberState::Partial;
-    }
-    if (whole != nullptr) {
-        *whole = m_number_state == NumberState::Whole;
-    }
-    return m_number;
+void Symbol::parse_number() const {
+    bool is_whole = false;
+    m_number = parse_float(view(), &is_whole);
+    m_number_state = is_whole ? NumberState::Whole : NumberState::Partial;
 }
 
 struct SymbolTable::Pieces {
@@ -173,6 +168,16 @@ const Symbol* SymbolTable::concat(const Symbol& head, const Symbol& tail) {
     return join.joined;
 }
 
+const Symbol* SymbolTable::integer_text(si32 value) {
+    IntegerText& remembered = m_integer_texts[static_cast<ui32>(value) % kIntegerTexts];
+    if (remembered.text == nullptr || remembered.value != value) {
+        std::array<char, std::numeric_limits<si32>::digits10 + 2> digits;
+        const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+        remembered = {value, intern({digits.data(), written.ptr})};
+    }
+    return remembered.text;
+}
+
 const Symbol* SymbolTable::find(std::string_view text, ui32 text_hash) const {
     return find(Pieces{text, {}}, fold(text_hash));
 }
@@ -180,6 +185,7 @@ const Symbol* SymbolTable::find(std::string_view text, ui32 text_hash) const {
 void SymbolTable::reset() {
     free_symbols();
     m_joins.fill({});
+    m_integer_texts.fill({});
     m_by_id.reserve(kFirstBucketCount);
     rebuild_buckets(kFirstBucketCount);
     for (const char* name : kBuiltinSymbolNames) {

@@ -20,11 +20,21 @@ public:
 
     /// The number that the text starts with. `whole` tells whether the text is that number and nothing else.
     si32 to_int(int base, bool* whole = nullptr) const;
-    flt to_float(bool* whole = nullptr) const;
+    flt to_float(bool* whole = nullptr) const {
+        if (m_number_state == NumberState::Unknown) [[unlikely]] {
+            parse_number();
+        }
+        if (whole != nullptr) {
+            *whole = m_number_state == NumberState::Whole;
+        }
+        return m_number;
+    }
 
 private:
     friend class SymbolTable;
     enum class NumberState : ui8 { Unknown, Whole, Partial };
+
+    void parse_number() const;
 
     Symbol* m_next = nullptr;  ///< In its hash bucket.
     char* m_text = nullptr;
@@ -69,6 +79,10 @@ public:
     const Symbol* find(std::string_view text, ui32 text_hash) const;
     const Symbol* find(std::string_view text) const { return find(text, hash(text)); }
 
+    /// The decimal text of an integer, as "%d" writes it. Scripts turn the same numbers into texts again and again, as
+    /// a sort does with its elements, so the last few are remembered.
+    const Symbol* integer_text(si32 value);
+
     const Symbol* symbol(SymbolId id) const { return m_by_id[static_cast<size_type>(id)]; }
     size_type size() const { return m_by_id.size(); }
 
@@ -95,10 +109,17 @@ private:
     };
     static constexpr size_type kJoins = 256;
 
+    struct IntegerText {
+        si32 value = 0;
+        const Symbol* text = nullptr;
+    };
+    static constexpr size_type kIntegerTexts = 256;
+
     const abstract::Alloc* m_alloc;
-    std::array<Join, kJoins> m_joins{};  ///< Emptied with the symbols.
-    Vector<char*> m_blocks;              ///< The pool that records are carved from.
-    size_type m_block_left = 0;          ///< Bytes free in the last block.
+    std::array<Join, kJoins> m_joins{};                        ///< Emptied with the symbols.
+    std::array<IntegerText, kIntegerTexts> m_integer_texts{};  ///< By the value's low bits; emptied with the symbols.
+    Vector<char*> m_blocks;                                    ///< The pool that records are carved from.
+    size_type m_block_left = 0;                                ///< Bytes free in the last block.
     Vector<Symbol*> m_buckets;
     Vector<Symbol*> m_by_id;
 };

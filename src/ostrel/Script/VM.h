@@ -234,9 +234,24 @@ public:
         return value.is_string() ? value.symbol() : convert_to_string(value, fallback);
     }
     /// An integer or a float.
-    static Any to_number(const Any& value);
-    static si32 to_int(const Any& value);
-    static flt to_float(const Any& value);
+    static Any to_number(const Any& value) {
+        if (value.is_number()) {
+            return value;
+        }
+        return value.is_string() ? Any(value.symbol()->to_float()) : convert_to_number(value);
+    }
+    static si32 to_int(const Any& value) {
+        if (value.is_integer()) {
+            return value.rawi();
+        }
+        return value.is_float() ? truncate_to_int(value.rawf()) : convert_to_int(value);
+    }
+    static flt to_float(const Any& value) {
+        if (value.is_float()) {
+            return value.rawf();
+        }
+        return value.is_integer() ? static_cast<flt>(value.rawi()) : convert_to_float(value);
+    }
     static bool to_boolean(const Any& value);
     /// `exact` tells whether the value was that integer and nothing else.
     static si32 to_int_exact(const Any& value, bool& exact);
@@ -327,6 +342,10 @@ private:
     Any find_variable(const Symbol* name, ObjectPtr& holder);
 
     const Symbol* convert_to_string(const Any& value, const Symbol* fallback);
+    // What to_number(), to_int() and to_float() do for the values that they do not convert themselves.
+    static Any convert_to_number(const Any& value);
+    static si32 convert_to_int(const Any& value);
+    static flt convert_to_float(const Any& value);
     const Symbol* object_to_string(const Any& value, const Symbol* fallback);
 
     Object& ensure_table(GlobalScope& scope, ObjectPtr GlobalScope::*field);

@@ -37,9 +37,11 @@ const Symbol* VM::convert_to_string(const Any& value, const Symbol* fallback) {
         return symbol(SymbolId::Undefined);
     case SOTYPE_BOOLEAN:
         return symbol(value.rawi() != 0 ? SymbolId::TrueText : SymbolId::FalseText);
-    case SOTYPE_INTEGER:
-        sprintf_s(text, sizeof(text), "%d", value.rawi());
-        return intern(text);
+    case SOTYPE_INTEGER: {
+        const Symbol* decimal = m_symbols->integer_text(value.rawi());
+        spend(decimal->length());
+        return decimal;
+    }
     case SOTYPE_FLOAT:
         return float_to_string(*this, value.rawf());
     case SOTYPE_NATIVE:
@@ -76,7 +78,7 @@ const Symbol* VM::object_to_string(const Any& value, const Symbol* fallback) {
     return fallback != nullptr ? fallback : symbol(SymbolId::Undefined);
 }
 
-Any VM::to_number(const Any& value) {
+Any VM::convert_to_number(const Any& value) {
     const Any& plain = unwrap_number_or_string(value);
     switch (plain.type()) {
     case SOTYPE_NULL:
@@ -94,7 +96,7 @@ Any VM::to_number(const Any& value) {
     }
 }
 
-si32 VM::to_int(const Any& value) {
+si32 VM::convert_to_int(const Any& value) {
     const Any& plain = unwrap_number_or_string(value);
     switch (plain.type()) {
     case SOTYPE_BOOLEAN:
@@ -109,7 +111,7 @@ si32 VM::to_int(const Any& value) {
     }
 }
 
-flt VM::to_float(const Any& value) {
+flt VM::convert_to_float(const Any& value) {
     const Any& plain = unwrap_number_or_string(value);
     switch (plain.type()) {
     case SOTYPE_BOOLEAN:
