@@ -11,6 +11,7 @@
 #include "APP/System/File/SavePackFormat.h"
 #include "APP/System/Heap/MemHeap.h"
 #include "engine/File/File.h"
+#include "tests/APP/System/Fixture/HeldFlushes.h"
 #include "tests/APP/System/Fixture/SystemFixture.h"
 
 namespace Sys::Utility {
@@ -302,6 +303,23 @@ TEST_F(SavePackTest, SaysOnceACutWouldLeaveTheNewBodyAndFromThenOnItDoes) {
             EXPECT_EQ(onDisk[cut], row.found[cut].isOnDisk) << row.name << ", cut " << cut;
         }
     }
+}
+
+TEST_F(SavePackTest, AWrittenCopyHoldsTheBodyForAStartOnlyOnceTheFlushAfterItHasEnded) {
+    test::HeldFlushes flushes;
+    const auto job = FilePackX::CreateWriter(m_paths, AsBytes("new"), 3);
+    ASSERT_TRUE(RunFramesUntil([&] { return job->GetState() == FilePackX::State::WriteDelay; }));
+    ASSERT_TRUE(test::WaitUntil([&] { return flushes.CountHeld() == 1; }));
+    EXPECT_EQ(test::ReadFile("00/save").substr(sizeof(SavePackHead)), "new");
+    EXPECT_FALSE(job->IsBodyOnDisk()) << "the first copy is written and its flush has not ended";
+    EXPECT_TRUE(job->IsBodyFlushing());
+    EXPECT_TRUE(Finish(job)->IsSucceeded());
+    ASSERT_TRUE(test::WaitUntil([&] { return flushes.CountHeld() == 2; }));
+    EXPECT_FALSE(job->IsBodyOnDisk()) << "both copies are written and neither flush has ended";
+    EXPECT_TRUE(job->IsBodyFlushing());
+    flushes.Release();
+    EXPECT_TRUE(job->IsBodyOnDisk());
+    EXPECT_FALSE(job->IsBodyFlushing());
 }
 
 TEST_F(SavePackTest, ReadsTheFirstIntactCopy) {

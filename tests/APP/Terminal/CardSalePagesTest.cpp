@@ -27,6 +27,7 @@
 #include "rig/Hardware/CabinetHardware.h"
 #include "tests/APP/Layout/Fixture/LayoutFixture.h"
 #include "tests/APP/Sound/Manager/RunningSound.h"
+#include "tests/APP/System/Fixture/HeldFlushes.h"
 #include "tests/APP/Terminal/HostModules.h"
 
 namespace tlayout {
@@ -312,24 +313,33 @@ protected:
         });
     }
 
+    /// The cards sold, as a copy of the books holds them; none when it is missing or damaged.
+    static std::optional<std::uint32_t> SoldIn(const char* path) {
+        if (!std::filesystem::exists(path)) {
+            return std::nullopt;
+        }
+        const std::string file = test::ReadFile(path);
+        if (Sys::Utility::CheckSavePack(common::AsBytes(file)) != Sys::Utility::SavePackVerdict::Good) {
+            return std::nullopt;
+        }
+        // Each item takes 20 bytes, its total at 12.
+        const std::size_t total = sizeof(Sys::Utility::SavePackHead) + 20 * Sys::BookKeep::TTOpe::kCardsSold + 12;
+        std::uint32_t sold = 0;
+        std::memcpy(&sold, file.data() + total, sizeof(sold));
+        return sold;
+    }
+
     /// The cards sold, as a start after a power cut would read them: from the first intact copy.
     static std::optional<std::uint32_t> SoldOnDisk() {
-        for (const char* path : {"save/bookkeep00/BK_TTOpe.bin", "save/bookkeep01/BK_TTOpe.bin"}) {
-            if (!std::filesystem::exists(path)) {
-                continue;
+        for (const char* path : kBookCopies) {
+            if (const std::optional<std::uint32_t> sold = SoldIn(path)) {
+                return sold;
             }
-            const std::string file = test::ReadFile(path);
-            if (Sys::Utility::CheckSavePack(common::AsBytes(file)) != Sys::Utility::SavePackVerdict::Good) {
-                continue;
-            }
-            // Each item takes 20 bytes, its total at 12.
-            const std::size_t total = sizeof(Sys::Utility::SavePackHead) + 20 * Sys::BookKeep::TTOpe::kCardsSold + 12;
-            std::uint32_t sold = 0;
-            std::memcpy(&sold, file.data() + total, sizeof(sold));
-            return sold;
         }
         return std::nullopt;
     }
+
+    static constexpr const char* kBookCopies[] = {"save/bookkeep00/BK_TTOpe.bin", "save/bookkeep01/BK_TTOpe.bin"};
 
     rig::CabinetHardware hardware{rig::CabinetHardware::Role::Terminal};
 
@@ -379,6 +389,50 @@ TEST_F(DispenseTest, TheEjectIsAskedForOnlyOnceAStartWouldReadTheSale) {
         EXPECT_TRUE(hardware.Vendor()->TakeCard().has_value()) << when;
         page.onTerm();
     }
+}
+
+TEST_F(DispenseTest, TheEjectWaitsForTheFlushThatPutsTheSaleOnTheDisk) {
+    const auto books = Sys::BookKeep::Manager::GetInstance();
+    books->CountUp(Sys::BookKeep::kTTOpe, Sys::BookKeep::TTOpe::kUsesByPhone, true);
+    ASSERT_TRUE(RunFramesUntil([&] { return !books->IsSaving(Sys::BookKeep::kTTOpe); }));
+    Sys::Utility::FilePackManager2::FinishAll();
+    const std::uint32_t sold = SoldOnDisk().value_or(0);
+    const int stock = hardware.Vendor()->GetStock();
+    books->CountUp(Sys::BookKeep::kTTOpe, Sys::BookKeep::TTOpe::kCardsSold, false);
+
+    // A disk slow to flush: the sale is in both copies, in the system's buffers, well before it is on the disk.
+    test::HeldFlushes flushes;
+    auto& page = PageOf<CPageBase>(37);
+    page.onInit();
+    ASSERT_TRUE(RunAtPace([&] {
+        main.ctrl();
+        page.update();
+        return page.onWait();
+    }));
+    constexpr int kFramesAfterBothCopies = 30;
+    int framesAfter = 0;
+    ASSERT_TRUE(RunAtPace([&] {
+        main.ctrl();
+        page.update();
+        page.onCtrl();
+        const bool bothHold = SoldIn(kBookCopies[0]) == sold + 1 && SoldIn(kBookCopies[1]) == sold + 1;
+        return (bothHold && ++framesAfter > kFramesAfterBothCopies) || page.isSetItTransEventIdx();
+    }));
+    EXPECT_GT(flushes.CountHeld(), 0u);
+    EXPECT_EQ(hardware.Vendor()->GetStock(), stock) << "the unit was asked for the card before the sale was flushed";
+    EXPECT_FALSE(page.isSetItTransEventIdx());
+
+    flushes.Release();
+    ASSERT_TRUE(RunAtPace([&] {
+        main.ctrl();
+        page.update();
+        page.onCtrl();
+        return page.isSetItTransEventIdx();
+    }));
+    EXPECT_EQ(page.getTransEventIdx(), 44);
+    EXPECT_EQ(hardware.Vendor()->GetStock(), stock - 1);
+    EXPECT_TRUE(hardware.Vendor()->TakeCard().has_value());
+    page.onTerm();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -60,12 +61,29 @@ void FreeBuffer(void* buffer, VXL::Heap* heap) {
 std::atomic<std::uint64_t> g_uiSyncsAsked{0};
 std::atomic<std::uint64_t> g_uiSyncsDone{0};
 
-void Flush() {
-    const std::uint64_t covered = g_uiSyncsAsked.load();
-    sync();
+std::mutex g_flusherMutex;
+File::Flusher g_flusher;  ///< Empty for the system's flush.
+
+/// What was written before the flush of number `covered` was asked for is on the disk.
+void EndFlush(std::uint64_t covered) {
     std::uint64_t done = g_uiSyncsDone.load();
     while (done < covered && !g_uiSyncsDone.compare_exchange_weak(done, covered)) {
     }
+}
+
+void Flush() {
+    const std::uint64_t covered = g_uiSyncsAsked.load();
+    File::Flusher flusher;
+    {
+        const std::lock_guard lock(g_flusherMutex);
+        flusher = g_flusher;
+    }
+    if (!flusher) {
+        sync();
+        EndFlush(covered);
+        return;
+    }
+    flusher([covered] { EndFlush(covered); });
 }
 
 /// 0, or the code of the failure.
@@ -375,6 +393,11 @@ std::uint64_t File::RequestSync() {
 
 bool File::HasSynced(std::uint64_t flush) {
     return g_uiSyncsDone.load() >= flush;
+}
+
+void File::SetFlusher(Flusher flusher) {
+    const std::lock_guard lock(g_flusherMutex);
+    g_flusher = std::move(flusher);
 }
 
 }  // namespace Sys

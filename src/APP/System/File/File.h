@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -64,5 +65,13 @@ std::uint64_t RequestSync();
 /// Whether a flush has ended that began after the flush of that number was asked for, so that what was written before
 /// that request is on the disk. Any thread.
 bool HasSynced(std::uint64_t flush);
+
+/// What puts the system's written file buffers on the disk. The service calls it on its request thread, and it calls
+/// `ended` once what was written before the call is there: the system's own flush does so before it returns, and one
+/// of a test's may do so later from any thread, so that it holds a flush back without holding up the loads.
+using Flusher = std::function<void(std::function<void()> ended)>;
+
+/// Puts `flusher` in place of the system's flush, or the system's back when it is empty. Any thread.
+void SetFlusher(Flusher flusher);
 
 }  // namespace Sys::File
