@@ -559,6 +559,53 @@ TEST(ScriptLanguage, ACallInAUsedFrameRecordStartsAfresh) {
     });
 }
 
+// A function's call of another runs in the caller's own loop, deeper than that holds at once too, and hands over to
+// the general call where the callee needs more than registers; what the callee runs in the interpreter or as
+// decoded code, and what it gives back, is what any call would give.
+TEST(ScriptLanguage, CallsKeptInTheCallersLoopGiveWhatAnyCallGives) {
+    ExpectTraces({
+        {"function d(n) { return n > 0 ? 1 + d(n - 1) : 0; } t(d(100)); t(d(40)); t(d(1)); t(d(100));", "100 40 1 100"},
+        {"function fib(n) { return n < 2 ? n : fib(n - 1) + fib(n - 2); } t(fib(15));", "610"},
+        // An object's sum is worked out by the interpreter, after which the callee's rest is decoded code.
+        {"function tail(n) { var s = {} + 'x'; return s.length + n; } var k = {} + 'x';"
+         "function sum(m) { var r = 0; for (var i = 0; i < m; i++) { r += tail(i); } return r; }"
+         "t(sum(40) === 40 * k.length + 780);",
+         "true"},
+        {"function w(n, b) { with (b) { v = v + n; } return n > 0 ? w(n - 1, b) : b.v; } t(w(40, {v: 0}));", "820"},
+        // Callees whose frames need more than registers, between callees that need only registers.
+        {"function a(n) { return n > 0 ? b(n - 1) : 'end'; } function b(n) { return (_global ? 1 : 0) + a(n); }"
+         "t(a(40).length); t(a(2));",
+         "43 11end"},
+        {"function none() {} function f() { var r = none(); return typeof r; } t(f());", "undefined"},
+        {"function p(x, y, z) { return x + ':' + y + ':' + z; } function q() { return p(1, 2, 3, 4) + ' ' + p(5); }"
+         "t(q());",
+         "1:2:3 5:undefined:undefined"},
+        // `this` of a method and of a function called by name, in calls made in the loop.
+        {"function C(v) { this.v = v; } C.prototype.get = function () { return this.v; };"
+         "C.prototype.sum = function (o, n) { return n > 0 ? this.get() + o.sum(this, n - 1) : 0; };"
+         "function who() { return this == _root; } function f() { return who(); }"
+         "t(new C(1).sum(new C(10), 5)); t(f());",
+         "23 true"},
+    });
+}
+
+// Scripts that stop while calls are kept in a function's loop, deeper than it holds at once, leave the machine as
+// any stop leaves it.
+TEST(ScriptLanguage, ScriptsStopInsideCallsKeptInTheCallersLoop) {
+    for (const auto& [script, report] : Cases{
+             {"function spin(n) { if (n > 0) { return spin(n - 1); } while (true) {} } spin(50);", "runs too long"},
+             {"function deep(n) { return deep(n + 1); } deep(0);", "nest too deeply"},
+         }) {
+        TestPlayer player;
+        ASSERT_NE(player.add(Stage(std::string("t('before'); ") + script + " t('after');")), nullptr);
+        EXPECT_EQ(player.update(), "before") << script;
+        EXPECT_THAT(player.output.take(), testing::HasSubstr(report)) << script;
+        EXPECT_EQ(player.vm().stack().size(), ostrel::VM::kBaseStackSize) << script;
+        ASSERT_NE(player.add(Stage("function d(n) { return n > 0 ? 1 + d(n - 1) : 0; } t(d(60));")), nullptr);
+        EXPECT_EQ(player.update(), "60") << script;
+    }
+}
+
 // Function objects made again and again from one piece of code each run with their own scope, arguments and `this`,
 // also after the earlier ones have gone.
 TEST(ScriptLanguage, FunctionsMadeFromTheSameCodeEachKeepTheirOwn) {
