@@ -15,11 +15,54 @@ uniform vec4 uVSshadowColor;
 in vec2 uv;
 in vec4 tint;
 
+#ifndef SPRITE
+// A text drawn smaller than its glyphs is read, for each of its pixels, at enough points across the pixel that no
+// texel of the glyph is passed over: its one nearest texel would drop whole strokes. Such a text is sampled linearly,
+// and the points lie at most half a texel from the pixel's centre, so that what they read stays within the blank
+// texels around each glyph and each cached text. A pixel that steps a texel or less reads its one texel, as ever.
+const int kMostReads = 3;  // Along each side: at less than a third of its size, a text is not read whatever its sampling.
+
+// How many reads along a side of a pixel that steps `span` texels, and the distance between them, in pixels.
+vec2 Spread(float span) {
+    // A hair over one is one still: the steps of a pixel and a texel of a size are not worked out exactly.
+    float reads = float(clamp(int(ceil(span - 0.001)), 1, kMostReads));
+    float reach = (0.5 - 0.5 / reads) * span;  // In texels, from the centre to the farthest read.
+    return vec2(reads, (reach > 0.5 ? 0.5 / reach : 1.0) / reads);
+}
+
+vec4 Ink() {
+    vec2 texels = vec2(textureSize(surface, 0));
+    vec2 acrossX = dFdx(uv);
+    vec2 acrossY = dFdy(uv);
+    vec2 stepX = abs(acrossX * texels);
+    vec2 stepY = abs(acrossY * texels);
+    vec2 spreadX = Spread(max(stepX.x, stepX.y));
+    vec2 spreadY = Spread(max(stepY.x, stepY.y));
+    int readsX = int(spreadX.x);
+    int readsY = int(spreadY.x);
+    vec4 sum = vec4(0.0);
+    vec3 inked = vec3(0.0);  // The colours by their cover, so that blank texels lend none of theirs.
+    for (int y = 0; y < readsY; ++y) {
+        for (int x = 0; x < readsX; ++x) {
+            vec2 at = vec2(float(2 * x + 1 - readsX) * spreadX.y, float(2 * y + 1 - readsY) * spreadY.y) * 0.5;
+            vec4 texel = textureLod(surface, uv + acrossX * at.x + acrossY * at.y, 0.0);
+            sum += texel;
+            inked += texel.rgb * texel.a;
+        }
+    }
+    vec4 ink = sum / float(readsX * readsY);
+    if (readsX * readsY > 1 && sum.a > 0.0) {
+        ink.rgb = inked / sum.a;
+    }
+    return ink;
+}
+#endif
+
 void main() {
-    vec4 ink = texture(surface, uv);
 #ifdef SPRITE
-    Emit(ink * tint);
+    Emit(texture(surface, uv) * tint);
 #else
+    vec4 ink = Ink();
     Emit(vec4(ink.rgb * uVSletterColor.rgb + uVSshadowColor.rgb, ink.a * min(uVSletterColor.a + uVSshadowColor.a, 1.0)));
 #endif
 }

@@ -15,9 +15,6 @@ using namespace QO::Font;
 
 constexpr Color kBlank = {255, 255, 255, 0};
 
-/// Between glyphs, so that filtering does not pick up a neighbour.
-constexpr int kGap = 1;
-
 template <typename Field>
 Field Fit(long value) {
     if (!std::in_range<Field>(value)) {
@@ -37,15 +34,15 @@ public:
         : m_settings(settings), m_page(settings.pageSize, settings.pageSize, kBlank) {}
 
     void Place(const GlyphImage& image, Glyph& glyph) {
-        if (std::max(image.width, image.height) + 2 * kGap > m_settings.pageSize ||
+        if (std::max(image.width, image.height) + 2 * kGlyphGap > m_settings.pageSize ||
             std::ssize(image.coverage) != image.width * image.height) {
             throw std::invalid_argument("a glyph is larger than a page, or its coverage is not of its size");
         }
-        if (m_niX + image.width + kGap > m_settings.pageSize) {
-            m_niX = kGap;
+        if (m_niX + image.width + kGlyphGap > m_settings.pageSize) {
+            m_niX = kGlyphGap;
             m_niShelfTop = m_niNextShelfTop;
         }
-        if (m_niShelfTop + image.height + kGap > m_settings.pageSize) {
+        if (m_niShelfTop + image.height + kGlyphGap > m_settings.pageSize) {
             ClosePage();
         }
         glyph.texture = m_settings.firstTextureIndex + m_niPageCount;
@@ -54,8 +51,8 @@ public:
         for (int i = 0; i < std::ssize(image.coverage); ++i) {
             m_page.At(m_niX + i % image.width, m_niShelfTop + i / image.width).a = image.coverage[i];
         }
-        m_niX += image.width + kGap;
-        m_niNextShelfTop = std::max(m_niNextShelfTop, m_niShelfTop + image.height + kGap);
+        m_niX += image.width + kGlyphGap;
+        m_niNextShelfTop = std::max(m_niNextShelfTop, m_niShelfTop + image.height + kGlyphGap);
     }
 
     void Finish(FontFiles& files) {
@@ -72,18 +69,18 @@ private:
                        {.index = m_settings.firstTextureIndex + m_niPageCount, .format = PixelCode::LuminanceAlpha8});
         ++m_niPageCount;
         m_page.Fill(0, 0, used.Width(), used.Height(), kBlank);
-        m_niX = kGap;
-        m_niShelfTop = kGap;
-        m_niNextShelfTop = kGap;
+        m_niX = kGlyphGap;
+        m_niShelfTop = kGlyphGap;
+        m_niNextShelfTop = kGlyphGap;
     }
 
     FontSettings m_settings;
     TextureWriter m_textures;
     Image m_page;
     int m_niPageCount = 0;
-    int m_niX = kGap;
-    int m_niShelfTop = kGap;
-    int m_niNextShelfTop = kGap;
+    int m_niX = kGlyphGap;
+    int m_niShelfTop = kGlyphGap;
+    int m_niNextShelfTop = kGlyphGap;
 };
 
 Glyph Describe(const GlyphImage& image, const FontSettings& settings) {

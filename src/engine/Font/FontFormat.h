@@ -16,6 +16,11 @@ inline constexpr int kRowCount = 256;
 /// Bearings, offsets and advances count in these parts of a pixel.
 inline constexpr float kUnitsPerPixel = 64.0f;
 
+/// Blank texels between the glyphs of a page and around them. A glyph drawn smaller than its size is drawn with a
+/// margin of them on every side, and its filtered reads reach a texel past that: its neighbours lie beyond both.
+inline constexpr int kGlyphGap = 2;
+inline constexpr int kGlyphMargin = 1;
+
 struct FileHead {
     Tag magic = kMagic;
     std::int32_t cellSize = 0;  ///< Pixels: the line step, and the advance of a full-width space.

@@ -367,6 +367,28 @@ TEST_F(PlayerTest, AScaledOrSlantedTextIsPrintedInItsMatrix) {
     EXPECT_LT(CountDifferences(printed, cached), kRoundedApart);
 }
 
+// Shrunk, a cached text is read from the glyph cache as its glyphs are from their pages when it is printed: the two
+// differ only as far as the cached text's sprite lands a little off its place.
+TEST_F(PlayerTest, AShrunkCachedTextLooksAsItsPrintedForm) {
+    MovieWriter writer("SHRUNKCACHED");
+    Timeline root;
+    root.Add({writer.Box({0, 0, 700, 300}, {90, 90, 90, 255})})
+        .Add({writer.StaticText("_sl_title", 28), {{.a = 0.5F, .d = 0.5F, .tx = 40.25F, .ty = 40.75F}, {}}})
+        .Add({writer.StaticText("_sl_title", 28), {{.a = 0.42F, .d = 0.42F, .tx = 40.5F, .ty = 120.5F}, {}}});
+    SaveMovie(writer, root, "TEST/SHRUNKCACHED");
+    const auto [printed, cached] = DrawPrintedAndCached("TEST/SHRUNKCACHED");
+    Keep(cached, "player-shrunk-cached");
+    int worst = 0;
+    for (const int top : {30, 110}) {
+        EXPECT_GT(CountOthers(printed, {0, top, 700, 40}, {90, 90, 90}), 150) << "the text at " << top << " shows";
+    }
+    for (size_t i = 0; i < printed.pixels.size(); ++i) {
+        worst = std::max(worst, std::abs(printed.pixels[i].g - cached.pixels[i].g));
+    }
+    constexpr int kLandsOff = 48;
+    EXPECT_LT(worst, kLandsOff);
+}
+
 // Under half or one and a half its size, or a shear of one, many of a text's pixel centres lie on the borders of its
 // texels, where only the printer's own rounding gives the letters the look that they have always had.
 TEST_F(PlayerTest, AScaledOrShearedTextLooksAsThePrinterPrintsItInItsMatrix) {
@@ -434,6 +456,99 @@ TEST_F(PlayerTest, AScaledOrShearedTextLooksAsThePrinterPrintsItInItsMatrix) {
     Keep(drawn, "player-printed");
     EXPECT_GT(CountOthers(drawn, {0, 0, drawn.width, drawn.height}, kBlack), 1000) << "the texts show";
     EXPECT_EQ(CountDifferences(drawn, printed), 0);
+}
+
+// A text drawn at a fraction of its size, as the labels over the rivals are, must look as its picture at full size
+// looks shrunk, every pixel the mean of what it covers: where each pixel read its one nearest texel, whole strokes and
+// narrow letters went missing, and "RIVAL 10" read "R VAL 10".
+TEST_F(PlayerTest, AShrunkTextKeepsEveryStrokeWhereverItStands) {
+    AddMenuLayoutText("rival", "RIVAL 10");
+    AddMenuLayoutText("metres", "16 m");
+    constexpr float kSize = 20;
+    constexpr int kWhole = 30;  // Rows of a line of the text at full size.
+    const char* const texts[] = {"rival", "metres"};
+    // At half its size, each pixel covers four texels whole.
+    struct Scale {
+        float scale;
+        float most;  ///< Off the mean ink.
+    };
+    const Scale scales[] = {{0.5F, 0.02F}, {0.42F, 0.4F}, {0.34F, 0.4F}};
+    const float shifts[] = {0.0F, 0.25F, 0.5F, 0.75F};
+    const auto left = [](int text) { return 20.0F + 300.0F * static_cast<float>(text); };
+    const auto top = [&](int scale, int shift) {
+        return 60.0F + 20.0F * static_cast<float>(scale * static_cast<int>(std::size(shifts)) + shift);
+    };
+    MovieWriter writer("SHRUNK");
+    Timeline root;
+    for (int text = 0; text < 2; ++text) {
+        root.Add({writer.DynamicText({.text = texts[text], .size = kSize, .width = 300}), At(left(text), 10)});
+        for (int scale = 0; scale < static_cast<int>(std::size(scales)); ++scale) {
+            for (int shift = 0; shift < static_cast<int>(std::size(shifts)); ++shift) {
+                const float s = scales[scale].scale;
+                const float fraction = shifts[shift];
+                root.Add({writer.DynamicText({.text = texts[text], .size = kSize, .width = 300}),
+                          {{.a = s, .d = s, .tx = left(text) + fraction, .ty = top(scale, shift) + fraction}, {}}});
+            }
+        }
+    }
+    SaveMovie(writer, root, "TEST/SHRUNK");
+    movie.SetDrawEnable(false);
+    cover.SetDrawEnable(false);
+    FlashCommonInOut shown{"TEST/SHRUNK"};
+    shown.Create();
+    ASSERT_TRUE(WaitUntil([&] { return !shown.IsLoading(); }));
+    shown.SetUpdateEnable(true);
+    shown.SetDrawEnable(true);
+    LayoutLayerMgr::GetInstance().Clear();
+    LayoutLayerMgr::GetInstance().Regist([&] { shown.Draw(); }, LayoutLayerMgr::kUser1);
+    Frame();
+    const Picture drawn = DrawFrame([&] { shown.Update(); });
+    LayoutLayerMgr::GetInstance().Clear();
+    Keep(drawn, "player-shrunk");
+
+    // The white text at full size, as a share of ink at each of its pixels; outside them, none.
+    const auto ink = [&](int text, float x, float y) {
+        const int column = static_cast<int>(std::floor(x));
+        const int row = static_cast<int>(std::floor(y));
+        return column < 0 || row < 0 || column >= 280 || row >= kWhole
+                   ? 0.0F
+                   : static_cast<float>(drawn.At(static_cast<int>(left(text)) + column, 10 + row).g) / 255.0F;
+    };
+    // The mean ink over the part of the full-size text that a pixel of the shrunk one covers.
+    const auto covered = [&](int text, float scale, float x0, float y0) {
+        const float x1 = x0 + 1.0F / scale;
+        const float y1 = y0 + 1.0F / scale;
+        float sum = 0.0F;
+        for (float y = std::floor(y0); y < y1; ++y) {
+            const float high = std::min(y + 1.0F, y1) - std::max(y, y0);
+            for (float x = std::floor(x0); x < x1; ++x) {
+                sum += ink(text, x, y) * high * (std::min(x + 1.0F, x1) - std::max(x, x0));
+            }
+        }
+        return sum * scale * scale;
+    };
+    for (int text = 0; text < 2; ++text) {
+        for (int scale = 0; scale < static_cast<int>(std::size(scales)); ++scale) {
+            for (int shift = 0; shift < static_cast<int>(std::size(shifts)); ++shift) {
+                const float s = scales[scale].scale;
+                const float x0 = left(text) + shifts[shift];
+                const float y0 = top(scale, shift) + shifts[shift];
+                float worst = 0.0F;
+                float inked = 0.0F;
+                for (int y = static_cast<int>(y0) - 1; y < static_cast<int>(y0 + s * kWhole) + 1; ++y) {
+                    for (int x = static_cast<int>(x0) - 1; x < static_cast<int>(x0 + s * 280) + 1; ++x) {
+                        const float expected =
+                            covered(text, s, (static_cast<float>(x) - x0) / s, (static_cast<float>(y) - y0) / s);
+                        const float shows = static_cast<float>(drawn.At(x, y).g) / 255.0F;
+                        worst = std::max(worst, std::abs(shows - expected));
+                        inked += shows;
+                    }
+                }
+                EXPECT_GT(inked, 10.0F) << texts[text] << " at " << s << " shows";
+                EXPECT_LT(worst, scales[scale].most) << texts[text] << " at " << s << ", shifted by " << shifts[shift];
+            }
+        }
+    }
 }
 
 TEST_F(PlayerTest, AShapeTransparentAllOverIsLeftOutAndNothingElse) {

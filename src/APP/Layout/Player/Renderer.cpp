@@ -786,6 +786,10 @@ void Renderer::DrawCachedText(const TextCacheEntry& entry, int x, int y) const {
     sprite.scaleY = -1.0f;
     sprite.pivot = qoPivotBottomLeft;
     sprite.flags = GetBlend() | qoSpriteNoDepthWrite | qoSpriteNoDepthTest | qoSpriteMiddleList | qoSpriteOwnProgram;
+    // Shrunk, it is read as a shrunk printed glyph is, within the blank texel around it in the cache.
+    if (Font::Shrinks(qoMatrixCurrent())) {
+        sprite.flags |= qoSpriteLinearFilter;
+    }
     sprite.texture = GetCacheTextureIndex();
     sprite.program = Shader::GetGlobalIdx(IsMultiplying() ? Shader::kFontMul : Shader::kFont);
     qoDrawSprite(&sprite);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -217,6 +218,17 @@ void SetMatrix(const qoMatrix& matrix) {
     Set(&Context::transform, matrix);
 }
 
+bool Shrinks(const qoMatrix& matrix) {
+    // The texel steps of a screen pixel are the entries of the inverse of the matrix's turning part: those of the part
+    // itself over its determinant. A hair over a texel is a texel still, as the programs count it.
+    constexpr float kHair = 1.001f;
+    const float a = matrix.m[0][0];
+    const float b = matrix.m[0][1];
+    const float c = matrix.m[1][0];
+    const float d = matrix.m[1][1];
+    return std::max({std::abs(a), std::abs(b), std::abs(c), std::abs(d)}) > std::abs(a * d - b * c) * kHair;
+}
+
 void SetPos(int x, int y) {
     Set(&Context::x, x);
     Set(&Context::y, y);
@@ -243,13 +255,18 @@ void Print(std::string_view text) {
 
     const qoMatrixScope scope;
     qoMatrixSet(&context.transform);
+    const bool shrinks = Shrinks(context.transform);
+    const auto margin = static_cast<float>(shrinks ? QO::Font::kGlyphMargin : 0);
+    if (shrinks) {
+        sprite.flags |= qoSpriteLinearFilter;
+    }
     LayOut(*font, text, [&](const Glyph& glyph, float left, float top) {
-        sprite.position = {context.x + left, context.y + top, kTextDepth};
+        sprite.position = {context.x + left - margin, context.y + top - margin, kTextDepth};
         sprite.texture = glyph.texture;
-        sprite.u = glyph.texelX;
-        sprite.v = glyph.texelY;
-        sprite.width = glyph.width;
-        sprite.height = glyph.height;
+        sprite.u = glyph.texelX - margin;
+        sprite.v = glyph.texelY - margin;
+        sprite.width = glyph.width + 2 * margin;
+        sprite.height = glyph.height + 2 * margin;
         qoDrawSprite(&sprite);
     });
 }

@@ -65,8 +65,14 @@ void SetDrawMode(std::uint32_t mode);
 void SetColor(const qoColor& color);
 void SetSecondColor(const qoColor& color);
 
-/// Applied as to any screen sprite, so it sees y negated.
+/// Applied as to any screen sprite, so it sees y negated. Under a matrix that shrinks them, glyphs are sampled linearly
+/// and drawn with a blank texel around each, so that one narrower than a pixel still covers the pixels that its ink
+/// falls on; the text programs read such a glyph at several points of each pixel.
 void SetMatrix(const qoMatrix& matrix);
+
+/// Whether a glyph drawn in this matrix steps more than a texel from one pixel to the next, along a row or a column of
+/// the screen.
+bool Shrinks(const qoMatrix& matrix);
 
 /// Where the pen starts: the left end of the first base line.
 void SetPos(int x, int y);
