@@ -102,13 +102,17 @@ void PrimitiveCommand::Execute() {
         program->Apply(parameters);
     }
     const std::size_t stride = System::GetBuiltInLayout(format).stride;
-    if (ReachesPastVertices()) {
+    const bool reachesPast = ReachesPastVertices();
+    if (reachesPast) {
         context.vertexStream.BeginBuiltInCopied(format, vertices, vertexCount * stride);
     } else {
         context.vertexStream.BeginBuiltIn(format, vertices, vertexCount * stride);
     }
     Enter(state, context.stateCache);
-    if (indices != nullptr) {
+    if (indices != nullptr && !reachesPast && vertexCount > 0) {
+        // The driver need not search the indices for the vertices to take.
+        glDrawRangeElements(mode, 0, vertexCount - 1, indexCount, GL_UNSIGNED_SHORT, indices);
+    } else if (indices != nullptr) {
         glDrawElements(mode, indexCount, GL_UNSIGNED_SHORT, indices);
     } else {
         glDrawArrays(mode, 0, vertexCount);

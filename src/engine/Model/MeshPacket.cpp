@@ -212,10 +212,16 @@ void MeshDrawPacket::BindTextures() const {
 void MeshDrawPacket::DrawStrip(GLint baseVertex) const {
     const BufferRecord::Section& indices = m_contents.buffers->indices;
     const MeshRecord& mesh = m_contents.mesh->record;
+    if (mesh.vertexCount == 0) {
+        return;  // Its indices, if any, can only be restarts.
+    }
     const std::uintptr_t base = indices.buffer != 0 ? 0 : reinterpret_cast<std::uintptr_t>(indices.bytes.data());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices.buffer);
-    glDrawElementsBaseVertex(GL_TRIANGLE_STRIP, mesh.indexCount, GL_UNSIGNED_SHORT,
-                             reinterpret_cast<const void*>(base + mesh.indexOffset), baseVertex);
+    // Every index names one of the mesh's vertices or restarts, as the load checked. Told so, the software driver
+    // shades each vertex of the range once and reads them in their order, where it would otherwise look each index up
+    // in a small cache of the vertices already shaded.
+    glDrawRangeElementsBaseVertex(GL_TRIANGLE_STRIP, 0, mesh.vertexCount - 1, mesh.indexCount, GL_UNSIGNED_SHORT,
+                                  reinterpret_cast<const void*>(base + mesh.indexOffset), baseVertex);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 

@@ -27,8 +27,12 @@ public:
         qoDrawGetHook1()(&m_primitive.material);
         DrawContext::Get().stateCache.SetCull(GL_BACK, true);
         System::SetBlend(m_primitive.record.blendCode & kPrimitiveBlendMask);
-        glDrawElements(GL_TRIANGLE_STRIP, m_primitive.indices.size() / sizeof(std::uint16_t), GL_UNSIGNED_SHORT,
-                       m_primitive.indices.data());
+        if (m_primitive.vertexCount > 0) {
+            // Its indices name its vertices or restart, as the load checked.
+            glDrawRangeElements(GL_TRIANGLE_STRIP, 0, m_primitive.vertexCount - 1,
+                                m_primitive.indices.size() / sizeof(std::uint16_t), GL_UNSIGNED_SHORT,
+                                m_primitive.indices.data());
+        }
         System::SetBlend(0);
         DrawContext::Get().vertexStream.End();
     }

@@ -332,6 +332,31 @@ TEST_F(ModelTest, TheStripsOfAMeshFaceAsTheyWereMade) {
     EXPECT_LE(picture.Count(kRed), 2 * 16 * 16 + 17 * 16 / 2);
 }
 
+// The driver is told which vertices a mesh's strip may name: all of the mesh's, whichever of them it names, in any
+// order, across restarts, with or without a GPU buffer and wherever the mesh lies in it.
+TEST_F(ModelTest, AStripReachesEveryVertexOfItsMeshAcrossRestarts) {
+    const ModelMesh left = Quad({8, 8, 16, 16}, Tint(kRed));
+    const ModelMesh right = Quad({40, 8, 16, 16}, Tint(kRed));
+    const ModelMesh unnamed = Quad({72, 8, 16, 16}, Tint(kRed));
+    ModelMesh mesh = {.passes = {Tint(kRed)}};
+    // The first vertex is named by no index; the right square's, last in the mesh, come first in the strip.
+    mesh.vertices.push_back(unnamed.vertices.front());
+    mesh.vertices.insert(mesh.vertices.end(), left.vertices.begin(), left.vertices.end());
+    mesh.vertices.insert(mesh.vertices.end(), right.vertices.begin(), right.vertices.end());
+    mesh.indices = {5, 6, 7, 8, kRestartIndex, 1, 2, 3, 4};
+    // Another mesh before it in the buffer, so that it starts past the buffer's first vertex.
+    const ModelGroup group = {.meshes = {Quad({8, 40, 16, 16}, Tint(kBlue)), mesh}};
+    for (const std::uint32_t flags : {0u, 0u + kGpuBuffers}) {
+        SCOPED_TRACE(flags);
+        LoadModel(kModel, {group}, flags);
+        const Picture picture = Draw();
+        EXPECT_EQ(picture.Count(kRed), 2 * 16 * 16);
+        EXPECT_EQ(picture.Bounds(kRed), (Area{8, 8, 48, 16}));
+        EXPECT_EQ(picture.Count(kBlue), 16 * 16);
+        EXPECT_EQ(qoModelRelease(kModel), 0);
+    }
+}
+
 TEST_F(ModelTest, QueuesNothingForWhatIsOutOfSightHiddenOrWithoutAProgram) {
     qoCameraSetPerspective(QO::kQuarterTurn, 2.0f, 1.0f, 100.0f);
     const ModelMesh ahead = Quad({0, 60, 4, 4}, Tint(kRed));
