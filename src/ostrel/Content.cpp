@@ -72,6 +72,7 @@ Content* Content::create(Context& context, void* user) {
     auto* content = try_create<Content>(context, &context);
     if (content != nullptr && content->m_pimpl != nullptr) {
         content->m_user = user;
+        context.m_every_content.push_back(content);
         return content;
     }
     if (content != nullptr) {
@@ -134,6 +135,7 @@ void Content::destroy() {
     if (m_context->m_render_content == this) {
         m_context->m_render_content = nullptr;
     }
+    std::erase(m_context->m_every_content, this);
     dispose(alloc(), this);
 }
 
@@ -202,16 +204,23 @@ void Content::on_key_up() {
 }
 
 void Content::update() {
-    const VM::ContentScope scope(m_context->vm(), this);
-    Impl& state = *m_pimpl;
-    state.actions.run();
-    while (state.frame_credit >= state.frame_period) {
-        state.frame_credit -= state.frame_period;
-        state.objects.destroy_removed();
-        state.objects.update_all();
+    {
+        const VM::ContentScope scope(m_context->vm(), this);
+        Impl& state = *m_pimpl;
         state.actions.run();
+        while (state.frame_credit >= state.frame_period) {
+            state.frame_credit -= state.frame_period;
+            state.objects.destroy_removed();
+            state.objects.update_all();
+            state.actions.run();
+        }
+        state.frame_credit += state.frame_rate;
     }
-    state.frame_credit += state.frame_rate;
+    m_context->collect_texts();
+}
+
+void Content::mark_texts() const {
+    m_pimpl->objects.mark_texts();
 }
 
 void Content::render() {

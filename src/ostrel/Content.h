@@ -56,6 +56,9 @@ public:
     /// A global object whose methods are the table's natives.
     void set_object(const char* name, const NativeEntry* table);
 
+    /// Has every display object of the content, the removed ones too, mark its texts.
+    void mark_texts() const;
+
     /// For a DisplayObjectRef. A reset makes a new one.
     Sprite* get_root_object() const;
 

@@ -35,7 +35,7 @@ bool Context::destroy_context(Context* context) {
     return true;
 }
 
-Context::Context(const abstract::Alloc& callbacks) : Alloc(callbacks), m_contents(this) {}
+Context::Context(const abstract::Alloc& callbacks) : Alloc(callbacks), m_contents(this), m_every_content(this) {}
 
 Context::~Context() {
     destroy_contents();
@@ -122,6 +122,21 @@ void Context::key_up() {
 
 void Context::update() {
     std::ranges::for_each(m_contents, &Content::update);
+}
+
+void Context::collect_texts() {
+    if (m_vm->is_entered() || !m_symbols->collection_due()) {
+        return;
+    }
+    m_vm->mark_texts();
+    for (const Content* content : m_every_content) {
+        content->mark_texts();
+    }
+    // A freed record may become another text at the same address, which the lookups' memories must not take for
+    // the old one.
+    if (m_symbols->collect() != 0) {
+        m_vm->note_property_change();
+    }
 }
 
 void Context::render() {

@@ -106,6 +106,10 @@ public:
     const Symbol* get_symbol(const char* text);
     [[gnu::format(printf, 2, 3)]] const Symbol* format_symbol(const char* format, ...);
 
+    /// Frees the transient symbols that nothing holds any more, once enough were made since the last time. Nothing
+    /// while an entry from the embedder is open: code that it runs may hold symbols that only it can see.
+    void collect_texts();
+
     /// The content being drawn; setting it tells the renderer.
     Content* get_render_content() const { return m_render_content; }
     void set_render_content(Content* content);
@@ -124,6 +128,7 @@ private:
     void destroy_contents();
 
     std::list<Content*, Allocator<Content*>> m_contents;
+    Vector<Content*> m_every_content;  ///< Listed or not.
     SymbolTable* m_symbols = nullptr;
     VM* m_vm = nullptr;
     Content* m_render_content = nullptr;

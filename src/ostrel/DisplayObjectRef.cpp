@@ -24,12 +24,18 @@ T* of_kind(DisplayObject* object) {
     return object != nullptr ? object->as<T>() : nullptr;
 }
 
+/// What the names, texts and labels of the game's calls become: they are looked up, or held by the display objects.
 const Symbol* intern(const DisplayObject& object, const char* text) {
-    return object.context().get_symbol(text);
+    return object.context().symbols().intern_transient(text);
 }
 
+/// The game may hold a text that it was given until the context is reset.
 const char* text_or_null(const Symbol* symbol) {
-    return symbol != nullptr ? symbol->text() : nullptr;
+    if (symbol == nullptr) {
+        return nullptr;
+    }
+    symbol->keep();
+    return symbol->text();
 }
 
 }  // namespace
@@ -369,7 +375,7 @@ DisplayObjectRef DisplayObjectRef::attach_movie(const char* definition_name, con
 
 const char* DisplayObjectRef::get_text() const {
     DynamicText* text = of_kind<DynamicText>(m_object);
-    return text != nullptr ? text->get_text()->text() : nullptr;
+    return text != nullptr ? text_or_null(text->get_text()) : nullptr;
 }
 
 void DisplayObjectRef::set_text(const char* characters) const {
@@ -386,7 +392,7 @@ si32 DisplayObjectRef::get_text_length() const {
 
 const char* DisplayObjectRef::get_variable_name() const {
     DynamicText* text = of_kind<DynamicText>(m_object);
-    return text != nullptr && !text->get_variable()->empty() ? text->get_variable()->text() : nullptr;
+    return text != nullptr && !text->get_variable()->empty() ? text_or_null(text->get_variable()) : nullptr;
 }
 
 void DisplayObjectRef::set_variable_name(const char* name) const {
@@ -398,7 +404,7 @@ void DisplayObjectRef::set_variable_name(const char* name) const {
 
 const char* DisplayObjectRef::get_font_name() const {
     DynamicText* text = of_kind<DynamicText>(m_object);
-    return text != nullptr ? text->get_font_name()->text() : nullptr;
+    return text != nullptr ? text_or_null(text->get_font_name()) : nullptr;
 }
 
 void DisplayObjectRef::set_font_name(const char* name) const {

@@ -105,6 +105,53 @@ TEST(Symbols, IntegerTextsAreTheirDecimals) {
     }
 }
 
+TEST(Symbols, TransientSymbolsGoWhenNothingMarksThem) {
+    SymbolTable table(&kHeap);
+    const Symbol* kept = table.intern("kept");
+    const Symbol* promoted = table.intern_transient("promoted");
+    EXPECT_EQ(table.intern("promoted"), promoted);
+    const Symbol* held = table.intern_transient("held");
+    const Symbol* long_held = table.intern_transient(std::string(100, 'h'));
+    const size_t size = table.size();
+    size_t blocks = 0;
+    for (int round = 0; round < 3; ++round) {
+        for (int number = 0; number < 1000; ++number) {
+            table.intern_transient("t" + std::to_string(number));
+            table.intern_transient(std::string(70, 'x') + std::to_string(number));
+        }
+        EXPECT_TRUE(table.collection_due());
+        held->mark_in_use();
+        long_held->mark_in_use();
+        EXPECT_EQ(table.collect(), round == 0 ? 2000U : 2001U);
+        EXPECT_EQ(table.size(), size);
+        // The freed records and ids serve the next round.
+        blocks = round == 0 ? table.pool_blocks() : blocks;
+        EXPECT_EQ(table.pool_blocks(), blocks);
+        EXPECT_LT(table.intern_transient("fresh")->id(), size + 2000);
+    }
+    EXPECT_EQ(table.find("t1"), nullptr);
+    EXPECT_EQ(table.find("held"), held);
+    EXPECT_EQ(table.intern_transient(std::string(100, 'h')), long_held);
+    EXPECT_EQ(long_held->view(), std::string(100, 'h'));
+
+    // Unmarked, the transient ones go, and the others stay.
+    EXPECT_EQ(table.collect(), 3U);
+    EXPECT_EQ(table.find("kept"), kept);
+    EXPECT_EQ(table.find("promoted"), promoted);
+    EXPECT_EQ(table.find("held"), nullptr);
+
+    // What the table remembers of joins and numbers forgets the freed symbols, whose records go to new texts.
+    const Symbol* head = table.intern("a");
+    const Symbol* tail = table.intern("b");
+    EXPECT_EQ(table.concat(*head, *tail)->view(), "ab");
+    EXPECT_EQ(table.integer_text(5)->view(), "5");
+    EXPECT_EQ(table.collect(), 2U);
+    table.intern_transient("zz");
+    table.intern_transient("y");
+    EXPECT_EQ(table.concat(*head, *tail)->view(), "ab");
+    EXPECT_EQ(table.integer_text(5)->view(), "5");
+}
+
 TEST(Symbols, TheMapAgreesWithAStandardOne) {
     SymbolTable table(&kHeap);
     SymbolMap<int> map(kHeap);

@@ -41,6 +41,14 @@ DisplayObject* DisplayList::get_object(si32 depth) const {
     return position < m_dynamic.size() && m_dynamic[position].depth == depth ? m_dynamic[position].object : nullptr;
 }
 
+void DisplayList::mark_texts() const {
+    for (const auto& slot : m_names.slots()) {
+        if (slot.key != nullptr) {
+            slot.key->mark_in_use();
+        }
+    }
+}
+
 DisplayObject* DisplayList::find_by_name(const Symbol* name) const {
     DisplayObject* const* object = m_names.find(name);
     return object != nullptr ? *object : nullptr;

@@ -28,6 +28,8 @@ public:
     DisplayObject* get_static_object(size_type slot) const;
     DisplayObject* get_object(si32 depth) const;
     DisplayObject* find_by_name(const Symbol* name) const;
+    /// Marks the names that it finds children by, for a collection of the symbol table.
+    void mark_texts() const;
     /// Depth first through the named child sprites.
     DisplayObject* find_descendant(const Symbol* name) const;
 

@@ -56,6 +56,15 @@ const abstract::Alloc& DisplayObject::alloc() const {
     return *m_context;
 }
 
+void DisplayObject::mark_texts() const {
+    for (const Symbol* name : {m_name, m_definition_name}) {
+        if (name != nullptr) {
+            name->mark_in_use();
+        }
+    }
+    mark_text(m_script_object);
+}
+
 void DisplayObject::unload() {
     if (!std::exchange(m_removed, true)) {
         m_content->get_object_list().mark_removed(*this);

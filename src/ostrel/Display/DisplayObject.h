@@ -89,6 +89,8 @@ public:
     bool is_content_root() const { return m_parent == nullptr; }
     /// Of a sprite or a button; null for the other kinds.
     virtual DisplayList* children() { return nullptr; }
+    /// Marks in use every symbol that the object holds, for a collection of the symbol table.
+    virtual void mark_texts() const;
     bool is_removed() const { return m_removed; }
 
     /// The instance name, or null.

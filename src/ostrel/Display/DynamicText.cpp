@@ -54,6 +54,12 @@ void DynamicText::update_transform() {
     clear_dirty_flags();
 }
 
+void DynamicText::mark_texts() const {
+    DisplayObject::mark_texts();
+    m_text->mark_in_use();
+    m_variable->mark_in_use();
+}
+
 void DynamicText::render(abstract::Renderer& renderer) {
     const ZScope z(*this, renderer);
     const Symbol* text = get_text();

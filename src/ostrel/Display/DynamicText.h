@@ -15,6 +15,7 @@ public:
     void start() override;
     void update_transform() override;
     void render(abstract::Renderer& renderer) override;
+    void mark_texts() const override;
 
     /// What is shown: the bound variable unless it is undefined, else the field's own text.
     const Symbol* get_text();

@@ -29,6 +29,11 @@ InteractiveObject::~InteractiveObject() {
     content().get_object_list().remove_slots(m_children.slot_count());
 }
 
+void InteractiveObject::mark_texts() const {
+    DisplayObject::mark_texts();
+    m_children.mark_texts();
+}
+
 void InteractiveObject::release() {
     clear_handlers();
     DisplayObject::release();

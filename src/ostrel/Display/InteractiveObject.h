@@ -15,6 +15,7 @@ public:
 
     DisplayList* children() final { return &m_children; }
     void release() override;
+    void mark_texts() const override;
 
     /// A function becomes the handler, bound to this object's script object; any other value removes it.
     /// Ids that name no event of this kind of object are ignored.

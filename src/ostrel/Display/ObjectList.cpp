@@ -49,6 +49,14 @@ void ObjectList::destroy_removed() {
     }
 }
 
+void ObjectList::mark_texts() const {
+    for (const DisplayObject* list : {m_list, m_removed}) {
+        for (const DisplayObject* object = list; object != nullptr; object = object->m_next) {
+            object->mark_texts();
+        }
+    }
+}
+
 Sprite* ObjectList::find_sprite_by_name(const Symbol* name) const {
     for (DisplayObject* object = m_list; object != nullptr; object = object->m_next) {
         if (object->name() == name && object->type() == TYPE_SPRITE) {

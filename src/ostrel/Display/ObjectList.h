@@ -30,6 +30,8 @@ public:
     /// Moves a live object to the front.
     void revive(DisplayObject& object);
     void destroy_removed();
+    /// Has every object, the removed ones too, mark its texts.
+    void mark_texts() const;
 
     /// Calls `pass` once on each object that is live now and still is when its turn comes.
     template <class... Arguments>

@@ -199,6 +199,11 @@ void Sprite::unload() {
     }
 }
 
+void Sprite::mark_texts() const {
+    InteractiveObject::mark_texts();
+    m_frame_record.mark_texts();
+}
+
 void Sprite::release() {
     cancel(m_pending_load_event);
     become_empty();

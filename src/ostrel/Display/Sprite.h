@@ -32,6 +32,7 @@ public:
     bool hit_test(flt x, flt y) const override;
     void unload() override;
     void release() override;
+    void mark_texts() const override;
 
     // The timeline. A jump applies the placements of the frames that it passes, but only the last one's scripts and
     // sounds, and leaves the sprite playing or stopped as it was.

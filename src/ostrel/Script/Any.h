@@ -189,6 +189,13 @@ private:
     Payload m_payload = 0;  ///< Of a weak value: its WeakCell.
 };
 
+/// For a collection of the symbol table: marks the value's text in use when it is one.
+inline void mark_text(const Any& value) {
+    if (value.is_string()) {
+        value.symbol()->mark_in_use();
+    }
+}
+
 /// A native accessor done straight on its receiver by the fast paths. It runs no script and needs no frame, and
 /// declines (gives false, having done nothing) wherever the native would report or convert through a script, so that
 /// the native is called then.

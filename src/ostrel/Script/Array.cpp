@@ -120,6 +120,13 @@ const Symbol* Array::join(const Symbol* separator) {
     return vm().intern(text);
 }
 
+void Array::mark_texts() const {
+    Object::mark_texts();
+    for (const Any& element : m_elements) {
+        mark_text(element);
+    }
+}
+
 void Array::finalise() {
     Object::finalise();
     resize(0);

@@ -63,6 +63,7 @@ public:
     void sort_on(Array& fields, Array& options);
 
     void finalise() override;
+    void mark_texts() const override;
 
 private:
     bool has_room_for(size_type size) const;

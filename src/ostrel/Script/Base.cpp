@@ -55,6 +55,12 @@ void Heap::finalise_all() {
     }
 }
 
+void Heap::mark_texts() const {
+    for (const Base* object = m_live; object != nullptr; object = object->m_next) {
+        object->mark_texts();
+    }
+}
+
 void Heap::unlink(Base& object) {
     Base*& link = object.m_previous != nullptr ? object.m_previous->m_next : m_live;
     link = object.m_next;

@@ -58,6 +58,9 @@ public:
     const abstract::Alloc& alloc() const;
     const TypeDescriptor& descriptor() const { return *m_descriptor; }
 
+    /// Marks in use every symbol that the object holds, for a collection of the symbol table.
+    virtual void mark_texts() const {}
+
 protected:
     Base(VM& vm, const TypeDescriptor& descriptor);
     void destroy() final;
@@ -79,6 +82,8 @@ public:
     void destroy(Base& object);
     /// Finalises every object, which frees all that are not held from outside.
     void finalise_all();
+    /// Has every object mark its texts.
+    void mark_texts() const;
 
 private:
     void unlink(Base& object);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 
 #include "ostrel/Script/Object.h"
 
@@ -88,6 +89,7 @@ public:
 
     /// The first register; the next size() - 1 follow it.
     Any* data() { return m_data; }
+    std::span<const Any> values() const { return {m_data, m_size}; }
 
 private:
     static constexpr ui32 kInlineCapacity = 8;
@@ -123,6 +125,14 @@ struct FunFrame {
     Any this_value;
     ui32 argument_count = 0;
     size_type base = 0;  ///< The stack's size below the arguments.
+
+    /// For a collection of the symbol table.
+    void mark_texts() const {
+        for (const Any& value : registers.values()) {
+            mark_text(value);
+        }
+        mark_text(this_value);
+    }
 };
 
 }  // namespace ostrel

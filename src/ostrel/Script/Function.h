@@ -181,6 +181,8 @@ public:
     const Any& function() const { return m_function; }
     FunFrame& frame() { return m_frame; }
 
+    void mark_texts() const override { m_frame.mark_texts(); }
+
 private:
     Any m_function;
     FunFrame m_frame;

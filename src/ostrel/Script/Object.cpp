@@ -126,6 +126,16 @@ bool Object::is_prototype_of(const Object& object) const {
     return ancestor == this;
 }
 
+void Object::mark_texts() const {
+    for (const auto& [key, property] : m_properties.slots()) {
+        if (key != nullptr) {
+            key->mark_in_use();
+            mark_text(property.getter);
+            mark_text(property.value);
+        }
+    }
+}
+
 void Object::finalise() {
     vm().note_property_change();
     m_dead = true;

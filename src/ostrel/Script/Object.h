@@ -71,6 +71,7 @@ public:
 
     /// Empties the object for good: it takes no property and no prototype afterwards.
     void finalise() override;
+    void mark_texts() const override;
 
 private:
     SymbolMap<Property> m_properties;

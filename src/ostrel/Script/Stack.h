@@ -1,6 +1,8 @@
 // The VM's value stack.
 #pragma once
 
+#include <span>
+
 #include "ostrel/Script/Any.h"
 
 namespace ostrel {
@@ -83,6 +85,9 @@ public:
 
     /// Releases what finished code has left above the top.
     void release_unused();
+
+    /// Every value, those that finished code has left above the top included.
+    std::span<const Any> storage() const { return m_storage; }
 
 private:
     static void require(bool holds, const char* expression) {

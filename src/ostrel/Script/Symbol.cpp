@@ -13,7 +13,6 @@ namespace {
 
 constexpr size_type kBlockSize = 1024;
 constexpr size_type kFirstBucketCount = 127;
-constexpr size_type kLeastExternalLength = 64;
 
 constexpr ui32 kHashSeed = 0xDEADBEEF;
 
@@ -141,15 +140,21 @@ ui32 SymbolTable::hash(std::string_view text) {
 const Symbol* SymbolTable::intern(std::string_view text, ui32 text_hash) {
     const Pieces pieces{text, {}};
     if (const Symbol* existing = find(pieces, fold(text_hash))) {
+        existing->keep();
         return existing;
     }
     Hasher hasher;
-    return find_or_add(pieces, hasher.add(text));
+    return find_or_add(pieces, hasher.add(text), true);
+}
+
+const Symbol* SymbolTable::intern_transient(std::string_view text) {
+    Hasher hasher;
+    return find_or_add({text, {}}, hasher.add(text), false);
 }
 
 const Symbol* SymbolTable::intern_concat(const Symbol& head, std::string_view tail) {
     Hasher hasher(head);
-    return find_or_add({head.view(), tail}, hasher.add(tail));
+    return find_or_add({head.view(), tail}, hasher.add(tail), false);
 }
 
 const Symbol* SymbolTable::concat(const Symbol& head, const Symbol& tail) {
@@ -173,7 +178,7 @@ const Symbol* SymbolTable::integer_text(si32 value) {
     if (remembered.text == nullptr || remembered.value != value) {
         std::array<char, std::numeric_limits<si32>::digits10 + 2> digits;
         const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value);
-        remembered = {value, intern({digits.data(), written.ptr})};
+        remembered = {value, intern_transient({digits.data(), written.ptr})};
     }
     return remembered.text;
 }
@@ -201,49 +206,112 @@ const Symbol* SymbolTable::find(const Pieces& text, ui16 folded_hash) const {
     return symbol;
 }
 
-const Symbol* SymbolTable::find_or_add(const Pieces& text, const Hasher& hasher) {
+const Symbol* SymbolTable::find_or_add(const Pieces& text, const Hasher& hasher, bool kept) {
     const ui16 folded_hash = fold(hasher.finish());
     if (const Symbol* existing = find(text, folded_hash)) {
+        if (kept) {
+            existing->keep();
+        }
         return existing;
     }
 
     const size_type bytes = text.size() + 1;
     const bool external = text.size() >= kLeastExternalLength;
-    char* record = static_cast<char*>(take_from_pool(sizeof(Symbol) + (external ? 0 : bytes)));
+    const auto [record, id] = take_record(grains_of(text.size(), external, kept));
     auto* symbol = new (record) Symbol;
     symbol->m_text = external ? static_cast<char*>(allocate(*m_alloc, bytes)) : record + sizeof(Symbol);
     symbol->m_length = static_cast<ui32>(text.size());
-    symbol->m_id = static_cast<ui32>(m_by_id.size());
     symbol->m_folded_hash = folded_hash;
     symbol->m_external = external;
+    symbol->m_kept = kept;
     hasher.save(*symbol);
 
     char* end = std::copy(text.head.begin(), text.head.end(), symbol->m_text);
     end = std::copy(text.tail.begin(), text.tail.end(), end);
     *end = '\0';
 
-    m_by_id.push_back(symbol);
+    if (id == kNoId) {
+        symbol->m_id = static_cast<ui32>(m_by_id.size());
+        m_by_id.push_back(symbol);
+    } else {
+        symbol->m_id = id;
+        m_by_id[id] = symbol;
+    }
+    ++m_count;
+    if (!kept) {
+        ++m_transients_made;
+    }
     link(symbol);
-    if (m_by_id.size() > m_buckets.size() / 2) {
+    if (m_count > m_buckets.size() / 2) {
         rebuild_buckets(2 * m_buckets.size() + 1);
     }
     return symbol;
 }
 
+size_type SymbolTable::collect() {
+    size_type freed = 0;
+    for (Symbol*& head : m_buckets) {
+        Symbol** link = &head;
+        while (Symbol* symbol = *link) {
+            if (!symbol->m_kept && !symbol->m_marked) {
+                *link = symbol->m_next;
+                release(symbol);
+                ++freed;
+                continue;
+            }
+            // What a join remembers may be among the freed, whose records are taken again.
+            symbol->m_marked = false;
+            symbol->m_joined_tail = nullptr;
+            symbol->m_joined = nullptr;
+            link = &symbol->m_next;
+        }
+    }
+    if (freed != 0) {
+        m_joins.fill({});
+        m_integer_texts.fill({});
+    }
+    m_transients_made = 0;
+    return freed;
+}
+
+std::pair<char*, ui32> SymbolTable::take_record(size_type grains) {
+    if (Symbol* record = m_free_records[grains]) {
+        m_free_records[grains] = record->m_next;
+        m_short_free -= grains == kShortGrains ? 1 : 0;
+        return {reinterpret_cast<char*>(record), record->m_id};
+    }
+    return {static_cast<char*>(take_from_pool(grains * kRecordGrain)), kNoId};
+}
+
 void* SymbolTable::take_from_pool(size_type bytes) {
-    const size_type aligned = (bytes + alignof(Symbol) - 1) / alignof(Symbol) * alignof(Symbol);
-    if (aligned > m_block_left) {
+    if (bytes > m_block_left) {
         m_blocks.push_back(static_cast<char*>(allocate(*m_alloc, kBlockSize)));
         m_block_left = kBlockSize;
     }
-    m_block_left -= aligned;
+    m_block_left -= bytes;
     return m_blocks.back() + m_block_left;
+}
+
+void SymbolTable::release(Symbol* symbol) {
+    if (symbol->m_external) {
+        m_alloc->free(symbol->m_text);
+    }
+    m_by_id[symbol->m_id] = nullptr;
+    --m_count;
+    static_assert(kShortGrains == grains_of(0, false, false));
+    // Only transient symbols are freed, and they never change their size.
+    const size_type grains = grains_of(symbol->m_length, symbol->m_external, false);
+    symbol->m_text = nullptr;
+    symbol->m_next = std::exchange(m_free_records[grains], symbol);
+    m_short_free += grains == kShortGrains ? 1 : 0;
 }
 
 void SymbolTable::rebuild_buckets(size_type count) {
     m_buckets.assign(count, nullptr);
     for (Symbol* symbol : m_by_id) {
-        link(symbol);
+        if (symbol != nullptr) {
+            link(symbol);
+        }
     }
 }
 
@@ -253,7 +321,7 @@ void SymbolTable::link(Symbol* symbol) {
 
 void SymbolTable::free_symbols() {
     for (Symbol* symbol : m_by_id) {
-        if (symbol->m_external) {
+        if (symbol != nullptr && symbol->m_external) {
             m_alloc->free(symbol->m_text);
         }
     }
@@ -261,8 +329,12 @@ void SymbolTable::free_symbols() {
         m_alloc->free(block);
     }
     m_by_id.clear();
+    m_free_records.fill(nullptr);
+    m_short_free = 0;
     m_blocks.clear();
     m_block_left = 0;
+    m_count = 0;
+    m_transients_made = 0;
 }
 
 }  // namespace ostrel

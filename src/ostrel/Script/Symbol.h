@@ -9,12 +9,18 @@
 
 namespace ostrel {
 
-/// An immutable byte string, valid until its table is reset or destroyed.
+/// An immutable byte string.
+///
+/// A symbol that scripts made as a value (a join, a number turned into a text, a piece of a text) is transient: it
+/// lives while a value, a property name or a display object holds it, and a collection of its table between frames
+/// frees it once nothing does; its record and its id then serve a later symbol. Every other symbol is kept until its
+/// table is reset or destroyed, as is one that is handed out where the collection cannot see, by keep().
 class Symbol {
 public:
     const char* text() const { return m_text; }  ///< NUL-terminated.
     ui32 length() const { return m_length; }
-    ui32 id() const { return m_id; }  ///< 0, 1, 2 ... in the order of interning.
+    /// Its place in its table, unique among the table's symbols while it lives.
+    ui32 id() const { return m_id; }
     bool empty() const { return m_length == 0; }
     std::string_view view() const { return {m_text, m_length}; }
 
@@ -30,13 +36,19 @@ public:
         return m_number;
     }
 
+    /// Keeps the symbol until its table is reset: for a text whose address goes where no collection looks.
+    void keep() const { m_kept = true; }
+    bool is_kept() const { return m_kept; }
+    /// For the collection: something holds the symbol.
+    void mark_in_use() const { m_marked = true; }
+
 private:
     friend class SymbolTable;
     enum class NumberState : ui8 { Unknown, Whole, Partial };
 
     void parse_number() const;
 
-    Symbol* m_next = nullptr;  ///< In its hash bucket.
+    Symbol* m_next = nullptr;  ///< In its hash bucket, or among the free records.
     char* m_text = nullptr;
     ui32 m_length = 0;
     ui32 m_id = 0;
@@ -45,7 +57,9 @@ private:
     ui32 m_hash_state = 0;
     ui32 m_hash_word = 0;
     ui16 m_folded_hash = 0;
-    bool m_external = false;  ///< The text has a block of its own instead of following the record.
+    bool m_external : 1 = false;  ///< The text has a block of its own instead of following the record.
+    mutable bool m_kept : 1 = true;
+    mutable bool m_marked : 1 = false;
     /// What to_float() gave the first time, in the record's spare bytes: scripts convert the same texts again and
     /// again, as a sort's compare function does with its elements' strings.
     mutable NumberState m_number_state = NumberState::Unknown;
@@ -56,9 +70,17 @@ private:
     mutable const Symbol* m_joined = nullptr;
 };
 
-/// Owns the symbols of one context. They are never freed one by one.
+/// Owns the symbols of one context.
 class SymbolTable {
 public:
+    /// Transient symbols made since the last collection, from which the next one is due.
+    static constexpr size_type kTransientsPerCollection = 64;
+    /// The next is due sooner, after this many, when there is room for fewer than kShortReserve short transient
+    /// symbols without the pool growing: so that the records that a collection frees serve the texts that scripts
+    /// make every frame, and the pool stops growing once it holds what lives.
+    static constexpr size_type kTransientsWorthCollecting = 8;
+    static constexpr size_type kShortReserve = 32;
+
     explicit SymbolTable(const abstract::Alloc* alloc);
     SymbolTable(const SymbolTable&) = delete;
     SymbolTable& operator=(const SymbolTable&) = delete;
@@ -66,11 +88,13 @@ public:
 
     static ui32 hash(std::string_view text);
 
-    /// The symbol of these bytes, made when absent. `text_hash` is hash(text).
+    /// The symbol of these bytes, made when absent, and kept. `text_hash` is hash(text).
     const Symbol* intern(std::string_view text, ui32 text_hash);
     const Symbol* intern(std::string_view text) { return intern(text, hash(text)); }
+    /// As intern(), but a new symbol is transient: for a text that scripts made as a value.
+    const Symbol* intern_transient(std::string_view text);
     /// The symbol of the two joined, a symbol of this table and more bytes; they are only copied when the symbol is
-    /// new, and only the tail's bytes are hashed.
+    /// new, and only the tail's bytes are hashed. A new symbol is transient.
     const Symbol* intern_concat(const Symbol& head, std::string_view tail);
     /// intern_concat() of two symbols, through a memory of the last joins: scripts join the same texts again and
     /// again, as a label and its number are joined every frame.
@@ -78,13 +102,24 @@ public:
     /// The existing symbol, or null.
     const Symbol* find(std::string_view text, ui32 text_hash) const;
     const Symbol* find(std::string_view text) const { return find(text, hash(text)); }
-
     /// The decimal text of an integer, as "%d" writes it. Scripts turn the same numbers into texts again and again, as
     /// a sort does with its elements, so the last few are remembered.
     const Symbol* integer_text(si32 value);
 
     const Symbol* symbol(SymbolId id) const { return m_by_id[static_cast<size_type>(id)]; }
-    size_type size() const { return m_by_id.size(); }
+    /// The symbols that live.
+    size_type size() const { return m_count; }
+    /// Blocks of the pool that records are carved from, which only grows.
+    size_type pool_blocks() const { return m_blocks.size(); }
+
+    /// Whether enough transient symbols were made since the last collection.
+    bool collection_due() const {
+        return m_transients_made >= kTransientsPerCollection ||
+               (m_transients_made >= kTransientsWorthCollecting && short_room() < kShortReserve);
+    }
+    /// Frees every transient symbol that was not marked in use since the last collection, and unmarks the others.
+    /// Returns how many went. Whoever calls it has marked every symbol that anything holds.
+    size_type collect();
 
     /// Frees every symbol and interns the built-in ones again.
     void reset();
@@ -95,11 +130,39 @@ private:
 
     const Symbol* find(const Pieces& text, ui16 folded_hash) const;
     /// `hasher` has taken the text.
-    const Symbol* find_or_add(const Pieces& text, const Hasher& hasher);
+    const Symbol* find_or_add(const Pieces& text, const Hasher& hasher, bool kept);
+    /// A record of that many grains: a freed one, which keeps its id, or one from the pool, whose id is kNoId.
+    std::pair<char*, ui32> take_record(size_type grains);
     void* take_from_pool(size_type bytes);
+    void release(Symbol* symbol);
     void rebuild_buckets(size_type count);
     void link(Symbol* symbol);
     void free_symbols();
+
+    /// Records are sized in grains. A kept symbol's record is as long as its text needs; a transient one's is of a
+    /// few sizes only, so that one that is freed serves the next text of any length near its own, however the lengths
+    /// of the texts that scripts make wander.
+    static constexpr size_type kRecordGrain = 16;
+    static constexpr size_type kLeastExternalLength = 64;
+    static constexpr size_type kShortTransientLength = 24;  ///< Of most made texts: times, numbers, labels.
+    static constexpr size_type kMostGrains = (sizeof(Symbol) + kLeastExternalLength + kRecordGrain - 1) / kRecordGrain;
+    static constexpr size_type grains_of(size_type bytes) { return (bytes + kRecordGrain - 1) / kRecordGrain; }
+    static constexpr size_type grains_of(size_type length, bool external, bool kept) {
+        if (external) {
+            return grains_of(sizeof(Symbol));
+        }
+        if (kept) {
+            return grains_of(sizeof(Symbol) + length + 1);
+        }
+        return grains_of(sizeof(Symbol) +
+                         (length < kShortTransientLength ? kShortTransientLength : kLeastExternalLength));
+    }
+    static constexpr ui32 kNoId = ~ui32{0};
+    static constexpr size_type kShortGrains =
+        (sizeof(Symbol) + kShortTransientLength + kRecordGrain - 1) / kRecordGrain;
+
+    /// How many short transient symbols can be made before the pool grows.
+    size_type short_room() const { return m_short_free + m_block_left / (kShortGrains * kRecordGrain); }
 
     /// A join that concat() made, in a slot chosen by the two symbols.
     struct Join {
@@ -121,7 +184,12 @@ private:
     Vector<char*> m_blocks;                                    ///< The pool that records are carved from.
     size_type m_block_left = 0;                                ///< Bytes free in the last block.
     Vector<Symbol*> m_buckets;
-    Vector<Symbol*> m_by_id;
+    Vector<Symbol*> m_by_id;  ///< Null at the ids of freed symbols.
+    /// Freed records by their grains, linked through m_next, each with the id of its symbol for the next.
+    std::array<Symbol*, kMostGrains + 1> m_free_records{};
+    size_type m_short_free = 0;  ///< Records among the free ones of kShortGrains.
+    size_type m_count = 0;
+    size_type m_transients_made = 0;  ///< Since the last collection.
 };
 
 }  // namespace ostrel

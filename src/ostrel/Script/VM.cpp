@@ -108,7 +108,17 @@ const Symbol* VM::intern(std::string_view text) {
         text = {};
     }
     spend(text.size());
-    return m_symbols->intern(text);
+    return m_symbols->intern_transient(text);
+}
+
+void VM::mark_texts() const {
+    m_heap.mark_texts();
+    for (const Any& value : m_stack.storage()) {
+        mark_text(value);
+    }
+    for (const FunFrame* frame : m_frame_pool) {
+        frame->mark_texts();
+    }
 }
 
 const Symbol* VM::concat(const Symbol* head, const Symbol* tail) {

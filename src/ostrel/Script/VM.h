@@ -75,6 +75,11 @@ public:
 
     // Surroundings.
 
+    /// Whether an entry from the embedder is open, and so perhaps code that holds values the VM cannot see.
+    bool is_entered() const { return m_open_scopes != 0; }
+    /// Marks in use every symbol that the VM's objects, stack and frame records hold.
+    void mark_texts() const;
+
     const abstract::Alloc& alloc() const { return *m_alloc; }
     Context& context() const { return *m_context; }
     Heap& heap() { return m_heap; }
@@ -112,7 +117,8 @@ public:
     /// A new plain object with that prototype.
     ObjectPtr make_object(Object* prototype = nullptr) { return make<Object>(Object::kType, prototype); }
 
-    /// A text longer than kMaxStringLength stops the scripts and gives the empty string.
+    /// A text longer than kMaxStringLength stops the scripts and gives the empty string. A new symbol is transient:
+    /// whatever holds it must be seen by mark_texts().
     const Symbol* intern(std::string_view text);
     const Symbol* concat(const Symbol* head, const Symbol* tail);
     const Symbol* symbol(SymbolId id) const { return m_symbols->symbol(id); }

@@ -197,7 +197,7 @@ Any VM::import_value(const Value& value) {
     case Value::Kind::Float:
         return value.payload.real;
     case Value::Kind::String:
-        return value.payload.text != nullptr ? Any(m_symbols->intern(value.payload.text)) : Any();
+        return value.payload.text != nullptr ? Any(m_symbols->intern_transient(value.payload.text)) : Any();
     default:
         return {};
     }
@@ -212,6 +212,8 @@ Value VM::export_value(const Any& value) {
     case SOTYPE_FLOAT:
         return value.rawf();
     case SOTYPE_STRING:
+        // The game may hold the text until the context is reset.
+        value.symbol()->keep();
         return value.symbol()->text();
     default:
         return {};

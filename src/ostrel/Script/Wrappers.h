@@ -15,6 +15,11 @@ class PrimitiveWrapper : public Object {
 public:
     const Any& value() const { return m_value; }
 
+    void mark_texts() const override {
+        Object::mark_texts();
+        mark_text(m_value);
+    }
+
 protected:
     PrimitiveWrapper(VM& vm, const TypeDescriptor& type, Any value) : Object(vm, type), m_value(std::move(value)) {}
 

@@ -958,6 +958,60 @@ TEST(BuiltIns, HandlersHitTestsAndUnloading) {
     EXPECT_EQ(player.update(), "unload false undefined 0");
 }
 
+// Every frame makes texts that nothing holds afterwards, as a clock on the screen does, and puts others where values
+// stay: an array, a property under a made name, a text field, a new clip's name, a string object. After a million texts
+// of lengths that do not change the player holds no more memory than after the first thousand frames, and the texts
+// that stay are whole and are still the same symbols as the same texts made again.
+TEST(BuiltIns, TextsThatNothingHoldsAreFreed) {
+    TestPlayer player;
+    ostrel::Content* movie = player.add(Stage(R"(
+        var n = 0;
+        var ring = [];
+        var holder = {};
+        var made;
+        var shown;
+        var wrapped;
+        function clock(v) { return "+" + int(v / 1000) + "." + v % 1000; }
+        onEnterFrame = function () {
+            for (var i = 0; i < 10; i++) { shown = clock(100000 + (n * 10 + i) % 100000); }
+            ring[n % 5] = "r" + n;
+            holder["p" + n % 3] = "v" + n;
+            label.text = "l" + n;
+            made = createEmptyMovieClip("c" + n, 7);
+            wrapped = new String("w" + n);
+            n++;
+        };
+        flash.external.ExternalInterface.addCallback('check', this, function () {
+            var last = n - 1;
+            t(shown); t(ring.join()); t(holder["p" + last % 3]); t(label.text); t(made._name); t(wrapped);
+            t(ring[last % 5] == "r" + last); t(this["c" + last] == made);
+        });)"));
+    const auto expected = [](int frames) {
+        const int last = frames - 2;  // The first frame sets the handler up.
+        const int value = 100000 + (10 * last + 9) % 100000;
+        std::string ring;
+        for (int slot = 0; slot < 5; ++slot) {
+            ring += (slot != 0 ? "," : "") + ("r" + std::to_string(last - (last - slot) % 5));
+        }
+        const std::string frame = std::to_string(last);
+        return "+" + std::to_string(value / 1000) + "." + std::to_string(value % 1000) + " " + ring + " v" + frame +
+               " l" + frame + " c" + frame + " w" + frame + " true true";
+    };
+    constexpr int kWarmUp = 1000;
+    constexpr int kFrames = 40000;
+    player.update(kWarmUp);
+    movie->call_variable("check");
+    EXPECT_EQ(player.take_traces(), expected(kWarmUp));
+    const long blocks = TestPlayer::live_blocks();
+    const auto symbols = player.context().symbols().size();
+    player.update(kFrames - kWarmUp);
+    movie->call_variable("check");
+    EXPECT_EQ(player.take_traces(), expected(kFrames));
+    EXPECT_LE(player.context().symbols().size(), symbols + ostrel::SymbolTable::kTransientsPerCollection);
+    EXPECT_EQ(TestPlayer::live_blocks(), blocks);
+    EXPECT_EQ(player.output.take(), "");
+}
+
 TEST(BuiltIns, ADateKeepsLocalTimeByTheClock) {
     struct EasternClock : ostrel::abstract::Clock {
         ostrel::si32 timezone_offset(std::int64_t /*time*/) override { return 9 * 60; }
