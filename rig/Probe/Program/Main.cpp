@@ -1,5 +1,6 @@
 // The game with a probe, which tells the rig what each frame has shown. It only watches: all input still arrives
 // through the cabinet's hardware. Frames are rasterised only for a photograph.
+#include <dlfcn.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -156,6 +157,36 @@ private:
     double m_rasterStartMs = 0;
 };
 
+/// The probe's own work of a frame, which the game's plain program does not do, is left out of any count of the
+/// frame's allocations.
+class ProbeWork {
+public:
+    ProbeWork() { SetAside(true); }
+    ~ProbeWork() { SetAside(false); }
+    ProbeWork(const ProbeWork&) = delete;
+    ProbeWork& operator=(const ProbeWork&) = delete;
+
+    /// The game's own step, within the probe's.
+    template <class Step>
+    static bool Counted(Step step) {
+        SetAside(false);
+        const bool stepped = step();
+        SetAside(true);
+        return stepped;
+    }
+
+private:
+    static void SetAside(bool aside) {
+        // Defined by the allocation counter of the benches when it is preloaded: what the calling thread allocates
+        // while it is set aside is not counted.
+        using Aside = void (*)(int);
+        static const auto setAside = reinterpret_cast<Aside>(dlsym(RTLD_DEFAULT, "CountAllocationsAside"));
+        if (setAside != nullptr) {
+            setAside(aside ? 1 : 0);
+        }
+    }
+};
+
 class ProbedLoop final : public Sys::GameLoop {
 public:
     ProbedLoop(int socket, Mode::ModeFactory modes) : GameLoop(std::move(modes)), m_socket(socket) {
@@ -165,6 +196,7 @@ public:
     }
 
     bool Step() override {
+        const ProbeWork probeWork;
         while (Receive(MSG_DONTWAIT)) {
         }
         CountStoryFrames();
@@ -182,7 +214,7 @@ public:
         if (m_pictureLog) {
             RasterSwitch::SetOnDemand(!m_pictureLog->Begin(report.screen.data()));
         }
-        if (!GameLoop::Step()) {
+        if (!ProbeWork::Counted([this] { return GameLoop::Step(); })) {
             return false;
         }
         report.frame = m_niFrame++;
