@@ -14,6 +14,8 @@ public:
     size_t Size() const { return m_bytes.size(); }
     const Bytes& View() const { return m_bytes; }
     Bytes Take() { return std::exchange(m_bytes, {}); }
+    /// Empties the buffer and keeps its room, for a writer that builds one packet after another.
+    void Clear() { m_bytes.clear(); }
 
     template <Layout T>
     size_t Write(const T& value) {

@@ -16,35 +16,48 @@ std::uint8_t Sum(common::ByteSpan bytes) {
 }  // namespace
 
 common::Bytes Packet::Encode() const {
-    common::Bytes plain = data;
-    plain.insert(plain.begin(), {node, static_cast<std::uint8_t>(data.size() + 1)});
-    plain.push_back(Sum(plain));
+    common::Bytes wire;
+    EncodePacket(node, data, wire);
+    return wire;
+}
 
-    common::Bytes wire = {kSync};
-    for (const std::uint8_t byte : plain) {
+void EncodePacket(std::uint8_t node, common::ByteSpan data, common::Bytes& wire) {
+    const auto put = [&wire](std::uint8_t byte) {
         if (byte == kSync || byte == kMark) {
             wire.push_back(kMark);
             wire.push_back(byte - 1);
         } else {
             wire.push_back(byte);
         }
+    };
+    const auto size = static_cast<std::uint8_t>(data.size() + 1);
+    wire.assign({kSync});
+    put(node);
+    put(size);
+    for (const std::uint8_t byte : data) {
+        put(byte);
     }
-    return wire;
+    put(static_cast<std::uint8_t>(node + size + Sum(data)));
 }
 
 std::optional<Packet> PacketParser::Feed(std::uint8_t byte) {
+    Packet packet;
+    return Feed(byte, packet) ? std::optional(std::move(packet)) : std::nullopt;
+}
+
+bool PacketParser::Feed(std::uint8_t byte, Packet& packet) {
     if (byte == kSync) {
         m_bInPacket = true;
         m_bEscaped = false;
         m_bytes.clear();
-        return std::nullopt;
+        return false;
     }
     if (!m_bInPacket) {
-        return std::nullopt;
+        return false;
     }
     if (byte == kMark && !m_bEscaped) {
         m_bEscaped = true;
-        return std::nullopt;
+        return false;
     }
     m_bytes.push_back(m_bEscaped ? byte + 1 : byte);
     m_bEscaped = false;
@@ -53,11 +66,14 @@ std::optional<Packet> PacketParser::Feed(std::uint8_t byte) {
     const auto node = reader.Read<std::uint8_t>();
     const auto size = reader.Read<std::uint8_t>();
     if (m_bytes.size() < kHeadSize + std::max<std::size_t>(size, 1)) {
-        return std::nullopt;
+        return false;
     }
     m_bInPacket = false;
-    const bool intact = size > 0 && m_bytes.back() == Sum(common::ByteSpan(m_bytes).first(m_bytes.size() - 1));
-    return Packet{node, reader.ReadArray<std::uint8_t>(reader.Remaining() - 1), intact};
+    packet.node = node;
+    packet.intact = size > 0 && m_bytes.back() == Sum(common::ByteSpan(m_bytes).first(m_bytes.size() - 1));
+    const common::ByteSpan data = reader.ReadBytes(reader.Remaining() - 1);
+    packet.data.assign(data.begin(), data.end());
+    return true;
 }
 
 }  // namespace Sys::Device::JvsWire

@@ -78,10 +78,15 @@ struct Packet {
     common::Bytes Encode() const;
 };
 
+/// A packet's bytes on the wire into `wire`, which keeps its room for the next.
+void EncodePacket(std::uint8_t node, common::ByteSpan data, common::Bytes& wire);
+
 class PacketParser {
 public:
     /// Answers the packet that the byte completes. A sync byte abandons an unfinished one.
     std::optional<Packet> Feed(std::uint8_t byte);
+    /// The same into `packet`, whose room is used again; true when the byte completes one.
+    bool Feed(std::uint8_t byte, Packet& packet);
 
 private:
     bool m_bInPacket = false;

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <chrono>
+#include <initializer_list>
 #include <map>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "APP/Device/Jvs/Library/Q9JVIO.h"
@@ -22,7 +24,10 @@ struct Transaction {
     std::uint8_t number = 0;
     std::array<JvioCounter, JvioNodeImage::kSlots> coins{};
     bool configureSerial = false;
-    common::Bytes serial;
+    std::array<std::uint8_t, JvioNodeImage::kSerialBytes> serial{};
+    std::size_t serialCount = 0;
+
+    std::span<const std::uint8_t> Serial() const { return std::span(serial).first(serialCount); }
 };
 
 struct Board {
@@ -49,9 +54,10 @@ struct Bus {
     enum class Step { Reset, FirstAddress, Address, Enquiry, Up };
 
     /// False when the port did not take all of it.
-    bool Write(int node, common::Bytes data);
-    /// The next packet for the master.
-    std::optional<JvsWire::Packet> Read();
+    bool Write(int node, common::ByteSpan data);
+    bool Write(int node, std::initializer_list<std::uint8_t> data) { return Write(node, common::ByteSpan(data)); }
+    /// The next packet for the master, null for none yet. It stays until the next read.
+    const JvsWire::Packet* Read();
     /// Drops old replies, writes, and starts the time-out.
     void Ask(int node, common::Bytes data);
     bool IsOverdue() const { return Clock::now() >= deadline; }
@@ -60,6 +66,8 @@ struct Bus {
     Baud baud = Baud::k115200;
     Terminal port;
     JvsWire::PacketParser parser;
+    JvsWire::Packet received;  ///< The last packet read.
+    common::Bytes wire;        ///< The last packet written, as it went out.
     bool reconnect = false;
 
     Step step = Step::Reset;

@@ -53,7 +53,7 @@ void Enquire(Bus& bus, int node) {
 
 /// A serial port has no sense line, so the chain ends where an address finds no taker.
 void AwaitAddress(Bus& bus) {
-    const std::optional<Packet> reply = bus.Read();
+    const Packet* const reply = bus.Read();
     if (reply && IsAcknowledged(*reply)) {
         bus.boards[++bus.nodeCount].link = Board::Link::Addressed;
         if (bus.nodeCount + 1 < JvioNodeImage::kNodeLimit) {
@@ -88,7 +88,7 @@ bool ParseEnquiry(const Packet& reply, Board& board, std::string& identity) {
 
 void AwaitEnquiry(Bus& bus) {
     const int node = bus.currentNode;
-    const std::optional<Packet> reply = bus.Read();
+    const Packet* const reply = bus.Read();
     if (reply && ParseEnquiry(*reply, bus.boards[node], bus.records[node].identity)) {
         bus.boards[node].link = Board::Link::Up;
         if (node < bus.nodeCount) {
@@ -106,7 +106,7 @@ void AwaitEnquiry(Bus& bus) {
 bool Request(Bus& bus, int node, const common::Bytes& data) {
     for (int attempt = 0; attempt < kRequestTries; ++attempt) {
         bus.Ask(node, data);
-        std::optional<Packet> reply;
+        const Packet* reply = nullptr;
         while (!(reply = bus.Read()) && !bus.IsOverdue()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -169,28 +169,28 @@ Bus& Jvs::TheBus() {
     return *bus;
 }
 
-bool Bus::Write(int node, common::Bytes data) {
-    const common::Bytes wire = Packet{static_cast<std::uint8_t>(node), std::move(data)}.Encode();
+bool Bus::Write(int node, common::ByteSpan data) {
+    EncodePacket(static_cast<std::uint8_t>(node), data, wire);
     return port.Write(wire) == static_cast<int>(wire.size());
 }
 
-std::optional<Packet> Bus::Read() {
+const Packet* Bus::Read() {
     // Bounded, so that a line full of noise cannot hold the caller.
     constexpr int kMaxBytes = 1024;
     std::uint8_t byte = 0;
     for (int count = 0; count < kMaxBytes && port.Read({&byte, 1}) > 0; ++count) {
-        if (std::optional<Packet> packet = parser.Feed(byte); packet && packet->node == kMaster) {
-            return packet;
+        if (parser.Feed(byte, received) && received.node == kMaster) {
+            return &received;
         }
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 void Bus::Ask(int node, common::Bytes data) {
     std::array<std::uint8_t, 4096> stale;
     port.Read(stale);
     parser = {};
-    Write(node, std::move(data));
+    Write(node, common::ByteSpan(data));
     deadline = Clock::now() + kRequestTimeout;
 }
 
