@@ -1,6 +1,7 @@
 #include "APP/Game/Link/NetManager.h"
 
 #include <atomic>
+#include <optional>
 
 #include "APP/Game/Exchange/NetService.h"
 #include "APP/Game/Link/Protocol/AttractSync.h"
@@ -12,7 +13,6 @@
 #include "APP/Game/PlayState/Records/NetworkStatus.h"
 #include "APP/Network/Core/Network.h"
 #include "APP/System/Log/Log.h"
-#include "APP/System/Protobuf/Reflection.h"
 #include "common/SharedInstance.h"
 #include "engine/Draw/Draw.h"
 
@@ -98,8 +98,13 @@ void NetManager::Impl::Step() {
 }
 
 void NetManager::Impl::PublishState() {
-    const auto getName = [this] { return Sys::Protobuf::GetEnumName(link.own, "information.mode_state", ""); };
-    const std::string before = getName();
+    // Told by value, as a name would be a new text in every frame.
+    const auto sentState = [this]() -> std::optional<pb::ModeState> {
+        return link.own.has_information() && link.own.information().has_mode_state()
+                   ? std::optional(link.own.information().mode_state())
+                   : std::nullopt;
+    };
+    const std::optional<pb::ModeState> before = sentState();
 
     // The wire has no room for a state that is none of the protocol's.
     const bool isKnown = pb::ModeState_IsValid(link.modeState);
@@ -110,8 +115,11 @@ void NetManager::Impl::PublishState() {
     information.set_is_waiting(link.waiting);
     link.sentModeState = link.modeState;
 
-    if (const std::string after = getName(); after != before) {
-        Sys::Printf(Sys::kLogInfo, " %s: change state: %s => %s\n", Link::kLogName, before.c_str(), after.c_str());
+    if (const std::optional<pb::ModeState> after = sentState(); after != before) {
+        const auto name = [](std::optional<pb::ModeState> state) {
+            return state ? pb::ModeState_Name(*state).c_str() : "";
+        };
+        Sys::Printf(Sys::kLogInfo, " %s: change state: %s => %s\n", Link::kLogName, name(before), name(after));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "APP/Layout/Player/Work.h"
 #include "APP/Main/Entry/Foundation.h"
 #include "APP/Main/Entry/MonitorChild.h"
+#include "APP/Network/Crypto/CryptoMemory.h"
 #include "APP/Shader/Shader.h"
 #include "APP/Sound/Manager/SoundManager.h"
 #include "APP/System/File/LoadRequest.h"
@@ -97,7 +98,11 @@ void ShutDown(const CabinetParts& parts) {
 }  // namespace
 
 int RunCabinet(const CabinetParts& parts) {
+    const bool isCryptoPooled = Net::CryptoMemory::Install();
     StartLog(parts.logsEveryLevel);
+    if (!isCryptoPooled) {
+        Printf(kLogWarning, "main(): the TLS library allocated before its memory was set\n");
+    }
     try {
         MonitorChild monitor;
         StartUp(parts);

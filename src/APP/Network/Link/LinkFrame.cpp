@@ -63,11 +63,46 @@ FrameCheck DecodeFrame(common::ByteSpan datagram, LinkFrame& frame) {
     return FrameCheck::Good;
 }
 
+namespace {
+
+/// As the library's own discard, which lists the fields that are set into a new vector at every level: link frames
+/// come many times a second, and a message whose parts have no unknown fields is left as it is.
+void DiscardUnknownFields(google::protobuf::Message& message) {
+    using google::protobuf::FieldDescriptor;
+    const google::protobuf::Reflection& reflection = *message.GetReflection();
+    if (!reflection.GetUnknownFields(message).empty()) {
+        reflection.MutableUnknownFields(&message)->Clear();
+    }
+    const google::protobuf::Descriptor& descriptor = *message.GetDescriptor();
+    for (int index = 0; index < descriptor.field_count(); ++index) {
+        const FieldDescriptor& field = *descriptor.field(index);
+        if (field.cpp_type() != FieldDescriptor::CPPTYPE_MESSAGE) {
+            continue;
+        }
+        if (field.is_map()) {
+            message.DiscardUnknownFields();  // A map's entries are reached only through the library's own walk.
+            return;
+        }
+        if (field.is_repeated()) {
+            for (int element = 0; element < reflection.FieldSize(message, &field); ++element) {
+                DiscardUnknownFields(*reflection.MutableRepeatedMessage(&message, &field, element));
+            }
+        } else if (reflection.HasField(message, &field)) {
+            DiscardUnknownFields(*reflection.MutableMessage(&message, &field));
+        }
+    }
+    if (descriptor.extension_range_count() > 0) {
+        message.DiscardUnknownFields();  // Extensions, too, are listed only by the library.
+    }
+}
+
+}  // namespace
+
 bool ParsePayload(common::ByteSpan payload, google::protobuf::Message& message) {
     if (!message.ParsePartialFromArray(payload.data(), static_cast<int>(payload.size()))) {
         return false;
     }
-    message.DiscardUnknownFields();
+    DiscardUnknownFields(message);
     return true;
 }
 

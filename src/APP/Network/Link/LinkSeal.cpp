@@ -227,13 +227,15 @@ std::optional<LinkSignature> LinkSealChecker::Check(common::ByteSpan frame, comm
         }
         checked = &m_pAuthority->Keep(der, std::move(certificate), validUntil);
     }
-    const common::Bytes signedBytes = SignedBytes(frame, seal.first(headBytes));
+    // The frame and the seal's head are signed as one, and taken in turn here, without a copy of them joined.
+    const common::ByteSpan sealHead = seal.first(headBytes);
     const DigestContext context(EVP_MD_CTX_new());
     if (!context ||
         EVP_DigestVerifyInit(context.get(), nullptr, EVP_sha256(), nullptr,
                              X509_get0_pubkey(checked->certificate.get())) != 1 ||
-        EVP_DigestVerify(context.get(), signature.data(), signature.size(), signedBytes.data(), signedBytes.size()) !=
-            1) {
+        EVP_DigestVerifyUpdate(context.get(), frame.data(), frame.size()) != 1 ||
+        EVP_DigestVerifyUpdate(context.get(), sealHead.data(), sealHead.size()) != 1 ||
+        EVP_DigestVerifyFinal(context.get(), signature.data(), signature.size()) != 1) {
         ERR_clear_error();
         return std::nullopt;
     }

@@ -1,6 +1,7 @@
 #include "APP/Network/Link/Local.h"
 
 #include <atomic>
+#include <boost/asio/bind_executor.hpp>
 #include <boost/asio/ip/multicast.hpp>
 #include <boost/asio/ip/udp.hpp>
 #include <boost/asio/post.hpp>
@@ -46,9 +47,10 @@ struct SessionKey {
 };
 
 /// What lasts from one start to the next stop. Handlers hold their own, so that those left over from before a restart
-/// cannot disturb the new one.
+/// cannot disturb the new one. The socket and the timers run on the plain executor and their handlers are bound to
+/// the strand: a strand held as any executor is copied to the heap for every operation.
 struct Channel {
-    explicit Channel(const Strand& strand) : socket(strand) {}
+    explicit Channel(asio::io_context::executor_type executor) : socket(executor) {}
 
     Udp::socket socket;
     std::deque<std::string> sendQueue;  ///< Serialised messages; the front one is in flight.
@@ -190,7 +192,7 @@ bool Local::Impl::Start(int newPcbId, int newGroupId) {
     pcbId = newPcbId;
     groupId = newGroupId;
 
-    auto channel = std::make_shared<Channel>(m_strand);
+    auto channel = std::make_shared<Channel>(m_strand.get_inner_executor());
     if (!Open(channel->socket)) {
         Fail(Sys::Error::DebugError::General);
         return false;
@@ -286,8 +288,9 @@ void Local::Impl::SendFront(const ChannelPtr& channel) {
 }
 
 void Local::Impl::SendBuffer(const ChannelPtr& channel) {
-    channel->socket.async_send_to(asio::buffer(channel->sendBuffer), m_group,
-                                  std::bind_front(&Impl::on_send_message, shared_from_this(), channel));
+    channel->socket.async_send_to(
+        asio::buffer(channel->sendBuffer), m_group,
+        asio::bind_executor(m_strand, std::bind_front(&Impl::on_send_message, shared_from_this(), channel)));
 }
 
 void Local::Impl::on_send_message(const ChannelPtr& channel, error_code error, size_t size) {
@@ -317,8 +320,9 @@ void Local::Impl::on_send_message(const ChannelPtr& channel, error_code error, s
 }
 
 void Local::Impl::Receive(const ChannelPtr& channel) {
-    channel->socket.async_receive_from(asio::buffer(channel->receiveBuffer), channel->sender,
-                                       std::bind_front(&Impl::on_recv_message, shared_from_this(), channel));
+    channel->socket.async_receive_from(
+        asio::buffer(channel->receiveBuffer), channel->sender,
+        asio::bind_executor(m_strand, std::bind_front(&Impl::on_recv_message, shared_from_this(), channel)));
 }
 
 void Local::Impl::on_recv_message(const ChannelPtr& channel, error_code error, size_t size) {
@@ -403,9 +407,9 @@ void Local::Impl::RestartSessionTimer(const SessionKey& key) {
         m_sessionTimers.erase(key);
         return;
     }
-    asio::steady_timer& timer = m_sessionTimers.try_emplace(key, m_strand).first->second;
+    asio::steady_timer& timer = m_sessionTimers.try_emplace(key, m_strand.get_inner_executor()).first->second;
     timer.expires_after(timeout);
-    timer.async_wait(std::bind_front(&Impl::on_session_timer, shared_from_this(), key));
+    timer.async_wait(asio::bind_executor(m_strand, std::bind_front(&Impl::on_session_timer, shared_from_this(), key)));
 }
 
 void Local::Impl::on_session_timer(const SessionKey& key, error_code error) {

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include "APP/System/Protobuf/message.pb.h"
+
 namespace {
 
 using namespace Sys::Net;
@@ -42,6 +44,17 @@ TEST(LinkFrame, DamageIsFound) {
         flipped[bit / 8] ^= 1 << bit % 8;
         EXPECT_NE(Check(flipped), FrameCheck::Good) << bit;
     }
+}
+
+TEST(LinkFrame, AMessageKeepsNoUnknownFieldAtAnyDepth) {
+    // heart_beat { frame_number: 3, field 99: 1 }, field 100: 1, vs_ok: 2.
+    const Bytes payload{0x2A, 0x05, 0x08, 0x03, 0x98, 0x06, 0x01, 0xA0, 0x06, 0x01, 0x20, 0x02};
+    k529::protobuf::Message message;
+    for (int parse = 0; parse < 2; ++parse) {  // The second into the message that the first left.
+        ASSERT_TRUE(ParsePayload(payload, message));
+        EXPECT_EQ(message.SerializeAsString(), std::string("\x20\x02\x2A\x02\x08\x03", 6));
+    }
+    EXPECT_FALSE(ParsePayload(Bytes{0x2A, 0x05, 0x08}, message));
 }
 
 }  // namespace

@@ -1,0 +1,77 @@
+#include "APP/Network/Crypto/CryptoMemory.h"
+
+#include <gtest/gtest.h>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using namespace Sys::Net;
+
+TEST(CryptoMemory, BlocksKeepTheirBytesAndTheirAlignmentAcrossResizes) {
+    std::vector<void*> blocks;
+    for (const std::size_t size : {1u, 15u, 16u, 17u, 100u, 2031u, 2032u, 2033u, 4080u, 4081u, 70000u}) {
+        auto* const block = static_cast<std::uint8_t*>(CryptoMemory::Take(size));
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % 16, 0u);
+        std::memset(block, static_cast<int>(size & 0xFF), size);
+        blocks.push_back(block);
+    }
+    // Grown across the classes and into the C library's blocks and back, each keeps what it held.
+    std::size_t size = 1;
+    auto* block = static_cast<std::uint8_t*>(CryptoMemory::Take(size));
+    block[0] = 7;
+    for (const std::size_t next : {24u, 500u, 3000u, 9000u, 40u, 8u}) {
+        for (std::size_t at = 1; at < size; ++at) {
+            block[at] = static_cast<std::uint8_t>(at);
+        }
+        block = static_cast<std::uint8_t*>(CryptoMemory::Resize(block, next));
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(block[0], 7) << next;
+        for (std::size_t at = 1; at < std::min(size, next); ++at) {
+            ASSERT_EQ(block[at], static_cast<std::uint8_t>(at)) << size << " to " << next;
+        }
+        size = next;
+    }
+    EXPECT_EQ(CryptoMemory::Resize(block, 0), nullptr);
+    for (void* each : blocks) {
+        CryptoMemory::Give(each);
+    }
+    EXPECT_EQ(CryptoMemory::Take(0), nullptr);
+    CryptoMemory::Give(nullptr);
+
+    // A block given back is the next of its size to be taken, and takes nothing from the C library.
+    void* const first = CryptoMemory::Take(300);
+    CryptoMemory::Give(first);
+    EXPECT_EQ(CryptoMemory::Take(290), first);
+    CryptoMemory::Give(first);
+}
+
+TEST(CryptoMemory, TheLibraryWorksOnThePool) {
+    // The test program has not used the library before its first test.
+    ASSERT_TRUE(CryptoMemory::Install());
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    for (int round = 0; round < 3; ++round) {
+        EVP_MD_CTX* const context = EVP_MD_CTX_new();
+        ASSERT_NE(context, nullptr);
+        ASSERT_EQ(EVP_DigestInit_ex(context, EVP_sha256(), nullptr), 1);
+        ASSERT_EQ(EVP_DigestUpdate(context, "abc", 3), 1);
+        ASSERT_EQ(EVP_DigestFinal_ex(context, digest, &length), 1);
+        EVP_MD_CTX_free(context);
+        ASSERT_EQ(length, 32u);
+        EXPECT_EQ(digest[0], 0xBA);
+        EXPECT_EQ(digest[31], 0xAD);
+    }
+    // What the library takes is a block of the pool's.
+    void* const block = OPENSSL_malloc(300);
+    CryptoMemory::Give(block);
+    EXPECT_EQ(CryptoMemory::Take(290), block);
+    OPENSSL_free(block);
+}
+
+}  // namespace
