@@ -1,5 +1,10 @@
 #include <X11/keysym.h>
 
+#include <cstdlib>
+#include <new>
+#include <optional>
+#include <utility>
+
 #include "APP/Device/Input/GameInput.h"
 #include "APP/Device/Jvs/JvioThread.h"
 #include "APP/Device/Jvs/Library/Q9JVIO.h"
@@ -8,6 +13,31 @@
 #include "APP/Setting/SettingData.h"
 #include "rig/Hardware/HardwareControls.h"
 #include "tests/APP/Device/DeviceTest.h"
+
+namespace test {
+namespace {
+
+/// Of the calling thread, by operator new, which every container of the library's calls.
+thread_local std::size_t t_niAllocations = 0;
+
+}  // namespace
+}  // namespace test
+
+void* operator new(std::size_t size) {
+    ++test::t_niAllocations;
+    if (void* const memory = std::malloc(size != 0 ? size : 1)) {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
 
 namespace test {
 namespace {
@@ -239,6 +269,52 @@ TEST_F(IoBoardTest, TheLibraryReconnectsWhenAskedTo) {
     ASSERT_TRUE(WaitUntil([] { return Q9JVIO_Send(1) == 1; }));
     ASSERT_TRUE(WaitUntil([] { return Q9JVIO_Receive() == 1; }));
     EXPECT_EQ(Q9JVIO_GetNode(1).analogInputs[kAnalogWheel], 0x8000);
+}
+
+TEST_F(IoBoardTest, APollTakesNoMemoryOnceUnderWay) {
+    std::string report;
+    Q9JVIO_SetPort(DeviceSetting::GetInstance()->GetJvioPortPath(), 115200);
+    ASSERT_EQ(Q9JVIO_Open("", report), 1);
+    ASSERT_TRUE(WaitUntil([&] { return Q9JVIO_Initialize(report) == 0; }));
+    for (const auto& [letter, count] : {std::pair{'P', 2}, {'B', 16}, {'C', 2}, {'A', 8}, {'G', 18}, {'O', 2}}) {
+        ASSERT_GT(Q9JVIO_UseFunction(kIoBoardNode, letter, count), 0) << letter;
+    }
+    ASSERT_GT(Q9JVIO_UseOption(kIoBoardNode, 'D', 1), 0);
+    ASSERT_GT(Q9JVIO_UseOption(kIoBoardNode, 'S', 16), 0);
+    Q9JVIO_SetParamRepeat(kIoBoardNode, true);
+    // Each poll carries serial bytes and a coin change, so that every part of a request and of its reply is met.
+    const auto poll = [] {
+        Q9JVIO_Node& record = Q9JVIO_GetNode(kIoBoardNode);
+        record.transmitCount = 4;
+        record.transmitBytes[0] = 0xE0;  // Escaped on the wire.
+        record.coins[0].pendingIncrease = 1;
+        const std::size_t before = t_niAllocations;
+        const bool sent = Q9JVIO_Send(kIoBoardNode) == 1;
+        std::size_t taken = t_niAllocations - before;
+        if (!sent) {
+            return std::optional<std::size_t>();
+        }
+        int result = 0;
+        const bool answered = WaitUntil([&] {
+            const std::size_t looking = t_niAllocations;
+            result = Q9JVIO_Receive();
+            taken += t_niAllocations - looking;
+            return result != 0;
+        });
+        const std::size_t ending = t_niAllocations;
+        Q9JVIO_EndCycle();
+        taken += t_niAllocations - ending;
+        if (!answered) {
+            return std::optional<std::size_t>();
+        }
+        return result == 1 ? std::optional(taken) : std::nullopt;
+    };
+    ASSERT_TRUE(poll().has_value());
+    for (int each = 0; each < 20; ++each) {
+        const std::optional<std::size_t> taken = poll();
+        ASSERT_TRUE(taken.has_value()) << each;
+        EXPECT_EQ(*taken, 0u) << "in poll " << each;
+    }
 }
 
 }  // namespace

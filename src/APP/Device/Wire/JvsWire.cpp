@@ -50,6 +50,7 @@ bool PacketParser::Feed(std::uint8_t byte, Packet& packet) {
         m_bInPacket = true;
         m_bEscaped = false;
         m_bytes.clear();
+        m_bytes.reserve(kHeadSize + Packet::kMaxData + 1);  // Room for the longest, once.
         return false;
     }
     if (!m_bInPacket) {
@@ -72,6 +73,7 @@ bool PacketParser::Feed(std::uint8_t byte, Packet& packet) {
     packet.node = node;
     packet.intact = size > 0 && m_bytes.back() == Sum(common::ByteSpan(m_bytes).first(m_bytes.size() - 1));
     const common::ByteSpan data = reader.ReadBytes(reader.Remaining() - 1);
+    packet.data.reserve(Packet::kMaxData + 1);
     packet.data.assign(data.begin(), data.end());
     return true;
 }
