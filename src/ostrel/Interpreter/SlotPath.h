@@ -58,13 +58,13 @@ public:
                 ++at;
                 continue;
             case Op::Subtract:
-                if (!on_numbers(instruction, wrapping_subtract, std::minus<flt>())) {
+                if (!on_numbers<true>(instruction, wrapping_subtract, std::minus<flt>())) {
                     break;
                 }
                 ++at;
                 continue;
             case Op::Multiply:
-                if (!on_numbers(instruction, wrapping_multiply, std::multiplies<flt>())) {
+                if (!on_numbers<true>(instruction, wrapping_multiply, std::multiplies<flt>())) {
                     break;
                 }
                 ++at;
@@ -456,7 +456,9 @@ private:
     }
 
     /// Arithmetic on two numbers at once, where either is a float: single precision, an integer converted first.
-    template <class Operation, class FloatOperation>
+    /// With `kTexts`, for an operator that reads every operand as a number, a text too is taken at once as the number
+    /// that it converts to, which is a float.
+    template <bool kTexts = false, class Operation, class FloatOperation>
     bool on_numbers(const Instruction& instruction, Operation operation, FloatOperation on_floats) {
         const Any& left = get(instruction.a);
         const Any& right = get(instruction.b);
@@ -476,7 +478,29 @@ private:
             put(instruction.dst) = on_floats(x, y);
             return true;
         }
+        if constexpr (kTexts) {
+            flt x = 0;
+            flt y = 0;
+            if (number_or_text(left, x) && number_or_text(right, y)) {
+                put(instruction.dst) = on_floats(x, y);
+                return true;
+            }
+        }
         return on_values(instruction);
+    }
+
+    /// The number of an integer, a float or a text, as the conversion to a number gives it.
+    static bool number_or_text(const Any& value, flt& number) {
+        if (value.is_integer()) {
+            number = static_cast<flt>(value.rawi());
+        } else if (value.is_float()) {
+            number = value.rawf();
+        } else if (value.is_string()) {
+            number = value.symbol()->to_float();
+        } else {
+            return false;
+        }
+        return true;
     }
 
     /// The operator on two integers at once; on other values as on_values().

@@ -872,6 +872,11 @@ TEST(ScriptLanguage, AFunctionGivesWhatTheTimelineGivesForTheSameStatements) {
              // Integers past their ends, and zeros that a float would give a sign.
              R"(var a = 2147483647; var x = -3; r += [a + 1, a * 2, -a - 2, (-a - 1) % -1, 1 / (x * 0), -7 % 7,
                 1 / (-7 % 7), 0.1 + 0.2, 1e38 * 10];)",
+             // Texts that `-` and `*` read as numbers, beside numbers, texts and values that are neither.
+             R"(var s = ['12abc', '', ' 7', '-0', '0x10', '1e3', 'abc', '16777217'];
+                var o = [3, 1.5, '2', true, null, undefined, -0]; for (var i = 0; i < s.length; i++) {
+                for (var j = 0; j < o.length; j++) { var a = s[i]; var b = o[j];
+                r += [a - b, b - a, a * b, 1 / (a * b), a - a] + ';'; } })",
              // A member updated whose object and key are worked out once.
              R"(var c = 0; function k() { c++; return 'v'; } var o = {v: new Number(1)}; o[k()] += 1;
                 var a = [new Number(1), 2]; var i = 0; a[i++] += 5; r += o.v + ' ' + c + ' ' + a + ' ' + i;)",
