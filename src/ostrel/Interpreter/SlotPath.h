@@ -358,8 +358,9 @@ private:
     }
 
     /// Back in the caller once the callee's block has ended, with what the callee left on top as the call's result.
-    /// Gives the instruction to go on with, or null where the caller's block ends after the call.
-    const Instruction* leave() {
+    /// Gives the instruction to go on with, or null where the caller's block ends after the call. Out of the loop, as
+    /// call() is, which keeps the loop's own instructions as quick as they were without calls.
+    [[gnu::noinline]] const Instruction* leave() {
         Caller& caller = this->caller();
         const size_type base = m_state.frame->base;
         m_vm.leave_lean_call(*m_state.frame, caller.state.frame, caller.found_in.get());
