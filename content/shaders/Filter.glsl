@@ -1,4 +1,4 @@
-// Filters of the sprite's own texture; without a switch a copy.
+// Filters of the sprite's own texture; without a switch a copy, in the sprite's colour.
 // BLUR  four filtered samples    STAR  one streak    FOCUS  blurs towards the rim    RIPPLE  behind an aura's mask
 // ACROSS  a STAR also draws the streak across it into its second output, from a source and with values of its own
 // BLURRED  a STAR ACROSS also draws a BLUR of a source of its own into its third output
@@ -80,6 +80,8 @@ void main() {
 #endif
 
 #fragment
+#include "RaceView.inc"
+
 layout(location = 0) out vec4 pixel;
 #if defined(BLUR)
 noperspective in vec4 tapsRising;
@@ -109,6 +111,7 @@ layout(binding = 2) uniform sampler2D uPSRedTex;
 layout(binding = 3) uniform sampler2D uPSRenderTex;
 layout(binding = 4) uniform sampler2D uPSAcrossSource;
 layout(binding = 5) uniform sampler2D uPSBlurSource;
+uniform vec4 color = vec4(1.0);  ///< A sprite's colour, white unless it gives one.
 uniform vec4 uPSCenterPos;
 uniform vec4 uPSDistortionAmouont;
 
@@ -141,9 +144,9 @@ void main() {
     pixel = texture(uPSRedTex, uv);
     pixel = mix(pixel, texture(uPSRenderTex, uv), clamp(1.0 - blur, 0.0, 1.0));
 #elif defined(RIPPLE)
-    vec4 mask = texture(uPSOpacity, uv);
+    vec4 mask = texture(uPSOpacity, RaceView(uv));
     pixel = texture(source, uv + mask.rg * uPSDistortionAmouont.xy * kRippleReach);
 #else
-    pixel = texture(source, uv);
+    pixel = texture(source, uv) * color;
 #endif
 }

@@ -6,6 +6,7 @@
 
 #fragment
 #include "Glare.inc"
+#include "RaceView.inc"
 
 noperspective in vec2 uv;
 layout(location = 0) out vec4 pixel;
@@ -17,7 +18,7 @@ uniform vec4 uPSKeyValue = vec4(0.55, 1.0, 0.0, 0.0);
 const float kNeutralLevel = 0.55;
 
 void main() {
-    vec3 color = texture(uPSSampSrcColor, uv).rgb * (uPSKeyValue.x / kNeutralLevel);
+    vec3 color = texture(uPSSampSrcColor, RaceView(uv)).rgb * (uPSKeyValue.x / kNeutralLevel);
 #ifdef GLARE
     color += texture(uPSSampBloomColor, uv).rgb;
 #else

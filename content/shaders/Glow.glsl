@@ -13,6 +13,7 @@
 
 #fragment
 #include "Glare.inc"
+#include "RaceView.inc"
 
 noperspective in vec2 uv;
 layout(location = 0) out vec4 pixel;
@@ -75,7 +76,7 @@ void main() {
 #endif
     for (int corner = 0; corner < 4; ++corner) {
         vec2 offset = corner < 2 ? texel : across;
-        vec4 picture = texture(uPSSamplerMain, corner % 2 == 0 ? uv + offset : uv - offset);
+        vec4 picture = texture(uPSSamplerMain, RaceView(corner % 2 == 0 ? uv + offset : uv - offset));
         float glow = min(picture.a, 1.0);
         vec3 glowing = picture.rgb * glow;
         color += glowing * clamp((glow * uPSKeyValue.z - uPSKeyValue.x) * uPSKeyValue.y, 0.0, 1.0);
@@ -94,7 +95,7 @@ void main() {
     vec3 exposed = texture(uPSSampScaled, uv).rgb / max(texture(uPSSampLumCur, vec2(0.5)).r, 0.01);
     vec3 color = max(exposed - uPSKeyValue.x, 0.0) * uPSKeyValue.y;
 #elif defined(MAP)
-    vec4 picture = texture(uPSSampSrc, uv);
+    vec4 picture = texture(uPSSampSrc, RaceView(uv));
     vec3 color = picture.rgb * (1.0 + picture.a * uPSLuminanceRange.x);
 #elif defined(ADAPT)
     vec3 color = mix(texture(uPSSampLumLast, uv).rgb, texture(uPSSampLumFinal, uv).rgb, uPSKeyValue.x);

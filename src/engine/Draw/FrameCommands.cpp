@@ -64,6 +64,14 @@ void ViewportCommand::Execute() {
     const System::Rectangle& scissor = m_viewport.scissor;
     const Extent x(m_viewport.offsetX, view.x, view.width, scissor.x, scissor.width);
     const Extent y(m_viewport.offsetY, view.y, view.height, scissor.y, scissor.height);
+    const System::TargetState& targets = System::TargetState::Get();
+    if (targets.IsInWindowRows()) {
+        // The rows run from the top down, so the same rectangle of the picture lies as far from the other edge.
+        const int height = targets.GetHeight();
+        glViewport(x.viewStart, height - y.viewStart - y.viewSize, x.viewSize, y.viewSize);
+        glScissor(x.scissorStart, height - y.scissorStart - y.scissorSize, x.scissorSize, y.scissorSize);
+        return;
+    }
     glViewport(x.viewStart, y.viewStart, x.viewSize, y.viewSize);
     glScissor(x.scissorStart, y.scissorStart, x.scissorSize, y.scissorSize);
 }

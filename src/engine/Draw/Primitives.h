@@ -55,6 +55,9 @@ constexpr std::uint32_t qoSpriteMiddleList = 1u << 11;
 constexpr std::uint32_t qoSpriteRepeatS = 1u << 12;
 constexpr std::uint32_t qoSpriteRepeatT = 1u << 13;
 constexpr std::uint32_t qoSpriteOwnProgram = 1u << 14;  ///< Sprites only.
+/// A blended sprite kept in the early list, in its place among the opaque draws: a pass over the whole screen that adds
+/// to what the draw before it put there. Sprites only.
+constexpr std::uint32_t qoSpriteEarlyList = 1u << 15;
 constexpr std::uint32_t qoParticleLateList = 1u << 11;  ///< Particles read this bit in their own way.
 constexpr std::uint32_t qoParticleMiddleList = 1u << 15;
 constexpr std::uint32_t qoParticleCornerColors = 1u << 16;  ///< Otherwise the caller's are overwritten with white.

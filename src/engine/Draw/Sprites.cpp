@@ -202,7 +202,7 @@ void QueueSprite(const qoSprite& sprite, Space space) {
         command->joined = qoRenderTextureJoin(sprite.moreTargets,
                                               static_cast<int>(std::distance(std::begin(sprite.moreTargets), more)));
     }
-    const qoDrawList list = SpriteList(command->state, flags);
+    const qoDrawList list = (flags & qoSpriteEarlyList) != 0 ? qoDrawList::Early : SpriteList(command->state, flags);
     qoDrawAppendTo(list, command, list == qoDrawList::Sorted ? ViewDepthOfOrigin(matrix) : 0.0f);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/Texture/GLFormat.h"
 #include "engine/Texture/TargetStorage.h"
 #include "engine/Texture/TexturePool.h"
+#include "engine/Texture/UnitBindings.h"
 
 namespace QO {
 namespace {
@@ -48,6 +49,15 @@ platform::Gl::Sampling SamplingOf(std::uint32_t multisample) {
 
 TargetBuffer NewBuffer(const TargetDescription& description, std::uint32_t index, GLenum format, GLuint framebuffer) {
     return {format, index, description.width, description.height, description.multisample, framebuffer};
+}
+
+/// Unsized, with the window's byte order for its pixels, so that the driver keeps it in that order: the same pixels
+/// as the sized format, which a driver may keep in another.
+void KeepInWindowOrder(const ColourBuffer& colour) {
+    glBindTexture(GL_TEXTURE_2D, colour.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, colour.width, colour.height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    Texture::UnitBindings::Forget();
 }
 
 void CreateSamples(TargetBuffer& buffer) {
@@ -224,11 +234,16 @@ bool RenderTarget::AddColour(const TargetDescription& description) {
     colour.attachment = slot;
     colour.mipmapped = description.mipmapped;
     colour.secondSourceAlpha = description.secondSourceAlpha;
+    colour.windowRows = description.windowRows && wanted.format == GL_RGBA8 && colour.multisample == 0 &&
+                        !colour.mipmapped && !m_bCube && System::GLExtensions::Get().driver.CanPutTopRowFirst();
     const int levelCount =
         colour.mipmapped ? std::bit_width(static_cast<unsigned>(std::min(m_niWidth, m_niHeight))) : 1;
     bool recycled = false;
     if (!CreateTexture(colour, levelCount, m_bCube, m_colourTextures[slot], recycled)) {
         return false;
+    }
+    if (colour.windowRows) {
+        KeepInWindowOrder(colour);
     }
     if (recycled) {
         NoteRecycled(colour, GL_COLOR_BUFFER_BIT);

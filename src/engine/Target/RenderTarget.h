@@ -35,6 +35,7 @@ struct TargetDescription {
     std::uint32_t multisample = 0;
     bool mipmapped = false;
     bool secondSourceAlpha = false;
+    bool windowRows = false;
     bool reversedDepth = false;
     bool isCube = false;
 };

@@ -46,6 +46,12 @@ enum qoTargetFlag : std::uint32_t {
     /// colour does: the first output's alpha is then a value of the program's own that blends like the colour.
     qoTargetSecondSourceAlpha = 1 << 9,
 
+    /// The colour buffers keep the window's byte order and its rows from the top down, so that the whole picture is
+    /// copied onto the window as plain memory. Every draw into the target lands as it would elsewhere; only readers
+    /// of its textures see it upside down, at 1 - v. Only for 8-bit RGBA colour without samples, mip levels or faces;
+    /// a target that shares its depth buffer must keep the same rows.
+    qoTargetWindowRows = 1 << 10,
+
     // With neither or both, exactly the floating-point depth formats are reversed: nearer is greater.
     qoTargetDepthNeverReversed = 1 << 15,
     qoTargetDepthAlwaysReversed = 2 << 15,

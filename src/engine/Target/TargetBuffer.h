@@ -28,6 +28,7 @@ struct ColourBuffer : TargetBuffer {
     std::uint32_t attachment = 0;          ///< 0 to 5.
     bool mipmapped = false;
     bool secondSourceAlpha = false;        ///< Blends take their source alpha from the program's second output.
+    bool windowRows = false;               ///< Kept in the window's byte and row order (qoTargetWindowRows).
     CubeFace cubeFace = CubeFace::NoCube;  ///< The face being drawn.
 };
 

@@ -193,6 +193,13 @@ void CopyColourCommand::Execute() {
     const bool inside = !scissored || (box[0] <= view[0] && box[1] <= view[1] && box[0] + box[2] >= view[0] + view[2] &&
                                        box[1] + box[3] >= view[1] + view[3]);
     const bool whole = drawn == 0 && inside && view[2] == m_source.width && view[3] == m_source.height;
+    if (m_source.windowRows) {
+        // Already in the window's rows: turned over once more, the whole picture onto the window is a plain copy.
+        glBlitFramebufferEXT(0, 0, m_source.width, m_source.height, view[0], view[1] + view[3], view[0] + view[2],
+                             view[1], GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, static_cast<GLuint>(read));
+        return;
+    }
     const GLuint twin = whole ? t_twins.Find(m_source, m_uiVersion) : 0;
     if (twin != 0) {
         glDisable(GL_SCISSOR_TEST);

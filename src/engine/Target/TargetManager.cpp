@@ -81,6 +81,7 @@ std::optional<TargetDescription> Describe(std::span<const std::uint32_t> indices
         .multisample = indices.size() > 1 ? 0 : MultisampleOf(flags),
         .mipmapped = (flags & qoTargetMipmapped) != 0,
         .secondSourceAlpha = (flags & qoTargetSecondSourceAlpha) != 0,
+        .windowRows = (flags & qoTargetWindowRows) != 0,
         .reversedDepth = IsReversed(depthFormat, flags),
     };
     for (std::size_t slot = 0; slot < indices.size(); ++slot) {

@@ -238,8 +238,26 @@ void TargetState::Bind() const {
         BindColour(m_current.colours.front());
     }
     SetWholeDepthRange(IsReversedDepth());
+    GLExtensions::Get().driver.PutTopRowFirst(KeepsWindowRows());
     glViewport(0, 0, surface.width, surface.height);
     glScissor(0, 0, surface.width, surface.height);
+}
+
+bool TargetState::KeepsWindowRows() const {
+    return m_current.colourCount > 0 && m_current.colours.front().windowRows;
+}
+
+int TargetState::GetHeight() const {
+    const std::lock_guard lock(m_mutex);
+    if (m_current.colourCount > 0) {
+        return m_current.colours.front().height;
+    }
+    return m_current.depth ? m_current.depth->height : 0;
+}
+
+bool TargetState::IsInWindowRows() const {
+    const std::lock_guard lock(m_mutex);
+    return KeepsWindowRows();
 }
 
 void PrepareTargetCopy() {

@@ -39,11 +39,15 @@ public:
     GLenum GetDepthFormat() const;  ///< 0 without a depth buffer.
     bool IsReversedDepth() const;
     std::size_t CountColourTargets() const;
+    /// Whether the bound buffers keep the window's rows, from the top down (qoTargetWindowRows).
+    bool IsInWindowRows() const;
+    int GetHeight() const;  ///< Of the bound buffers.
 
     void RestoreColourMask() const;
 
 private:
     void Bind() const;
+    bool KeepsWindowRows() const;
 
     mutable std::recursive_mutex m_mutex;
     TargetSet m_current;

@@ -53,6 +53,7 @@ void Driver::Probe() {
     extensions.Fetch(m_pStorageWithCoverage, "GL_NV_framebuffer_multisample_coverage",
                      "glRenderbufferStorageMultisampleCoverageNV");
     extensions.Fetch(m_pWaitVideoSync, "GLX_SGI_video_sync", "glXWaitVideoSyncSGI");
+    extensions.Fetch(m_pClipControl, "GL_ARB_clip_control", "glClipControl");
     m_bFilterHint = extensions.Has("GL_NV_multisample_filter_hint");
     glGetIntegerv(GL_MAX_SAMPLES, &m_niMaxSamples);
 }
@@ -74,6 +75,12 @@ void Driver::SetDepthRange(double nearValue, double farValue) const {
         m_pDepthRange(nearValue, farValue);
     } else {
         glDepthRange(nearValue, farValue);
+    }
+}
+
+void Driver::PutTopRowFirst(bool first) const {
+    if (m_pClipControl != nullptr) {
+        m_pClipControl(first ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
     }
 }
 

@@ -25,6 +25,11 @@ public:
     void EnablePrimitiveRestart(GLuint index) const;
     void HintFastMultisampling() const;
 
+    /// Where the window's top row lands in the bound framebuffer: in its first row from here on, or as usual in its
+    /// last. Only where CanPutTopRowFirst.
+    void PutTopRowFirst(bool first) const;
+    bool CanPutTopRowFirst() const { return m_pClipControl != nullptr; }
+
     /// Gives the bound renderbuffer its storage, with no more samples than the driver offers.
     void AllocateMultisampled(Sampling sampling, GLenum format, int width, int height) const;
 
@@ -43,6 +48,7 @@ private:
     PFNGLDEPTHRANGEDNVPROC m_pDepthRange = nullptr;
     PFNGLPRIMITIVERESTARTINDEXNVPROC m_pPrimitiveRestartIndex = nullptr;
     PFNGLRENDERBUFFERSTORAGEMULTISAMPLECOVERAGENVPROC m_pStorageWithCoverage = nullptr;
+    PFNGLCLIPCONTROLPROC m_pClipControl = nullptr;
     WaitVideoSync m_pWaitVideoSync = nullptr;
     bool m_bFilterHint = false;
     GLint m_niMaxSamples = 0;

@@ -457,7 +457,8 @@ TEST_F(ShaderTest, MovieQuadsAndTextHaveTheColoursSent) {
     EXPECT_EQ(units, (std::array<std::uint8_t, 6>{0x30, 0x42, 0x30, 0x00, 0x00, 'z'}));
 }
 
-TEST_F(ShaderTest, TheFinalPassShowsTheSceneAtItsLevel) {
+// The race view keeps the window's rows, from the top down, as the texture's rows run here.
+TEST_F(ShaderTest, TheFinalPassShowsTheSceneAtItsLevelInTheWindowsRows) {
     constexpr std::uint32_t kScene = 0x20000000;
     constexpr std::uint32_t kDark = 0x20000001;
     test::LoadTexture(kScene, 1, 2, {test::kRed, test::kGreen});
@@ -469,8 +470,78 @@ TEST_F(ShaderTest, TheFinalPassShowsTheSceneAtItsLevel) {
             .flags = qoSpriteOwnProgram, .texture = kScene, .program = GetGlobalIdx(kPostFinalScenePassNight)};
         qoDrawSprite(&sprite);
     });
-    EXPECT_TRUE(picture.At(5, 60).LooksLike({128, 0, 0}));
-    EXPECT_TRUE(picture.At(120, 3).LooksLike({0, 128, 0}));
+    EXPECT_TRUE(picture.At(5, 60).LooksLike({0, 128, 0}));
+    EXPECT_TRUE(picture.At(120, 3).LooksLike({128, 0, 0}));
+}
+
+// At its own level the finished picture is the race view with its bloom added: a copy of the view, which keeps the
+// window's rows, with the bloom drawn over it by the plain copy's program in the bloom's weight.
+TEST_F(ShaderTest, ABloomAddedOverACopyOfTheRaceViewGivesTheFinishedPassesPicture) {
+    constexpr std::uint32_t kView = 0x70000001;
+    constexpr std::uint32_t kBloom = 0x20000001;
+    ASSERT_TRUE(qoRenderTextureCreate(kView, 128, 64, qoTargetRgba8 | qoTargetDepth24Stencil8, qoTargetWindowRows));
+    ASSERT_TRUE(qoRenderTextureBegin(kView));
+    qoDrawBegin();
+    qoDrawSetClearColor(0, 0, 0, 1);
+    qoDrawSetClearDepth(1);
+    qoDrawClear(qoClearAll);
+    for (int band = 0; band < 8; ++band) {
+        const float level = static_cast<float>(band) / 8.0f;
+        const qoSprite sprite = Patch({band * 16, 0, 16, band % 2 == 0 ? 64 : 40}, {level, 1.0f - level, 0.5f, 0.25f});
+        qoDrawSprite(&sprite);
+    }
+    qoDrawEnd();
+    qoRenderTextureEnd();
+    // A quarter of the picture's size, as the bloom's scene is, with a bright edge that the filter spreads.
+    std::vector<Pixel> bloom(32 * 16, Pixel{20, 40, 60});
+    for (int x = 0; x < 32; ++x) {
+        bloom[5 * 32 + x] = {250, 200, 90};
+    }
+    test::LoadTexture(kBloom, 32, 16, bloom);
+    LoadBanks();
+
+    const auto finished = [&](Program program, void (*send)(const PostFinalParam&)) {
+        return test::Render([&] {
+            send({.keyValue = {0.55f, 2}, .source = kView, .bloom = kBloom});
+            const qoSprite sprite = {
+                .flags = qoSpriteOwnProgram | qoSpriteLinearFilter, .texture = kView, .program = GetGlobalIdx(program)};
+            qoDrawSprite(&sprite);
+        });
+    };
+    const auto added = [&](float weight) {
+        return test::Render([&] {
+            ASSERT_TRUE(qoRenderTextureDrawCopy(kView));
+            SendPostCopy({{32, 16}});
+            const qoSprite sprite = {.width = 32,
+                                     .height = 16,
+                                     .color = {weight, weight, weight, 1.0f},
+                                     .flags = qoSpriteOwnProgram | qoSpriteLinearFilter | qoSpriteUseColor |
+                                              qoSpriteEarlyList | qoSpriteNoDepthTest | qoSpriteNoDepthWrite |
+                                              qoBlendSum,
+                                     .texture = kBloom,
+                                     .program = GetGlobalIdx(kPostCopy)};
+            qoDrawSprite(&sprite);
+        });
+    };
+    struct Case {
+        Program program;
+        void (*send)(const PostFinalParam&);
+        float weight;
+    };
+    for (const Case& each : {Case{kPostFinalScenePassDay, SendPostFinalScenePassDay, 2.0f * 0.35f},
+                             Case{kPostFinalScenePassNight, SendPostFinalScenePassNight, 1.0f}}) {
+        const test::Picture expected = finished(each.program, each.send);
+        const test::Picture picture = added(each.weight);
+        ASSERT_EQ(picture.pixels.size(), expected.pixels.size());
+        int differing = 0;
+        for (std::size_t i = 0; i < expected.pixels.size(); ++i) {
+            EXPECT_TRUE(picture.pixels[i].LooksLike(expected.pixels[i], 1)) << i << ": " << picture.pixels[i];
+            EXPECT_EQ(picture.pixels[i].a, expected.pixels[i].a) << i;
+            differing += picture.pixels[i] == expected.pixels[i] ? 0 : 1;
+        }
+        EXPECT_GT(expected.At(64, 32).r, 30) << "the picture holds more than the bloom";
+        EXPECT_LT(differing, 128 * 64 / 4) << "within a level, and mostly the same";
+    }
 }
 
 // At night the streaks' merge has weighed the glare and added it to the bloom already; by day the bloom is weighed

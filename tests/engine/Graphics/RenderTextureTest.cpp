@@ -351,6 +351,50 @@ TEST_F(RenderTextureTest, ACopyOfATargetLiesUnderWhatIsBlendedAfterItAndOverWhat
     EXPECT_EQ(picture.Bounds(kGreen), (Area{100, 40, 8, 8})) << "a blended draw comes after the opaque copy";
 }
 
+// The same draws into a target in the window's rows and into an ordinary one: a part of the picture in the top left
+// corner, and a fill of the whole target through a scissor and a viewport over a part of it.
+TEST_F(RenderTextureTest, ATargetInTheWindowsRowsIsCopiedAsAnyOtherAndReadUpsideDown) {
+    ASSERT_TRUE(qoRenderTextureCreate(kFirst, 128, 64, kColourAndDepth, 0));
+    ASSERT_TRUE(qoRenderTextureCreate(kSecond, 128, 64, kColourAndDepth, qoTargetWindowRows));
+    for (const std::uint32_t target : {kFirst, kSecond}) {
+        DrawInto(target, [] {
+            Clear({0, 0, 1, 1});
+            Draw({0, 0, 4, 2}, {1, 0, 0, 1});
+        });
+        qoDrawSetViewport(96, 32, 32, 32, 0, 1);
+        qoDrawSetScissor(100, 40, 8, 8);
+        qoDrawBegin();
+        Draw({0, 0, 32, 32}, {0, 1, 0, 1});
+        qoDrawEnd();
+        qoRenderTextureEnd();
+    }
+    QO::ColourBuffer colour;
+    ASSERT_TRUE(qoRenderTextureCopyColorDescription(&colour, kSecond, 0));
+    EXPECT_TRUE(colour.windowRows);
+
+    const Picture copy = Render([] { qoRenderTextureDrawCopy(kFirst); });
+    const Picture copyOfRows = Render([] { EXPECT_TRUE(qoRenderTextureDrawCopy(kSecond)); });
+    EXPECT_EQ(copy.Bounds(kRed), (Area{0, 0, 4, 2}));
+    EXPECT_EQ(copy.Count(kGreen), 64);
+    EXPECT_EQ(copyOfRows.pixels, copy.pixels);
+
+    const auto asSprite = [](std::uint32_t texture) {
+        return Render([=] {
+            const qoSprite sprite = {.position = {0, 0, 10}, .width = 128, .height = 64, .texture = texture};
+            qoDrawSprite(&sprite);
+        });
+    };
+    const Picture sprite = asSprite(kFirst);
+    const Picture spriteOfRows = asSprite(kSecond);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 128; ++x) {
+            ASSERT_EQ(spriteOfRows.At(x, y), sprite.At(x, 63 - y)) << x << ", " << y;
+        }
+    }
+    EXPECT_EQ(spriteOfRows.Bounds(kRed), (Area{0, 0, 4, 2}))
+        << "a texture of the window's rows reads them from the top";
+}
+
 TEST_F(RenderTextureTest, EveryCopyShowsWhatTheTargetHoldsThen) {
     ASSERT_TRUE(qoRenderTextureCreate(kFirst, 128, 64, kColourAndDepth, 0));
     // Each picture is copied in two frames: a later copy of the same picture may be made from what an earlier kept.

@@ -14,6 +14,9 @@ constexpr std::uint32_t kClearDepth = qoClearDepth | qoClearStencil;
 constexpr std::uint32_t kWithDepth = qoTargetRgba8 | qoTargetDepth24Stencil8;
 /// The race's programs keep the glow in the picture's alpha, and blend by the colour's alpha in their second output.
 constexpr std::uint32_t kGlowInAlpha = qoTargetSecondSourceAlpha;
+/// The race view is kept as the window keeps its rows, so that the finished picture is a copy of it with the bloom
+/// added; the aura's mask shares its depth buffer, and so its rows.
+constexpr std::uint32_t kWindowRows = qoTargetWindowRows;
 constexpr int kNoGroup = SceneRow::kNoGroup;
 constexpr std::uint32_t kRoadLightsDepth = MakeSceneTexture(259);
 constexpr Sys::Flash::WorkParam kGlyphCache;
@@ -33,7 +36,8 @@ constexpr SceneRow kScenes[] = {
     {272, 104, kClearDepth, MakeSceneTexture(0), kWithDepth, kNoSceneTexture, kNoGroup, kNoGroup, kGlowInAlpha},
     {272, 104, kKeep, MakeSceneTexture(0), qoTargetRgba8, kNoSceneTexture, kNoGroup, kSceneMirror},
     {272, 104, kKeep, MakeSceneTexture(0), qoTargetRgba8, kNoSceneTexture, kNoGroup, kSceneMirror},
-    {1360, 768, kClearDepth, MakeSceneTexture(1), kWithDepth, kRaceDepthTexture, kNoGroup, kNoGroup, kGlowInAlpha},
+    {1360, 768, kClearDepth, MakeSceneTexture(1), kWithDepth, kRaceDepthTexture, kNoGroup, kNoGroup,
+     kGlowInAlpha | kWindowRows},
     {1360, 768, kKeep, MakeSceneTexture(1), qoTargetRgba8, kNoSceneTexture, kNoGroup, kSceneRace},
     {1360, 768, kKeep, MakeSceneTexture(1), qoTargetRgba8, kNoSceneTexture, kNoGroup, kSceneRace},
     {1360, 768, kKeep, MakeSceneTexture(3), qoTargetRgba16F},
@@ -51,7 +55,7 @@ constexpr SceneRow kScenes[] = {
     {340, 192, kKeep, MakeSceneTexture(24), qoTargetRgba8},
     {1360, 768, kKeep, MakeSceneTexture(32), qoTargetRgba8},
     {1360, 768, kKeep, MakeSceneTexture(1024), qoTargetRgba8},
-    {1360, 768, qoClearColor, MakeSceneTexture(1025), kWithDepth, kRaceDepthTexture},
+    {1360, 768, qoClearColor, MakeSceneTexture(1025), kWithDepth, kRaceDepthTexture, kNoGroup, kNoGroup, kWindowRows},
     {170, 96, kKeep, MakeSceneTexture(48), kWithDepth},
     {340, 192, kKeep, MakeSceneTexture(41), kWithDepth},
     {680, 384, kKeep, MakeSceneTexture(40), kWithDepth},

@@ -5,6 +5,7 @@
 #include "APP/System/Log/Log.h"
 #include "APP/System/Render/Render.h"
 #include "engine/Math/Matrix.h"
+#include "engine/Target/RenderTexture.h"
 #include "engine/Texture/Texture.h"
 
 namespace Sys::Util {
@@ -22,7 +23,15 @@ void SysSpriteDraw(const qoSprite& sprite, int scene) {
     });
 }
 
+bool IsInWindowRows(std::uint32_t texture) {
+    QO::ColourBuffer colour;
+    return qoRenderTextureCopyColorDescription(&colour, texture, 0) && colour.windowRows;
+}
+
 void SysTextureDrawScreen(std::uint32_t texture, int scene, bool flip, bool blend) {
+    if (IsInWindowRows(texture)) {
+        flip = !flip;
+    }
     int width = 0;
     int height = 0;
     if (qoTextureGetSize(texture, &width, &height) == 0) {

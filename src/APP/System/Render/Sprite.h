@@ -15,7 +15,11 @@ struct SpriteParam : qoSprite {
 /// Queues a copy.
 void SysSpriteDraw(const qoSprite& sprite, int scene);
 
-/// Covers the display with a texture. A render texture must be flipped to appear upright.
+/// Covers the display with a texture. A render texture must be flipped to appear upright; one that keeps the window's
+/// rows is upright already, and is turned over where it would be flipped.
 void SysTextureDrawScreen(std::uint32_t texture, int scene, bool flip, bool blend);
+
+/// Whether the render texture keeps the window's rows, from the top down (qoTargetWindowRows).
+bool IsInWindowRows(std::uint32_t texture);
 
 }  // namespace Sys::Util

@@ -9,6 +9,7 @@
 #include "APP/System/Render/Resources.h"
 #include "APP/System/Render/Sprite.h"
 #include "engine/Draw/DrawCommand.h"
+#include "engine/Target/RenderTexture.h"
 
 namespace {
 
@@ -73,6 +74,9 @@ constexpr qoVector4 kAuraDistortion = {0.42f, 0.69f, 0.0f, 0.0f};
 constexpr qoVector4 kAuraSourceSize = {1.0f, 1.0f, 1.0f, 1.0f};  ///< The distortion is given in shares of the picture.
 constexpr int kLastFrame = 60;
 constexpr std::uint32_t kSmooth = qoSpriteLinearFilter;
+
+/// As the finished picture's program weighs the bloom by day, beside its level's scale.
+constexpr float kBloomWeight = 0.35f;
 
 constexpr int kStarSamples = 8;
 constexpr float kStarFalloffScale = 0.7657738f;
@@ -338,5 +342,31 @@ void PostEffect::DrawFinal(bool night, bool toScreen) const {
     const PostPass pass =
         toScreen ? PostPass{kSceneRace, kSceneScreen, program, kSmooth | qoSpriteNoDepthTest | qoSpriteNoDepthWrite}
                  : PostPass{kSceneRace, kSceneFinal, program, kSmooth};
-    pass.Queue(night ? SendPostFinalScenePassNight : SendPostFinalScenePassDay, MakeFinalParam());
+    const auto send = night ? SendPostFinalScenePassNight : SendPostFinalScenePassDay;
+    const PostFinalParam param = MakeFinalParam();
+    if (!toScreen || m_params.finalKey != kDefaultLevel || param.source == kNoSceneTexture ||
+        param.bloom == kNoSceneTexture || !Sys::Util::IsInWindowRows(param.source)) {
+        pass.Queue(send, param);
+        return;
+    }
+    // At its own level the picture is the race view as it is, which keeps the window's rows: the window takes it as
+    // a copy of memory, and the bloom is added over it as the finished picture weighs it, with its alpha of 1 for the
+    // picture's. A software rasteriser then shades the bloom's pass alone, which reads one texture where the finished
+    // pass reads two.
+    const float weight = night ? 1.0f : m_params.finalScale * kBloomWeight;
+    qoSprite bloom = PostPass{kSceneBloom, kSceneScreen, kPostCopy}.MakeSprite();
+    bloom.flags |=
+        kSmooth | qoSpriteNoDepthTest | qoSpriteNoDepthWrite | qoSpriteUseColor | qoSpriteEarlyList | qoBlendSum;
+    bloom.color = {weight, weight, weight, 1.0f};
+    const qoSprite whole = pass.MakeSprite();
+    Sys::Render::PushDrawCallback(kSceneScreen, [bloom, whole, send, param] {
+        const qoMatrixScope scope;
+        if (qoRenderTextureDrawCopy(param.source)) {
+            SendPostCopy({GetSceneSize(kSceneBloom)});
+            qoDrawSprite(&bloom);
+        } else {
+            send(param);
+            qoDrawSprite(&whole);
+        }
+    });
 }
