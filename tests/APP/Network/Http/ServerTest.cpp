@@ -554,11 +554,16 @@ TEST_F(HttpServer, FirstFlightsSplitIntoRecordsThatStopHalfWayHoldNoHandshake) {
 
 TEST_F(HttpServer, AddressesWhoseHandshakesStalledWaitBehindACabinetsHandshake) {
     constexpr size_t kAddresses = 8;
-    // So small a share of the thread that the strangers' handshakes wait in line for it, one after the other.
-    StartCabinetServer(
-        {.transferTimeout = 120s, .idleTimeout = 120s, .headTimeout = 2s, .strangerHandshakeShare = 0.01});
-    // Whole first flights that go no further, from each address of a host: only what their handshakes have held
-    // before tells them from a cabinet's.
+    constexpr auto kHeld = 200ms;
+    // So small a share of the thread that the strangers' handshakes wait in line for it, one after the other. What
+    // the cabinet waits for is the share to grow back over what the handshakes begun before it took, a hundred times
+    // their processor time: seconds in a sanitizer's build on a busy machine. So nothing times out, and two
+    // handshakes at most begin at once.
+    StartCabinetServer({.transferTimeout = 120s,
+                        .idleTimeout = 120s,
+                        .headTimeout = 120s,
+                        .handshakes = 2,
+                        .strangerHandshakeShare = 0.01});
     const auto stall = [&](std::vector<std::unique_ptr<RawSocket>>& stalled, size_t perAddress) {
         for (size_t i = 0; i < kAddresses * perAddress; ++i) {
             const std::string source = "127.0.6." + std::to_string(i % kAddresses + 1);
@@ -566,17 +571,21 @@ TEST_F(HttpServer, AddressesWhoseHandshakesStalledWaitBehindACabinetsHandshake) 
             stalled.back()->Send(ClientHello());
         }
     };
+    // Whole first flights that go no further, from each address of a host, held a while and given up: only what
+    // their handshakes have held before tells them from a cabinet's.
     std::vector<std::unique_ptr<RawSocket>> before;
     stall(before, 1);
     for (const auto& socket : before) {
-        EXPECT_EQ(socket->ReadToEnd().find("HTTP/"), std::string::npos);  // Given up at the head time-out.
+        // A handshake that has begun has been sent the server's first flight.
+        ASSERT_TRUE(WaitUntil([&] { return !socket->ReadWhatIsThere().empty(); })) << "a stalled handshake never began";
     }
+    std::this_thread::sleep_for(kHeld);
+    before.clear();
     std::vector<std::unique_ptr<RawSocket>> again;
     stall(again, 4);
     std::this_thread::sleep_for(20ms);
     Client cabinet = CabinetClient();
     ASSERT_EQ(Fetch(cabinet, "POST", Url("https"), "cabinet", {}, 30), kOk);
-    // A handshake that has begun has been sent the server's first flight.
     const auto waiting =
         std::ranges::count_if(again, [](const auto& socket) { return socket->ReadWhatIsThere().empty(); });
     EXPECT_GT(waiting, 0) << "the cabinet's handshake waited behind all of those whose handshakes had stalled";
