@@ -252,10 +252,11 @@ constexpr Scenario kScenarios[] = {
      "memory, descriptors and threads stay level, below 1.5 GiB, and neither cabinet's memory grows by more than "
      "16 MiB after the first play",
      PlaySoak, 1,
-     "with one play of each mode, unless CABINET_SOAK_PLAYS says otherwise, and its frames run six times as fast: no "
-     "play may hang or log an error and the drive's peak stays below 1.5 GiB, but the plays end before its memory, "
-     "descriptors and threads are held level, and no cabinet's memory is held to what it held after the first play",
-     228s, 0s, std::nullopt, 6},
+     "with one play of each mode, unless CABINET_SOAK_PLAYS says otherwise, each with the card and the car that the "
+     "first play buys, and its frames run six times as fast: no play may hang or log an error and the drive's peak "
+     "stays below 1.5 GiB, but the plays end before its memory, descriptors and threads are held level, and no "
+     "cabinet's memory is held to what it held after the first play",
+     170s, 0s, std::nullopt, 6},
     {"power-cut",
      "the drive's power goes at a write of its settings, bookkeeping, error log or databases, 200 times or "
      "CABINET_POWER_CUTS; each time the disk holds the old or the new value of each record, and the drive starts "

@@ -2,7 +2,8 @@
 // random presses of the buttons and the lever mixed into the menus and the races. After each play the drive's process
 // is measured; from the third play on, when every mode has been played once, it must hold no more than it did then. The
 // long form also holds each cabinet of the shop to what it held after the first play. The short form plays each mode
-// once: no play may hang or log an error, but it ends before the drive has been level for a play.
+// once, all with the car that its first play buys: no play may hang or log an error, but it ends before the drive has
+// been level for a play.
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
@@ -209,11 +210,11 @@ void PlayOnce(Visit& visit, Cabinet& drive, const ModeRow& mode, std::uint32_t c
     }
 }
 
-/// After a play, in the attract: the least descriptors, threads and processes of a few samples, and the last
-/// sample's memory. The drive's children count with it.
-ProcessUsage MeasureDrive(Visit& visit, Cabinet& drive) {
+/// After a play, in the attract: the least descriptors, threads and processes of `samples` samples, a second apart,
+/// and the last sample's memory. The drive's children count with it.
+ProcessUsage MeasureDrive(Visit& visit, Cabinet& drive, int samples) {
     ProcessUsage least;
-    for (int sample = 0; sample < kSamples; ++sample) {
+    for (int sample = 0; sample < samples; ++sample) {
         const auto until = std::chrono::steady_clock::now() + kSampleInterval;
         visit.shop.WaitFor("a moment in the attract", [&] { return std::chrono::steady_clock::now() > until; });
         const std::optional<pid_t> process = drive.ProcessId();
@@ -264,9 +265,10 @@ void PlaySoak(Visit& visit) {
               << std::endl;
     for (int play = 1; play <= plays; ++play) {
         const ModeRow& mode = kModes[(play - 1) % std::size(kModes)];
-        const bool isTimeAttack = mode.mode == PlayMode::TimeAttack;
-        const bool isOwnCar = isTimeAttack && play > 1;
-        const std::uint32_t card = isTimeAttack ? kFirstCard : nextNewCard++;
+        // The short form buys one car, and brings it to each mode.
+        const bool bringsFirstCard = mode.mode == PlayMode::TimeAttack || !visit.IsLong();
+        const bool isOwnCar = bringsFirstCard && play > 1;
+        const std::uint32_t card = bringsFirstCard ? kFirstCard : nextNewCard++;
         const auto start = std::chrono::steady_clock::now();
         try {
             PlayOnce(visit, drive, mode, card, isOwnCar, presses);
@@ -276,7 +278,9 @@ void PlaySoak(Visit& visit) {
         }
         const double minutes = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 60;
 
-        const ProcessUsage usage = MeasureDrive(visit, drive);
+        // The counts of a play are held to those of another only from the level play on; before, one sample serves.
+        const bool isCountHeld = play >= kLevelFromPlay && plays > kLevelFromPlay;
+        const ProcessUsage usage = MeasureDrive(visit, drive, isCountHeld ? kSamples : 1);
         usages.push_back(usage);
         char row[160];
         std::snprintf(row, sizeof(row), "%4d  %-12s  %7.1f  %8s  %8s  %11d  %7d  %9d  %7d", play, mode.name, minutes,

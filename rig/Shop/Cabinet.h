@@ -66,7 +66,7 @@ public:
     void CutPower();
 
     /// The game's frames in the runs that follow, as many times as fast as a display's 60 Hz (the site setting
-    /// simulated.blank_speed); what the game counts in frames takes that much less time. 1 to 4.
+    /// simulated.blank_speed); what the game counts in frames takes that much less time. 1 to 6.
     void SetBlankSpeed(int speed) { m_niBlankSpeed = speed; }
     int BlankSpeed() const { return m_niBlankSpeed; }
     /// A player's `duration` at 60 Hz, in the same frames at this cabinet's speed.

@@ -9,7 +9,7 @@
 namespace platform::Gl {
 namespace {
 
-constexpr int64_t kFastestSiteSpeed = 4;
+constexpr int64_t kFastestSiteSpeed = 6;
 
 std::atomic<double> g_speed = 0.0;  ///< 0 until SetSpeed: the site's.
 

@@ -11,7 +11,7 @@ public:
 
     /// Timers made from now on run this many times as fast, for runs that count frames and need not sit through them.
     /// Until it is called, and after it is called with 0, they run as fast as the site setting simulated.blank_speed
-    /// says (1 to 4, by default 1).
+    /// says (1 to 6, by default 1).
     static void SetSpeed(double speed);
 
     BlankTimer(double blanksPerSecond, Clock::time_point start);

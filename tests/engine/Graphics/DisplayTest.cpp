@@ -152,28 +152,30 @@ TEST(BlankTimerTest, BlanksStayOnTheirGrid) {
 
 TEST(BlankTimerTest, RunsAsFastAsTheSiteSays) {
     using platform::Gl::BlankTimer;
+    constexpr double kBlanksPerSecond = 50.0 / 3;  // 60 ms, which each speed divides evenly.
     const struct {
         const char* line;
         std::chrono::milliseconds period;
     } kCases[] = {
-        {"", 20ms},
-        {"simulated.blank_speed = 2\n", 10ms},
-        {"simulated.blank_speed = 4\n", 5ms},
-        {"simulated.blank_speed = 9\n", 5ms},  // At most four times as fast.
-        {"simulated.blank_speed = 0\n", 20ms},
-        {"simulated.blank_speed = fast\n", 20ms},
+        {"", 60ms},
+        {"simulated.blank_speed = 2\n", 30ms},
+        {"simulated.blank_speed = 4\n", 15ms},
+        {"simulated.blank_speed = 6\n", 10ms},
+        {"simulated.blank_speed = 9\n", 10ms},  // At most six times as fast.
+        {"simulated.blank_speed = 0\n", 60ms},
+        {"simulated.blank_speed = fast\n", 60ms},
     };
     const ScratchDirectory scratch;
     BlankTimer::SetSpeed(0.0);
     for (const auto& [line, period] : kCases) {
         std::ofstream(platform::kSiteSettingsFile) << "board.serial = 280810000001\n" << line;
         const BlankTimer::Clock::time_point start;
-        EXPECT_EQ(BlankTimer(50.0, start).NextAfter(start), start + period) << line;
+        EXPECT_EQ(BlankTimer(kBlanksPerSecond, start).NextAfter(start), start + period) << line;
     }
     // A speed that a test sets holds whatever the site says.
     std::ofstream(platform::kSiteSettingsFile) << "simulated.blank_speed = 4\n";
     BlankTimer::SetSpeed(1.0);
-    EXPECT_EQ(BlankTimer(50.0, {}).NextAfter({}), BlankTimer::Clock::time_point{} + 20ms);
+    EXPECT_EQ(BlankTimer(kBlanksPerSecond, {}).NextAfter({}), BlankTimer::Clock::time_point{} + 60ms);
 }
 
 TEST_F(DisplayTest, GlErrorsArePrintedWithTheNumberOfTheirFrame) {
