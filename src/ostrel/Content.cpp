@@ -90,6 +90,7 @@ bool Content::setup(const ui8* data, size_type size) {
     }
     announce_assets(*this, &abstract::Loader::image_loaded, &abstract::Loader::sound_loaded);
     start();
+    m_context->symbols().reserve_transients();
     return true;
 }
 

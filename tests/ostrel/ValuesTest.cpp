@@ -140,6 +140,18 @@ TEST(Symbols, TransientSymbolsGoWhenNothingMarksThem) {
     EXPECT_EQ(table.find("promoted"), promoted);
     EXPECT_EQ(table.find("held"), nullptr);
 
+    // Room made beforehand serves the short texts of a first round, and the rounds after it need no more.
+    SymbolTable fresh(&kHeap);
+    fresh.reserve_transients();
+    const size_t reserved = fresh.pool_blocks();
+    for (int round = 0; round < 3; ++round) {
+        for (int number = 0; number < 24; ++number) {
+            fresh.intern_transient("r" + std::to_string(round * 24 + number));
+        }
+        EXPECT_EQ(fresh.collect(), 24U);
+    }
+    EXPECT_EQ(fresh.pool_blocks(), reserved);
+
     // What the table remembers of joins and numbers forgets the freed symbols, whose records go to new texts.
     const Symbol* head = table.intern("a");
     const Symbol* tail = table.intern("b");

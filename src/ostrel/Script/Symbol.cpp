@@ -274,6 +274,15 @@ size_type SymbolTable::collect() {
     return freed;
 }
 
+void SymbolTable::reserve_transients() {
+    while (short_room() < kShortReserve) {
+        auto* record = new (take_from_pool(kShortGrains * kRecordGrain)) Symbol;
+        record->m_id = kNoId;
+        record->m_next = std::exchange(m_free_records[kShortGrains], record);
+        ++m_short_free;
+    }
+}
+
 std::pair<char*, ui32> SymbolTable::take_record(size_type grains) {
     if (Symbol* record = m_free_records[grains]) {
         m_free_records[grains] = record->m_next;

@@ -117,6 +117,10 @@ public:
         return m_transients_made >= kTransientsPerCollection ||
                (m_transients_made >= kTransientsWorthCollecting && short_room() < kShortReserve);
     }
+    /// Makes room for kShortReserve short transient symbols, so that the texts that a movie's scripts go on to make
+    /// take the records that the collections free, and the pool does not grow later, in the middle of a play: for the
+    /// end of a movie's loading.
+    void reserve_transients();
     /// Frees every transient symbol that was not marked in use since the last collection, and unmarks the others.
     /// Returns how many went. Whoever calls it has marked every symbol that anything holds.
     size_type collect();
