@@ -12,6 +12,7 @@
 #include "APP/Mode/Entry/SubMode/MenuDSubModes.h"
 #include "APP/Mode/Menu/Common/MenuDComMenu.h"
 #include "APP/Mode/Target/TargetMenuStart.h"
+#include "APP/Mode/Target/TargetModeParts.h"
 #include "APP/System/Font/Font.h"
 #include "APP/System/Protobuf/service.pb.h"
 #include "rig/Host/Paths.h"
@@ -318,7 +319,9 @@ TEST_F(TargetStart, ALockRefusedAtTheOpponentReturnsToTheMenusAndTheNextChoiceIs
     EXPECT_FALSE(start->IsNoCar());
     ASSERT_NE(start->GetShownCar(), nullptr);
     EXPECT_EQ(start->GetShownCar()->car_id(), 774u);
-    EXPECT_TRUE(RunToTheEnd());
+    EXPECT_TRUE(RunToTheEnd()) << "phase " << start->GetPhase() << ", step " << start->GetStep() << ", car display "
+                               << (Mode::target::IsCarDisplayLoading() ? "loading" : "idle")
+                               << ", the opponent's script " << (script.IsEnd() ? "ended" : "running");
 }
 
 TEST_F(TargetStart, AChallengerHandedInSkipsTheTutorialAndTheMenus) {
