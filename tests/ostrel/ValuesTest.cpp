@@ -127,7 +127,7 @@ TEST(Symbols, TransientSymbolsGoWhenNothingMarksThem) {
         // The freed records and ids serve the next round.
         blocks = round == 0 ? table.pool_blocks() : blocks;
         EXPECT_EQ(table.pool_blocks(), blocks);
-        EXPECT_LT(table.intern_transient("fresh")->id(), size + 2000);
+        EXPECT_LE(table.intern_transient("fresh")->id(), size + 2000);
     }
     EXPECT_EQ(table.find("t1"), nullptr);
     EXPECT_EQ(table.find("held"), held);

@@ -123,7 +123,7 @@ struct SymbolTable::Pieces {
 };
 
 SymbolTable::SymbolTable(const abstract::Alloc* alloc)
-    : m_alloc(alloc), m_blocks(alloc), m_buckets(alloc), m_by_id(alloc) {
+    : m_alloc(alloc), m_blocks(alloc), m_buckets(alloc), m_by_id(alloc), m_transients(alloc) {
     if (verify(alloc != nullptr, "alloc_if != nullptr")) {
         reset();
     }
@@ -168,8 +168,11 @@ const Symbol* SymbolTable::concat(const Symbol& head, const Symbol& tail) {
     if (join.head != &head || join.tail != &tail) {
         join = {&head, &tail, intern_concat(head, tail.view())};
     }
-    head.m_joined_tail = &tail;
-    head.m_joined = join.joined;
+    // A collection forgets the joins that transient symbols remember; a kept one remembers only kept symbols.
+    if (!head.m_kept || (tail.m_kept && join.joined->m_kept)) {
+        head.m_joined_tail = &tail;
+        head.m_joined = join.joined;
+    }
     return join.joined;
 }
 
@@ -240,6 +243,7 @@ const Symbol* SymbolTable::find_or_add(const Pieces& text, const Hasher& hasher,
     ++m_count;
     if (!kept) {
         ++m_transients_made;
+        m_transients.push_back(symbol);
     }
     link(symbol);
     if (m_count > m_buckets.size() / 2) {
@@ -250,27 +254,30 @@ const Symbol* SymbolTable::find_or_add(const Pieces& text, const Hasher& hasher,
 
 size_type SymbolTable::collect() {
     size_type freed = 0;
-    for (Symbol*& head : m_buckets) {
-        Symbol** link = &head;
-        while (Symbol* symbol = *link) {
-            if (!symbol->m_kept && !symbol->m_marked) {
-                *link = symbol->m_next;
-                release(symbol);
-                ++freed;
-                continue;
-            }
-            // What a join remembers may be among the freed, whose records are taken again.
-            symbol->m_marked = false;
-            symbol->m_joined_tail = nullptr;
-            symbol->m_joined = nullptr;
-            link = &symbol->m_next;
+    auto staying = m_transients.begin();
+    for (Symbol* symbol : m_transients) {
+        const bool in_use = symbol->m_marked;
+        symbol->m_marked = false;
+        if (!symbol->m_kept && !in_use) {
+            unlink(symbol);
+            release(symbol);
+            ++freed;
+            continue;
+        }
+        // What a join remembers may be among the freed, whose records are taken again.
+        symbol->m_joined_tail = nullptr;
+        symbol->m_joined = nullptr;
+        if (!symbol->m_kept) {
+            *staying++ = symbol;
         }
     }
+    m_transients.erase(staying, m_transients.end());
     if (freed != 0) {
         m_joins.fill({});
         m_integer_texts.fill({});
     }
     m_transients_made = 0;
+    m_room_left = short_room();
     return freed;
 }
 
@@ -281,6 +288,8 @@ void SymbolTable::reserve_transients() {
         record->m_next = std::exchange(m_free_records[kShortGrains], record);
         ++m_short_free;
     }
+    m_transients.reserve(m_transients.size() + kShortReserve);
+    m_room_left = short_room();
 }
 
 std::pair<char*, ui32> SymbolTable::take_record(size_type grains) {
@@ -328,6 +337,14 @@ void SymbolTable::link(Symbol* symbol) {
     symbol->m_next = std::exchange(m_buckets[symbol->m_folded_hash % m_buckets.size()], symbol);
 }
 
+void SymbolTable::unlink(Symbol* symbol) {
+    Symbol** link = &m_buckets[symbol->m_folded_hash % m_buckets.size()];
+    while (*link != symbol) {
+        link = &(*link)->m_next;
+    }
+    *link = symbol->m_next;
+}
+
 void SymbolTable::free_symbols() {
     for (Symbol* symbol : m_by_id) {
         if (symbol != nullptr && symbol->m_external) {
@@ -340,6 +357,8 @@ void SymbolTable::free_symbols() {
     m_by_id.clear();
     m_free_records.fill(nullptr);
     m_short_free = 0;
+    m_room_left = 0;
+    m_transients.clear();
     m_blocks.clear();
     m_block_left = 0;
     m_count = 0;

@@ -75,11 +75,12 @@ class SymbolTable {
 public:
     /// Transient symbols made since the last collection, from which the next one is due.
     static constexpr size_type kTransientsPerCollection = 64;
-    /// The next is due sooner, after this many, when there is room for fewer than kShortReserve short transient
-    /// symbols without the pool growing: so that the records that a collection frees serve the texts that scripts
-    /// make every frame, and the pool stops growing once it holds what lives.
+    /// The next is due sooner, though not before this many, once half the room that the last one left for short
+    /// transient symbols is taken: so that the records that a collection frees serve the texts that scripts make every
+    /// frame, and the pool stops growing once it holds what lives.
     static constexpr size_type kTransientsWorthCollecting = 8;
-    static constexpr size_type kShortReserve = 32;
+    /// The room for short transient symbols that a movie leaves when it has loaded.
+    static constexpr size_type kShortReserve = 64;
 
     explicit SymbolTable(const abstract::Alloc* alloc);
     SymbolTable(const SymbolTable&) = delete;
@@ -115,7 +116,7 @@ public:
     /// Whether enough transient symbols were made since the last collection.
     bool collection_due() const {
         return m_transients_made >= kTransientsPerCollection ||
-               (m_transients_made >= kTransientsWorthCollecting && short_room() < kShortReserve);
+               (m_transients_made >= kTransientsWorthCollecting && 2 * m_transients_made >= m_room_left);
     }
     /// Makes room for kShortReserve short transient symbols, so that the texts that a movie's scripts go on to make
     /// take the records that the collections free, and the pool does not grow later, in the middle of a play: for the
@@ -141,6 +142,7 @@ private:
     void release(Symbol* symbol);
     void rebuild_buckets(size_type count);
     void link(Symbol* symbol);
+    void unlink(Symbol* symbol);
     void free_symbols();
 
     /// Records are sized in grains. A kept symbol's record is as long as its text needs; a transient one's is of a
@@ -191,7 +193,9 @@ private:
     Vector<Symbol*> m_by_id;  ///< Null at the ids of freed symbols.
     /// Freed records by their grains, linked through m_next, each with the id of its symbol for the next.
     std::array<Symbol*, kMostGrains + 1> m_free_records{};
-    size_type m_short_free = 0;  ///< Records among the free ones of kShortGrains.
+    size_type m_short_free = 0;    ///< Records among the free ones of kShortGrains.
+    size_type m_room_left = 0;     ///< short_room() after the last collection or reserve_transients().
+    Vector<Symbol*> m_transients;  ///< Every transient symbol, and some that have been kept since.
     size_type m_count = 0;
     size_type m_transients_made = 0;  ///< Since the last collection.
 };
