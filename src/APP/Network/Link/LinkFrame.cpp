@@ -29,13 +29,21 @@ Checksum Crc32Mpeg2(common::ByteSpan bytes) {
 }  // namespace
 
 common::Bytes EncodeFrame(const LinkFrame& frame) {
+    common::Bytes datagram;
+    EncodeFrame(frame, datagram);
+    return datagram;
+}
+
+void EncodeFrame(const LinkFrame& frame, common::Bytes& datagram) {
     assert(frame.payload.size() <= kMaxLinkPayloadBytes);
-    common::ByteWriter writer;
-    writer.Write(
-        FrameHeader{frame.groupId, frame.pcbId, static_cast<uint16_t>(sizeof(FrameHeader) + frame.payload.size())});
-    writer.WriteBytes(frame.payload);
-    writer.WriteBigEndian(Crc32Mpeg2(writer.View()));
-    return writer.Take();
+    const FrameHeader header{frame.groupId, frame.pcbId,
+                             static_cast<uint16_t>(sizeof(FrameHeader) + frame.payload.size())};
+    const auto* const headerBytes = reinterpret_cast<const uint8_t*>(&header);
+    datagram.assign(headerBytes, headerBytes + sizeof header);
+    datagram.insert(datagram.end(), frame.payload.begin(), frame.payload.end());
+    const Checksum checksum = common::SwapBytes(Crc32Mpeg2(datagram));
+    const auto* const checksumBytes = reinterpret_cast<const uint8_t*>(&checksum);
+    datagram.insert(datagram.end(), checksumBytes, checksumBytes + sizeof checksum);
 }
 
 FrameCheck DecodeFrame(common::ByteSpan datagram, LinkFrame& frame) {

@@ -21,6 +21,8 @@ enum class FrameCheck { Good, TooLong, TooShort, WrongLength, WrongChecksum };
 
 /// The payload must not be larger than kMaxLinkPayloadBytes.
 common::Bytes EncodeFrame(const LinkFrame& frame);
+/// The same into `datagram`, whose room serves the next frame.
+void EncodeFrame(const LinkFrame& frame, common::Bytes& datagram);
 
 /// Fills `frame` when the datagram is good. Bytes after the checksum are ignored.
 FrameCheck DecodeFrame(common::ByteSpan datagram, LinkFrame& frame);

@@ -1,5 +1,6 @@
 #include "APP/Network/Link/Local.h"
 
+#include <array>
 #include <atomic>
 #include <boost/asio/bind_executor.hpp>
 #include <boost/asio/ip/multicast.hpp>
@@ -7,10 +8,12 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
-#include <deque>
 #include <map>
 #include <mutex>
+#include <new>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "APP/Network/Error/NetworkCategory.h"
 #include "APP/Network/Link/LinkFrame.h"
@@ -39,6 +42,110 @@ constexpr size_t kMaxFrameBytes = kMaxLinkPayloadBytes + 8;
 constexpr std::chrono::seconds kSealPatience(10);
 constexpr std::chrono::seconds kDropReportInterval(1);
 
+/// Room for the operations that the link starts one after another: asio takes an operation's memory from its
+/// handler's allocator, and the room that a finished operation gives back serves the next, so that a steady link
+/// takes nothing from the C library. Operations that find no free room, or need more, take it from the heap. Any
+/// thread may take and give.
+class HandlerMemory {
+public:
+    void* Take(std::size_t size) {
+        if (size <= kRoomBytes) {
+            for (Room& room : m_rooms) {
+                if (!room.isTaken.exchange(true, std::memory_order_acquire)) {
+                    return room.bytes;
+                }
+            }
+        }
+        return ::operator new(size);
+    }
+
+    void Give(void* memory) {
+        for (Room& room : m_rooms) {
+            if (memory == room.bytes) {
+                room.isTaken.store(false, std::memory_order_release);
+                return;
+            }
+        }
+        ::operator delete(memory);
+    }
+
+private:
+    static constexpr std::size_t kRoomBytes = 512;  ///< More than a receive, a send or a wait with its handler needs.
+    static constexpr int kRooms = 8;  ///< An operation, the strand's step for its handler, and a few peers' waits.
+
+    struct Room {
+        alignas(std::max_align_t) std::byte bytes[kRoomBytes];
+        std::atomic<bool> isTaken = false;
+    };
+    std::array<Room, kRooms> m_rooms;
+};
+
+template <typename T>
+class HandlerAllocator {
+public:
+    using value_type = T;
+
+    explicit HandlerAllocator(HandlerMemory& memory) : m_pMemory(&memory) {}
+    template <typename U>
+    HandlerAllocator(const HandlerAllocator<U>& other) : m_pMemory(other.m_pMemory) {}
+
+    T* allocate(std::size_t count) { return static_cast<T*>(m_pMemory->Take(sizeof(T) * count)); }
+    void deallocate(T* memory, std::size_t) { m_pMemory->Give(memory); }
+
+    template <typename U>
+    bool operator==(const HandlerAllocator<U>& other) const {
+        return m_pMemory == other.m_pMemory;
+    }
+
+private:
+    template <typename>
+    friend class HandlerAllocator;
+    HandlerMemory* m_pMemory;
+};
+
+/// A handler whose operations take their memory from `memory`, which lives as long as what the handler holds.
+template <typename Handler>
+struct MemoryHandler {
+    using allocator_type = HandlerAllocator<Handler>;
+    allocator_type get_allocator() const noexcept { return allocator_type(*memory); }
+
+    template <typename... Arguments>
+    void operator()(Arguments&&... arguments) {
+        handler(std::forward<Arguments>(arguments)...);
+    }
+
+    HandlerMemory* memory;
+    Handler handler;
+};
+
+template <typename Handler>
+MemoryHandler<Handler> WithMemory(HandlerMemory& memory, Handler handler) {
+    return {&memory, std::move(handler)};
+}
+
+/// The serialised messages waiting to be sent; the front one is in flight. A message taken in leaves with the room of
+/// the text whose slot it fills, for the sender to serialise a later one into.
+class SendQueue {
+public:
+    std::size_t size() const { return m_niCount; }
+    bool empty() const { return m_niCount == 0; }
+    const std::string& front() const { return m_slots[m_niFront]; }
+    void push_back(std::string& payload) {
+        std::swap(m_slots[(m_niFront + m_niCount) % kMaxQueuedMessages], payload);
+        ++m_niCount;
+    }
+    void pop_front() {
+        m_niFront = (m_niFront + 1) % kMaxQueuedMessages;
+        --m_niCount;
+    }
+    void clear() { m_niCount = 0; }
+
+private:
+    std::array<std::string, kMaxQueuedMessages> m_slots;
+    std::size_t m_niFront = 0;
+    std::size_t m_niCount = 0;
+};
+
 struct SessionKey {
     int pcbId;
     uint32_t address;
@@ -53,8 +160,10 @@ struct Channel {
     explicit Channel(asio::io_context::executor_type executor) : socket(executor) {}
 
     Udp::socket socket;
-    std::deque<std::string> sendQueue;  ///< Serialised messages; the front one is in flight.
+    SendQueue sendQueue;
     common::Bytes sendBuffer;
+    HandlerMemory sendMemory;
+    HandlerMemory receiveMemory;
     std::array<uint8_t, kReceiveBytes> receiveBuffer;
     Udp::endpoint sender;
 };
@@ -111,6 +220,8 @@ public:
     bool Start(int newPcbId, int newGroupId);
     bool Stop();
     bool Post(std::string payload);
+    /// A text to serialise a message into, with the room of one sent before.
+    std::string TakeText();
     State GetStatus(error_code& error) const;
     void ClearPeers();
     void GetMessages(std::vector<Message>& messages, bool clear);
@@ -129,7 +240,7 @@ private:
     bool Open(Udp::socket& socket);
     void Fail(error_code error);
 
-    void Enqueue(const ChannelPtr& channel, std::string payload);
+    void Enqueue(const ChannelPtr& channel, std::string& payload);
     void SendFront(const ChannelPtr& channel);
     void SendBuffer(const ChannelPtr& channel);
     void on_send_message(const ChannelPtr& channel, error_code error, size_t size);
@@ -146,6 +257,9 @@ private:
     const Strand m_strand;
     const Udp::endpoint m_group;
 
+    HandlerMemory m_postMemory;             ///< Of the messages handed to the strand.
+    std::vector<std::string> m_spareTexts;  ///< Under the lock.
+    HandlerMemory m_timerMemory;            ///< Of the peers' session timers.
     mutable std::mutex m_mutex;
     const std::unique_ptr<Message> m_pReceived;  ///< Reused, so that its strings are allocated once.
     ChannelPtr m_pChannel;                       ///< Null while stopped.
@@ -250,11 +364,22 @@ bool Local::Impl::Post(std::string payload) {
     if (m_error || !m_pChannel) {
         return false;
     }
-    asio::post(m_strand, std::bind_front(&Impl::Enqueue, shared_from_this(), m_pChannel, std::move(payload)));
+    asio::post(m_strand, WithMemory(m_postMemory, std::bind_front(&Impl::Enqueue, shared_from_this(), m_pChannel,
+                                                                  std::move(payload))));
     return true;
 }
 
-void Local::Impl::Enqueue(const ChannelPtr& channel, std::string payload) {
+std::string Local::Impl::TakeText() {
+    const std::scoped_lock lock(m_mutex);
+    if (m_spareTexts.empty()) {
+        return {};
+    }
+    std::string text = std::move(m_spareTexts.back());
+    m_spareTexts.pop_back();
+    return text;
+}
+
+void Local::Impl::Enqueue(const ChannelPtr& channel, std::string& payload) {
     const std::scoped_lock lock(m_mutex);
     if (channel != m_pChannel) {
         return;
@@ -263,16 +388,21 @@ void Local::Impl::Enqueue(const ChannelPtr& channel, std::string payload) {
         Printf(kLogError, " %s: message_queue overflow\n", kLogName);
         return;
     }
-    channel->sendQueue.push_back(std::move(payload));
+    channel->sendQueue.push_back(payload);
+    if (m_spareTexts.size() < kMaxQueuedMessages) {
+        payload.clear();
+        m_spareTexts.push_back(std::move(payload));
+    }
     if (channel->sendQueue.size() == 1) {
         SendFront(channel);
     }
 }
 
 void Local::Impl::SendFront(const ChannelPtr& channel) {
-    channel->sendBuffer = EncodeFrame({.groupId = static_cast<uint8_t>(groupId),
-                                       .pcbId = static_cast<uint8_t>(pcbId),
-                                       .payload = common::AsBytes(channel->sendQueue.front())});
+    EncodeFrame({.groupId = static_cast<uint8_t>(groupId),
+                 .pcbId = static_cast<uint8_t>(pcbId),
+                 .payload = common::AsBytes(channel->sendQueue.front())},
+                channel->sendBuffer);
     if (m_pSealer) {
         const auto now =
             std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch());
@@ -290,7 +420,8 @@ void Local::Impl::SendFront(const ChannelPtr& channel) {
 void Local::Impl::SendBuffer(const ChannelPtr& channel) {
     channel->socket.async_send_to(
         asio::buffer(channel->sendBuffer), m_group,
-        asio::bind_executor(m_strand, std::bind_front(&Impl::on_send_message, shared_from_this(), channel)));
+        asio::bind_executor(m_strand, WithMemory(channel->sendMemory, std::bind_front(&Impl::on_send_message,
+                                                                                      shared_from_this(), channel))));
 }
 
 void Local::Impl::on_send_message(const ChannelPtr& channel, error_code error, size_t size) {
@@ -322,7 +453,9 @@ void Local::Impl::on_send_message(const ChannelPtr& channel, error_code error, s
 void Local::Impl::Receive(const ChannelPtr& channel) {
     channel->socket.async_receive_from(
         asio::buffer(channel->receiveBuffer), channel->sender,
-        asio::bind_executor(m_strand, std::bind_front(&Impl::on_recv_message, shared_from_this(), channel)));
+        asio::bind_executor(
+            m_strand,
+            WithMemory(channel->receiveMemory, std::bind_front(&Impl::on_recv_message, shared_from_this(), channel))));
 }
 
 void Local::Impl::on_recv_message(const ChannelPtr& channel, error_code error, size_t size) {
@@ -409,7 +542,8 @@ void Local::Impl::RestartSessionTimer(const SessionKey& key) {
     }
     asio::steady_timer& timer = m_sessionTimers.try_emplace(key, m_strand.get_inner_executor()).first->second;
     timer.expires_after(timeout);
-    timer.async_wait(asio::bind_executor(m_strand, std::bind_front(&Impl::on_session_timer, shared_from_this(), key)));
+    timer.async_wait(asio::bind_executor(
+        m_strand, WithMemory(m_timerMemory, std::bind_front(&Impl::on_session_timer, shared_from_this(), key))));
 }
 
 void Local::Impl::on_session_timer(const SessionKey& key, error_code error) {
@@ -481,7 +615,7 @@ void Local::stop() {
 }
 
 bool Local::post_message(const google::protobuf::Message* message) {
-    std::string payload;
+    std::string payload = m_pImpl->TakeText();
     return SerializeOrLog(message, payload) && m_pImpl->Post(std::move(payload));
 }
 
