@@ -19,7 +19,8 @@
 // picture on the screen, each left out in turn. The race stands still while the costs are measured.
 //
 // With RACE_ALLOCATION_SITES set, it writes to standard error the call stacks that the stretch's allocations were made
-// from, each with its count, whether it is the game's or the driver's, and the thread.
+// from, each with its count, whether it is the game's or the driver's, the thread, and the smallest, the largest and
+// the mean size asked for, which tell the driver's kinds of memory apart where its functions have no names.
 //
 // With RACE_THREAD_TIMES set, it writes to standard error where each thread's wall time went in the stretch, for each
 // picture drawn: on a CPU, ready but waiting for one (taken by other work on the machine), and asleep, waiting for
@@ -37,6 +38,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -251,7 +253,10 @@ struct Site {
     int depth = 0;
     std::size_t count = 0;
     bool isGame = false;
-    char thread[16] = {};  ///< The name of the first thread that allocated there.
+    char thread[16] = {};             ///< The name of the first thread that allocated there.
+    std::size_t smallest = SIZE_MAX;  ///< Bytes.
+    std::size_t largest = 0;
+    std::size_t total = 0;
 };
 
 Site g_sites[kMostSites];
@@ -260,7 +265,7 @@ std::atomic_flag g_siteLock;
 bool g_bSites = false;
 thread_local bool t_inSite = false;
 
-void NoteSite(bool isGame) {
+void NoteSite(bool isGame, std::size_t size) {
     Site site;
     site.depth = backtrace(site.stack, kSiteDepth);
     site.isGame = isGame;
@@ -275,12 +280,16 @@ void NoteSite(bool isGame) {
     if (found == g_niSites && g_niSites < kMostSites) {
         g_sites[g_niSites++] = site;
     }
-    ++g_sites[std::min(found, kMostSites - 1)].count;
+    Site& noted = g_sites[std::min(found, kMostSites - 1)];
+    ++noted.count;
+    noted.smallest = std::min(noted.smallest, size);
+    noted.largest = std::max(noted.largest, size);
+    noted.total += size;
     g_siteLock.clear(std::memory_order_release);
 }
 
 /// `caller` is the allocator's return address: most of the driver's allocations are told by it alone.
-void CountAllocation(const void* caller) {
+void CountAllocation(const void* caller, std::size_t size) {
     if (!g_counting.load(std::memory_order_relaxed)) {
         return;
     }
@@ -294,7 +303,7 @@ void CountAllocation(const void* caller) {
         g_gameAllocations.fetch_add(1, std::memory_order_relaxed);
     }
     if (g_bSites) {
-        NoteSite(isGame);
+        NoteSite(isGame, size);
     }
     t_inSite = false;
 }
@@ -328,7 +337,8 @@ Allocations StopCountingAllocations() {
         }
         std::cerr << "allocations: " << g_sites[site].count
                   << (g_sites[site].isGame ? ", the game's" : ", the driver's") << ", thread " << g_sites[site].thread
-                  << "\n";
+                  << ", bytes " << g_sites[site].smallest << " to " << g_sites[site].largest << ", "
+                  << g_sites[site].total / g_sites[site].count << " on average\n";
         backtrace_symbols_fd(g_sites[site].stack, g_sites[site].depth, STDERR_FILENO);
     }
     return count;
@@ -721,32 +731,32 @@ void* __libc_memalign(std::size_t alignment, std::size_t size);
 void __libc_free(void* memory);
 
 void* malloc(std::size_t size) {
-    CountAllocation(__builtin_return_address(0));
+    CountAllocation(__builtin_return_address(0), size);
     return __libc_malloc(size);
 }
 
 void* calloc(std::size_t count, std::size_t size) {
-    CountAllocation(__builtin_return_address(0));
+    CountAllocation(__builtin_return_address(0), count * size);
     return __libc_calloc(count, size);
 }
 
 void* realloc(void* memory, std::size_t size) {
-    CountAllocation(__builtin_return_address(0));
+    CountAllocation(__builtin_return_address(0), size);
     return __libc_realloc(memory, size);
 }
 
 void* memalign(std::size_t alignment, std::size_t size) {
-    CountAllocation(__builtin_return_address(0));
+    CountAllocation(__builtin_return_address(0), size);
     return __libc_memalign(alignment, size);
 }
 
 void* aligned_alloc(std::size_t alignment, std::size_t size) {
-    CountAllocation(__builtin_return_address(0));
+    CountAllocation(__builtin_return_address(0), size);
     return __libc_memalign(alignment, size);
 }
 
 int posix_memalign(void** memory, std::size_t alignment, std::size_t size) {
-    CountAllocation(__builtin_return_address(0));
+    CountAllocation(__builtin_return_address(0), size);
     void* const block = __libc_memalign(alignment, size);
     if (block == nullptr) {
         return ENOMEM;
