@@ -554,7 +554,9 @@ TEST_F(HttpServer, FirstFlightsSplitIntoRecordsThatStopHalfWayHoldNoHandshake) {
 
 TEST_F(HttpServer, AddressesWhoseHandshakesStalledWaitBehindACabinetsHandshake) {
     constexpr size_t kAddresses = 8;
-    constexpr auto kHeld = 200ms;
+    // Past the two whole seconds over which connections are counted: then the stalled addresses have opened no more
+    // than the cabinet's, and only what their handshakes held tells them from it.
+    constexpr auto kHeld = 2100ms;
     // So small a share of the thread that the strangers' handshakes wait in line for it, one after the other. What
     // the cabinet waits for is the share to grow back over what the handshakes begun before it took, a hundred times
     // their processor time: seconds in a sanitizer's build on a busy machine. So nothing times out, and two
@@ -571,8 +573,7 @@ TEST_F(HttpServer, AddressesWhoseHandshakesStalledWaitBehindACabinetsHandshake) 
             stalled.back()->Send(ClientHello());
         }
     };
-    // Whole first flights that go no further, from each address of a host, held a while and given up: only what
-    // their handshakes have held before tells them from a cabinet's.
+    // Whole first flights that go no further, one from each address of a host, held a while and given up.
     std::vector<std::unique_ptr<RawSocket>> before;
     stall(before, 1);
     for (const auto& socket : before) {
@@ -582,7 +583,7 @@ TEST_F(HttpServer, AddressesWhoseHandshakesStalledWaitBehindACabinetsHandshake) 
     std::this_thread::sleep_for(kHeld);
     before.clear();
     std::vector<std::unique_ptr<RawSocket>> again;
-    stall(again, 4);
+    stall(again, 1);
     std::this_thread::sleep_for(20ms);
     Client cabinet = CabinetClient();
     ASSERT_EQ(Fetch(cabinet, "POST", Url("https"), "cabinet", {}, 30), kOk);
