@@ -18,8 +18,9 @@ constexpr std::size_t kHeader = 16;     ///< Before each block: its size. Keeps 
 constexpr std::size_t kSmallest = 32;   ///< Block, header included; the classes double from here.
 constexpr std::size_t kClassCount = 8;  ///< Up to 4 KiB; larger blocks come from the C library.
 constexpr std::size_t kLargest = kSmallest << (kClassCount - 1);
-constexpr std::size_t kChunkSize = 64 << 10;     ///< Taken from the C library at once, and kept.
-constexpr std::size_t kLarge = ~std::size_t{0};  ///< The class of a block that the C library gave.
+constexpr std::size_t kChunkSize = 64 << 10;          ///< Taken from the C library at once, and kept.
+constexpr std::size_t kLarge = ~std::size_t{0};       ///< The class of a block that the C library gave.
+constexpr std::size_t kMostBytes = kLarge - kHeader;  ///< Asked for more, no header would fit beside it.
 
 struct Header {
     std::size_t size;       ///< Asked for.
@@ -125,7 +126,7 @@ bool Install() {
 }
 
 void* Take(std::size_t size) {
-    if (size == 0) {
+    if (size == 0 || size > kMostBytes) {
         return nullptr;
     }
     const bool isLarge = size > kLargest - kHeader;

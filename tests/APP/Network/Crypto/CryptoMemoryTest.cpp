@@ -4,8 +4,11 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -44,11 +47,62 @@ TEST(CryptoMemory, BlocksKeepTheirBytesAndTheirAlignmentAcrossResizes) {
     EXPECT_EQ(CryptoMemory::Take(0), nullptr);
     CryptoMemory::Give(nullptr);
 
+    // A size with no room left beside it for the block's header is refused, not wrapped around to a small block.
+    constexpr std::size_t kMost = std::numeric_limits<std::size_t>::max();
+    for (const std::size_t huge : {kMost, kMost - 1, kMost - 15}) {
+        EXPECT_EQ(CryptoMemory::Take(huge), nullptr) << huge;
+    }
+    auto* const kept = static_cast<std::uint8_t*>(CryptoMemory::Take(40));
+    std::memset(kept, 0x5A, 40);
+    EXPECT_EQ(CryptoMemory::Resize(kept, kMost - 8), nullptr);
+    EXPECT_EQ(kept[39], 0x5A);  // A refused resize leaves the block as it was.
+    CryptoMemory::Give(kept);
+
     // A block given back is the next of its size to be taken, and takes nothing from the C library.
     void* const first = CryptoMemory::Take(300);
     CryptoMemory::Give(first);
     EXPECT_EQ(CryptoMemory::Take(290), first);
     CryptoMemory::Give(first);
+}
+
+TEST(CryptoMemory, ThreadsTakeAndGiveAtOnceWithoutSharingABlock) {
+    constexpr int kThreads = 6;
+    constexpr int kRounds = 2000;
+    std::vector<std::thread> threads;
+    std::vector<int> damaged(kThreads, 0);
+    for (int thread = 0; thread < kThreads; ++thread) {
+        threads.emplace_back([thread, &damaged] {
+            const auto mark = static_cast<std::uint8_t>(thread + 1);
+            std::vector<std::pair<std::uint8_t*, std::size_t>> held;
+            for (int round = 0; round < kRounds; ++round) {
+                const std::size_t size = 1 + (round * 37 + thread * 11) % 3000;
+                auto* block = static_cast<std::uint8_t*>(CryptoMemory::Take(size));
+                std::memset(block, mark, size);
+                if (round % 3 == 0) {
+                    block = static_cast<std::uint8_t*>(CryptoMemory::Resize(block, size * 2));
+                    std::memset(block, mark, size * 2);
+                    held.emplace_back(block, size * 2);
+                } else {
+                    held.emplace_back(block, size);
+                }
+                if (held.size() > 16) {
+                    // A block that another thread was also given would hold that thread's mark.
+                    for (const auto& [each, bytes] : held) {
+                        damaged[thread] += std::count(each, each + bytes, mark) != static_cast<long>(bytes);
+                        CryptoMemory::Give(each);
+                    }
+                    held.clear();
+                }
+            }
+            for (const auto& [each, bytes] : held) {
+                CryptoMemory::Give(each);
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(damaged, std::vector<int>(kThreads, 0));
 }
 
 TEST(CryptoMemory, TheLibraryWorksOnThePool) {
