@@ -22,6 +22,11 @@ bool Receive(common::ByteSpan datagram) {
     // A peer repeats itself sixty times a second, and its state must not grow by that.
     k529::protobuf::Message message;
     if (ParsePayload(frame.payload, message)) {
+        // What is left is what the library's own discard of the unknown fields, at every depth, leaves.
+        k529::protobuf::Message expected;
+        Require(expected.ParsePartialFromArray(frame.payload.data(), static_cast<int>(frame.payload.size())));
+        expected.DiscardUnknownFields();
+        Require(message.SerializePartialAsString() == expected.SerializePartialAsString());
         k529::protobuf::Message state = message;
         state.MergeFrom(message);
         Require(state.ByteSizeLong() == message.ByteSizeLong());
