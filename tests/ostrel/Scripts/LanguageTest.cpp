@@ -1017,6 +1017,67 @@ TEST(BuiltIns, TextsThatNothingHoldsAreFreed) {
     EXPECT_EQ(player.output.take(), "");
 }
 
+// Each frame makes enough texts that nothing holds for the symbol table to be collected after it, and so the
+// records of freed texts serve the next ones at once. Texts made in the first frame and put where the player keeps
+// values of every kind must come through thousands of such collections whole, and stay the same symbols as the same
+// texts made again: as property names they still find their properties.
+TEST(BuiltIns, MadeTextsOutliveEveryCollectionWhereverTheyAreHeld) {
+    TestPlayer player;
+    ostrel::Content* movie = player.add(Stage(R"(
+        var n = 0;
+        var junk;
+        var first = 1000;
+        function made(tag) { return tag + (first + 0); }
+        function keeper() { var s = made("closed"); return function () { return s + this.tag; }; }
+        function passed(given) { return function () { return given; }; }
+        var kept = {};
+        onEnterFrame = function () {
+            for (var i = 0; i < 80; i++) { junk = "j" + (n * 100 + i); }
+            if (n == 0) {
+                kept.list = [made("element")];
+                kept[made("key")] = made("value");
+                kept.addProperty(made("accessor"), function () { return made("got"); }, null);
+                kept.closure = keeper();
+                kept.closure.tag = made("tag");
+                kept.wrapped = new String(made("wrapped"));
+                kept.argument = passed(made("argument"));
+                box.duplicateMovieClip(made("twin"), 5);
+                _global.far = made("global");
+                label.text = made("shown");
+                label.variable = made("bound");
+                kept.clip = attachMovie("Box", made("attached"), 3);
+                box.createEmptyMovieClip(made("empty"), 4);
+                Object.prototype[made("inherited")] = made("everywhere");
+                Key.addListener({text: made("listener"), onKeyDown: function () { t(this.text); }});
+            }
+            n++;
+        };
+        flash.external.ExternalInterface.addCallback('check', this, function () {
+            t(kept.list[0]); t(kept[made("key")]); t(kept[made("accessor")]); t(kept.closure.call(kept.closure));
+            t(kept.wrapped); t(kept.argument()); t(this[made("twin")]._name); t(_global.far);
+            t(label.variable); t(label.text); t(kept.clip._name); t(this[made("attached")] == kept.clip);
+            t(box[made("empty")]._name); t({}[made("inherited")]);
+        });)"));
+    player.update(2);
+    const auto frames = [&](int count) {
+        player.update(count);
+        movie->call_variable("check");
+        return player.take_traces();
+    };
+    constexpr const char* kExpected =
+        "element1000 value1000 got1000 closed1000tag1000 wrapped1000 argument1000 twin1000 global1000 "
+        "bound1000 shown1000 attached1000 true empty1000 everywhere1000";
+    EXPECT_EQ(frames(1), kExpected);
+    const auto symbols = player.context().symbols().size();
+    EXPECT_EQ(frames(3000), kExpected);
+    // No more than the texts of a frame or two besides.
+    EXPECT_LE(player.context().symbols().size(), symbols + 200);
+    player.keys.down = {13};
+    player.context().key_down();
+    EXPECT_EQ(player.take_traces(), "listener1000");
+    EXPECT_EQ(player.output.take(), "");
+}
+
 TEST(BuiltIns, ADateKeepsLocalTimeByTheClock) {
     struct EasternClock : ostrel::abstract::Clock {
         ostrel::si32 timezone_offset(std::int64_t /*time*/) override { return 9 * 60; }
