@@ -198,6 +198,22 @@ TEST_F(RunningLink, APeerWhoseCableIsPulledTimesOutAndComesBackAfresh) {
     EXPECT_FALSE(m_drive.Heard(4).has_vs_ok());
 }
 
+TEST_F(RunningLink, AFullQueueDropsWhatComesAfterItAndSendsTheRestInOrder) {
+    // Twelve at once, before the link has run: ten wait, the first in flight, and the last two find no place.
+    for (uint32_t number = 1; number <= 12; ++number) {
+        Message message = Beat(number);
+        message.mutable_information()->set_bgm(static_cast<int32_t>(number));
+        ASSERT_TRUE(m_drive.Post(message));
+    }
+    ASSERT_TRUE(PollUntil([&] { return m_terminal.Heard(0).heart_beat().frame_number() == 10; }));
+    Synchronize(m_drive, m_terminal);
+    EXPECT_EQ(m_terminal.Heard(0).information().bgm(), 10);
+    // The queue goes round its slots many times over and keeps sending what it is given.
+    for (int round = 0; round < 25; ++round) {
+        Synchronize(m_drive, m_terminal);
+    }
+}
+
 TEST_F(RunningLink, ASendFailureDropsTheQueueButNotTheLink) {
     m_drive.host.Configure({"route del default"});
     Message lost;
