@@ -1,7 +1,8 @@
 // Any bytes as the seal after a terminal's link frame, alone and laid over a good seal: no seal that a stranger makes
-// or changes may pass for the terminal's.
+// or changes may pass for the terminal's. The TLS library takes its memory from the cabinet's pool, as in a cabinet.
 #include <algorithm>
 
+#include "APP/Network/Crypto/CryptoMemory.h"
 #include "APP/Network/Link/LinkFrame.h"
 #include "APP/Network/Link/LinkSeal.h"
 #include "fuzz/Support/Require.h"
@@ -42,6 +43,7 @@ const Terminal& GetTerminal() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    Require(CryptoMemory::Install());
     fuzz::WriteSeeds(*argc, *argv, {GetTerminal().seal, common::Bytes(GetTerminal().seal.size())});
     return 0;
 }
