@@ -164,6 +164,78 @@ TEST(Symbols, TransientSymbolsGoWhenNothingMarksThem) {
     EXPECT_EQ(table.integer_text(5)->view(), "5");
 }
 
+// Random joins, numbers, keeps and collections, against a model of what each held symbol says. The symbols that are
+// held are marked before each collection, as the player marks what its values hold; the others may go, and their
+// records serve the next texts. Whatever the table remembers of joins and numbers must give the texts that they make,
+// and the same symbols as the texts themselves, however often the records under them have changed hands.
+TEST(Symbols, JoinsAndNumbersStayRightAcrossCollections) {
+    SymbolTable table(&kHeap);
+    std::mt19937 random(7);
+    std::map<const Symbol*, std::string> held;
+    const auto pick = [&]() -> const Symbol* {
+        if (held.empty() || random() % 4 == 0) {
+            return table.intern_transient("s" + std::to_string(random() % 30));
+        }
+        auto at = held.begin();
+        std::advance(at, static_cast<long>(random() % held.size()));
+        return at->first;
+    };
+    const auto check = [&](const Symbol* symbol, const std::string& text) {
+        ASSERT_EQ(symbol->view(), text);
+        ASSERT_EQ(table.intern_transient(text), symbol) << text;
+    };
+    for (int step = 0; step < 20000; ++step) {
+        switch (random() % 8) {
+        case 0:
+        case 1:
+        case 2: {
+            const Symbol* head = pick();
+            const Symbol* tail = pick();
+            const std::string joined = std::string(head->view()) + std::string(tail->view());
+            const Symbol* result = table.concat(*head, *tail);
+            check(result, joined);
+            if (joined.size() < 12 && random() % 2 == 0) {
+                held.emplace(result, joined);
+            }
+            break;
+        }
+        case 3: {
+            const auto value = static_cast<si32>(random() % 600) - 300;
+            const Symbol* text = table.integer_text(value);
+            check(text, std::to_string(value));
+            if (random() % 3 == 0) {
+                held.emplace(text, std::to_string(value));
+            }
+            break;
+        }
+        case 4:
+            if (const Symbol* symbol = pick(); random() % 8 == 0) {
+                table.intern(symbol->view());
+                held.emplace(symbol, std::string(symbol->view()));
+            }
+            break;
+        case 5:
+            // Let go of some.
+            for (auto at = held.begin(); at != held.end();) {
+                at = random() % 3 == 0 && !at->first->is_kept() ? held.erase(at) : std::next(at);
+            }
+            break;
+        default:
+            for (const auto& [symbol, text] : held) {
+                symbol->mark_in_use();
+            }
+            table.collect();
+            for (const auto& [symbol, text] : held) {
+                check(symbol, text);
+            }
+            break;
+        }
+        if (testing::Test::HasFatalFailure()) {
+            return;
+        }
+    }
+}
+
 TEST(Symbols, TheMapAgreesWithAStandardOne) {
     SymbolTable table(&kHeap);
     SymbolMap<int> map(kHeap);
