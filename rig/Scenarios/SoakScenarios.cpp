@@ -278,9 +278,10 @@ void PlaySoak(Visit& visit) {
         }
         const double minutes = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 60;
 
-        // The counts of a play are held to those of another only from the level play on; before, one sample serves.
+        // The short form holds the counts of a play to those of another only from the level play on, and before, one
+        // sample serves; the long form samples every play alike, since its first play's memory is a base too.
         const bool isCountHeld = play >= kLevelFromPlay && plays > kLevelFromPlay;
-        const ProcessUsage usage = MeasureDrive(visit, drive, isCountHeld ? kSamples : 1);
+        const ProcessUsage usage = MeasureDrive(visit, drive, visit.IsLong() || isCountHeld ? kSamples : 1);
         usages.push_back(usage);
         char row[160];
         std::snprintf(row, sizeof(row), "%4d  %-12s  %7.1f  %8s  %8s  %11d  %7d  %9d  %7d", play, mode.name, minutes,
