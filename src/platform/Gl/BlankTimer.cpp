@@ -9,8 +9,6 @@
 namespace platform::Gl {
 namespace {
 
-constexpr int64_t kFastestSiteSpeed = 6;
-
 std::atomic<double> g_speed = 0.0;  ///< 0 until SetSpeed: the site's.
 
 double GetSpeed() {
@@ -19,7 +17,8 @@ double GetSpeed() {
     }
     // A display that reports no blank is a machine without the cabinet's monitor: a rig may run its frames faster. A
     // run makes one timer, so the file is read once.
-    return static_cast<double>(std::clamp<int64_t>(SiteNumber("simulated.blank_speed", 1), 1, kFastestSiteSpeed));
+    return static_cast<double>(
+        std::clamp<int64_t>(SiteNumber("simulated.blank_speed", 1), 1, BlankTimer::kFastestSiteSpeed));
 }
 
 }  // namespace

@@ -9,9 +9,12 @@ class BlankTimer {
 public:
     using Clock = std::chrono::steady_clock;
 
+    /// The most that the site setting simulated.blank_speed may ask; a higher one runs this fast.
+    static constexpr int kFastestSiteSpeed = 6;
+
     /// Timers made from now on run this many times as fast, for runs that count frames and need not sit through them.
     /// Until it is called, and after it is called with 0, they run as fast as the site setting simulated.blank_speed
-    /// says (1 to 6, by default 1).
+    /// says (1 to kFastestSiteSpeed, by default 1).
     static void SetSpeed(double speed);
 
     BlankTimer(double blanksPerSecond, Clock::time_point start);
