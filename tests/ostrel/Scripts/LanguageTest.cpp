@@ -1078,6 +1078,38 @@ TEST(BuiltIns, MadeTextsOutliveEveryCollectionWhereverTheyAreHeld) {
     EXPECT_EQ(player.output.take(), "");
 }
 
+// A movie loaded into a clip puts texts that it made where the movie that loaded it keeps them, and is unloaded; the
+// collections that follow pass over the unloaded movie and leave the texts whole.
+TEST(BuiltIns, TextsOfAnUnloadedMovieStayWhereTheyWereKept) {
+    TestPlayer player;
+    ostrel::Content* movie = player.add(Stage(R"(
+        var n = 0;
+        var junk;
+        box.loadMovie("child");
+        onEnterFrame = function () {
+            for (var i = 0; i < 80; i++) { junk = "j" + (n * 100 + i); }
+            n++;
+        };
+        flash.external.ExternalInterface.addCallback('unload', this, function () { box.unloadMovie(); });
+        flash.external.ExternalInterface.addCallback('check', this, function () {
+            t(_global.given); t(box.shown.text);
+        });)"));
+    player.update();
+    MovieWriter child("child");
+    Timeline root;
+    root.Add({child.DynamicText({.text = "x"}), {}, "shown"})
+        .Run({"var first = 1000; shown.text = 'shown' + first; _global.given = 'given' + first;"});
+    player.loader.request->on_loaded(player.create_unlisted(child.WriteMovie(root)), 1, 1);
+    player.update(3);
+    movie->call_variable("check");
+    EXPECT_EQ(player.take_traces(), "given1000 shown1000");
+    movie->call_variable("unload");
+    player.update(100);
+    movie->call_variable("check");
+    EXPECT_EQ(player.take_traces(), "given1000 undefined");
+    EXPECT_EQ(player.output.take(), "");
+}
+
 TEST(BuiltIns, ADateKeepsLocalTimeByTheClock) {
     struct EasternClock : ostrel::abstract::Clock {
         ostrel::si32 timezone_offset(std::int64_t /*time*/) override { return 9 * 60; }
