@@ -16,16 +16,18 @@ in vec2 uv;
 in vec4 tint;
 
 #ifndef SPRITE
-// A text drawn smaller than its glyphs is read, for each of its pixels, at enough points across the pixel that no
-// texel of the glyph is passed over: its one nearest texel would drop whole strokes. Such a text is sampled linearly,
-// and the points lie at most half a texel from the pixel's centre, so that what they read stays within the blank
-// texels around each glyph and each cached text. A pixel that steps a texel or less reads its one texel, as ever.
-const int kMostReads = 3;  // Along each side: at less than a third of its size, a text is not read whatever its sampling.
+// A text drawn smaller than its glyphs is sampled linearly and read, for each of its pixels, at points across the pixel
+// at most a texel and a half apart, so that every texel of the glyph lends at least a quarter of its ink to one of them:
+// its one nearest texel would drop whole strokes. The points lie at most half a texel from the pixel's centre, so that
+// what they read stays within the blank texels around each glyph and each cached text. A pixel that steps a texel or
+// less reads its one texel, as ever.
+const int kMostReads = 2;  // Along each side: at less than a third of its size, a text is not read whatever its sampling.
+const float kMostApart = 1.5;  // Texels between reads.
 
 // How many reads along a side of a pixel that steps `span` texels, and the distance between them, in pixels.
 vec2 Spread(float span) {
-    // A hair over one is one still: the steps of a pixel and a texel of a size are not worked out exactly.
-    float reads = float(clamp(int(ceil(span - 0.001)), 1, kMostReads));
+    // A hair over is not over: the steps of a pixel and a texel of a size are not worked out exactly.
+    float reads = float(clamp(int(ceil(span / kMostApart - 0.001)), 1, kMostReads));
     float reach = (0.5 - 0.5 / reads) * span;  // In texels, from the centre to the farthest read.
     return vec2(reads, (reach > 0.5 ? 0.5 / reach : 1.0) / reads);
 }
