@@ -1,8 +1,10 @@
 // At a distance of 32 from the fixture's camera a unit is one pixel, and the origin lies at the pixel (64, 32).
+#include <cstring>
 #include <thread>
 #include <utility>
 
 #include "tests/engine/Graphics/Fixture/GraphicsTest.h"
+#include "tests/engine/Graphics/Fixture/GuardedBytes.h"
 
 namespace test {
 namespace {
@@ -344,6 +346,19 @@ TEST_F(PrimitiveTest, IndicesPastAPolygonsVerticesReadNothingBeyondThem) {
     });
     EXPECT_EQ(picture.Bounds(kRed), (Area{0, 0, 8, 8}));
     EXPECT_EQ(picture.Count(kGreen), 0);
+}
+
+// Nor is the driver told of a vertex past a polygon's last: its vertices lie in place right before memory that cannot
+// be read, and its strip has more indices than vertices, so that the driver reads every vertex that it is told of.
+TEST_F(PrimitiveTest, AnIndexedPolygonReadsNoVertexPastItsLast) {
+    const Quad quad = WorldQuad({0, 0, 8, 8}, kOpaqueRed);
+    const GuardedBytes vertices(sizeof(quad));
+    std::memcpy(vertices.Bytes().data(), quad.data(), sizeof(quad));
+    const std::uint16_t twice[] = {0, 1, 2, 3, 3, 0, 0, 1, 2, 3};
+    const qoPolygon polygon = Polygon(qoPolygonVerticesInPlace);
+    const Picture picture =
+        Render([&] { qoDrawPolygonIndexed(&polygon, vertices.Bytes().data(), 4, twice, std::size(twice)); });
+    EXPECT_EQ(picture.Bounds(kRed), (Area{0, 0, 8, 8}));
 }
 
 TEST_F(PrimitiveTest, EachDrawKeepsTheParameterValuesOfItsCall) {

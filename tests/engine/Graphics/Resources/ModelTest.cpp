@@ -1,11 +1,14 @@
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstring>
 #include <memory_resource>
 #include <thread>
 #include <vector>
 
 #include "engine/Display/GLContext.h"
 #include "engine/Memory/Memory.h"
+#include "tests/engine/Graphics/Fixture/GuardedBytes.h"
 #include "tests/engine/Graphics/Resources/Quads.h"
 
 namespace test {
@@ -355,6 +358,32 @@ TEST_F(ModelTest, AStripReachesEveryVertexOfItsMeshAcrossRestarts) {
         EXPECT_EQ(picture.Count(kBlue), 16 * 16);
         EXPECT_EQ(qoModelRelease(kModel), 0);
     }
+}
+
+// The driver is told of no vertex past the mesh's last: a model used in place ends with that vertex, right before
+// memory that cannot be read. The strip draws its square twice, joined by two repeated indices, so that it has more
+// indices than vertices: the driver then reads every vertex of the range that it is told.
+TEST_F(ModelTest, ADrawReadsNoVertexPastItsMesh) {
+    LoadProgram(kOther, ProgramShowing("vec4(1.0, 0.0, 0.0, 1.0)"));
+    ModelMesh mesh = Quad(kSquare, {.shader = kOther});
+    const std::vector<std::uint16_t> once = mesh.indices;
+    mesh.indices.insert(mesh.indices.end(), {once.back(), once.front()});
+    mesh.indices.insert(mesh.indices.end(), once.begin(), once.end());
+    const common::Bytes file = tools::WriteModel({{{.meshes = {mesh}}}});
+    const auto head = common::ByteReader(file).Read<BlockHead>();
+    // Without its string area, which nothing names, the block ends with the mesh's vertices.
+    const std::size_t size = sizeof(head) + head.descriptorSize + head.indexSize + head.vertexSize;
+    ASSERT_EQ(head.skinSize, 0u);
+    ASSERT_EQ(head.vertexSize,
+              4 * (DescribeBase(BaseLayout::Normal).stride + DescribeAttributes(AttributeEncoding::FloatUv, 1).stride));
+    const GuardedBytes image(size);
+    std::copy_n(file.begin(), size, image.Bytes().begin());
+    const auto total = static_cast<std::uint32_t>(size);
+    std::memcpy(image.Bytes().data() + offsetof(BlockHead, totalSize), &total, sizeof(total));
+
+    ASSERT_EQ(qoModelLoad(image.Bytes(), kModel, kUseCallerIndex | kInPlace), 1) << qoResourceGetRefusal();
+    EXPECT_EQ(Draw().Bounds(kRed), kSquare);
+    EXPECT_EQ(qoModelRelease(kModel), 0);
 }
 
 TEST_F(ModelTest, QueuesNothingForWhatIsOutOfSightHiddenOrWithoutAProgram) {
