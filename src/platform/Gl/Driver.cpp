@@ -78,6 +78,10 @@ void Driver::SetDepthRange(double nearValue, double farValue) const {
     }
 }
 
+bool Driver::CanCurrentPutTopRowFirst() {
+    return ExtensionList().Has("GL_ARB_clip_control");
+}
+
 void Driver::PutTopRowFirst(bool first) const {
     if (m_pClipControl != nullptr) {
         m_pClipControl(first ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);

@@ -29,6 +29,8 @@ public:
     /// last. Only where CanPutTopRowFirst.
     void PutTopRowFirst(bool first) const;
     bool CanPutTopRowFirst() const { return m_pClipControl != nullptr; }
+    /// The same for the current context, before or without a probe.
+    static bool CanCurrentPutTopRowFirst();
 
     /// Gives the bound renderbuffer its storage, with no more samples than the driver offers.
     void AllocateMultisampled(Sampling sampling, GLenum format, int width, int height) const;

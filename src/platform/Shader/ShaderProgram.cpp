@@ -6,6 +6,7 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/Gl/Driver.h"
 #include "platform/Gl/Gl.h"
 #include "platform/Gl/Surface.h"
 
@@ -87,12 +88,23 @@ bool AttachStage(GLuint program, GLenum stage, std::string_view text, std::strin
     return isCompiled;
 }
 
+/// Where targets can keep the window's rows from the top down, the fragment stage is told so after its version line:
+/// the passes that read such a target read its rows the other way round only then.
+std::string WithTopRowFirst(std::string_view fragmentText) {
+    std::string text(fragmentText);
+    if (Gl::Driver::CanCurrentPutTopRowFirst()) {
+        const std::size_t versionEnd = text.find('\n');
+        text.insert(versionEnd == std::string::npos ? text.size() : versionEnd + 1, "#define TOP_ROW_FIRST 1\n");
+    }
+    return text;
+}
+
 /// 0 on failure.
 GLuint LinkProgram(std::string_view vertexText, std::string_view fragmentText, std::string& log) {
     const GLuint program = glCreateProgram();
     GLint isLinked = GL_FALSE;
     if (AttachStage(program, GL_VERTEX_SHADER, vertexText, log) &&
-        AttachStage(program, GL_FRAGMENT_SHADER, fragmentText, log)) {
+        AttachStage(program, GL_FRAGMENT_SHADER, WithTopRowFirst(fragmentText), log)) {
         glLinkProgram(program);
         glGetProgramiv(program, GL_LINK_STATUS, &isLinked);
         log = ReadLog(program, glGetProgramiv, glGetProgramInfoLog);
