@@ -15,6 +15,26 @@ namespace {
 
 using namespace Sys::Net;
 
+/// The digest of "abc", taken by the library: true when it is the right one.
+bool DigestsWell() {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    return EVP_Digest("abc", 3, digest, &length, EVP_sha256(), nullptr) == 1 && length == 32 && digest[0] == 0xBA &&
+           digest[31] == 0xAD;
+}
+
+TEST(CryptoMemory, ASettingAfterTheLibraryHasAllocatedIsRefusedAndChangesNothing) {
+    // In a child of its own, as the test program's other cases set the pool before the library's first allocation.
+    EXPECT_EXIT(
+        {
+            void* const block = OPENSSL_malloc(64);
+            const bool refused = !CryptoMemory::Install();
+            OPENSSL_free(block);  // Back to the C library that gave it.
+            std::_Exit(refused && DigestsWell() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 TEST(CryptoMemory, BlocksKeepTheirBytesAndTheirAlignmentAcrossResizes) {
     std::vector<void*> blocks;
     for (const std::size_t size : {1u, 15u, 16u, 17u, 100u, 2031u, 2032u, 2033u, 4080u, 4081u, 70000u}) {
