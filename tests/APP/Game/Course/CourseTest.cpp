@@ -17,6 +17,7 @@
 #include "APP/Game/Scene/Post/PostPass.h"
 #include "APP/System/Render/Performance.h"
 #include "APP/System/Render/Resources.h"
+#include "APP/System/Render/Sprite.h"
 #include "engine/Draw/Draw.h"
 #include "engine/Target/RenderTexture.h"
 #include "rig/Driver/Driver.h"
@@ -81,9 +82,15 @@ protected:
         qoDrawReadPixels(texels.data(), texels.size() * sizeof(Argb), 0);
         qoRenderTextureEnd();
         EXPECT_TRUE(test::FinishFrame());
+        // A target kept in the window's rows holds its top row first.
+        const bool topRowFirst = Sys::Util::IsInWindowRows(camera.texture);
         test::Picture picture = {.width = camera.width, .height = camera.height};
-        for (const Argb& texel : texels) {
-            picture.pixels.push_back({texel.r, texel.g, texel.b, texel.a});
+        for (int row = 0; row < camera.height; ++row) {
+            const int stored = topRowFirst ? camera.height - 1 - row : row;
+            for (int column = 0; column < camera.width; ++column) {
+                const Argb& texel = texels[static_cast<std::size_t>(stored) * camera.width + column];
+                picture.pixels.push_back({texel.r, texel.g, texel.b, texel.a});
+            }
         }
         return picture;
     }
