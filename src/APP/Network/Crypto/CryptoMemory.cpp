@@ -61,13 +61,18 @@ public:
                 m_pUnused += piece;
                 m_uiUnused -= piece;
             }
-            void* const chunk = std::malloc(kChunkSize);
+            auto* const chunk = static_cast<std::byte*>(std::malloc(kChunkSize));
             if (chunk == nullptr) {
                 return nullptr;
             }
-            ASAN_POISON_MEMORY_REGION(chunk, kChunkSize);
-            m_pUnused = static_cast<std::byte*>(chunk);
-            m_uiUnused = kChunkSize;
+            // The chunks are chained through their first bytes, which no block takes and the sanitizer never
+            // poisons: a leak checker, which looks for no pointer in poisoned memory, still finds every chunk when
+            // all of its blocks lie in the lists.
+            *reinterpret_cast<std::byte**>(chunk) = m_pChunks;
+            m_pChunks = chunk;
+            ASAN_POISON_MEMORY_REGION(chunk + kSmallest, kChunkSize - kSmallest);
+            m_pUnused = chunk + kSmallest;
+            m_uiUnused = kChunkSize - kSmallest;
         }
         std::byte* const taken = m_pUnused;
         ASAN_UNPOISON_MEMORY_REGION(taken, bytes);
@@ -93,6 +98,7 @@ private:
 
     std::mutex m_mutex;
     std::array<FreeBlock*, kClassCount> m_free{};
+    std::byte* m_pChunks = nullptr;  ///< The last chunk taken, which begins with a pointer to the one before.
     std::byte* m_pUnused = nullptr;  ///< The part of the last chunk that no block has taken yet.
     std::size_t m_uiUnused = 0;
 };

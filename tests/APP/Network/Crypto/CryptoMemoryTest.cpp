@@ -85,6 +85,21 @@ TEST(CryptoMemory, BlocksKeepTheirBytesAndTheirAlignmentAcrossResizes) {
     CryptoMemory::Give(first);
 }
 
+TEST(CryptoMemory, ChunksWhoseBlocksAreAllGivenBackAreStillTheProgramsMemory) {
+    // Several chunks' worth of blocks, all given back: a sanitizer's build checks at the program's end that no chunk
+    // is lost, with every block of each in a list.
+    std::vector<void*> blocks;
+    for (int block = 0; block < 64; ++block) {
+        blocks.push_back(CryptoMemory::Take(4000));
+        ASSERT_NE(blocks.back(), nullptr);
+    }
+    for (void* each : blocks) {
+        CryptoMemory::Give(each);
+    }
+    EXPECT_EQ(CryptoMemory::Take(4000), blocks.back());
+    CryptoMemory::Give(blocks.back());
+}
+
 TEST(CryptoMemory, ThreadsTakeAndGiveAtOnceWithoutSharingABlock) {
     constexpr int kThreads = 6;
     constexpr int kRounds = 2000;
