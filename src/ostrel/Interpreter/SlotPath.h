@@ -22,19 +22,13 @@ namespace ostrel {
 /// pointers that stay in machine registers; whatever can run a script closes the stack at the depth that the byte code
 /// would have first. It runs in the function's own frame, whose file holds every register that the function
 /// declares.
-///
-/// A call of a script function whose frame is lean and whose body reads as slot code runs in the same loop: the
-/// caller's state is put aside, the callee's frame from the VM's pool becomes current and its code runs here, and
-/// its block's end brings the caller back with the result. Anything else a call needs is the VM's.
 class SlotPath {
 public:
     using Op = SlotCode::Op;
     using Instruction = SlotCode::Instruction;
 
     SlotPath(VM& vm, FunFrame& frame, const SlotCode& code, Interpreter& interpreter)
-        : m_vm(vm), m_state{.frame = &frame, .code = &code}, m_interpreter(interpreter) {}
-    SlotPath(const SlotPath&) = delete;
-    SlotPath& operator=(const SlotPath&) = delete;
+        : m_vm(vm), m_frame(frame), m_code(code), m_interpreter(interpreter) {}
 
     /// Runs the code from its start, and gives null at the block's end, or the record from which the code goes on in
     /// the decoded path.
@@ -42,7 +36,7 @@ public:
         if (!enter()) {
             return m_interpreter.begin();
         }
-        const Instruction* first = m_state.code->instructions();
+        const Instruction* const first = m_code.instructions();
         const Instruction* at = first;
         while (true) {
             const Instruction& instruction = *at;
@@ -113,7 +107,7 @@ public:
                 }
                 if (!pay(instruction)) {
                     stop(instruction);
-                    goto ended;
+                    return nullptr;
                 }
                 at = first + instruction.target;
                 continue;
@@ -143,7 +137,7 @@ public:
                     }
                     if (!pay(branch)) {
                         stop(branch);
-                        goto ended;
+                        return nullptr;
                     }
                     at = first + branch.target;
                     continue;
@@ -166,7 +160,7 @@ public:
                 }
                 if (!pay(branch)) {
                     stop(branch);
-                    goto ended;
+                    return nullptr;
                 }
                 at = first + branch.target;
                 continue;
@@ -179,7 +173,7 @@ public:
                 }
                 if (!pay(instruction)) {
                     stop(instruction);
-                    goto ended;
+                    return nullptr;
                 }
                 at = first + instruction.target;
                 continue;
@@ -211,214 +205,101 @@ public:
             case Op::CallFunction:
             case Op::CallMethod: {
                 const CallResult result = call(instruction);
-                if (result == CallResult::Entered) [[likely]] {
-                    first = m_state.code->instructions();
-                    at = first;
-                    continue;
-                }
                 if (result == CallResult::Declined) {
                     break;
                 }
                 if (result == CallResult::Ended) {
-                    goto ended;
+                    return nullptr;
                 }
                 ++at;
                 continue;
             }
             case Op::End:
                 if (instruction.operands != 0) {
-                    m_state.slots[instruction.depth - 1] = get(instruction.a);
+                    m_slots[instruction.depth - 1] = get(instruction.a);
                 }
                 close(instruction.depth);
-                goto ended;
+                return nullptr;
             case Op::Escape:
                 break;
             default:
                 // The builder makes no other operation, so the dispatch needs no range check.
                 __builtin_unreachable();
             }
-            {
-                // The Interpreter runs the instruction's first record, on the stack as the byte code has it there.
-                const ui8* next = escape(instruction);
-                if (next == nullptr) {
-                    goto ended;
-                }
-                ui32 depth = 0;
-                const ui32 index = m_state.code->resume_at(static_cast<size_type>(next - code_begin()), depth);
-                if (index == SlotCode::kNoIndex || m_vm.stack().size() != m_state.base + depth) [[unlikely]] {
-                    if (m_calls == 0) {
-                        return next;
-                    }
-                    // A callee's rest runs as decoded code, as its own call would run it.
-                    Function& callee = *caller().running;
-                    Interpreter(m_vm, callee.code()).run_decoded_from(callee.body().decoded(), next);
-                    goto ended;
-                }
-                at = first + index;
-                continue;
-            }
-        ended:
-            // The block has ended; in a callee, what it left on top is its result.
-            if (m_calls == 0) {
+            // The Interpreter runs the instruction's first record, on the stack as the byte code has it there.
+            const ui8* next = escape(instruction);
+            if (next == nullptr) {
                 return nullptr;
             }
-            at = leave();
-            if (at == nullptr) {
-                goto ended;
+            ui32 depth = 0;
+            const ui32 index = m_code.resume_at(static_cast<size_type>(next - m_interpreter.begin()), depth);
+            if (index == SlotCode::kNoIndex || m_vm.stack().size() != m_base + depth) {
+                return next;
             }
-            first = m_state.code->instructions();
+            at = first + index;
         }
     }
 
 private:
-    /// What runs now, which a call made in the loop puts aside.
-    struct State {
-        FunFrame* frame = nullptr;
-        const SlotCode* code = nullptr;
-        size_type base = 0;  ///< The stack's size below the first slot.
-        Any* slots = nullptr;
-        std::uintptr_t bases[3] = {};  ///< By kind.
-        bool may_overflow = false;     ///< Whether a jump back can find the stack beyond its most.
-    };
-
-    /// Done: the call has its result. Entered: the callee runs in the loop from its first instruction. Ended: the
-    /// block ends after it.
-    enum class CallResult { Done, Declined, Ended, Entered };
-
-    /// What a call made in the loop keeps of its caller until the callee's block ends.
-    struct Caller {
-        State state;  ///< Its frame is also what the VM had current.
-        const Instruction* call;
-        /// The caller's target where it was on the stage: as a general call, an unload handler starts on a removed
-        /// target and runs to its end.
-        const DisplayObject* on_stage;
-        // The body may overwrite the last references to either.
-        ObjectPtr found_in;
-        Ptr<Function> running;  ///< The callee.
-    };
-    /// The most calls that the loop holds at once; a deeper call is made by the VM, whose callee has its own loop.
-    static constexpr ui32 kMostCallsInLoop = 32;
-
-    Caller& caller() { return *std::launder(reinterpret_cast<Caller*>(m_callers[m_calls - 1])); }
-    /// Where the running code's bytes start.
-    const ui8* code_begin() { return m_calls == 0 ? m_interpreter.begin() : caller().running->code().data(); }
+    /// Done: the call has its result. Ended: the block ends after it.
+    enum class CallResult { Done, Declined, Ended };
 
     /// False where the frame's file does not hold the code's registers.
     bool enter() {
-        if (m_state.frame->registers.size() <= m_state.code->last_register()) {
+        Stack& stack = m_vm.stack();
+        if (m_frame.registers.size() <= m_code.last_register()) {
             return false;
         }
-        open_slots();
-        return true;
-    }
-
-    /// The code's slots begin at the stack's top.
-    void open_slots() {
-        Stack& stack = m_vm.stack();
-        m_state.base = stack.size();
-        m_state.may_overflow = m_state.base + m_state.code->most_slots() > VM::kMaxStackSize;
+        m_base = stack.size();
+        m_may_overflow = m_base + m_code.most_slots() > VM::kMaxStackSize;
         // Room for every slot, so that none of the instructions has to make it.
         const Stack::Window window = stack.open();
-        if (window.limit - window.end <= static_cast<std::ptrdiff_t>(m_state.code->most_slots())) [[unlikely]] {
-            stack.upsize(m_state.code->most_slots() + 1);
-            stack.resize(m_state.base);
+        if (window.limit - window.end <= static_cast<std::ptrdiff_t>(m_code.most_slots())) [[unlikely]] {
+            stack.upsize(m_code.most_slots() + 1);
+            stack.resize(m_base);
         }
         rebase();
-    }
-
-    /// A call of a function with loop code, in the loop where it can: its arguments go straight into its registers
-    /// from where they are, and its code is run next. False where the VM makes the call instead.
-    template <class Arguments>
-    [[gnu::always_inline]] bool enter_call(const Instruction& call, Function& function, Any& this_value,
-                                           const Arguments& arguments, const DisplayObject* target, bool was_on_stage) {
-        const SlotCode* const code = function.loop_code();
-        if (code == nullptr || m_calls == kMostCallsInLoop) [[unlikely]] {
-            return false;
-        }
-        ObjectPtr found_in = m_vm.found_in();
-        Ptr<Function> running = &function;
-        const ui32 count = call.target;
-        close(call.depth - call.operands - count);
-        FunFrame* const frame = m_vm.enter_lean_call(function, std::move(this_value), count, arguments);
-        if (frame == nullptr) [[unlikely]] {
-            return false;
-        }
-        new (m_callers[m_calls]) Caller{
-            .state = m_state,
-            .call = &call,
-            .on_stage = was_on_stage ? target : nullptr,
-            .found_in = std::move(found_in),
-            .running = std::move(running),
-        };
-        ++m_calls;
-        m_state.frame = frame;
-        m_state.code = code;
-        open_slots();
         return true;
-    }
-
-    /// Back in the caller once the callee's block has ended, with what the callee left on top as the call's result.
-    /// Gives the instruction to go on with, or null where the caller's block ends after the call. Out of the loop, as
-    /// call() is, which keeps the loop's own instructions as quick as they were without calls.
-    [[gnu::noinline]] const Instruction* leave() {
-        Caller& caller = this->caller();
-        const size_type base = m_state.frame->base;
-        m_vm.leave_lean_call(*m_state.frame, caller.state.frame, caller.found_in.get());
-        m_state = caller.state;
-        const Instruction& call = *caller.call;
-        const bool removed = caller.on_stage != nullptr && caller.on_stage->is_removed();
-        std::destroy_at(&caller);
-        --m_calls;
-        Stack& stack = m_vm.stack();
-        stack.keep_top_at(base);
-        // Only the slots can have moved, with the stack.
-        m_state.slots = stack.open().bottom + m_state.base;
-        m_state.bases[SlotCode::kSlot] = address_of(m_state.slots) - SlotCode::kSlot;
-        if (removed || m_vm.scripts_stopped()) {
-            return nullptr;
-        }
-        take_result(call);
-        return &call + 1;
     }
 
     /// The result of a call lies on top, in place of its arguments; it goes to the call's destination.
     void take_result(const Instruction& call) {
         const ui32 result = call.depth - call.operands - call.target;
         if (call.dst != SlotCode::operand(SlotCode::kSlot, result)) {
-            put(call.dst) = std::move(m_state.slots[result]);
+            put(call.dst) = std::move(m_slots[result]);
         }
     }
 
     /// The slots, the registers and the constants, by an operand's kind.
     void rebase() {
-        m_state.slots = m_vm.stack().open().bottom + m_state.base;
+        m_slots = m_vm.stack().open().bottom + m_base;
         // Each less its kind, so that the operand itself is the offset.
-        m_state.bases[SlotCode::kRegister] = address_of(m_state.frame->registers.data()) - SlotCode::kRegister;
-        m_state.bases[SlotCode::kSlot] = address_of(m_state.slots) - SlotCode::kSlot;
-        m_state.bases[SlotCode::kConstant] = address_of(m_state.code->constants()) - SlotCode::kConstant;
+        m_bases[SlotCode::kRegister] = address_of(m_frame.registers.data()) - SlotCode::kRegister;
+        m_bases[SlotCode::kSlot] = address_of(m_slots) - SlotCode::kSlot;
+        m_bases[SlotCode::kConstant] = address_of(m_code.constants()) - SlotCode::kConstant;
     }
     static std::uintptr_t address_of(const Any* value) { return reinterpret_cast<std::uintptr_t>(value); }
     const Any& get(SlotCode::Operand operand) const { return put(operand); }
     Any& put(SlotCode::Operand operand) const {
-        return *reinterpret_cast<Any*>(m_state.bases[SlotCode::kind(operand)] + operand);
+        return *reinterpret_cast<Any*>(m_bases[SlotCode::kind(operand)] + operand);
     }
 
     /// Leaves the stack `depth` values above the base.
     void close(ui32 depth) {
         Stack& stack = m_vm.stack();
         Stack::Window window = stack.open();
-        window.end = m_state.slots + depth;
+        window.end = m_slots + depth;
         stack.close(window);
     }
 
     /// Puts every value of the stack before the instruction in its slot.
     void write_slots(const Instruction& instruction) {
-        const SlotCode::Operand* snapshot = m_state.code->snapshot(instruction);
+        const SlotCode::Operand* snapshot = m_code.snapshot(instruction);
         const ui32 count = snapshot[0];
         for (ui32 depth = 0; depth < count; ++depth) {
             const SlotCode::Operand operand = snapshot[1 + depth];
             if (operand != SlotCode::operand(SlotCode::kSlot, depth)) {
-                m_state.slots[depth] = get(operand);
+                m_slots[depth] = get(operand);
             }
         }
     }
@@ -426,8 +307,7 @@ private:
     [[gnu::noinline]] const ui8* escape(const Instruction& instruction) {
         write_slots(instruction);
         close(instruction.depth);
-        const ui8* next = m_calls == 0 ? m_interpreter.run_record(instruction.offset)
-                                       : Interpreter(m_vm, caller().running->code()).run_record(instruction.offset);
+        const ui8* next = m_interpreter.run_record(instruction.offset);
         rebase();
         return next;
     }
@@ -443,7 +323,7 @@ private:
         if (instruction.work == 0) [[likely]] {
             return true;
         }
-        if (m_state.may_overflow && m_state.base + instruction.depth - instruction.operands > VM::kMaxStackSize) {
+        if (m_may_overflow && m_base + instruction.depth - instruction.operands > VM::kMaxStackSize) {
             m_vm.stop_scripts("the stack overflows");
         }
         return m_vm.spend(instruction.work);
@@ -599,7 +479,7 @@ private:
             put(instruction.dst) = std::move(element);
             return true;
         }
-        DecodedCode::LookupCache& cache = m_state.code->lookup_cache(instruction);
+        DecodedCode::LookupCache& cache = m_code.lookup_cache(instruction);
         const Lookups lookups = this->lookups();
         // A member that the instruction found beyond the receiver's own last is looked for there first: while the
         // cache holds, the receiver has none of its own.
@@ -661,7 +541,7 @@ private:
             return true;
         }
         Object* holder = Lookups::ordinary_object(object);
-        Property* property = lookups().own_plain_member(holder, name, m_state.code->lookup_cache(instruction));
+        Property* property = lookups().own_plain_member(holder, name, m_code.lookup_cache(instruction));
         if (property == nullptr || !property->value.is_integer() || !step.is_integer()) {
             return false;
         }
@@ -680,7 +560,7 @@ private:
             object.as<Array>()->set(name.rawi(), get(instruction.c));
             return true;
         }
-        DecodedCode::LookupCache& cache = m_state.code->lookup_cache(instruction);
+        DecodedCode::LookupCache& cache = m_code.lookup_cache(instruction);
         const Lookups lookups = this->lookups();
         Object* holder = Lookups::ordinary_object(object);
         const bool takes_members = name.is_string() && (holder != nullptr || object.type() < SOTYPE_OBJECT);
@@ -723,7 +603,7 @@ private:
         if (!name.is_string()) {
             return false;
         }
-        DecodedCode::LookupCache& cache = m_state.code->lookup_cache(instruction);
+        DecodedCode::LookupCache& cache = m_code.lookup_cache(instruction);
         const bool assigning = instruction.op == Op::SetVariable;
         Property* property = lookups().scope_property(name.symbol(), cache, assigning);
         if (property == nullptr) {
@@ -745,7 +625,7 @@ private:
         Ptr<Function> callee;
         if (instruction.op == Op::CallFunction) {
             const Any& name = get(instruction.b);
-            DecodedCode::LookupCache& cache = m_state.code->lookup_cache(instruction);
+            DecodedCode::LookupCache& cache = m_code.lookup_cache(instruction);
             const Property* property =
                 name.is_string() ? lookups().scope_property(name.symbol(), cache, false) : nullptr;
             function = property != nullptr ? property->value.as<Function>() : nullptr;
@@ -764,9 +644,9 @@ private:
                 if (function != nullptr && !goes_lean(instruction, *function)) {
                     callee = function;
                 }
-                this_value = m_state.frame->this_value;
+                this_value = m_frame.this_value;
             } else if (name.is_string()) {
-                function = lookups().script_method(object, name.symbol(), m_state.code->lookup_cache(instruction));
+                function = lookups().script_method(object, name.symbol(), m_code.lookup_cache(instruction));
                 this_value = object;
             }
             if (function == nullptr) {
@@ -774,25 +654,20 @@ private:
             }
         }
         // As the Interpreter's call: an unload handler starts on a removed target, and runs to its end.
-        const DisplayObject* target = m_state.frame->target.get();
+        const DisplayObject* target = m_frame.target.get();
         const bool was_on_stage = target != nullptr && !target->is_removed();
         const ui32 count = instruction.target;
         const ui32 below = instruction.depth - instruction.operands;
         const ui32 result = below - count;
         // Arguments are read where they are: in a register, a constant, or their slot, which the call reads before
         // anything is pushed.
-        const SlotCode::Operand* snapshot = m_state.code->snapshot(instruction);
-        const auto argument = [this, snapshot, below](ui32 position) -> const Any& {
-            return get(snapshot[below - position]);
-        };
-        if (enter_call(instruction, *function, this_value, argument, target, was_on_stage)) [[likely]] {
-            return CallResult::Entered;
+        const SlotCode::Operand* snapshot = m_code.snapshot(instruction);
+        const Any* arguments[kMostArguments];
+        const bool lean = goes_lean(instruction, *function);
+        for (ui32 position = 0; lean && position < count; ++position) {
+            arguments[position] = &get(snapshot[1 + below - 1 - position]);
         }
-        if (goes_lean(instruction, *function)) {
-            const Any* arguments[kMostArguments];
-            for (ui32 position = 0; position < count; ++position) {
-                arguments[position] = &argument(position);
-            }
+        if (lean) {
             close(result);
             m_vm.push_lean_call(*function, std::move(this_value), count, arguments);
         } else {
@@ -808,7 +683,7 @@ private:
         return CallResult::Done;
     }
 
-    Lookups lookups() const { return Lookups(m_vm, *m_state.frame); }
+    Lookups lookups() const { return Lookups(m_vm, m_frame); }
 
     /// Whether a call passes its arguments without the stack, into a frame of the pool.
     static bool goes_lean(const Instruction& call, const Function& function) {
@@ -841,11 +716,13 @@ private:
     static constexpr ui32 kMostArguments = 8;
 
     VM& m_vm;
-    State m_state;
-    /// Runs the records that the outermost code hands on; a callee's are run by one made for them.
+    FunFrame& m_frame;
+    const SlotCode& m_code;
     Interpreter& m_interpreter;
-    ui32 m_calls = 0;  ///< The calls that the loop runs now, one inside the other.
-    alignas(Caller) std::byte m_callers[kMostCallsInLoop][sizeof(Caller)];
+    size_type m_base = 0;         ///< The stack's size below the first slot.
+    bool m_may_overflow = false;  ///< Whether a jump back can find the stack beyond its most.
+    Any* m_slots = nullptr;
+    std::uintptr_t m_bases[3] = {};  ///< By kind.
 };
 
 #pragma GCC diagnostic pop

@@ -27,12 +27,6 @@ Function::Function(VM& vm, Definition&& definition) : Constructor(vm, kType), m_
             return p.register_index != 0 && p.register_index <= m_definition.register_count;
         });
     m_lean_call_work = m_definition.parameters.size() + m_definition.code.size();
-    const Vector<Parameter>& parameters = m_definition.parameters;
-    for (auto parameter = parameters.begin(); parameter != parameters.end(); ++parameter) {
-        m_parameters_apart &= std::none_of(parameters.begin(), parameter, [parameter](const Parameter& earlier) {
-            return earlier.register_index == parameter->register_index;
-        });
-    }
 }
 
 Function::~Function() {
@@ -46,11 +40,6 @@ void Function::find_body() {
                                  .code = m_definition.code.data(),
                                  .size = m_definition.code.size(),
                                  .register_count = m_definition.register_count});
-    const SlotCode& slots = m_body->slots();
-    if (m_lean_frame && m_definition.resource && slots.is_built() &&
-        slots.last_register() <= m_definition.register_count) {
-        m_loop_code = &slots;
-    }
 }
 
 FunctionBody::FunctionBody(VM& vm, const Key& key) : m_vm(vm), m_key(key), m_decoded(vm.alloc()), m_slots(vm.alloc()) {

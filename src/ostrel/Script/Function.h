@@ -114,10 +114,6 @@ public:
         return *m_body;
     }
     ui32 parameter_count() const { return static_cast<ui32>(m_definition.parameters.size()); }
-    /// The slot code that a caller on the slot path may run in its own loop, in a frame of the pool: set once the
-    /// body has been found, where the frame is lean, the code reads as slots and the frame's file holds its
-    /// registers. Null otherwise.
-    const SlotCode* loop_code() const { return m_loop_code; }
     /// What a call with a lean frame takes of the budget for the parameters and the code, beyond the call itself.
     size_type lean_call_work() const { return m_lean_call_work; }
 
@@ -133,8 +129,7 @@ public:
     /// create_lean_frame() without taking the parameters' work from the budget, which the caller takes.
     /// `arguments(N)` gives argument N.
     template <class Arguments>
-    [[gnu::always_inline]] inline void fill_lean_frame(FunFrame& frame, Any&& this_value, ui32 argument_count,
-                                                       const Arguments& arguments);
+    inline void fill_lean_frame(FunFrame& frame, Any&& this_value, ui32 argument_count, const Arguments& arguments);
 
     void finalise() override;
 
@@ -148,9 +143,6 @@ private:
     bool m_lean_frame = false;
     size_type m_lean_call_work = 0;
     Ptr<FunctionBody> m_body;
-    const SlotCode* m_loop_code = nullptr;
-    /// No two parameters share a register.
-    bool m_parameters_apart = true;
 };
 
 /// `super` inside a method or a constructor.

@@ -177,21 +177,6 @@ public:
     /// `*arguments[N]`. They are copied before anything is pushed, so they may lie in the stack above its top, as may
     /// `this_value`, which may also be one of the caller's registers. Pushes what the function returns.
     void push_lean_call(Function& function, Any this_value, ui32 count, const Any* const* arguments);
-    /// A call of a function with loop code (Function::loop_code()) that the caller runs itself, in its own loop: the
-    /// pool's record for the next depth, filled as any lean call fills it and made current, with the call's work and
-    /// nesting taken. Argument N is `arguments(N)`, read before anything is pushed. Null, with nothing changed, where
-    /// the call would do more than that (nesting at its bound, too little budget left); the general call does it
-    /// then.
-    template <class Arguments>
-    FunFrame* enter_lean_call(Function& function, Any&& this_value, ui32 count, const Arguments& arguments);
-    /// Ends a call that enter_lean_call() began: the record goes back to the pool, `previous` is current again and
-    /// the found-in object is `found_in`. What the body left above the record's base is the caller's to take.
-    void leave_lean_call(FunFrame& frame, FunFrame* previous, Object* found_in) {
-        --m_nesting;
-        m_found_in = found_in;
-        m_frame = previous;
-        release_pooled_frame(frame);
-    }
     Any call_closure(Closure& closure);
     /// The decoded body of that code, read at its first use and shared until the last function that uses it goes.
     Ptr<FunctionBody> function_body(const FunctionBody::Key& key);
@@ -352,24 +337,6 @@ private:
     void run_function_body(Function& function);
     /// Lets go of what the pool's unused records still hold from their last calls.
     void release_frame_pool();
-    /// The pool's record for the next depth.
-    FunFrame& acquire_pooled_frame() {
-        if (m_pooled_frames_in_use == m_frame_pool.size()) [[unlikely]] {
-            grow_frame_pool();
-        }
-        return *m_frame_pool[m_pooled_frames_in_use++];
-    }
-    void grow_frame_pool();
-    /// At the call's end it lets go of what belongs to the call alone: the registers' values, `this` and the locals;
-    /// the function's own scope and target stay for the next call, and so do its null registers.
-    void release_pooled_frame(FunFrame& frame) {
-        frame.registers.reset();
-        frame.this_value = Any();
-        if (!frame.locals_deferred) {
-            frame.scope = nullptr;
-        }
-        --m_pooled_frames_in_use;
-    }
 
     Any take_result(size_type base);
     Any drop_arguments(ui32 count);
@@ -454,37 +421,17 @@ inline void Function::create_lean_frame(FunFrame& frame, Any this_value, ui32 ar
 }
 
 template <class Arguments>
-[[gnu::always_inline]] inline FunFrame* VM::enter_lean_call(Function& function, Any&& this_value, ui32 count,
-                                                            const Arguments& arguments) {
-    const auto work = static_cast<std::int64_t>(function.lean_call_work() + kCallWork);
-    if (m_nesting >= kMaxNesting || m_work_left < work) [[unlikely]] {
-        return nullptr;
-    }
-    FunFrame& frame = acquire_pooled_frame();
-    frame.base = m_stack.size();
-    function.fill_lean_frame(frame, std::move(this_value), count, arguments);
-    m_frame = &frame;
-    ++m_nesting;
-    m_work_left -= work;
-    return &frame;
-}
-
-template <class Arguments>
 inline void Function::fill_lean_frame(FunFrame& frame, Any&& this_value, ui32 argument_count,
                                       const Arguments& arguments) {
     frame.resource = m_definition.resource.get();
-    if (!frame.target.shares_cell(m_definition.target)) [[unlikely]] {
+    if (!frame.target.shares_cell(m_definition.target)) {
         frame.target = m_definition.target;
     }
-    if (frame.scope.get() != m_definition.scope.get()) [[unlikely]] {
+    if (frame.scope.get() != m_definition.scope.get()) {
         frame.scope = m_definition.scope;
     }
     frame.locals_deferred = true;
-    // A record of the pool holds no `this` between calls.
-    if (!frame.this_value.is_null()) [[unlikely]] {
-        frame.this_value = Any();
-    }
-    std::construct_at(&frame.this_value, std::move(this_value));
+    frame.this_value = std::move(this_value);
     frame.argument_count = argument_count;
     frame.registers.make_null_registers(m_definition.register_count + 1U);
 
@@ -493,18 +440,14 @@ inline void Function::fill_lean_frame(FunFrame& frame, Any&& this_value, ui32 ar
     Any* const registers = frame.registers.data();
     const Parameter* const parameters = m_definition.parameters.data();
     const auto parameter_count = static_cast<ui32>(m_definition.parameters.size());
-    if (m_parameters_apart) [[likely]] {
-        const ui32 given = std::min(argument_count, parameter_count);
-        for (ui32 position = 0; position < given; ++position) {
-            std::construct_at(&registers[parameters[position].register_index], arguments(position));
-        }
-        for (ui32 position = given; position < parameter_count; ++position) {
-            std::construct_at(&registers[parameters[position].register_index], Any::undefined());
-        }
-    } else {
-        for (ui32 position = 0; position < parameter_count; ++position) {
-            registers[parameters[position].register_index] =
-                position < argument_count ? arguments(position) : Any::undefined();
+    for (ui32 position = 0; position < parameter_count; ++position) {
+        Any& parameter = registers[parameters[position].register_index];
+        if (!parameter.is_null()) [[unlikely]] {
+            parameter = position < argument_count ? arguments(position) : Any::undefined();
+        } else if (position < argument_count) {
+            std::construct_at(&parameter, arguments(position));
+        } else {
+            std::construct_at(&parameter, Any::undefined());
         }
     }
     if (m_definition.flags == kThisOnlyFlags) {

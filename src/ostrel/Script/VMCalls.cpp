@@ -8,28 +8,38 @@
 #include "ostrel/Script/VM.h"
 
 namespace ostrel {
-/// Takes the pool's record for the next depth while it lives.
+/// Takes the pool's record for the next depth while it lives. At the call's end it lets go of what belongs to the call
+/// alone: the registers' values, `this` and the locals; the function's own scope and target stay for the next call,
+/// and so do its null registers.
 class VM::PooledFrame {
 public:
-    explicit PooledFrame(VM& vm) : m_vm(vm), m_frame(vm.acquire_pooled_frame()) {}
+    explicit PooledFrame(VM& vm) : m_vm(vm) {
+        if (vm.m_pooled_frames_in_use == vm.m_frame_pool.size()) [[unlikely]] {
+            void* block = vm.m_alloc->alloc(sizeof(FunFrame));
+            if (block == nullptr) {
+                fail_out_of_memory();
+            }
+            vm.m_frame_pool.push_back(new (block) FunFrame(vm.alloc()));
+        }
+        m_frame = vm.m_frame_pool[vm.m_pooled_frames_in_use++];
+    }
     PooledFrame(const PooledFrame&) = delete;
     PooledFrame& operator=(const PooledFrame&) = delete;
-    ~PooledFrame() { m_vm.release_pooled_frame(m_frame); }
+    ~PooledFrame() {
+        m_frame->registers.reset();
+        m_frame->this_value = Any();
+        if (!m_frame->locals_deferred) {
+            m_frame->scope = nullptr;
+        }
+        --m_vm.m_pooled_frames_in_use;
+    }
 
-    FunFrame& frame() const { return m_frame; }
+    FunFrame& frame() const { return *m_frame; }
 
 private:
     VM& m_vm;
-    FunFrame& m_frame;
+    FunFrame* m_frame;
 };
-
-void VM::grow_frame_pool() {
-    void* block = m_alloc->alloc(sizeof(FunFrame));
-    if (block == nullptr) {
-        fail_out_of_memory();
-    }
-    m_frame_pool.push_back(new (block) FunFrame(alloc()));
-}
 
 void VM::release_frame_pool() {
     for (size_type index = m_pooled_frames_in_use; index < m_frame_pool.size(); ++index) {

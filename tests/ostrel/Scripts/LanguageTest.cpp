@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <tuple>
 
 #include "ostrel/Script/VM.h"
 #include "tests/ostrel/Support/TestPlayer.h"
@@ -559,12 +561,16 @@ TEST(ScriptLanguage, ACallInAUsedFrameRecordStartsAfresh) {
     });
 }
 
-// A function's call of another runs in the caller's own loop, deeper than that holds at once too, and hands over to
-// the general call where the callee needs more than registers; what the callee runs in the interpreter or as
-// decoded code, and what it gives back, is what any call would give.
-TEST(ScriptLanguage, CallsKeptInTheCallersLoopGiveWhatAnyCallGives) {
+// Calls of script functions, one inside the other and deep, give what each call gives: with locals used after the
+// call, with the rest of a callee worked out by the interpreter, with a callee whose frame needs more than registers
+// between callees that need only registers, with too few or too many arguments, and with the `this` of a method and of
+// a function called by name.
+TEST(ScriptLanguage, NestedCallsGiveWhatEachCallGives) {
     ExpectTraces({
         {"function d(n) { return n > 0 ? 1 + d(n - 1) : 0; } t(d(100)); t(d(40)); t(d(1)); t(d(100));", "100 40 1 100"},
+        {"function s(n) { var a = n * 2; var r = n > 0 ? s(n - 1) : 0; return r + a - n; } t(s(31)); t(s(33)); "
+         "t(s(70));",
+         "496 561 2485"},
         {"function fib(n) { return n < 2 ? n : fib(n - 1) + fib(n - 2); } t(fib(15));", "610"},
         // An object's sum is worked out by the interpreter, after which the callee's rest is decoded code.
         {"function tail(n) { var s = {} + 'x'; return s.length + n; } var k = {} + 'x';"
@@ -572,7 +578,6 @@ TEST(ScriptLanguage, CallsKeptInTheCallersLoopGiveWhatAnyCallGives) {
          "t(sum(40) === 40 * k.length + 780);",
          "true"},
         {"function w(n, b) { with (b) { v = v + n; } return n > 0 ? w(n - 1, b) : b.v; } t(w(40, {v: 0}));", "820"},
-        // Callees whose frames need more than registers, between callees that need only registers.
         {"function a(n) { return n > 0 ? b(n - 1) : 'end'; } function b(n) { return (_global ? 1 : 0) + a(n); }"
          "t(a(40).length); t(a(2));",
          "43 11end"},
@@ -580,21 +585,36 @@ TEST(ScriptLanguage, CallsKeptInTheCallersLoopGiveWhatAnyCallGives) {
         {"function p(x, y, z) { return x + ':' + y + ':' + z; } function q() { return p(1, 2, 3, 4) + ' ' + p(5); }"
          "t(q());",
          "1:2:3 5:undefined:undefined"},
-        // `this` of a method and of a function called by name, in calls made in the loop.
+        {"function many(a, b, c, d, e, f, g, h, i, j) { return a + b + c + d + e + f + g + h + i + j; }"
+         "function m(n) { return n > 0 ? m(n - 1) : many(1, 2, 3, 4, 5, 6, 7, 8, 9, 10); } t(m(40));",
+         "55"},
         {"function C(v) { this.v = v; } C.prototype.get = function () { return this.v; };"
          "C.prototype.sum = function (o, n) { return n > 0 ? this.get() + o.sum(this, n - 1) : 0; };"
          "function who() { return this == _root; } function f() { return who(); }"
          "t(new C(1).sum(new C(10), 5)); t(f());",
          "23 true"},
+        // A callee that lets go of the last reference to itself, or to the function that called it, runs to its end.
+        {"var f = function (n) { f = null; return n; }; function g() { return f(5); } t(g()); t(f);", "5 null"},
+        {"var A = function () { return B() + 1; }; var B = function () { A = null; return 1; };"
+         "function X() { return A(); } t(X()); t(A);",
+         "2 null"},
+        // Natives that call back into script from deep in a recursion: a sort's compare function and a getter.
+        {"function cmp(a, b) { return a - b; } function srt(a) { a.sort(function (x, y) { return cmp(x, y); });"
+         "return a.join(); } function outer(n) { return n > 0 ? outer(n - 1) : srt([3, 1, 2]); } t(outer(40));",
+         "1,2,3"},
+        {"var o = {}; o.addProperty('v', function () { return twice(21); }, null); function twice(x) { return x * 2; }"
+         "function g(n) { return n > 0 ? g(n - 1) : o.v; } t(g(40));",
+         "42"},
     });
 }
 
-// Scripts that stop while calls are kept in a function's loop, deeper than it holds at once, leave the machine as
-// any stop leaves it.
-TEST(ScriptLanguage, ScriptsStopInsideCallsKeptInTheCallersLoop) {
+// Scripts that stop deep inside calls leave the machine as any stop leaves it, and the next script runs.
+TEST(ScriptLanguage, ScriptsStoppedDeepInsideCallsLeaveTheMachineReady) {
     for (const auto& [script, report] : Cases{
              {"function spin(n) { if (n > 0) { return spin(n - 1); } while (true) {} } spin(50);", "runs too long"},
              {"function deep(n) { return deep(n + 1); } deep(0);", "nest too deeply"},
+             {"function deep(n, a, b, c, d, e, f, g, h, i) { return deep(n + 1, 1, 2, 3, 4, 5, 6, 7, 8, 9); } deep(0);",
+              "nest too deeply"},
          }) {
         TestPlayer player;
         ASSERT_NE(player.add(Stage(std::string("t('before'); ") + script + " t('after');")), nullptr);
@@ -845,6 +865,40 @@ TEST(ScriptLanguage, ACallThatRemovesItsOwnClipEndsTheFunctionWithTheCallsResult
     movie->call_variable("end");
     EXPECT_EQ(player.update(), "kept kept kept kept");
     EXPECT_EQ(player.output.take(), "");
+}
+
+// A clip's function that recurses and then removes its clip ends every one of its calls there with the removing
+// call's result, while the caller on another clip goes on; called again on the removed clip, it runs to its end.
+TEST(ScriptLanguage, RemovingItsClipDeepInARecursionEndsEachOfTheClipsCalls) {
+    MovieWriter writer("removal");
+    Timeline kid;
+    kid.Add({writer.Box({0, 0, 10, 10}, kWhite)})
+        .Run({"var self = this; var gone = _root.gone;"
+              "function k(n) { if (n > 0) { return k(n - 1) + '<'; } gone(self); return 'ran on'; }"});
+    writer.Sprite(kid, "Kid");  // For attachMovie only.
+    Timeline root;
+    root.Add({writer.Box({0, 0, 1, 1}, kWhite)})
+        .Run({"function gone(c) { c.removeMovieClip(); return 'kept'; }"
+              "function r(c, n, m) { return m > 0 ? r(c, n, m - 1) + '.' : c.k(n) + ':' + c.k(n); }"
+              "var c; var calls = flash.external.ExternalInterface;"
+              "calls.addCallback('make', this, function () { c = attachMovie('Kid', 'k', 1); });"
+              "calls.addCallback('end', this, function (n, m) { trace(r(c, n, m)); });"});
+    TestPlayer player;
+    ostrel::Content* movie = player.add(writer.WriteMovie(root));
+    ASSERT_NE(movie, nullptr);
+    player.update();
+    // The clip's depth of calls, and the depth of the caller's calls around them.
+    const std::tuple<int, int, std::string> cases[] = {{0, 0, "kept:ran on"},
+                                                       {2, 1, "kept:ran on<<."},
+                                                       {40, 3, "kept:ran on" + std::string(40, '<') + "..."},
+                                                       {3, 40, "kept:ran on<<<" + std::string(40, '.')}};
+    for (const auto& [n, m, expected] : cases) {
+        movie->call_variable("make");
+        player.update();
+        movie->call_variable("end", n, m);
+        EXPECT_EQ(player.update(), expected) << n << " " << m;
+        EXPECT_EQ(player.output.take(), "");
+    }
 }
 
 // The same statements in a function, whose locals are registers and whose stack is slots, and in the timeline, where
