@@ -6,7 +6,9 @@
 #include "APP/Mode/Debug/Art/EngineTests.h"
 #include "APP/Mode/Debug/Art/RenderTests.h"
 #include "APP/Mode/Debug/Art/TestFiles.h"
+#include "engine/Target/RenderTexture.h"
 #include "tests/APP/System/Fixture/SystemFixture.h"
+#include "tests/engine/Graphics/Fixture/GraphicsTest.h"
 
 namespace {
 
@@ -84,6 +86,35 @@ TEST(DebugTransparent, BothOrdersDrawTheSamePlacesAndTheValuesStayInTheirRanges)
     EXPECT_FALSE(mode.IsShown());
     EXPECT_EQ(mode.Step(kExitChord), kModeNone) << "the rest of the chord's frame still runs";
     EXPECT_EQ(mode.Step(kNothing), kModeDebugMenu);
+}
+
+using TransparentPictureTest = test::GraphicsTest;
+
+// The race view may keep the window's rows or a render texture's usual ones: either way its top lands at the top.
+TEST_F(TransparentPictureTest, TheRaceViewStandsUprightInEitherRowOrder) {
+    constexpr test::Pixel kRed = {255, 0, 0};
+    struct Case {
+        std::uint32_t texture;
+        std::uint32_t flags;
+    };
+    for (const Case& each : {Case{0x70000001, 0}, Case{0x70000002, qoTargetWindowRows}}) {
+        ASSERT_TRUE(qoRenderTextureCreate(each.texture, 128, 64, qoTargetRgba8 | qoTargetDepth24Stencil8, each.flags));
+        ASSERT_TRUE(qoRenderTextureBegin(each.texture));
+        qoDrawBegin();
+        qoDrawSetClearColor(0, 0, 1, 1);
+        qoDrawSetClearDepth(1);
+        qoDrawClear(qoClearAll);
+        const qoSprite band = Patch({0, 0, 128, 8}, {1, 0, 0, 1});
+        qoDrawSprite(&band);
+        qoDrawEnd();
+        qoRenderTextureEnd();
+        const test::Picture picture = test::Render([&] {
+            qoSprite sprite;
+            ASSERT_TRUE(DebugTransparent::PictureSprite(each.texture, 128, 64, sprite));
+            qoDrawSprite(&sprite);
+        });
+        EXPECT_EQ(picture.Bounds(kRed), (test::Area{0, 0, 128, 8})) << each.flags;
+    }
 }
 
 TEST_F(ArtModesTest, TheBenchLoadsOnItsFirstFrameCyclesItsEditModesAndKeepsTheCameraDistanceInRange) {

@@ -393,31 +393,40 @@ void DebugTransparent::draw() {
         });
     }
     const std::uint32_t picture = Game::SceneManager::GetCamera(Game::kSceneRace).texture;
-    if (picture == Game::kNoSceneTexture) {
+    const Sys::Render* render = Sys::Render::GetInstance();
+    if (picture == Game::kNoSceneTexture || render == nullptr) {
         return;
     }
+    qoSprite sprite;
+    if (!PictureSprite(picture, static_cast<float>(render->GetWidth()), static_cast<float>(render->GetHeight()),
+                       sprite)) {
+        return;
+    }
+    Sys::Util::SysSpriteDraw(sprite, Game::kSceneScreen);
+}
+
+bool DebugTransparent::PictureSprite(std::uint32_t picture, float screenWidth, float screenHeight, qoSprite& sprite) {
     int width = 0;
     int height = 0;
     qoTextureGetSize(picture, &width, &height);
-    const Sys::Render* render = Sys::Render::GetInstance();
-    if (render == nullptr || height == 0) {
-        return;
+    if (height == 0) {
+        return false;
     }
-    const float screenWidth = static_cast<float>(render->GetWidth());
-    const float screenHeight = static_cast<float>(render->GetHeight());
     const float scale = screenHeight / static_cast<float>(height);
-    Sys::Util::SpriteParam sprite;
+    // A render texture stands upside down, unless it keeps the window's rows.
+    const bool upright = Sys::Util::IsInWindowRows(picture);
+    sprite = {};
     sprite.width = static_cast<float>(width);
     sprite.height = static_cast<float>(height);
     sprite.scaleX = scale;
-    sprite.scaleY = -scale;
+    sprite.scaleY = upright ? scale : -scale;
     const float scaledWidth = static_cast<float>(width) * scale;
-    sprite.position = {scaledWidth > screenWidth ? -(scaledWidth - screenWidth) / 2.0f : 0.0f, screenHeight,
-                       kBlitDepth};
+    sprite.position = {scaledWidth > screenWidth ? -(scaledWidth - screenWidth) / 2.0f : 0.0f,
+                       upright ? 0.0f : screenHeight, kBlitDepth};
     sprite.pivot = qoPivotTopLeft;
     sprite.flags = kBlitFlags;
     sprite.texture = picture;
-    Sys::Util::SysSpriteDraw(sprite, Game::kSceneScreen);
+    return true;
 }
 
 }  // namespace Mode

@@ -10,6 +10,7 @@
 #include "APP/Mode/Debug/Input/DeveloperInput.h"
 #include "APP/Mode/Debug/Input/DeveloperMode.h"
 #include "APP/System/Render/ViewCamera.h"
+#include "engine/Draw/Primitives.h"
 #include "engine/Math/Types.h"
 
 namespace Mode {
@@ -82,6 +83,8 @@ public:
 
     /// Where the spheres stand, in the order drawn: front to back with the order flag set.
     static std::vector<qoVector3> SpherePlaces(int count, bool frontToBack);
+    /// The race view over the screen's height, upright; false for a picture without a size.
+    static bool PictureSprite(std::uint32_t picture, float screenWidth, float screenHeight, qoSprite& sprite);
 
     int GetModel() const { return m_niModel; }
     int GetCount() const { return m_niCount; }
