@@ -42,11 +42,20 @@ vec4 Ink() {
     vec2 spreadY = Spread(max(stepY.x, stepY.y));
     int readsX = int(spreadX.x);
     int readsY = int(spreadY.x);
+    // Each side's reads keep within half a texel on their own, but on a turned text a corner read goes along both sides
+    // at once, and would land up to a texel out, past the gutter between glyphs: then both spreads are drawn in alike.
+    vec2 apart = vec2(spreadX.y, spreadY.y);
+    vec2 corner = stepX * (float(readsX - 1) * apart.x * 0.5) + stepY * (float(readsY - 1) * apart.y * 0.5);
+    float reach = max(corner.x, corner.y);  // In texels, from the centre to the farthest corner read.
+    // A hair over is not over, as for a side: an upright text's farthest read is a side's own.
+    if (reach > 0.5 * 1.001) {
+        apart *= 0.5 / reach;
+    }
     vec4 sum = vec4(0.0);
     vec3 inked = vec3(0.0);  // The colours by their cover, so that blank texels lend none of theirs.
     for (int y = 0; y < readsY; ++y) {
         for (int x = 0; x < readsX; ++x) {
-            vec2 at = vec2(float(2 * x + 1 - readsX) * spreadX.y, float(2 * y + 1 - readsY) * spreadY.y) * 0.5;
+            vec2 at = vec2(float(2 * x + 1 - readsX) * apart.x, float(2 * y + 1 - readsY) * apart.y) * 0.5;
             vec4 texel = textureLod(surface, uv + acrossX * at.x + acrossY * at.y, 0.0);
             sum += texel;
             inked += texel.rgb * texel.a;

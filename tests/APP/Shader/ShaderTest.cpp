@@ -1,7 +1,9 @@
 #include "APP/Shader/Shader.h"
 
+#include <cmath>
 #include <fstream>
 #include <map>
+#include <numbers>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -9,6 +11,7 @@
 #include "APP/System/Font/Font.h"
 #include "tests/APP/System/Fixture/SystemFixture.h"
 #include "tests/engine/Graphics/Fixture/GraphicsTest.h"
+#include "tools/Font/FontWriter.h"
 #include "tools/Model/ModelWriter.h"
 
 namespace {
@@ -455,6 +458,93 @@ TEST_F(ShaderTest, MovieQuadsAndTextHaveTheColoursSent) {
     std::array<std::uint8_t, 6> units{};
     EXPECT_EQ(Sys::Font::SjisToUtf16(units, "\x82\xA0\x82\x7Fzz"), 6u);
     EXPECT_EQ(units, (std::array<std::uint8_t, 6>{0x30, 0x42, 0x30, 0x00, 0x00, 'z'}));
+}
+
+// A text drawn turned and shrunk reads each of its pixels at points along the pixel's diagonals: the reads along a row
+// of the screen and those along a column each keep within half a texel of the pixel's centre, and so must a corner
+// read, which goes both ways at once, or it reaches past the blank gutter into the next glyph's ink.
+TEST_F(ShaderTest, AShrunkTurnedGlyphTakesNoInkFromItsNeighboursOnItsPage) {
+    // A page of three rows of three solid blocks, but for the blank one in the middle, each centred on its pen.
+    constexpr int kSide = 12;
+    constexpr char16_t kBlank = u'e';
+    std::vector<tools::GlyphImage> glyphs;
+    for (char16_t code = u'a'; code <= u'i'; ++code) {
+        glyphs.push_back({.codePoint = code,
+                          .width = kSide,
+                          .height = kSide,
+                          .coverage = std::vector<std::uint8_t>(kSide * kSide, code == kBlank ? 0 : 255),
+                          .bearingX = -kSide / 2,
+                          .bearingY = kSide / 2,
+                          .advance = kSide});
+    }
+    constexpr int kPage = 3 * kSide + 4 * QO::Font::kGlyphGap;
+    const tools::FontFiles font =
+        tools::WriteFont(glyphs, {.cellSize = kSide, .firstTextureIndex = 0x7E000000, .pageSize = kPage});
+    ASSERT_EQ(font.pageCount, 1);
+    fs::remove("data/Font");
+    fs::create_directory("data/Font");
+    const std::string path = std::string("data/Font/") + Sys::Font::kFontNames[Sys::Font::kSystem];
+    test::WriteFile(path + ".qfh", font.table);
+    test::WriteFile(path + ".qot", font.textures);
+    LoadBanks();
+    test::CaptureLog([] { Sys::Font::Initialize(Sys::Shader::GetFontPainter()); });  // Only this font is there.
+    ASSERT_TRUE(Sys::Font::IsLoaded(Sys::Font::kSystem));
+
+    // The glyph in cells of the picture, each a fraction of a pixel further across and down than the one before.
+    constexpr int kCell = 16;
+    constexpr int kColumns = 8;
+    constexpr int kRows = 4;
+    const auto draw = [](const char* glyph, float degrees, float scale) {
+        return test::Render([&] {
+            const float turn = degrees * std::numbers::pi_v<float> / 180.0f;
+            Sys::Font::SetFont(Sys::Font::kSystem);
+            Sys::Font::SetCharCode(Sys::Font::kUtf8);
+            Sys::Font::SetColor({1, 1, 1, 1});
+            Sys::Font::SetSecondColor({});
+            Sys::Font::SetPos(0, 0);
+            for (int row = 0; row < kRows; ++row) {
+                for (int column = 0; column < kColumns; ++column) {
+                    const float x = kCell * (column + 0.5f) + static_cast<float>(column) / kColumns;
+                    const float y = kCell * (row + 0.5f) + static_cast<float>(row) / kRows;
+                    qoMatrix matrix = qoMatrix::Identity();
+                    matrix.SetRow(0, qoVector3{scale * std::cos(turn), scale * std::sin(turn), 0.0f});
+                    matrix.SetRow(1, qoVector3{-scale * std::sin(turn), scale * std::cos(turn), 0.0f});
+                    matrix.SetRow(3, qoVector3{x, -y, 0.0f});
+                    Sys::Font::SetMatrix(matrix);
+                    Sys::Font::Print(glyph);
+                }
+            }
+            Sys::Font::SetMatrix(qoMatrix::Identity());
+        });
+    };
+    struct Case {
+        float degrees;
+        float scale;
+    };
+    // Upright, and turned so little shrunk that a pixel reads once, the reads never came near the gutter's far side.
+    const Case cases[] = {{45, 0.4f}, {45, 0.3f}, {30, 0.45f}, {60, 0.35f}, {0, 0.4f}, {45, 0.6f}};
+    for (const auto [degrees, scale] : cases) {
+        // A solid glyph shows in every cell, where the blank one then shows nothing.
+        const test::Picture solid = draw("a", degrees, scale);
+        for (int row = 0; row < kRows; ++row) {
+            for (int column = 0; column < kColumns; ++column) {
+                int inked = 0;
+                for (int y = row * kCell; y < (row + 1) * kCell; ++y) {
+                    for (int x = column * kCell; x < (column + 1) * kCell; ++x) {
+                        inked += solid.At(x, y).g > 0;
+                    }
+                }
+                EXPECT_GT(inked, 4) << "a solid glyph at " << degrees << "° and " << scale << " in cell " << column
+                                    << ", " << row;
+            }
+        }
+        const test::Picture blank = draw("e", degrees, scale);
+        int most = 0;
+        for (const Pixel pixel : blank.pixels) {
+            most = std::max({most, int{pixel.r}, int{pixel.g}, int{pixel.b}});
+        }
+        EXPECT_EQ(most, 0) << "the blank glyph at " << degrees << "° and " << scale;
+    }
 }
 
 // The race view keeps the window's rows, from the top down, as the texture's rows run here.
