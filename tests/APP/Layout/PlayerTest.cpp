@@ -176,12 +176,11 @@ protected:
         return {printed, cached};
     }
 
-    /// The picture of the movie saved under TEST/ with this number, drawn on a layer of its own with the fixture's
-    /// movies hidden.
-    Picture DrawAlone(std::uint32_t number) {
+    /// The picture of the movie saved under this name, drawn on a layer of its own with the fixture's movies hidden.
+    Picture DrawAlone(const std::string& name) {
         movie.SetDrawEnable(false);
         cover.SetDrawEnable(false);
-        FlashCommonInOut shown{"TEST/" + std::to_string(number)};
+        FlashCommonInOut shown{name};
         shown.Create();
         EXPECT_TRUE(WaitUntil([&] { return !shown.IsLoading(); }));
         shown.SetUpdateEnable(true);
@@ -404,17 +403,7 @@ TEST_F(PlayerTest, AScaledOrShearedTextLooksAsThePrinterPrintsItInItsMatrix) {
         root.Add({writer.DynamicText({.text = "name", .size = kSize, .width = 600}), {matrix, {}}});
     }
     SaveMovie(writer, root, "TEST/PRINTED");
-    movie.SetDrawEnable(false);
-    cover.SetDrawEnable(false);
-    FlashCommonInOut shown{"TEST/PRINTED"};
-    shown.Create();
-    ASSERT_TRUE(WaitUntil([&] { return !shown.IsLoading(); }));
-    shown.SetUpdateEnable(true);
-    shown.SetDrawEnable(true);
-    LayoutLayerMgr::GetInstance().Clear();
-    LayoutLayerMgr::GetInstance().Regist([&] { shown.Draw(); }, LayoutLayerMgr::kUser1);
-    Frame();
-    const Picture drawn = DrawFrame([&] { shown.Update(); });
+    const Picture drawn = DrawAlone("TEST/PRINTED");
 
     // The same texts from the printer itself, in the movie's camera and each text's matrix, y upwards.
     LayoutLayerMgr::GetInstance().Clear();
@@ -492,18 +481,7 @@ TEST_F(PlayerTest, AShrunkTextKeepsEveryStrokeWhereverItStands) {
         }
     }
     SaveMovie(writer, root, "TEST/SHRUNK");
-    movie.SetDrawEnable(false);
-    cover.SetDrawEnable(false);
-    FlashCommonInOut shown{"TEST/SHRUNK"};
-    shown.Create();
-    ASSERT_TRUE(WaitUntil([&] { return !shown.IsLoading(); }));
-    shown.SetUpdateEnable(true);
-    shown.SetDrawEnable(true);
-    LayoutLayerMgr::GetInstance().Clear();
-    LayoutLayerMgr::GetInstance().Regist([&] { shown.Draw(); }, LayoutLayerMgr::kUser1);
-    Frame();
-    const Picture drawn = DrawFrame([&] { shown.Update(); });
-    LayoutLayerMgr::GetInstance().Clear();
+    const Picture drawn = DrawAlone("TEST/SHRUNK");
     Keep(drawn, "player-shrunk");
 
     // The white text at full size, as a share of ink at each of its pixels; outside them, none.
@@ -758,8 +736,8 @@ TEST_F(PlayerTest, APictureThatSamplesOnlyOpaqueWhiteLooksTheSameDrawnWithoutIts
     constexpr std::uint32_t kSampled = 0xF101;
     write(kMarked, ChunkDefineShapeGraphic::kOpaqueWhiteImageFill);
     write(kSampled, ChunkDefineShapeGraphic::kImageFill);
-    const Picture marked = DrawAlone(kMarked);
-    const Picture sampled = DrawAlone(kSampled);
+    const Picture marked = DrawAlone("TEST/" + std::to_string(kMarked));
+    const Picture sampled = DrawAlone("TEST/" + std::to_string(kSampled));
     Keep(marked, "player-opaque-white");
     int differences = 0;
     for (size_t i = 0; i < marked.pixels.size(); ++i) {
@@ -872,8 +850,8 @@ TEST_F(PlayerTest, AVerticalFadeDrawnFromItsCornersLooksLikeItsPicture) {
     constexpr std::uint32_t kSampled = 0xF104;
     write(kMarked, true);
     write(kSampled, false);
-    const Picture marked = DrawAlone(kMarked);
-    const Picture sampled = DrawAlone(kSampled);
+    const Picture marked = DrawAlone("TEST/" + std::to_string(kMarked));
+    const Picture sampled = DrawAlone("TEST/" + std::to_string(kSampled));
     Keep(marked, "player-vertical-fade");
     Keep(sampled, "player-vertical-fade-sampled");
     // The filter weighs the ramp's rounded 8-bit steps in 8-bit fractions, where the corners' colours are exact: a
