@@ -30,6 +30,17 @@ common::Bytes Stage(const std::string& script) {
     return writer.WriteMovie(root);
 }
 
+/// The root runs `script` over a box; the sprite "Kid", which only attachMovie places, runs `kidScript` in each clip.
+common::Bytes KidStage(const std::string& kidScript, const std::string& script) {
+    MovieWriter writer("removal");
+    Timeline kid;
+    kid.Add({writer.Box({0, 0, 10, 10}, kWhite)}).Run({kidScript});
+    writer.Sprite(kid, "Kid");
+    Timeline root;
+    root.Add({writer.Box({0, 0, 1, 1}, kWhite)}).Run({script});
+    return writer.WriteMovie(root);
+}
+
 void ExpectTraces(Cases cases) {
     for (const auto& [script, expected] : cases) {
         TestPlayer player;
@@ -842,24 +853,20 @@ TEST(ScriptLanguage, NamesFileAndLineOfAMistake) {
 // the call's result, which the step after the call would have dropped: by name and as a method, in a function's
 // instructions and in the decoded code that takes over from the interpreter.
 TEST(ScriptLanguage, ACallThatRemovesItsOwnClipEndsTheFunctionWithTheCallsResult) {
-    MovieWriter writer("removal");
-    Timeline kid;
-    kid.Add({writer.Box({0, 0, 10, 10}, kWhite)})
-        .Run({"var self = this; var gone = _root.gone; var owner = {go: gone};"
-              "function named() { gone(self); return 'ran on'; } function method() { owner.go(self); return 'ran on'; }"
-              // An object's sum is worked out by the interpreter, and the code after it runs as decoded code.
-              "function namedAfter() { var o = self + 1; gone(self); return 'ran on'; }"
-              "function methodAfter() { var o = self + 1; owner.go(self); return 'ran on'; }"});
-    writer.Sprite(kid, "Kid");  // For attachMovie only.
-    Timeline root;
-    root.Add({writer.Box({0, 0, 1, 1}, kWhite)})
-        .Run({"function gone(c) { c.removeMovieClip(); return 'kept'; }"
-              "var names = ['named', 'method', 'namedAfter', 'methodAfter']; var clips = [];"
-              "for (var i = 0; i < names.length; i++) { clips.push(attachMovie('Kid', 'k' + i, i + 1)); }"
-              "flash.external.ExternalInterface.addCallback('end', this, function () {"
-              "for (var i = 0; i < names.length; i++) { var c = clips[i]; trace(c[names[i]]()); } });"});
+    const std::string kid =
+        "var self = this; var gone = _root.gone; var owner = {go: gone};"
+        "function named() { gone(self); return 'ran on'; } function method() { owner.go(self); return 'ran on'; }"
+        // An object's sum is worked out by the interpreter, and the code after it runs as decoded code.
+        "function namedAfter() { var o = self + 1; gone(self); return 'ran on'; }"
+        "function methodAfter() { var o = self + 1; owner.go(self); return 'ran on'; }";
+    const std::string root =
+        "function gone(c) { c.removeMovieClip(); return 'kept'; }"
+        "var names = ['named', 'method', 'namedAfter', 'methodAfter']; var clips = [];"
+        "for (var i = 0; i < names.length; i++) { clips.push(attachMovie('Kid', 'k' + i, i + 1)); }"
+        "flash.external.ExternalInterface.addCallback('end', this, function () {"
+        "for (var i = 0; i < names.length; i++) { var c = clips[i]; trace(c[names[i]]()); } });";
     TestPlayer player;
-    ostrel::Content* movie = player.add(writer.WriteMovie(root));
+    ostrel::Content* movie = player.add(KidStage(kid, root));
     ASSERT_NE(movie, nullptr);
     player.update();
     movie->call_variable("end");
@@ -870,21 +877,17 @@ TEST(ScriptLanguage, ACallThatRemovesItsOwnClipEndsTheFunctionWithTheCallsResult
 // A clip's function that recurses and then removes its clip ends every one of its calls there with the removing
 // call's result, while the caller on another clip goes on; called again on the removed clip, it runs to its end.
 TEST(ScriptLanguage, RemovingItsClipDeepInARecursionEndsEachOfTheClipsCalls) {
-    MovieWriter writer("removal");
-    Timeline kid;
-    kid.Add({writer.Box({0, 0, 10, 10}, kWhite)})
-        .Run({"var self = this; var gone = _root.gone;"
-              "function k(n) { if (n > 0) { return k(n - 1) + '<'; } gone(self); return 'ran on'; }"});
-    writer.Sprite(kid, "Kid");  // For attachMovie only.
-    Timeline root;
-    root.Add({writer.Box({0, 0, 1, 1}, kWhite)})
-        .Run({"function gone(c) { c.removeMovieClip(); return 'kept'; }"
-              "function r(c, n, m) { return m > 0 ? r(c, n, m - 1) + '.' : c.k(n) + ':' + c.k(n); }"
-              "var c; var calls = flash.external.ExternalInterface;"
-              "calls.addCallback('make', this, function () { c = attachMovie('Kid', 'k', 1); });"
-              "calls.addCallback('end', this, function (n, m) { trace(r(c, n, m)); });"});
+    const std::string kid =
+        "var self = this; var gone = _root.gone;"
+        "function k(n) { if (n > 0) { return k(n - 1) + '<'; } gone(self); return 'ran on'; }";
+    const std::string root =
+        "function gone(c) { c.removeMovieClip(); return 'kept'; }"
+        "function r(c, n, m) { return m > 0 ? r(c, n, m - 1) + '.' : c.k(n) + ':' + c.k(n); }"
+        "var c; var calls = flash.external.ExternalInterface;"
+        "calls.addCallback('make', this, function () { c = attachMovie('Kid', 'k', 1); });"
+        "calls.addCallback('end', this, function (n, m) { trace(r(c, n, m)); });";
     TestPlayer player;
-    ostrel::Content* movie = player.add(writer.WriteMovie(root));
+    ostrel::Content* movie = player.add(KidStage(kid, root));
     ASSERT_NE(movie, nullptr);
     player.update();
     // The clip's depth of calls, and the depth of the caller's calls around them.
