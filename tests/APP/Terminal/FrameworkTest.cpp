@@ -85,9 +85,15 @@ TEST(HeaderTest, TheCountdownIsCarriedFromHeaderToHeaderAndNoticesPauseIt) {
 
     CNoticePH notice("C051_03_WINDOW00");
     notice.setHeader(&second);
-    notice.startIn();
+    const std::string log = test::CaptureLog([&] { notice.startIn(); });
     EXPECT_TRUE(timer.isPause());
     EXPECT_TRUE(second.isStopped());
+    EXPECT_NE(log.find("CNoticePH\u3000in開始\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("CNoticePH\u3000TimerStop開始\n"), std::string::npos) << log;
+    CNoticePH headless("C051_03_WINDOW00");
+    const std::string headlessLog = test::CaptureLog([&] { headless.startIn(); });
+    EXPECT_NE(headlessLog.find("CNoticePH\u3000ヘッダが存在しない\u2026(0)\n"), std::string::npos) << headlessLog;
+    EXPECT_EQ(headlessLog.find("TimerStop"), std::string::npos) << headlessLog;
     // A header that comes in while nothing is carried resumes the timer's own count.
     second.startCountDown();
     CHeader third(store, timer, 3, 1);

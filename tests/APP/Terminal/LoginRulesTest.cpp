@@ -12,6 +12,7 @@
 #include "APP/Terminal/Login/CommunicationPage.h"
 #include "APP/Terminal/Modules/LoginModules.h"
 #include "APP/Terminal/Pages/PageFactory.h"
+#include "tests/APP/System/Fixture/SystemFixture.h"
 
 namespace tlayout {
 namespace {
@@ -239,6 +240,28 @@ TEST_F(LoginRulesTest, EachResultChoosesItsEventAndItsKeys) {
         item.given(*this);
         EXPECT_EQ(Rule(item.request, item.table), item.event) << item.what;
         EXPECT_TRUE(item.after(*this)) << item.what;
+    }
+}
+
+TEST_F(LoginRulesTest, AnAccessCodeThatIsNotGivenLogsTheCardsOwnRefusalsApartFromTheOtherFailures) {
+    struct Case {
+        pb::ErrorCode answer;
+        const char* logged;
+    };
+    const Case kCases[] = {
+        {pb::ERR_ID_SERVER, "CC021_6::setTransEventIdxAtRPCT058()(1) [3, 0]"},
+        {pb::ERR_ID_BANNED, "CC021_6::setTransEventIdxAtRPCT058()(1) [4, 0]"},
+        {pb::ERR_REQUEST, "CC021_6::setTransEventIdxAtRPCT058()(2) [1, 0]"},
+        {pb::ERR_NOT_FOUND, "CC021_6::setTransEventIdxAtRPCT058()(2) [2, 0]"},
+        {pb::ERR_SUCCESS, "CC021_6::setTransEventIdxAtRPCT058()(2) [0, 0]"},  // Without its code.
+    };
+    for (const Case& item : kCases) {
+        shared.reset();
+        AnswerCode(holders.m_askAccessCode, item.answer);
+        int event = 0;
+        const std::string log = test::CaptureLog([&] { event = Rule(58); });
+        EXPECT_EQ(event, 55) << item.answer;
+        EXPECT_NE(log.find(item.logged), std::string::npos) << log;
     }
 }
 

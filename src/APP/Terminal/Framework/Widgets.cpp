@@ -289,11 +289,14 @@ void CBg::startIn() {
 }
 
 void CNoticePH::startIn() {
+    // Printed: a notice that freezes the screen's countdown, or finds no header to freeze, shows in an operator's log.
     if (m_pHeader == nullptr) {
-        Sys::Printf(Sys::kLogInfoT, "CNoticePH has no header (%d)\n", 0);
+        Sys::Printf(Sys::kLogErrorT, "CNoticePH\u3000ヘッダが存在しない\u2026(%d)\n", 0);
     }
+    Sys::Printf(Sys::kLogErrorT, "CNoticePH\u3000in開始\n");
     CTLayoutInOut::startIn();
     if (m_pHeader != nullptr) {
+        Sys::Printf(Sys::kLogErrorT, "CNoticePH\u3000TimerStop開始\n");
         m_pHeader->stopCountDown();
     }
 }

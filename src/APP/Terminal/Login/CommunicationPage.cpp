@@ -411,7 +411,10 @@ void CC021_6::setTransEventIdxAtRPCT058() {
     const bool answered =
         result.m_usResult == pb::ERR_SUCCESS && m_rShared.m_rHolders.m_askAccessCode.response().has_access_code();
     if (!answered) {
-        failRule("setTransEventIdxAtRPCT058", result);
+        // Its log line tells the card's own refusals, an unknown or banned card, from the other failures.
+        const bool cardRefused = result.m_usResult == pb::ERR_ID_SERVER || result.m_usResult == pb::ERR_ID_BANNED;
+        logFailure("setTransEventIdxAtRPCT058", result, cardRefused);
+        setTransEventIdx(kCompiledError);
         return;
     }
     setTransEventIdx(kCompiledThirdChoice);
