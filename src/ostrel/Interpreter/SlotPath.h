@@ -27,17 +27,17 @@ public:
     using Op = SlotCode::Op;
     using Instruction = SlotCode::Instruction;
 
-    SlotPath(VM& vm, FunFrame& frame, const SlotCode& code, Interpreter& interpreter)
-        : m_vm(vm), m_frame(frame), m_code(code), m_interpreter(interpreter) {}
+    /// `bytes` is the block that `code` was read from; the Interpreter runs its records where the slots escape.
+    SlotPath(VM& vm, FunFrame& frame, const SlotCode& code, const ui8* bytes, ui32 length)
+        : m_vm(vm), m_frame(frame), m_code(code), m_bytes(bytes), m_length(length) {}
 
     /// Runs the code from its start, and gives null at the block's end, or the record from which the code goes on in
     /// the decoded path.
     const ui8* run() {
         if (!enter()) {
-            return m_interpreter.begin();
+            return m_bytes;
         }
-        const Instruction* const first = m_code.instructions();
-        const Instruction* at = first;
+        const Instruction* at = m_code.instructions();
         while (true) {
             const Instruction& instruction = *at;
             switch (instruction.op) {
@@ -109,7 +109,7 @@ public:
                     stop(instruction);
                     return nullptr;
                 }
-                at = first + instruction.target;
+                at = SlotCode::jump_target(instruction);
                 continue;
             }
             case Op::Not: {
@@ -139,7 +139,7 @@ public:
                         stop(branch);
                         return nullptr;
                     }
-                    at = first + branch.target;
+                    at = SlotCode::jump_target(branch);
                     continue;
                 }
                 [[fallthrough]];
@@ -162,7 +162,7 @@ public:
                     stop(branch);
                     return nullptr;
                 }
-                at = first + branch.target;
+                at = SlotCode::jump_target(branch);
                 continue;
             }
             case Op::Jump:
@@ -175,7 +175,7 @@ public:
                     stop(instruction);
                     return nullptr;
                 }
-                at = first + instruction.target;
+                at = SlotCode::jump_target(instruction);
                 continue;
             case Op::UpdateMember:
                 if (update_member(instruction)) {
@@ -232,11 +232,11 @@ public:
                 return nullptr;
             }
             ui32 depth = 0;
-            const ui32 index = m_code.resume_at(static_cast<size_type>(next - m_interpreter.begin()), depth);
+            const ui32 index = m_code.resume_at(static_cast<size_type>(next - m_bytes), depth);
             if (index == SlotCode::kNoIndex || m_vm.stack().size() != m_base + depth) {
                 return next;
             }
-            at = first + index;
+            at = m_code.instructions() + index;
         }
     }
 
@@ -307,7 +307,8 @@ private:
     [[gnu::noinline]] const ui8* escape(const Instruction& instruction) {
         write_slots(instruction);
         close(instruction.depth);
-        const ui8* next = m_interpreter.run_record(instruction.offset);
+        // Made only here, so that a body that never escapes does not pay for one.
+        const ui8* next = Interpreter(m_vm, {m_bytes, m_length}).run_record(instruction.offset);
         rebase();
         return next;
     }
@@ -618,8 +619,10 @@ private:
         return true;
     }
 
-    /// A script function by name, a method of a plain object, or a function value called itself.
-    [[gnu::noinline]] CallResult call(const Instruction& instruction) {
+    /// A script function by name, a method of a plain object, or a function value called itself. Inline in the loop,
+    /// which also takes in a lean call's set-up and tear-down: the caller's state stays where the loop keeps it, and
+    /// a call of one script function from another is one call of the machine's own.
+    [[gnu::always_inline]] CallResult call(const Instruction& instruction) {
         Function* function = nullptr;
         Any this_value;
         Ptr<Function> callee;
@@ -661,15 +664,11 @@ private:
         const ui32 result = below - count;
         // Arguments are read where they are: in a register, a constant, or their slot, which the call reads before
         // anything is pushed.
-        const SlotCode::Operand* snapshot = m_code.snapshot(instruction);
-        const Any* arguments[kMostArguments];
-        const bool lean = goes_lean(instruction, *function);
-        for (ui32 position = 0; lean && position < count; ++position) {
-            arguments[position] = &get(snapshot[1 + below - 1 - position]);
-        }
-        if (lean) {
+        if (goes_lean(instruction, *function)) {
+            // The first argument is the value just below the callee's operands.
+            const SlotCode::Operand* first_argument = m_code.snapshot(instruction) + below;
             close(result);
-            m_vm.push_lean_call(*function, std::move(this_value), count, arguments);
+            m_vm.push_lean_call(*function, std::move(this_value), count, {m_bases, first_argument});
         } else {
             write_slots(instruction);
             close(below);
@@ -718,7 +717,8 @@ private:
     VM& m_vm;
     FunFrame& m_frame;
     const SlotCode& m_code;
-    Interpreter& m_interpreter;
+    const ui8* const m_bytes;
+    const ui32 m_length;
     size_type m_base = 0;         ///< The stack's size below the first slot.
     bool m_may_overflow = false;  ///< Whether a jump back can find the stack beyond its most.
     Any* m_slots = nullptr;

@@ -125,6 +125,8 @@ struct FunFrame {
     Any this_value;
     ui32 argument_count = 0;
     size_type base = 0;  ///< The stack's size below the arguments.
+    /// A pooled frame's: the caller's found-in object, for after the call. Not counted; null once it has gone.
+    Object* saved_found_in = nullptr;
 
     /// For a collection of the symbol table.
     void mark_texts() const {

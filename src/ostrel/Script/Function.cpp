@@ -1,6 +1,7 @@
 #include "ostrel/Script/Function.h"
 
 #include <algorithm>
+#include <bitset>
 
 #include "ostrel/Display/DisplayObject.h"
 #include "ostrel/Format/ActionCodes.h"
@@ -27,6 +28,12 @@ Function::Function(VM& vm, Definition&& definition) : Constructor(vm, kType), m_
             return p.register_index != 0 && p.register_index <= m_definition.register_count;
         });
     m_lean_call_work = m_definition.parameters.size() + m_definition.code.size();
+    std::bitset<256> taken;
+    m_parameters_apart = true;
+    for (const Parameter& parameter : m_definition.parameters) {
+        m_parameters_apart = m_parameters_apart && !taken.test(parameter.register_index);
+        taken.set(parameter.register_index);
+    }
 }
 
 Function::~Function() {

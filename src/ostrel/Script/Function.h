@@ -141,6 +141,8 @@ private:
     /// A frame needs nothing but its registers: each parameter has one inside the file, and the flags ask at most for
     /// `this` in register 1.
     bool m_lean_frame = false;
+    /// No two parameters share a register.
+    bool m_parameters_apart = false;
     size_type m_lean_call_work = 0;
     Ptr<FunctionBody> m_body;
 };

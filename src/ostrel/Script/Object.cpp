@@ -19,6 +19,9 @@ Object::~Object() {
     if (vm().found_in() == this) {
         vm().set_found_in(nullptr);
     }
+    if (m_kept_as_found_in) [[unlikely]] {
+        vm().forget_found_in(this);
+    }
 }
 
 Context& Object::context() const {

@@ -69,6 +69,9 @@ public:
     /// Whether this lies on the chain of `object`, which itself does not count.
     bool is_prototype_of(const Object& object) const;
 
+    /// A call keeps the object, uncounted, to make it the found-in object again afterwards.
+    void note_kept_as_found_in() { m_kept_as_found_in = true; }
+
     /// Empties the object for good: it takes no property and no prototype afterwards.
     void finalise() override;
     void mark_texts() const override;
@@ -77,6 +80,7 @@ private:
     SymbolMap<Property> m_properties;
     Ptr<Object> m_prototype;
     bool m_dead = false;
+    bool m_kept_as_found_in = false;  ///< Once kept by a call, it tells the calls that keep it when it goes.
 };
 
 using ObjectPtr = Ptr<Object>;

@@ -825,13 +825,15 @@ private:
     }
 
     bool resolve_jumps() {
-        for (SlotCode::Instruction& instruction : m_slots.m_instructions) {
+        for (size_type index = 0; index < m_slots.m_instructions.size(); ++index) {
+            SlotCode::Instruction& instruction = m_slots.m_instructions[index];
             if (instruction.op == Op::Jump || instruction.op == Op::If || instruction.op == Op::BranchBinary) {
                 // Before specialise(), every branch is one of these.
-                instruction.target = m_first_instruction[instruction.target];
-                if (instruction.target == kUnreached) {
+                const ui32 target = m_first_instruction[instruction.target];
+                if (target == kUnreached) {
                     return false;
                 }
+                instruction.target = (target - static_cast<ui32>(index)) * sizeof(SlotCode::Instruction);
             }
         }
         auto& instructions = m_slots.m_instructions;

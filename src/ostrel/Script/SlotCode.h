@@ -78,13 +78,21 @@ public:
         Operand c = 0;
         ui32 offset = 0;  ///< Where its first record starts in the block.
         ui32 depth = 0;   ///< The stack's depth before its first record, operands included.
-        ui32 target = 0;  ///< Jump, If, BranchBinary: the instruction jumped to. Calls: the number of arguments.
-        ui32 work = 0;    ///< Jump, If, BranchBinary: the bytes jumped back; 0 forward.
+        /// Jump, If, BranchBinary: the distance in bytes from this instruction to the one jumped to (modulo 2^32 for
+        /// a jump back), so that a jump needs nothing but the instruction. Calls: the number of arguments.
+        ui32 target = 0;
+        ui32 work = 0;  ///< Jump, If, BranchBinary: the bytes jumped back; 0 forward.
         /// Where what the stack holds before it starts in snapshots(): the count, then what is at each depth from
         /// the bottom, so that the values can be put in their slots for the interpreter.
         ui32 snapshot = 0;
     };
     static_assert(sizeof(Instruction) == 32);
+
+    /// Where a Jump, an If or a branch goes.
+    static const Instruction* jump_target(const Instruction& jump) {
+        return reinterpret_cast<const Instruction*>(reinterpret_cast<const char*>(&jump) +
+                                                    static_cast<std::int32_t>(jump.target));
+    }
 
     /// Where an operand is, and which one.
     static ui32 kind(Operand operand) { return operand & kKindMask; }

@@ -177,6 +177,19 @@ public:
     /// `*arguments[N]`. They are copied before anything is pushed, so they may lie in the stack above its top, as may
     /// `this_value`, which may also be one of the caller's registers. Pushes what the function returns.
     void push_lean_call(Function& function, Any this_value, ui32 count, const Any* const* arguments);
+    /// Where the slot path's instructions find a call's arguments: argument N is the value of the operand `last[-N]`,
+    /// which is the offset of that value from the base of the operand's kind.
+    struct OperandArguments {
+        const std::uintptr_t* bases;
+        const SlotCode::Operand* last;
+
+        const Any& operator()(ui32 position) const {
+            const SlotCode::Operand operand = last[-std::ptrdiff_t{position}];
+            return *reinterpret_cast<const Any*>(bases[SlotCode::kind(operand)] + operand);
+        }
+    };
+    /// push_lean_call() with the arguments where the slot path has them.
+    void push_lean_call(Function& function, Any this_value, ui32 count, const OperandArguments& arguments);
     Any call_closure(Closure& closure);
     /// The decoded body of that code, read at its first use and shared until the last function that uses it goes.
     Ptr<FunctionBody> function_body(const FunctionBody::Key& key);
@@ -185,6 +198,8 @@ public:
     /// For a function that is going: the pool's unused frame records let go of its scope, which they may still hold
     /// from its last call, so that the scope goes with the function as it would without them.
     void release_pooled_scope(const EnvList* scope);
+    /// For an object that is going and that a call of a lean function has kept as the found-in object to restore.
+    void forget_found_in(const Object* object);
     /// From a native that has left just the callee's `count` arguments above its base: the callee's result becomes
     /// that native's own.
     void call_in_frame(const Any& callee, const Any& this_value, ui32 count);
@@ -440,6 +455,20 @@ inline void Function::fill_lean_frame(FunFrame& frame, Any&& this_value, ui32 ar
     Any* const registers = frame.registers.data();
     const Parameter* const parameters = m_definition.parameters.data();
     const auto parameter_count = static_cast<ui32>(m_definition.parameters.size());
+    if (m_parameters_apart) [[likely]] {
+        const ui32 passed = std::min(argument_count, parameter_count);
+        ui32 position = 0;
+        for (; position < passed; ++position) {
+            std::construct_at(&registers[parameters[position].register_index], arguments(position));
+        }
+        for (; position < parameter_count; ++position) {
+            std::construct_at(&registers[parameters[position].register_index], Any::undefined());
+        }
+        if (m_definition.flags == kThisOnlyFlags) {
+            registers[1] = frame.this_value;
+        }
+        return;
+    }
     for (ui32 position = 0; position < parameter_count; ++position) {
         Any& parameter = registers[parameters[position].register_index];
         if (!parameter.is_null()) [[unlikely]] {

@@ -41,6 +41,15 @@ private:
     FunFrame* m_frame;
 };
 
+void VM::forget_found_in(const Object* object) {
+    for (size_type index = 0; index < m_pooled_frames_in_use; ++index) {
+        FunFrame& frame = *m_frame_pool[index];
+        if (frame.saved_found_in == object) {
+            frame.saved_found_in = nullptr;
+        }
+    }
+}
+
 void VM::release_frame_pool() {
     for (size_type index = m_pooled_frames_in_use; index < m_frame_pool.size(); ++index) {
         FunFrame& frame = *m_frame_pool[index];
@@ -117,11 +126,12 @@ void VM::execute_inner(const void* code, ui32 length) {
 // the call's set-up and tear-down around it are small enough to keep theirs.
 [[gnu::flatten, gnu::noinline]] void VM::run_function_body(Function& function) {
     const FunctionBody& body = function.body();
-    Interpreter interpreter(*this, function.code());
+    const std::span<const ui8> code = function.code();
     if (!body.slots().is_built()) {
-        interpreter.run(body.decoded(), body.slots());
-    } else if (const ui8* next = SlotPath(*this, *m_frame, body.slots(), interpreter).run()) {
-        interpreter.run_decoded_from(body.decoded(), next);
+        Interpreter(*this, code).run(body.decoded(), body.slots());
+    } else if (const ui8* next =
+                   SlotPath(*this, *m_frame, body.slots(), code.data(), static_cast<ui32>(code.size())).run()) {
+        Interpreter(*this, code).run_decoded_from(body.decoded(), next);
     }
 }
 
@@ -172,12 +182,17 @@ Any VM::call_native(Native native, const Any& this_value, ui32 count) {
 
 template <bool kArgumentsOnStack, class Arguments>
 void VM::call_lean(Function& function, Any&& this_value, ui32 count, size_type base, const Arguments& arguments) {
-    // The body may overwrite the last references to either.
+    // The body may overwrite the last reference to it.
     const Ptr<Function> running = &function;
-    const ObjectPtr found_in = m_found_in;
 
     const PooledFrame pooled(*this);
     FunFrame& frame = pooled.frame();
+    // Not counted, which would make a chain of writes to the same count on every call: the object lets go of it
+    // itself if it goes during the call.
+    frame.saved_found_in = m_found_in;
+    if (m_found_in != nullptr) {
+        m_found_in->note_kept_as_found_in();
+    }
     frame.base = base;
     function.fill_lean_frame(frame, std::move(this_value), count, arguments);
     if constexpr (kArgumentsOnStack) {
@@ -197,7 +212,7 @@ void VM::call_lean(Function& function, Any&& this_value, ui32 count, size_type b
         spend(function.parameter_count());
         execute_function(function);
     }
-    m_found_in = found_in.get();
+    m_found_in = frame.saved_found_in;
 }
 
 [[gnu::flatten]] Any VM::call_lean_function(Function& function, Any&& this_value, ui32 count) {
@@ -228,6 +243,14 @@ void VM::call_lean(Function& function, Any&& this_value, ui32 count, size_type b
     const size_type base = m_stack.size();
     call_lean<false>(function, std::move(this_value), count, base,
                      [arguments](ui32 position) -> const Any& { return *arguments[position]; });
+    m_stack.keep_top_at(base);
+}
+
+[[gnu::flatten]] void VM::push_lean_call(Function& function, Any this_value, ui32 count,
+                                         const OperandArguments& arguments) {
+    m_declared_argument_count = 0;
+    const size_type base = m_stack.size();
+    call_lean<false>(function, std::move(this_value), count, base, arguments);
     m_stack.keep_top_at(base);
 }
 

@@ -619,6 +619,40 @@ TEST(ScriptLanguage, NestedCallsGiveWhatEachCallGives) {
     });
 }
 
+/// The found-in object of the call that `call_with_found_in` makes; only it and the machine know it.
+ostrel::ObjectPtr g_found_in;
+
+void let_go_of_found_in(ostrel::VM& /*vm*/) {
+    g_found_in = nullptr;
+}
+
+/// Calls its argument with 2, the found-in object one that nothing else holds, and gives what the found-in object is
+/// afterwards: "kept", "none" or "other".
+void call_with_found_in(ostrel::VM& vm) {
+    g_found_in = vm.make_object();
+    vm.set_found_in(g_found_in.get());
+    const ostrel::Any callee = vm.argument(1);
+    vm.push(ostrel::Any(2));
+    const ostrel::Any result = vm.call_value(callee, ostrel::Any(), 1);
+    const char* after = vm.found_in() == nullptr ? "none" : vm.found_in() == g_found_in.get() ? "kept" : "other";
+    vm.push(ostrel::Any(vm.intern(std::string(after) + " " + std::string(vm.to_string(result)->view()))));
+    g_found_in = nullptr;
+}
+
+// A call gives its caller's found-in object back when it returns, and none where that object went during the call.
+TEST(ScriptLanguage, ACallGivesBackItsCallersFoundInObjectUnlessThatWent) {
+    TestPlayer player;
+    ostrel::Context::register_global_function(player.vm(), "around", call_with_found_in, 0);
+    ostrel::Context::register_global_function(player.vm(), "let_go", let_go_of_found_in, 0);
+    ASSERT_NE(player.add(Stage("t(around(function (x) { return x + 1; }));"
+                               "t(around(function (x) { let_go(); return x + 1; }));"
+                               "function deep(n) { if (n > 0) { return deep(n - 1); } let_go(); return 7; }"
+                               "t(around(function (x) { return deep(x); }));")),
+              nullptr);
+    EXPECT_EQ(player.update(), "kept 3 none 3 none 7");
+    EXPECT_EQ(player.output.take(), "");
+}
+
 // Scripts that stop deep inside calls leave the machine as any stop leaves it, and the next script runs.
 TEST(ScriptLanguage, ScriptsStoppedDeepInsideCallsLeaveTheMachineReady) {
     for (const auto& [script, report] : Cases{
