@@ -42,8 +42,9 @@ vec4 Ink() {
     vec2 spreadY = Spread(max(stepY.x, stepY.y));
     int readsX = int(spreadX.x);
     int readsY = int(spreadY.x);
-    // Each side's reads keep within half a texel on their own, but on a turned text a corner read goes along both sides
-    // at once, and would land up to a texel out, past the gutter between glyphs: then both spreads are drawn in alike.
+    // Each side's reads keep within half a texel on their own, but on a turned or sheared text a corner read goes along
+    // both sides at once, and would land up to a texel out, past the gutter between glyphs: then both spreads are drawn
+    // in alike.
     vec2 apart = vec2(spreadX.y, spreadY.y);
     vec2 corner = stepX * (float(readsX - 1) * apart.x * 0.5) + stepY * (float(readsY - 1) * apart.y * 0.5);
     float reach = max(corner.x, corner.y);  // In texels, from the centre to the farthest corner read.

@@ -460,10 +460,10 @@ TEST_F(ShaderTest, MovieQuadsAndTextHaveTheColoursSent) {
     EXPECT_EQ(units, (std::array<std::uint8_t, 6>{0x30, 0x42, 0x30, 0x00, 0x00, 'z'}));
 }
 
-// A text drawn turned and shrunk reads each of its pixels at points along the pixel's diagonals: the reads along a row
-// of the screen and those along a column each keep within half a texel of the pixel's centre, and so must a corner
+// A shrunk text reads each of its pixels at points across the pixel: the reads along a row of the screen and those
+// along a column each keep within half a texel of the pixel's centre, and on a turned or sheared text so must a corner
 // read, which goes both ways at once, or it reaches past the blank gutter into the next glyph's ink.
-TEST_F(ShaderTest, AShrunkTurnedGlyphTakesNoInkFromItsNeighboursOnItsPage) {
+TEST_F(ShaderTest, AShrunkTurnedOrShearedGlyphTakesNoInkFromItsNeighboursOnItsPage) {
     // A page of three rows of three solid blocks, but for the blank one in the middle, each centred on its pen.
     constexpr int kSide = 12;
     constexpr char16_t kBlank = u'e';
@@ -494,9 +494,16 @@ TEST_F(ShaderTest, AShrunkTurnedGlyphTakesNoInkFromItsNeighboursOnItsPage) {
     constexpr int kCell = 16;
     constexpr int kColumns = 8;
     constexpr int kRows = 4;
-    const auto draw = [](const char* glyph, float degrees, float scale) {
+    struct Case {
+        float degrees;
+        float scale;
+        float shear = 0.0f;  ///< Of the glyph's upright, along its baseline, before the turn.
+        bool mirrored = false;
+    };
+    const auto draw = [](const char* glyph, const Case& at) {
         return test::Render([&] {
-            const float turn = degrees * std::numbers::pi_v<float> / 180.0f;
+            const float turn = at.degrees * std::numbers::pi_v<float> / 180.0f;
+            const float across = at.mirrored ? -at.scale : at.scale;
             Sys::Font::SetFont(Sys::Font::kSystem);
             Sys::Font::SetCharCode(Sys::Font::kUtf8);
             Sys::Font::SetColor({1, 1, 1, 1});
@@ -507,8 +514,9 @@ TEST_F(ShaderTest, AShrunkTurnedGlyphTakesNoInkFromItsNeighboursOnItsPage) {
                     const float x = kCell * (column + 0.5f) + static_cast<float>(column) / kColumns;
                     const float y = kCell * (row + 0.5f) + static_cast<float>(row) / kRows;
                     qoMatrix matrix = qoMatrix::Identity();
-                    matrix.SetRow(0, qoVector3{scale * std::cos(turn), scale * std::sin(turn), 0.0f});
-                    matrix.SetRow(1, qoVector3{-scale * std::sin(turn), scale * std::cos(turn), 0.0f});
+                    matrix.SetRow(0, qoVector3{across * std::cos(turn), across * std::sin(turn), 0.0f});
+                    matrix.SetRow(1, qoVector3{at.scale * (at.shear * std::cos(turn) - std::sin(turn)),
+                                               at.scale * (at.shear * std::sin(turn) + std::cos(turn)), 0.0f});
                     matrix.SetRow(3, qoVector3{x, -y, 0.0f});
                     Sys::Font::SetMatrix(matrix);
                     Sys::Font::Print(glyph);
@@ -517,15 +525,23 @@ TEST_F(ShaderTest, AShrunkTurnedGlyphTakesNoInkFromItsNeighboursOnItsPage) {
             Sys::Font::SetMatrix(qoMatrix::Identity());
         });
     };
-    struct Case {
-        float degrees;
-        float scale;
-    };
-    // Upright, and turned so little shrunk that a pixel reads once, the reads never came near the gutter's far side.
-    const Case cases[] = {{45, 0.4f}, {45, 0.3f}, {30, 0.45f}, {60, 0.35f}, {0, 0.4f}, {45, 0.6f}};
-    for (const auto [degrees, scale] : cases) {
+    // Upright, mirrored or not, and turned so little shrunk that a pixel reads once, the reads never came near the
+    // gutter's far side.
+    const Case cases[] = {{45, 0.4f},
+                          {45, 0.3f},
+                          {30, 0.45f},
+                          {60, 0.35f},
+                          {135, 0.4f, 0.0f, true},
+                          {0, 0.4f, 1.0f},
+                          {20, 0.4f, -0.8f, true},
+                          {0, 0.4f},
+                          {0, 0.4f, 0.0f, true},
+                          {45, 0.6f}};
+    for (const Case& at : cases) {
+        std::ostringstream named;
+        named << at.degrees << "° and " << at.scale << ", sheared " << at.shear << (at.mirrored ? ", mirrored" : "");
         // A solid glyph shows in every cell, where the blank one then shows nothing.
-        const test::Picture solid = draw("a", degrees, scale);
+        const test::Picture solid = draw("a", at);
         for (int row = 0; row < kRows; ++row) {
             for (int column = 0; column < kColumns; ++column) {
                 int inked = 0;
@@ -534,16 +550,15 @@ TEST_F(ShaderTest, AShrunkTurnedGlyphTakesNoInkFromItsNeighboursOnItsPage) {
                         inked += solid.At(x, y).g > 0;
                     }
                 }
-                EXPECT_GT(inked, 4) << "a solid glyph at " << degrees << "° and " << scale << " in cell " << column
-                                    << ", " << row;
+                EXPECT_GT(inked, 4) << "a solid glyph at " << named.str() << " in cell " << column << ", " << row;
             }
         }
-        const test::Picture blank = draw("e", degrees, scale);
+        const test::Picture blank = draw("e", at);
         int most = 0;
         for (const Pixel pixel : blank.pixels) {
             most = std::max({most, int{pixel.r}, int{pixel.g}, int{pixel.b}});
         }
-        EXPECT_EQ(most, 0) << "the blank glyph at " << degrees << "° and " << scale;
+        EXPECT_EQ(most, 0) << "the blank glyph at " << named.str();
     }
 }
 
