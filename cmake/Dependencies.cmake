@@ -18,6 +18,7 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(GL REQUIRED IMPORTED_TARGET gl)                          # PkgConfig::GL (with GLX)
 pkg_check_modules(Lua REQUIRED IMPORTED_TARGET lua5.1)                     # PkgConfig::Lua
 pkg_check_modules(Video REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil libswscale) # PkgConfig::Video
+pkg_check_modules(XcbInput REQUIRED IMPORTED_TARGET xcb-xinput)            # PkgConfig::XcbInput
 
 # Whatever includes Boost.Asio links `asio`. Its memory fences mean nothing to the thread sanitizer, which g++ warns of.
 add_library(asio INTERFACE)

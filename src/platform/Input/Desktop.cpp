@@ -1,11 +1,15 @@
 #include "platform/Input/Desktop.h"
 
 #include <unistd.h>
+#include <xcb/xinput.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <span>
 #include <string_view>
+#include <utility>
 
 namespace qinp {
 
@@ -14,15 +18,65 @@ namespace {
 constexpr std::string_view kPidProperty = "_NET_WM_PID";
 /// An X key code is the Linux one plus this.
 constexpr int kKeyCodeOffset = 8;
+/// A keymap notify lists the keys from this X key code on, the codes below it being unused.
+constexpr int kFirstNotifiedKeyCode = 8;
+/// The version of the input extension whose raw events reach every client that selects them, grabbed or not.
+constexpr std::uint32_t kInputMajorVersion = 2;
+constexpr std::uint32_t kInputMinorVersion = 2;
+/// The few windows that appear at once when a shop starts.
+constexpr std::size_t kUnsureRoom = 16;
 
-/// Sends a request and waits for its reply; null after an error.
-template <class Reply, class Cookie, class... Parameters, class... Arguments>
-auto Ask(xcb_connection_t* connection, Cookie (*request)(xcb_connection_t*, Parameters...),
-         Reply* (*receive)(xcb_connection_t*, Cookie, xcb_generic_error_t**), Arguments... arguments) {
+/// What our own windows tell: their keys, whether they have the focus or the pointer (the keymap comes with each), and
+/// whether they still name us.
+constexpr std::uint32_t kOwnWindowEvents =
+    XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW |
+    XCB_EVENT_MASK_KEYMAP_STATE | XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_PROPERTY_CHANGE;
+/// Another window only when it comes to name us.
+constexpr std::uint32_t kOtherWindowEvents = XCB_EVENT_MASK_PROPERTY_CHANGE;
+/// The root: the top-level windows that come and go.
+constexpr std::uint32_t kRootEvents = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+
+struct Free {
+    void operator()(void* block) const { std::free(block); }
+};
+
+template <class Reply>
+using ReplyPtr = std::unique_ptr<Reply, Free>;
+
+/// Waits for a reply; null after an error.
+template <class Reply, class Cookie>
+ReplyPtr<Reply> Receive(xcb_connection_t* connection,
+                        Reply* (*receive)(xcb_connection_t*, Cookie, xcb_generic_error_t**), Cookie cookie) {
     xcb_generic_error_t* error = nullptr;
-    Reply* reply = receive(connection, request(connection, arguments...), &error);
+    ReplyPtr<Reply> reply(receive(connection, cookie, &error));
     std::free(error);
-    return std::unique_ptr<Reply, void (*)(void*)>(reply, std::free);
+    return reply;
+}
+
+/// Sets up the raw pointer events on the root; the major opcode of their events, or 0 when the server has none.
+std::uint8_t FollowRawPointer(xcb_connection_t* connection, xcb_window_t root) {
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_input_id);
+    if (extension == nullptr || extension->present == 0) {
+        return 0;
+    }
+    const auto version = Receive(connection, xcb_input_xi_query_version_reply,
+                                 xcb_input_xi_query_version(connection, kInputMajorVersion, kInputMinorVersion));
+    if (!version || version->major_version < kInputMajorVersion ||
+        (version->major_version == kInputMajorVersion && version->minor_version < kInputMinorVersion)) {
+        return 0;
+    }
+    struct {
+        xcb_input_event_mask_t head;
+        std::uint32_t bits;
+    } mask = {{XCB_INPUT_DEVICE_ALL_MASTER, 1},
+              XCB_INPUT_XI_EVENT_MASK_RAW_MOTION | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS |
+                  XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE};
+    const xcb_void_cookie_t selected = xcb_input_xi_select_events_checked(connection, root, 1, &mask.head);
+    if (xcb_generic_error_t* error = xcb_request_check(connection, selected)) {
+        std::free(error);
+        return 0;
+    }
+    return extension->major_opcode;
 }
 
 }  // namespace
@@ -38,9 +92,20 @@ Desktop::Desktop() {
         xcb_screen_next(&screens);
     }
     m_root = screens.data->root;
-    if (const auto atom = Ask(m_pConnection, xcb_intern_atom, xcb_intern_atom_reply, false, kPidProperty.size(),
-                              kPidProperty.data())) {
+    if (const auto atom = Receive(m_pConnection, xcb_intern_atom_reply,
+                                  xcb_intern_atom(m_pConnection, false, kPidProperty.size(), kPidProperty.data()))) {
         m_pidProperty = atom->atom;
+    }
+    m_unsure.reserve(kUnsureRoom);
+    m_inputExtension = FollowRawPointer(m_pConnection, m_root);
+
+    // First the root, so that no window made after the listing goes unseen.
+    xcb_change_window_attributes(m_pConnection, m_root, XCB_CW_EVENT_MASK, &kRootEvents);
+    if (const auto tree = Receive(m_pConnection, xcb_query_tree_reply, xcb_query_tree(m_pConnection, m_root))) {
+        for (const xcb_window_t window :
+             std::span(xcb_query_tree_children(tree.get()), xcb_query_tree_children_length(tree.get()))) {
+            Watch(window);
+        }
     }
 }
 
@@ -48,47 +113,134 @@ Desktop::~Desktop() {
     xcb_disconnect(m_pConnection);
 }
 
-bool Desktop::HasFocus() const {
-    // Every client is told when the keyboard's mapping changes, and unread events would pile up.
-    while (xcb_generic_event_t* event = xcb_poll_for_queued_event(m_pConnection)) {
+void Desktop::Update() {
+    // Every client is told when the keyboard's mapping changes, so events come in even where nothing is selected.
+    while (xcb_generic_event_t* event = xcb_poll_for_event(m_pConnection)) {
+        Handle(*event);
         std::free(event);
     }
+    if (m_bStale || m_inputExtension == 0) {
+        Ask();
+    }
+}
 
-    const auto focus = Ask(m_pConnection, xcb_get_input_focus, xcb_get_input_focus_reply);
+void Desktop::Handle(const xcb_generic_event_t& event) {
+    switch (event.response_type & ~0x80) {
+    case XCB_KEY_PRESS:
+        m_keys.set(reinterpret_cast<const xcb_key_press_event_t&>(event).detail);
+        break;
+    case XCB_KEY_RELEASE:
+        // A key that the server repeats is released and pressed again within one of its writes, and so within one
+        // update: it reads as held throughout.
+        m_keys.reset(reinterpret_cast<const xcb_key_release_event_t&>(event).detail);
+        break;
+    case XCB_KEYMAP_NOTIFY: {
+        const auto& keymap = reinterpret_cast<const xcb_keymap_notify_event_t&>(event);
+        for (std::size_t code = kFirstNotifiedKeyCode; code < m_keys.size(); ++code) {
+            const std::size_t bit = code - kFirstNotifiedKeyCode;
+            m_keys[code] = (keymap.keys[bit / CHAR_BIT] >> bit % CHAR_BIT & 1) != 0;
+        }
+        break;
+    }
+    case XCB_ENTER_NOTIFY:
+    case XCB_LEAVE_NOTIFY:
+    case XCB_FOCUS_IN:
+    case XCB_FOCUS_OUT:
+    case XCB_DESTROY_NOTIFY:
+        m_bStale = true;
+        break;
+    case XCB_CREATE_NOTIFY: {
+        const auto& created = reinterpret_cast<const xcb_create_notify_event_t&>(event);
+        if (created.parent == m_root) {
+            Watch(created.window);
+        }
+        break;
+    }
+    case XCB_REPARENT_NOTIFY: {
+        const auto& moved = reinterpret_cast<const xcb_reparent_notify_event_t&>(event);
+        if (moved.parent == m_root) {
+            Watch(moved.window);
+        }
+        break;
+    }
+    case XCB_PROPERTY_NOTIFY: {
+        const auto& changed = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+        if (changed.atom == m_pidProperty) {
+            m_unsure.push_back(changed.window);
+            m_bStale = true;
+        }
+        break;
+    }
+    case XCB_GE_GENERIC:
+        // Only the raw pointer events are selected.
+        if (reinterpret_cast<const xcb_ge_generic_event_t&>(event).extension == m_inputExtension) {
+            m_bStale = true;
+        }
+        break;
+    default:
+        // Errors of requests about windows that have gone, and mapping notices.
+        break;
+    }
+}
+
+void Desktop::Watch(xcb_window_t window) {
+    // Selected before its owner is asked, so that a change in between comes as an event.
+    xcb_change_window_attributes(m_pConnection, window, XCB_CW_EVENT_MASK, &kOtherWindowEvents);
+    m_unsure.push_back(window);
+    m_bStale = true;
+}
+
+void Desktop::Settle(xcb_window_t window) {
+    const std::uint32_t events = NamesThisProcess(window) ? kOwnWindowEvents : kOtherWindowEvents;
+    xcb_change_window_attributes(m_pConnection, window, XCB_CW_EVENT_MASK, &events);
+}
+
+void Desktop::Ask() {
+    m_bStale = false;
+    std::sort(m_unsure.begin(), m_unsure.end());
+    m_unsure.erase(std::unique(m_unsure.begin(), m_unsure.end()), m_unsure.end());
+    for (const xcb_window_t window : m_unsure) {
+        Settle(window);
+    }
+    m_unsure.clear();
+
+    const xcb_get_input_focus_cookie_t focusAsked = xcb_get_input_focus(m_pConnection);
+    const xcb_query_pointer_cookie_t pointerAsked = xcb_query_pointer(m_pConnection, m_root);
+    const auto focus = Receive(m_pConnection, xcb_get_input_focus_reply, focusAsked);
+    const auto pointer = Receive(m_pConnection, xcb_query_pointer_reply, pointerAsked);
+    m_pointer.reset();
+    if (pointer) {
+        m_pointer = Pointer{pointer->root_x, pointer->root_y, pointer->mask};
+    }
     xcb_window_t window = focus ? focus->focus : XCB_NONE;
     if (window == XCB_INPUT_FOCUS_POINTER_ROOT) {
-        // Without a window manager, keys go to the window under the pointer.
-        const auto pointer = Ask(m_pConnection, xcb_query_pointer, xcb_query_pointer_reply, m_root);
         window = pointer ? pointer->child : XCB_NONE;
     }
-    if (window == XCB_NONE) {
-        return false;
+    const bool hadFocus = std::exchange(m_bFocus, window != XCB_NONE && NamesThisProcess(window));
+    if (!m_bFocus || hadFocus) {
+        return;
     }
-    const auto pid = Ask(m_pConnection, xcb_get_property, xcb_get_property_reply, false, window, m_pidProperty,
-                         XCB_ATOM_CARDINAL, 0, 1);
+    // The keys that went down while another window had the focus.
+    if (const auto keymap = Receive(m_pConnection, xcb_query_keymap_reply, xcb_query_keymap(m_pConnection))) {
+        for (std::size_t code = 0; code < m_keys.size(); ++code) {
+            m_keys[code] = (keymap->keys[code / CHAR_BIT] >> code % CHAR_BIT & 1) != 0;
+        }
+    }
+}
+
+bool Desktop::NamesThisProcess(xcb_window_t window) const {
+    const auto pid = Receive(m_pConnection, xcb_get_property_reply,
+                             xcb_get_property(m_pConnection, false, window, m_pidProperty, XCB_ATOM_CARDINAL, 0, 1));
     return pid && xcb_get_property_value_length(pid.get()) == sizeof(pid_t) &&
            *static_cast<const pid_t*>(xcb_get_property_value(pid.get())) == getpid();
 }
 
 Desktop::Keys Desktop::HeldKeys() const {
-    Keys keys;
-    if (!HasFocus()) {
-        return keys;
-    }
-    if (const auto keymap = Ask(m_pConnection, xcb_query_keymap, xcb_query_keymap_reply)) {
-        for (std::size_t code = 0; code < keys.size(); ++code) {
-            keys[code] = (keymap->keys[code / CHAR_BIT] >> code % CHAR_BIT & 1) != 0;
-        }
-    }
-    return keys >> kKeyCodeOffset;
+    return m_bFocus ? m_keys >> kKeyCodeOffset : Keys();
 }
 
 std::optional<Desktop::Pointer> Desktop::ReadPointer() const {
-    const auto pointer = Ask(m_pConnection, xcb_query_pointer, xcb_query_pointer_reply, m_root);
-    if (!pointer || !HasFocus()) {
-        return std::nullopt;
-    }
-    return Pointer{pointer->root_x, pointer->root_y, pointer->mask};
+    return m_bFocus ? m_pointer : std::nullopt;
 }
 
 }  // namespace qinp

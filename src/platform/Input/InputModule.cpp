@@ -60,6 +60,7 @@ int qinp_pad(int number, PadSample* sample) {
     if (!g_module || number != 0) {
         return 0;
     }
+    g_module->desktop.Update();
     const Desktop::Keys keys = g_module->desktop.HeldKeys();
     for (std::size_t button = 0; button < std::size(kButtonKeys); ++button) {
         sample->buttons[button] = keys[kButtonKeys[button]];
@@ -78,6 +79,7 @@ int qinp_keyboard(int number, KeyboardSample* sample) {
         return 0;
     }
     // Changes that do not fit stay unreported, and so come with the next sample.
+    g_module->desktop.Update();
     const Desktop::Keys keys = g_module->desktop.HeldKeys();
     Desktop::Keys& reported = g_module->reportedKeys;
     for (std::size_t code = 0; code < keys.size() && sample->count < KeyboardSample::kMaxEvents; ++code) {
@@ -95,6 +97,7 @@ int qinp_mouse(int number, MouseSample* sample) {
     if (!g_module || number != 0) {
         return 0;
     }
+    g_module->desktop.Update();
     const std::optional<Desktop::Pointer> pointer = g_module->desktop.ReadPointer();
     const std::optional<Desktop::Pointer> last = std::exchange(g_module->lastPointer, pointer);
     *sample = {};

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <linux/input-event-codes.h>
 
+#include <functional>
+
 #include "engine/Input/Devices.h"
 #include "tests/Support/TestSupport.h"
 
@@ -107,7 +109,8 @@ TEST(Input, RunsWithoutTheModule) {
     qoInputTerm();
 }
 
-/// The real module, a window of this process under the pointer, and synthetic keys.
+/// The real module, a window of this process under the pointer, and synthetic keys. The module sees the server's events
+/// a little after the server has made them, so a test polls until what it waits for has come.
 class InputModule : public testing::Test {
 protected:
     void SetUp() override {
@@ -115,9 +118,7 @@ protected:
         std::filesystem::create_symlink(test::BuildPath("tree/qinp.dll"), "qinp.dll");
         m_pDisplay = XOpenDisplay(nullptr);
         ASSERT_NE(m_pDisplay, nullptr);
-        m_window = XCreateSimpleWindow(m_pDisplay, DefaultRootWindow(m_pDisplay), 0, 0, 1360, 768, 0, 0, 0);
-        XMapWindow(m_pDisplay, m_window);
-        SetOwner(getpid());
+        m_window = OpenWindow(getpid());
     }
 
     void TearDown() override {
@@ -125,12 +126,25 @@ protected:
         XCloseDisplay(m_pDisplay);
     }
 
-    void SetOwner(long pid) {
-        XChangeProperty(m_pDisplay, m_window, XInternAtom(m_pDisplay, "_NET_WM_PID", False), XA_CARDINAL, 32,
+    /// Under the pointer, which starts in the middle of the screen.
+    Window OpenWindow(long owner, int width = 1360) {
+        const Window window = XCreateSimpleWindow(m_pDisplay, DefaultRootWindow(m_pDisplay), 0, 0, width, 768, 0, 0, 0);
+        XMapWindow(m_pDisplay, window);
+        SetOwner(window, owner);
+        return window;
+    }
+
+    void SetOwner(Window window, long pid) {
+        XChangeProperty(m_pDisplay, window, XInternAtom(m_pDisplay, "_NET_WM_PID", False), XA_CARDINAL, 32,
                         PropModeReplace, reinterpret_cast<unsigned char*>(&pid), 1);
     }
 
     void SetKey(KeySym key, bool down) { XTestFakeKeyEvent(m_pDisplay, XKeysymToKeycode(m_pDisplay, key), down, 0); }
+
+    void Focus(Window window) {
+        XSetInputFocus(m_pDisplay, window, RevertToPointerRoot, CurrentTime);
+        XSync(m_pDisplay, False);
+    }
 
     template <class State>
     State Poll(int slot) {
@@ -139,6 +153,20 @@ protected:
         State state;
         EXPECT_TRUE(qoInputGetState(slot, &state));
         return state;
+    }
+
+    /// The first state of pad 0 that `holds`; the last one polled when none came.
+    qoInputPadState PadWhen(const std::function<bool(const qoInputPadState&)>& holds) {
+        qoInputPadState pad;
+        EXPECT_TRUE(test::WaitUntil([&] {
+            pad = Poll<qoInputPadState>(0);
+            return holds(pad);
+        }));
+        return pad;
+    }
+
+    qoInputPadState PadHolding(std::uint32_t held) {
+        return PadWhen([held](const qoInputPadState& pad) { return pad.held == held; });
     }
 
     test::ScratchDirectory m_scratch;
@@ -159,32 +187,128 @@ TEST_F(InputModule, KeysHeldInOurWindowReachPadZeroAndRepeat) {
     for (const KeySym key : {XK_Return, XK_Up, XK_d}) {
         SetKey(key, true);
     }
-    EXPECT_EQ(Poll<qoInputPadState>(0).repeat, expected);
+    EXPECT_EQ(PadHolding(expected).repeat, expected);
+    // The X server's own repeat, which sets in after about 0.66 s, releases and presses a key again: it must not show.
+    std::uint32_t released = 0;
+    EXPECT_TRUE(test::WaitUntil([&] {
+        const qoInputPadState pad = Poll<qoInputPadState>(0);
+        released |= pad.released;
+        return std::chrono::steady_clock::now() - pressedAt >= 1s;
+    }));
+    EXPECT_EQ(released, 0u);
     EXPECT_TRUE(test::WaitUntil([&] { return Poll<qoInputPadState>(0).repeat == expected; }));
     EXPECT_GE(std::chrono::steady_clock::now() - pressedAt, 499ms);
     EXPECT_EQ(Poll<qoInputPadState>(1).held, 0u);
 
-    SetOwner(getpid() + 1);
-    EXPECT_EQ(Poll<qoInputPadState>(0).released, expected);
+    SetOwner(m_window, getpid() + 1);
+    EXPECT_EQ(PadWhen([](const qoInputPadState& pad) { return pad.released != 0; }).released, expected);
+    SetOwner(m_window, getpid());
+    EXPECT_EQ(PadHolding(expected).pressed, expected);
     for (const KeySym key : {XK_Return, XK_Up, XK_d}) {
         SetKey(key, false);
     }
+    EXPECT_EQ(PadHolding(0).released, expected);
+}
+
+TEST_F(InputModule, KeysFollowTheFocusAndAKeyHeldWhileAwayReadsOnReturn) {
+    ASSERT_EQ(qoInputInit(kPad), 0);
+    Focus(m_window);
+    SetKey(XK_Up, true);
+    PadHolding(kPadUp);
+
+    const Window other = OpenWindow(getpid() + 1);
+    Focus(other);
+    EXPECT_EQ(PadHolding(0).released, kPadUp);
+    SetKey(XK_Left, true);
+    XSync(m_pDisplay, False);
+    EXPECT_EQ(Poll<qoInputPadState>(0).held, 0u);
+
+    Focus(m_window);
+    EXPECT_EQ(PadHolding(kPadUp | kPadLeft).pressed, kPadUp | kPadLeft);
+    SetKey(XK_Up, false);
+    SetKey(XK_Left, false);
+    PadHolding(0);
+}
+
+TEST_F(InputModule, WhereTheFocusFollowsThePointerKeysGoWithIt) {
+    XResizeWindow(m_pDisplay, m_window, 600, 768);
+    XTestFakeMotionEvent(m_pDisplay, 0, 300, 300, 0);
+    XSync(m_pDisplay, False);
+    ASSERT_EQ(qoInputInit(kPad), 0);
+    Focus(PointerRoot);
+    SetKey(XK_Down, true);
+    PadHolding(kPadDown);
+
+    XTestFakeMotionEvent(m_pDisplay, 0, 1000, 300, 0);
+    EXPECT_EQ(PadHolding(0).released, kPadDown);
+    XTestFakeMotionEvent(m_pDisplay, 0, 300, 300, 0);
+    EXPECT_EQ(PadHolding(kPadDown).pressed, kPadDown);
+    SetKey(XK_Down, false);
+    PadHolding(0);
+}
+
+TEST_F(InputModule, FindsAWindowOpenedAfterItStarted) {
+    ASSERT_EQ(qoInputInit(kPad), 0);
+    SetOwner(m_window, getpid() + 1);
+    Poll<qoInputPadState>(0);
+
+    const Window later = OpenWindow(getpid());
+    Focus(later);
+    SetKey(XK_Right, true);
+    PadHolding(kPadRight);
+    SetKey(XK_Right, false);
+    PadHolding(0);
 }
 
 TEST_F(InputModule, PassesTheKeyboardAndTheMouse) {
     ASSERT_EQ(qoInputInit(kKeyboard | kMouse), 0);
-    XSetInputFocus(m_pDisplay, m_window, RevertToPointerRoot, CurrentTime);
+    Focus(m_window);
     Poll<qoInputMouseState>(kMouseSlot);
 
     XTestFakeRelativeMotionEvent(m_pDisplay, 3, -2, 0);
     XTestFakeButtonEvent(m_pDisplay, Button3, True, 0);
-    const auto mouse = Poll<qoInputMouseState>(kMouseSlot);
-    EXPECT_EQ(std::tuple(mouse.x, mouse.y, mouse.pressed), std::tuple(3, -2, 2u));
+    int moved[2] = {0, 0};
+    EXPECT_TRUE(test::WaitUntil([&] {
+        const auto mouse = Poll<qoInputMouseState>(kMouseSlot);
+        moved[0] += mouse.x;
+        moved[1] += mouse.y;
+        return mouse.held == 2u;
+    }));
+    EXPECT_EQ(std::tuple(moved[0], moved[1]), std::tuple(3, -2));
+    XTestFakeButtonEvent(m_pDisplay, Button3, False, 0);
 
     SetKey(XK_m, true);
-    EXPECT_EQ(Poll<qoInputKeyboardState>(kFirstKeyboardSlot).usages[0], 16);
+    EXPECT_TRUE(test::WaitUntil([&] { return Poll<qoInputKeyboardState>(kFirstKeyboardSlot).usages[0] == 16; }));
     EXPECT_EQ(Poll<qoInputKeyboardState>(kFirstKeyboardSlot).usages[0], 0);
     SetKey(XK_m, false);
+}
+
+TEST_F(InputModule, SeesTheButtonsWhileAnotherProgramTakesTheirPresses) {
+    ASSERT_EQ(qoInputInit(kMouse), 0);
+    Focus(m_window);
+    Poll<qoInputMouseState>(kMouseSlot);
+
+    // Only one client at a time may take a window's button presses, as a shop's rig does to forward them.
+    static bool refused = false;
+    const auto refuse = [](Display*, XErrorEvent*) {
+        refused = true;
+        return 0;
+    };
+    const auto previous = XSetErrorHandler(refuse);
+    Display* rig = XOpenDisplay(nullptr);
+    XSelectInput(rig, m_window, ButtonPressMask | ButtonReleaseMask);
+    XSync(rig, False);
+    EXPECT_FALSE(refused);
+
+    XTestFakeButtonEvent(m_pDisplay, Button1, True, 0);
+    EXPECT_TRUE(test::WaitUntil([&] { return Poll<qoInputMouseState>(kMouseSlot).held == 1u; }));
+    XEvent event;
+    XWindowEvent(rig, m_window, ButtonPressMask, &event);
+    EXPECT_EQ(event.xbutton.button, unsigned{Button1});
+    XTestFakeButtonEvent(m_pDisplay, Button1, False, 0);
+    EXPECT_TRUE(test::WaitUntil([&] { return Poll<qoInputMouseState>(kMouseSlot).released == 1u; }));
+    XCloseDisplay(rig);
+    XSetErrorHandler(previous);
 }
 
 }  // namespace

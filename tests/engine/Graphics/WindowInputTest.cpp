@@ -16,14 +16,17 @@ protected:
         m_settings.height = 0;
     }
 
-    /// What pad 0 holds once the key has gone down or up.
-    static std::uint32_t HeldAfter(Display* display, KeySym key, bool down) {
+    /// Whether pad 0 comes to hold `held` once the key has gone down or up. The module sees the server's events a
+    /// little after the server has made them.
+    static bool Holds(Display* display, KeySym key, bool down, std::uint32_t held) {
         XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), down, 0);
         XSync(display, False);
-        qoInputUpdate();
-        qoInputPadState pad;
-        EXPECT_TRUE(qoInputGetState(QO::Input::kFirstPadSlot, &pad));
-        return pad.held;
+        return test::WaitUntil([&] {
+            qoInputUpdate();
+            qoInputPadState pad;
+            EXPECT_TRUE(qoInputGetState(QO::Input::kFirstPadSlot, &pad));
+            return pad.held == held;
+        });
     }
 
     test::ScratchDirectory m_scratch;
@@ -35,8 +38,8 @@ TEST_F(WindowInput, AKeyHeldInTheEnginesWindowReachesPadZero) {
     ASSERT_NE(display, nullptr);
     ASSERT_EQ(qoInputInit(QO::Input::kPad), 0);
 
-    EXPECT_EQ(HeldAfter(display.get(), XK_Up, true), QO::Input::kPadUp);
-    EXPECT_EQ(HeldAfter(display.get(), XK_Up, false), 0u);
+    EXPECT_TRUE(Holds(display.get(), XK_Up, true, QO::Input::kPadUp));
+    EXPECT_TRUE(Holds(display.get(), XK_Up, false, 0));
     qoInputTerm();
 }
 
