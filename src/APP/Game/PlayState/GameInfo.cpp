@@ -215,11 +215,18 @@ bool GameInfo::SetCarID(int slot, int carId, int aero, bool tireOption) {
 }
 
 RaceCarInfo GameInfo::GetRaceCarInfo(int slot) const {
+    RaceCarInfo info(k529::protobuf::Car{});
+    GetRaceCarInfo(slot, info);
+    return info;
+}
+
+void GameInfo::GetRaceCarInfo(int slot, RaceCarInfo& info) const {
     if (!IsSlot(slot)) {
         Sys::Printf(Sys::kLogError, "GetRaceCarInfo:index is over %d\n", slot);
-        return RaceCarInfo();
+        info = RaceCarInfo();
+        return;
     }
-    RaceCarInfo info = m_raceCars[slot];
+    info = m_raceCars[slot];
     if (slot == 0) {
         const UserData& user = m_play.user;
         if (!user.name.IsEmpty()) {
@@ -240,7 +247,6 @@ RaceCarInfo GameInfo::GetRaceCarInfo(int slot) const {
         info.consecutiveWins = user.battle.mConsecutiveWins;
         info.ownedMeters = user.story.ownedMeters;
     }
-    return info;
 }
 
 bool GameInfo::SetRaceCarInfo(int slot, const RaceCarInfo& info) {

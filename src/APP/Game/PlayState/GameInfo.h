@@ -236,6 +236,8 @@ public:
 
     /// Slot 0 comes with the player's name, tuning, class, title and counts.
     RaceCarInfo GetRaceCarInfo(int slot) const;
+    /// The same into `info`, whose texts keep their room: for what asks in every frame.
+    void GetRaceCarInfo(int slot, RaceCarInfo& info) const;
     bool SetRaceCarInfo(int slot, const RaceCarInfo& info);
 
     EngineSoundInfo GetEngineSoundInfo(int slot) const;

@@ -142,6 +142,17 @@ TEST_F(Records, ThePlayersCarFollowsTheUserData) {
     EXPECT_TRUE(game.IsSpecialCarOrCurrent(0));
     EXPECT_FALSE(game.IsSpecialCar(0));
 
+    // Into a record that held another car, nothing of that car stays.
+    RaceCarInfo reused;
+    reused.car.set_search_code("ANOTHER CAR'S CODE, LONGER THAN A SHORT TEXT");
+    reused.car.set_neon(1);
+    reused.starCount = 9;
+    game.GetRaceCarInfo(0, reused);
+    EXPECT_EQ(reused.car.SerializeAsString(), game.GetRaceCarInfo(0).car.SerializeAsString());
+    EXPECT_EQ(reused.starCount, game.GetRaceCarInfo(0).starCount);
+    game.GetRaceCarInfo(kRaceSlotCount, reused);
+    EXPECT_EQ(reused.car.SerializeAsString(), RaceCarInfo().car.SerializeAsString());
+
     EXPECT_EQ(game.GetGhostLevel(), 9);
     game.SetTargetOpponentInfo({.mRg_Win_Count = 200});
     EXPECT_EQ(game.GetGhostLevel(), 10);

@@ -76,8 +76,12 @@ void ReportCar(pb::Car& car, const GameInfo& info) {
     // Receivers merge. Starting from the guest car sends zeros for what this car lacks, or they would go on seeing the
     // previous player's id and team.
     MakeGuestCar(car);
-    if (const pb::Car player = info.GetRaceCarInfo(0).car; player.IsInitialized()) {
-        car.MergeFrom(player);
+    // Kept from frame to frame, so that the car's texts are copied into the room they had: the link reports from the
+    // main thread alone.
+    static RaceCarInfo player;
+    info.GetRaceCarInfo(0, player);
+    if (player.car.IsInitialized()) {
+        car.MergeFrom(player.car);
         // A play without a card has no driver's name: the others show the guest's instead of an empty one.
         const char* const name = info.GetUserData().name.c_str();
         car.set_name(*name != '\0' ? name : kGuestName);
