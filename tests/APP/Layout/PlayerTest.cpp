@@ -176,22 +176,43 @@ protected:
         return {printed, cached};
     }
 
-    /// The picture of the movie saved under this name, drawn on a layer of its own with the fixture's movies hidden.
-    Picture DrawAlone(const std::string& name) {
+    /// Loads `shown` and draws it on a layer of its own with the fixture's movies hidden, where it stays to be drawn
+    /// again until `kAloneMark` is unregistered.
+    Picture ShowAlone(FlashCommonInOut& shown) {
         movie.SetDrawEnable(false);
         cover.SetDrawEnable(false);
-        FlashCommonInOut shown{name};
         shown.Create();
         EXPECT_TRUE(WaitUntil([&] { return !shown.IsLoading(); }));
         shown.SetUpdateEnable(true);
         shown.SetDrawEnable(true);
-        constexpr int kMark = 9;  // None of the menu script's.
-        LayoutLayerMgr::GetInstance().Regist([&] { shown.Draw(); }, LayoutLayerMgr::kUser1, kMark);
+        LayoutLayerMgr::GetInstance().Regist([&shown] { shown.Draw(); }, LayoutLayerMgr::kUser1, kAloneMark);
         Frame();
-        const Picture picture = DrawFrame([&] { shown.Update(); });
-        LayoutLayerMgr::GetInstance().Unregist(kMark);
+        return DrawFrame([&] { shown.Update(); });
+    }
+
+    /// The picture of the movie saved under this name, drawn alone.
+    Picture DrawAlone(const std::string& name) {
+        FlashCommonInOut shown{name};
+        const Picture picture = ShowAlone(shown);
+        LayoutLayerMgr::GetInstance().Unregist(kAloneMark);
         return picture;
     }
+
+    /// Saves TEST/`name`: a red picture over `area`, tinted yellow, whose fill is marked `mark` by hand, and a green
+    /// one that nothing places, whose image number it returns.
+    static std::uint32_t SaveMarkedRed(const std::string& name, std::uint32_t number, std::uint16_t mark,
+                                       const ostrel::Rectangle& area, const ostrel::Matrix& matrix) {
+        MovieWriter writer(name);
+        Timeline root;
+        root.Add({writer.Picture(writer.AddImage("red.tga", tools::Image(8, 8, tools::Color{255, 0, 0})), area),
+                  {matrix, {.multipliers = {256, 256, 0, 256}}}});
+        const std::uint32_t green = writer.AddImage("green.tga", tools::Image(8, 8, tools::Color{0, 255, 0}));
+        Refilled(writer.Write(root, number), ostrel::ChunkDefineShapeGraphic::kImageFill, mark)
+            .Save("data/Flash/TEST/" + name);
+        return green;
+    }
+
+    static constexpr int kAloneMark = 9;  ///< Of the layer of a movie drawn alone: none of the menu script's.
 
     /// A movie of its own, drawn after the other, over its last text.
     static constexpr ostrel::Rectangle kCover = {30, 520, 430, 580};
@@ -626,21 +647,8 @@ TEST_F(PlayerTest, QuadsDrawnTogetherLookAsTheyDoDrawnOneByOne) {
     };
     movie("TOGETHER", false);
     movie("APART", true);
-    const auto draw = [&](const char* name) {
-        FlashCommonInOut flash{std::string("TEST/") + name};
-        flash.Create();
-        EXPECT_TRUE(WaitUntil([&] { return !flash.IsLoading(); }));
-        flash.SetUpdateEnable(true);
-        flash.SetDrawEnable(true);
-        LayoutLayerMgr::GetInstance().Clear();
-        LayoutLayerMgr::GetInstance().Regist([&] { flash.Draw(); }, LayoutLayerMgr::kUser1);
-        Frame();
-        const Picture picture = DrawFrame([&] { flash.Update(); });
-        LayoutLayerMgr::GetInstance().Clear();
-        return picture;
-    };
-    const Picture together = draw("TOGETHER");
-    const Picture apart = draw("APART");
+    const Picture together = DrawAlone("TEST/TOGETHER");
+    const Picture apart = DrawAlone("TEST/APART");
     Keep(together, "player-together");
     EXPECT_GT(CountOthers(together, {0, 0, together.width, together.height}, kBlack), 50000) << "the quads show";
     EXPECT_EQ(CountDifferences(together, apart), 0);
@@ -656,16 +664,7 @@ TEST_F(PlayerTest, QuadsDrawnTogetherKeepTheirOwnPlaceAndOffset) {
     root.Add({picture, {{.a = 0, .b = 1, .c = -1, .d = 0, .tx = 300, .ty = 100}, {.offsets = {100, 0, 0, 0}}}});
     root.Add({picture, {{.a = 1, .b = 0, .c = 0.5F, .d = 1, .tx = 500, .ty = 300}, {}}});
     SaveMovie(writer, root, "TEST/PLACED");
-    FlashCommonInOut flash{"TEST/PLACED"};
-    flash.Create();
-    ASSERT_TRUE(WaitUntil([&] { return !flash.IsLoading(); }));
-    flash.SetUpdateEnable(true);
-    flash.SetDrawEnable(true);
-    LayoutLayerMgr::GetInstance().Clear();
-    LayoutLayerMgr::GetInstance().Regist([&] { flash.Draw(); }, LayoutLayerMgr::kUser1);
-    Frame();
-    const Picture shown = DrawFrame([&] { flash.Update(); });
-    LayoutLayerMgr::GetInstance().Clear();
+    const Picture shown = DrawAlone("TEST/PLACED");
     Keep(shown, "player-placed");
 
     const auto expectNear = [](Area area, Area expected, const char* what) {
@@ -748,24 +747,10 @@ TEST_F(PlayerTest, APictureThatSamplesOnlyOpaqueWhiteLooksTheSameDrawnWithoutIts
 }
 
 TEST_F(PlayerTest, APictureMarkedOpaqueWhiteIsDrawnInTheColourOfItsTintAlone) {
-    using ostrel::ChunkDefineShapeGraphic;
-    MovieWriter writer("MARKED");
-    Timeline root;
-    root.Add({writer.Picture(writer.AddImage("red.tga", tools::Image(8, 8, tools::Color{255, 0, 0})), {0, 0, 64, 64}),
-              {At(600, 300).matrix, {.multipliers = {256, 256, 0, 256}}}});
-    const std::uint32_t green = writer.AddImage("green.tga", tools::Image(8, 8, tools::Color{0, 255, 0}));
-    constexpr std::uint32_t kNumber = 0xF102;
-    Refilled(writer.Write(root, kNumber), ChunkDefineShapeGraphic::kImageFill,
-             ChunkDefineShapeGraphic::kOpaqueWhiteImageFill)
-        .Save("data/Flash/TEST/MARKED");
+    const std::uint32_t green = SaveMarkedRed("MARKED", 0xF102, ostrel::ChunkDefineShapeGraphic::kOpaqueWhiteImageFill,
+                                              {0, 0, 64, 64}, At(600, 300).matrix);
     FlashCommonInOut marked{"TEST/MARKED"};
-    marked.Create();
-    ASSERT_TRUE(WaitUntil([&] { return !marked.IsLoading(); }));
-    marked.SetUpdateEnable(true);
-    marked.SetDrawEnable(true);
-    LayoutLayerMgr::GetInstance().Regist([&] { marked.Draw(); }, LayoutLayerMgr::kUser1);
-    Frame();
-    const Picture picture = DrawFrame([&] { marked.Update(); });
+    const Picture picture = ShowAlone(marked);
     EXPECT_TRUE(picture.At(632, 332).LooksLike({255, 255, 0})) << "the tint's yellow, not the texture's red";
 
     // The mark is the movie's own picture's: one that the game puts in its place is drawn from its texture.
@@ -869,27 +854,12 @@ TEST_F(PlayerTest, AVerticalFadeDrawnFromItsCornersLooksLikeItsPicture) {
 }
 
 TEST_F(PlayerTest, APictureMarkedAVerticalFadeIsDrawnInItsTintAtTheRampsOpacity) {
-    using ostrel::ChunkDefineShapeGraphic;
-    MovieWriter writer("MARKEDFADE");
-    Timeline root;
     // Red and opaque, but marked by hand: drawn in the tint's yellow over the black, fading downwards.
-    root.Add({writer.Picture(writer.AddImage("red.tga", tools::Image(8, 8, tools::Color{255, 0, 0})), {0, 0, 64, 640}),
-              {At(600, 60).matrix, {.multipliers = {256, 256, 0, 256}}}});
-    const std::uint32_t green = writer.AddImage("green.tga", tools::Image(8, 8, tools::Color{0, 255, 0}));
-    constexpr std::uint32_t kNumber = 0xF105;
-    Refilled(writer.Write(root, kNumber), ChunkDefineShapeGraphic::kImageFill,
-             ChunkDefineShapeGraphic::kVerticalFadeImageFill)
-        .Save("data/Flash/TEST/MARKEDFADE");
-    movie.SetDrawEnable(false);
-    cover.SetDrawEnable(false);
+    const std::uint32_t green =
+        SaveMarkedRed("MARKEDFADE", 0xF105, ostrel::ChunkDefineShapeGraphic::kVerticalFadeImageFill, {0, 0, 64, 640},
+                      At(600, 60).matrix);
     FlashCommonInOut marked{"TEST/MARKEDFADE"};
-    marked.Create();
-    ASSERT_TRUE(WaitUntil([&] { return !marked.IsLoading(); }));
-    marked.SetUpdateEnable(true);
-    marked.SetDrawEnable(true);
-    LayoutLayerMgr::GetInstance().Regist([&] { marked.Draw(); }, LayoutLayerMgr::kUser1);
-    Frame();
-    const Picture picture = DrawFrame([&] { marked.Update(); });
+    const Picture picture = ShowAlone(marked);
     // Eight rows of 80 pixels: flat for half a row at each end, and straight between the rows' centres.
     const struct {
         int y;
