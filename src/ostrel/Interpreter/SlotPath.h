@@ -215,7 +215,9 @@ public:
                 continue;
             }
             case Op::End:
-                if (instruction.operands != 0) {
+                // The result is most often in its place already.
+                if (instruction.operands != 0 &&
+                    instruction.a != SlotCode::operand(SlotCode::kSlot, instruction.depth - 1)) {
                     m_slots[instruction.depth - 1] = get(instruction.a);
                 }
                 close(instruction.depth);
@@ -258,6 +260,7 @@ private:
             stack.upsize(m_code.most_slots() + 1);
             stack.resize(m_base);
         }
+        m_bases[SlotCode::kConstant] = address_of(m_code.constants()) - SlotCode::kConstant;
         rebase();
         return true;
     }
@@ -270,13 +273,13 @@ private:
         }
     }
 
-    /// The slots, the registers and the constants, by an operand's kind.
+    /// Where the slots and the registers are, by an operand's kind: each can move while a script runs, the register
+    /// file where a script runs in this frame again and makes it grow. The constants' place, which stays, enter() sets.
     void rebase() {
         m_slots = m_vm.stack().open().bottom + m_base;
         // Each less its kind, so that the operand itself is the offset.
         m_bases[SlotCode::kRegister] = address_of(m_frame.registers.data()) - SlotCode::kRegister;
         m_bases[SlotCode::kSlot] = address_of(m_slots) - SlotCode::kSlot;
-        m_bases[SlotCode::kConstant] = address_of(m_code.constants()) - SlotCode::kConstant;
     }
     static std::uintptr_t address_of(const Any* value) { return reinterpret_cast<std::uintptr_t>(value); }
     const Any& get(SlotCode::Operand operand) const { return put(operand); }
