@@ -24,7 +24,9 @@
 //
 // With RACE_THREAD_TIMES set, it writes to standard error where each thread's wall time went in the stretch, for each
 // picture drawn: on a CPU, ready but waiting for one (taken by other work on the machine), and asleep, waiting for
-// another thread, the rasteriser or a blank. The raster threads are counted together, as one line.
+// another thread, the rasteriser or a blank; and of the time on a CPU the kernel's share, and how often the thread went
+// to sleep, was taken off a CPU that it could have gone on using, and moved to another CPU. The raster threads are
+// counted together, as one line.
 #include <execinfo.h>
 #include <link.h>
 #include <png.h>
@@ -46,6 +48,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -130,9 +133,21 @@ double Percentile99(std::vector<double> values) {
 /// Of the threads of one name, in nanoseconds, from the kernel's scheduling statistics.
 struct ThreadTimes {
     double onCpu = 0;
-    double ready = 0;  ///< Runnable but not running.
+    double ready = 0;   ///< Runnable but not running.
+    double kernel = 0;  ///< Of the time on a CPU, in the kernel: clock ticks, as the kernel counts them.
+    double user = 0;
+    double sleeps = 0;       ///< Times the thread gave up its CPU to wait.
+    double preemptions = 0;  ///< Times it was taken off its CPU while it could have run on.
+    double migrations = 0;   ///< Times it moved to another CPU.
     int count = 0;
 };
+
+/// A field of the kernel's scheduling record of a thread, as "name : value" lines; 0 where it is not kept.
+double SchedField(const std::string& record, std::string_view field) {
+    const std::size_t at = record.find(field);
+    const std::size_t colon = at == record.npos ? at : record.find(':', at);
+    return colon == record.npos ? 0 : std::strtod(record.c_str() + colon + 1, nullptr);
+}
 
 /// Every thread of the process by name; the raster threads, which share a prefix, under that prefix.
 std::map<std::string, ThreadTimes> ReadThreadTimes() {
@@ -147,9 +162,26 @@ std::map<std::string, ThreadTimes> ReadThreadTimes() {
         }
         ThreadTimes read;
         if (std::ifstream(task.path() / "schedstat") >> read.onCpu >> read.ready) {
+            // The user and kernel ticks are the 14th and 15th fields, after the name in brackets.
+            std::string stat;
+            std::getline(std::ifstream(task.path() / "stat"), stat);
+            std::istringstream fields(stat.substr(std::min(stat.rfind(')') + 2, stat.size())));
+            std::string skipped;
+            for (int field = 3; field < 14 && fields >> skipped; ++field) {
+            }
+            fields >> read.user >> read.kernel;
+            const std::string sched{std::istreambuf_iterator<char>(std::ifstream(task.path() / "sched").rdbuf()), {}};
+            read.sleeps = SchedField(sched, "nr_voluntary_switches");
+            read.preemptions = SchedField(sched, "nr_involuntary_switches");
+            read.migrations = SchedField(sched, "se.nr_migrations");
             ThreadTimes& sum = times[name];
             sum.onCpu += read.onCpu;
             sum.ready += read.ready;
+            sum.user += read.user;
+            sum.kernel += read.kernel;
+            sum.sleeps += read.sleeps;
+            sum.preemptions += read.preemptions;
+            sum.migrations += read.migrations;
             ++sum.count;
         }
     }
@@ -161,7 +193,8 @@ void ReportThreadTimes(const std::map<std::string, ThreadTimes>& before,
                        const std::map<std::string, ThreadTimes>& after, double seconds, int drawn) {
     const double wallMs = seconds * 1e3 / std::max(drawn, 1);
     std::fprintf(stderr,
-                 "thread times for each of %d pictures, %.2f ms of wall time each (on a CPU / ready / asleep):\n",
+                 "thread times for each of %d pictures, %.2f ms of wall time each (on a CPU / ready / asleep; of the "
+                 "time on a CPU, the kernel's share; sleeps, preemptions and moves to another CPU):\n",
                  drawn, wallMs);
     for (const auto& [name, end] : after) {
         const auto start = before.find(name);
@@ -170,8 +203,14 @@ void ReportThreadTimes(const std::map<std::string, ThreadTimes>& before,
         }
         const double onCpu = (end.onCpu - start->second.onCpu) / 1e6 / std::max(drawn, 1);
         const double ready = (end.ready - start->second.ready) / 1e6 / std::max(drawn, 1);
-        std::fprintf(stderr, "  %-16s x%-2d %7.2f %7.2f %7.2f\n", name.c_str(), end.count, onCpu, ready,
-                     wallMs * end.count - onCpu - ready);
+        const double user = end.user - start->second.user;
+        const double kernel = end.kernel - start->second.kernel;
+        const auto each = [&](double ThreadTimes::*field) {
+            return (end.*field - start->second.*field) / std::max(drawn, 1);
+        };
+        std::fprintf(stderr, "  %-16s x%-2d %7.2f %7.2f %7.2f  %3.0f%%  %6.1f %6.1f %6.1f\n", name.c_str(), end.count,
+                     onCpu, ready, wallMs * end.count - onCpu - ready, 100 * kernel / std::max(user + kernel, 1.0),
+                     each(&ThreadTimes::sleeps), each(&ThreadTimes::preemptions), each(&ThreadTimes::migrations));
     }
 }
 

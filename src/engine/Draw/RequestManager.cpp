@@ -44,9 +44,11 @@ struct OverwriteMark final : qoDrawCommand {
 /// A bracket is not opened with fewer bytes than this left for its draws.
 constexpr std::size_t kRoomForBracket = 0x8400;
 
-/// A software rasteriser starts on a target only when its commands are flushed, and meanwhile its threads stand idle;
-/// flushing after every so many lets them draw the first of a target's commands while the rest are still being sent.
-constexpr int kCommandsPerFlush = 32;
+/// A software rasteriser draws what was sent between two flushes as a scene of its own, which costs its threads a round
+/// of waking and a walk over its bins: a race picture flushed every 32 commands cost them about a tenth more.
+/// So a frame is flushed where its targets change and at its marks, and otherwise only when another thread waits for
+/// the driver lock, which then gets it after this many commands at most.
+constexpr int kCommandsPerYield = 128;
 
 /// Guards the lists, whose every change is a few stores: one exchange takes it, and waiting is rare.
 class ListLock {
@@ -503,7 +505,7 @@ bool RequestManager::Execute(const Frame& frame) {
                 return true;
             }
             command->Execute();
-            if (++m_niUnflushed == kCommandsPerFlush) {
+            if (++m_niUnflushed >= kCommandsPerYield && DriverLock::IsAwaited()) {
                 glFlush();
                 m_niUnflushed = 0;
                 DriverLock::Yield();
@@ -562,10 +564,10 @@ qoDrawCommand* RequestManager::Run(qoDrawCommand* first, const qoDrawCommand* st
             return command;
         }
         command->Execute();
-        if (++unflushed == kCommandsPerFlush) {
+        if (++unflushed >= kCommandsPerYield && DriverLock::IsAwaited()) {
             glFlush();
             unflushed = 0;
-            // With this context's work sent on, a waiting thread makes its calls now.
+            // With this context's work sent on, the waiting thread makes its calls now.
             DriverLock::Yield();
         }
     }
