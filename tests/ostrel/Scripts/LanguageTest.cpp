@@ -173,6 +173,33 @@ TEST(ScriptLanguage, AMemberUpdateFindsTheMemberAfterEveryChange) {
     }
 }
 
+// `v = v + s` in a function, which reads and assigns the variable at once where both find the same integer, against
+// every change of what the name finds: a text or a float, a variable only on _global or on a prototype, which the
+// assignment does not change but shadows, a clip's property, which a getter and a setter give, and two closures'
+// variables.
+TEST(ScriptLanguage, AVariableUpdateFindsTheVariableAfterEveryChange) {
+    const std::string start =
+        "var v = 1; function up(s) { v = v + s; return v; } function down(s) { v = v - s; return v; }";
+    const auto cases = {
+        std::pair{"t(up(1)); t(up(2)); t(down(4));", "2 4 0"},
+        {"v = 2147483647; t(up(1)); t(down(1));", "-2147483648 2147483647"},
+        {"v = 'x'; t(up(1)); v = 1.5; t(up(1)); v = 1; t(up(0.5)); t(down('1'));", "x1 2.5 1.5 0.5"},
+        {"delete v; _global.v = 5; t(up(1)); t(_global.v); t(up(1)); t(_global.v);", "6 5 7 5"},
+        // Read from the prototype of an object of a `with`, assigned to the clip that the chain ends in.
+        {"function C() {} C.prototype.v = 10; var f; with (new C()) { f = function (s) { v = v + s; return v; }; }"
+         "t(f(1)); t(f(1)); t(C.prototype.v); t(v);",
+         "10 10 10 11"},
+        {"function mv(s) { _x = _x + s; return _x; } t(up(1)); t(mv(2)); t(mv(3)); t(_x); delete v; v = 3; t(up(1));",
+         "2 2 5 5 4"},
+        {"function mk() { var c = 0; return function (s) { c = c + s; return c; }; } var k = mk(); t(k(1)); t(k(2));"
+         "var k2 = mk(); t(k2(5)); t(k(1)); t(k2(-6));",
+         "1 3 5 4 -1"},
+    };
+    for (const auto& [script, expected] : cases) {
+        ExpectTraces({{(start + script).c_str(), expected}});
+    }
+}
+
 // A member that a function reads or assigns beyond the receiver's own is remembered where it was found; every change
 // between two uses, and every other receiver, must show in the next one.
 TEST(ScriptLanguage, AnInheritedMemberFindsWhatTheLookupFindsAfterEveryChange) {
