@@ -1,8 +1,8 @@
 #include "APP/Layout/Hud/RaceLayoutTimeAttackTime.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/System/Log/Log.h"
@@ -28,9 +28,10 @@ bool IsNoRecord(float seconds) {
     return seconds <= 0.0f || seconds >= kNoRecord;
 }
 
-std::string Numbered(const char* format, int number) {
-    char name[40];
-    std::snprintf(name, sizeof name, format, number);
+/// A movie variable's name with a number in it. In an array, not a string: the race writes them as it runs.
+std::array<char, 40> Numbered(const char* format, int number) {
+    std::array<char, 40> name;
+    std::snprintf(name.data(), name.size(), format, number);
     return name;
 }
 
@@ -103,7 +104,7 @@ void RaceLayoutTimeAttackTime::WriteInitial() {
         }
         SetInt("sec_diff_inquiry", kInquiryHidden);
         for (int section = 2; section <= kMaxSections; ++section) {
-            SetInt(Numbered("sec%d_inquiry", section).c_str(), kInquiryBlank);
+            SetInt(Numbered("sec%d_inquiry", section).data(), kInquiryBlank);
         }
         SetInt("sec_diff_inquiry2", 0);
         SetInt("nowsec", 0);
@@ -129,8 +130,8 @@ void RaceLayoutTimeAttackTime::WriteInitial() {
         Sys::Printf(Sys::kLogInfo, "mbFirstPlayCourse:%d\n", info.GetUserData().timeAttack.mbFirstPlayCourse ? 1 : 0);
 
         for (int section = 1; section < kMaxSections; ++section) {
-            SetFloat(Numbered("secbest_diff_time%d", section).c_str(), 0.0f);
-            SetInt(Numbered("sec%d_inquiry", section).c_str(), kInquiryFaster);
+            SetFloat(Numbered("secbest_diff_time%d", section).data(), 0.0f);
+            SetInt(Numbered("sec%d_inquiry", section).data(), kInquiryFaster);
         }
         UpdateFlash();
         m_bShow = 1;
@@ -204,14 +205,14 @@ void RaceLayoutTimeAttackTime::ShowPopUp(const SectionResult& result) {
 
 void RaceLayoutTimeAttackTime::WriteSection(int section, bool details) {
     const int number = section + 1;
-    SetFloat(Numbered("sec%d_time", number).c_str(), m_results[section].time * 1000.0f);
+    SetFloat(Numbered("sec%d_time", number).data(), m_results[section].time * 1000.0f);
     if (!details) {
         return;
     }
-    SetInt(Numbered("sec%d_inquiry", number).c_str(), m_results[section].kind);
-    SetFloat(Numbered("secbest_diff_time%d", number).c_str(), m_results[section].difference * 1000.0f);
+    SetInt(Numbered("sec%d_inquiry", number).data(), m_results[section].kind);
+    SetFloat(Numbered("secbest_diff_time%d", number).data(), m_results[section].difference * 1000.0f);
     if (section + 1 < kMaxSections) {
-        SetInt(Numbered("sec%d_inquiry", number + 1).c_str(), m_results[section + 1].kind);
+        SetInt(Numbered("sec%d_inquiry", number + 1).data(), m_results[section + 1].kind);
     }
     SetInt("nowsec", number);
     int total = 0;  // Milliseconds: gains count below 0.

@@ -50,7 +50,7 @@ void SkidMarkRibbon::AddSample(const qoVector3& edge1, const qoVector3& edge2, f
 
 void SkidMarkRibbon::Append(const qoVector3& position, float uv, float alpha) {
     if (static_cast<int>(m_nodes.size()) >= m_niNodeLimit) {
-        m_nodes.pop_front();
+        m_nodes.erase(m_nodes.begin());
     }
     m_nodes.push_back({position, uv, uv, alpha});
 }

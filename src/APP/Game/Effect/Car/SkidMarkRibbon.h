@@ -2,7 +2,7 @@
 // marks is part of the same strip, faded out and in again. Main thread only.
 #pragma once
 
-#include <deque>
+#include <vector>
 
 #include "APP/Game/Effect/Particle/EffectDraw.h"
 
@@ -18,6 +18,8 @@ public:
         float alpha = 0.0f;  ///< 0 to 1.
     };
 
+    SkidMarkRibbon() { m_nodes.reserve(kNodeLimit); }
+
     /// Empties the strip.
     void Setup(float width, float groundOffset);
     /// Once a frame with the wheel's matrix and its slip.
@@ -25,14 +27,15 @@ public:
     void AddSample(const qoVector3& edge1, const qoVector3& edge2, float slip);
     void Draw() const;
 
-    const std::deque<Node>& GetNodes() const { return m_nodes; }
+    const std::vector<Node>& GetNodes() const { return m_nodes; }
     float GetWidth() const { return m_width; }
     float GetGroundOffset() const { return m_groundOffset; }
 
 private:
     void Append(const qoVector3& position, float uv, float alpha);
 
-    std::deque<Node> m_nodes;  ///< Oldest first.
+    /// Oldest first. Its room is taken once, for the most nodes: a race lays marks without allocating.
+    std::vector<Node> m_nodes;
     qoVector3 m_lastEdge2;
     qoVector3 m_lastEdge1;
     float m_width = 2.0f;

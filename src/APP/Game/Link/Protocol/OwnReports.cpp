@@ -12,6 +12,7 @@ namespace Mode::Link {
 namespace {
 
 constexpr const char* kGuestName = "ＧＵＥＳＴ";
+constexpr const char* kGuestTeamName = "ＴＲＥＬＶＯ";
 
 enum VenderState { kVenderUnused = 0, kVenderInUse = 1, kVenderEmpty = 2 };
 
@@ -84,7 +85,7 @@ void ReportCar(pb::Car& car, const GameInfo& info) {
         car.MergeFrom(player.car);
         // A play without a card has no driver's name: the others show the guest's instead of an empty one.
         const char* const name = info.GetUserData().name.c_str();
-        car.set_name(*name != '\0' ? name : kGuestName);
+        car.mutable_name()->assign(*name != '\0' ? name : kGuestName);
     }
 }
 
@@ -121,7 +122,9 @@ void MakeGuestCar(pb::Car& car) {
     car.set_level(0);
     car.set_team_sticker(false);
     car.set_team_id(0);
-    car.set_team_name("ＴＲＥＬＶＯ");
+    // Into the text's own room: a setter given characters makes a string of them first, which for a text longer than a
+    // string holds in itself is an allocation in every frame.
+    car.mutable_team_name()->assign(kGuestTeamName);
     car.set_team_sticker_font(0);
 }
 
