@@ -131,11 +131,12 @@ std::string MakePath(const char* pattern, const std::string& stage, const std::s
 }  // namespace
 
 RailEffectManager::RailEffectManager(const RailEffectKind& kind) : m_kind(kind) {
-    // Requests come in the race's frames.
+    // Requests come in the race's frames, and slots are set up in them.
     for (std::string& request : m_requests) {
         request.reserve(kMaxKey);
     }
     for (RailRunnerSlot& slot : m_slots) {
+        slot.mName.reserve(kMaxKey);
         for (RailRunner& runner : slot.mRunner) {
             ResetRunner(runner);
         }
@@ -450,7 +451,7 @@ bool RailEffectManager::SetUpSlot(RailRunnerSlot& slot, const EffectSet& set) {
     if (slot.mState != RailRunnerSlot::kFree) {
         return false;
     }
-    slot.mName = std::string(set.mName.substr(0, kMaxKey));
+    slot.mName.assign(set.mName.substr(0, kMaxKey));
     for (int i = 0; i < RailRunnerSlot::kRunnerCount; ++i) {
         RailRunner& runner = slot.mRunner[i];
         ResetRunner(runner);
