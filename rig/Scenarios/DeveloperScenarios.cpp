@@ -330,13 +330,10 @@ void PlayDeveloperMenu(Visit& visit) {
     DevelopmentPad pad(drive.PrivateDisplayName());
     TextureReport menuTextures = drive.Report().textures;
 
-    // A tool is photographed as it has opened, with its caption: a picture of one colour, the clear colour alone,
-    // fails the play.
-    const auto photograph = [&](const std::string& title) {
-        WaitFrames(shop, drive, kShownFrames);
-        visit.PhotographInTurn(drive, drive.CurrentScreen(), title);
-        shop.WaitFor("the picture " + title, [&] { return !drive.OwesPhotographs(); });
-    };
+    // A tool is photographed as it has opened, with its caption, once its screen has stood for a while: a tool that
+    // is still loading names another screen when it is ready. A picture of one colour, the clear colour alone, fails
+    // the play.
+    const auto photograph = [&](const std::string& title) { visit.PhotographSettled(drive, title, kShownFrames); };
     for (int page = 0; page < DebugMenu::kPageCount; ++page) {
         MoveTo(shop, drive, pad, page, 0);
         photograph("menu-page-" + std::to_string(page));
