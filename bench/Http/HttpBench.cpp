@@ -111,6 +111,12 @@ double RequestsPerSecond(const std::string& method, const std::string& uri, int 
         callers.emplace_back(ioService, method, uri);
     }
     const int requestsPerClient = kRequestsPerClient * kClients / clients;
+    // Each client's connection and handshake come first, outside the time: the figure is of the requests that the
+    // relay answers on connections that it keeps, which a relay that closed them would pay a handshake for again.
+    for (Caller& caller : callers) {
+        caller.Send(1);
+    }
+    ioService.run();
     const double seconds = bench::SecondsPerCall([&] {
         for (Caller& caller : callers) {
             caller.Send(requestsPerClient);
