@@ -16,14 +16,17 @@ namespace {
 
 constexpr const char* kErrorPrefixes[] = {"[KTR2S:Err]", "[KTR2D:Err]", "[KTR2T:Err]"};
 
-/// Error-level lines of every visit, which say nothing is wrong: the terminal's printed trace of the modules it runs
-/// and of the requests it sends, the stores of a shop that has no crown car, ranking or promotion yet, and the
-/// competition's textures refusing the awards' load type, of which they load only the plates.
+/// Error-level lines of every visit, which say nothing is wrong: the terminal's printed trace of the modules it runs,
+/// of the requests it sends and of the notices that freeze a page's countdown, the stores of a shop that has no crown
+/// car, ranking or promotion yet, and the competition's textures refusing the awards' load type, of which they load
+/// only the plates.
 constexpr const char* kVisitLines[] = {
     "]tranMain ",
     "]requestREC",
     "]requestRES",
     "]getResResult : ",
+    "]CNoticePH\u3000in開始",
+    "]CNoticePH\u3000TimerStop開始",
     "] storage: load_crown(): not found, area_id=",
     "] storage: load_ranking(): ranking not found",
     "] contents: load_async(): not found, file_type=1",
