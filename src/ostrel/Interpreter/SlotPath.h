@@ -224,7 +224,7 @@ public:
                 // The result is most often in its place already.
                 if (instruction.operands != 0 &&
                     instruction.a != SlotCode::operand(SlotCode::kSlot, instruction.depth - 1)) {
-                    m_slots[instruction.depth - 1] = get(instruction.a);
+                    slots()[instruction.depth - 1] = get(instruction.a);
                 }
                 close(instruction.depth);
                 return nullptr;
@@ -260,13 +260,13 @@ private:
         }
         m_base = stack.size();
         m_may_overflow = m_base + m_code.most_slots() > VM::kMaxStackSize;
+        m_bases[SlotCode::kConstant] = address_of(m_code.constants()) - SlotCode::kConstant;
         // Room for every slot, so that none of the instructions has to make it.
         const Stack::Window window = stack.open();
         if (window.limit - window.end <= static_cast<std::ptrdiff_t>(m_code.most_slots())) [[unlikely]] {
             stack.upsize(m_code.most_slots() + 1);
             stack.resize(m_base);
         }
-        m_bases[SlotCode::kConstant] = address_of(m_code.constants()) - SlotCode::kConstant;
         rebase();
         return true;
     }
@@ -275,18 +275,21 @@ private:
     void take_result(const Instruction& call) {
         const ui32 result = call.depth - call.operands - call.target;
         if (call.dst != SlotCode::operand(SlotCode::kSlot, result)) {
-            put(call.dst) = std::move(m_slots[result]);
+            put(call.dst) = std::move(slots()[result]);
         }
     }
 
     /// Where the slots and the registers are, by an operand's kind: each can move while a script runs, the register
     /// file where a script runs in this frame again and makes it grow. The constants' place, which stays, enter() sets.
+    ///
+    /// The two are stored apart, as scalars: the first operand read after a call waits for them, and a vector store
+    /// of the pair, which a compiler makes of neighbours, would make it wait longer.
     void rebase() {
-        m_slots = m_vm.stack().open().bottom + m_base;
         // Each less its kind, so that the operand itself is the offset.
         m_bases[SlotCode::kRegister] = address_of(m_frame.registers.data()) - SlotCode::kRegister;
-        m_bases[SlotCode::kSlot] = address_of(m_slots) - SlotCode::kSlot;
+        m_bases[SlotCode::kSlot] = address_of(m_vm.stack().open().bottom + m_base) - SlotCode::kSlot;
     }
+    Any* slots() const { return reinterpret_cast<Any*>(m_bases[SlotCode::kSlot] + SlotCode::kSlot); }
     static std::uintptr_t address_of(const Any* value) { return reinterpret_cast<std::uintptr_t>(value); }
     const Any& get(SlotCode::Operand operand) const { return put(operand); }
     Any& put(SlotCode::Operand operand) const {
@@ -297,7 +300,7 @@ private:
     void close(ui32 depth) {
         Stack& stack = m_vm.stack();
         Stack::Window window = stack.open();
-        window.end = m_slots + depth;
+        window.end = slots() + depth;
         stack.close(window);
     }
 
@@ -308,7 +311,7 @@ private:
         for (ui32 depth = 0; depth < count; ++depth) {
             const SlotCode::Operand operand = snapshot[1 + depth];
             if (operand != SlotCode::operand(SlotCode::kSlot, depth)) {
-                m_slots[depth] = get(operand);
+                slots()[depth] = get(operand);
             }
         }
     }
@@ -755,9 +758,8 @@ private:
     const SlotCode& m_code;
     const ui8* const m_bytes;
     const ui32 m_length;
-    size_type m_base = 0;         ///< The stack's size below the first slot.
-    bool m_may_overflow = false;  ///< Whether a jump back can find the stack beyond its most.
-    Any* m_slots = nullptr;
+    size_type m_base = 0;            ///< The stack's size below the first slot.
+    bool m_may_overflow = false;     ///< Whether a jump back can find the stack beyond its most.
     std::uintptr_t m_bases[3] = {};  ///< By kind.
 };
 

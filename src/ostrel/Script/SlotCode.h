@@ -63,8 +63,8 @@ public:
     using Operand = ui16;
     static constexpr ui32 kKindShift = 4;
     static constexpr Operand kRegister = 0;
-    static constexpr Operand kSlot = 1;
-    static constexpr Operand kConstant = 2;
+    static constexpr Operand kConstant = 1;
+    static constexpr Operand kSlot = 2;  ///< Not next to the registers, which move with the slots.
     static constexpr ui32 kKindMask = 3;
     static constexpr ui32 kMostOperands = (1 << (16 - kKindShift)) - 1;
     static constexpr ui32 kNoIndex = ~0U;
