@@ -10,9 +10,11 @@
 #include <boost/asio/io_context.hpp>
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "APP/Network/Http/Client.h"
 #include "APP/Network/Http/Server.h"
@@ -125,6 +127,19 @@ double RequestsPerSecond(const std::string& method, const std::string& uri, int 
         ioService.run();
     });
     return clients * requestsPerClient / seconds;
+}
+
+/// The median over a few rounds of `numerator` over `denominator`, each round taking both in turn: one pair taken
+/// once is as far apart as the machine's load changes between them.
+double MedianRatio(const std::function<double()>& numerator, const std::function<double()>& denominator) {
+    constexpr int kRounds = 5;
+    std::vector<double> ratios;
+    for (int round = 0; round < kRounds; ++round) {
+        const double above = numerator();
+        ratios.push_back(above / denominator());
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + kRounds / 2, ratios.end());
+    return ratios[kRounds / 2];
 }
 
 double MedianMicroseconds(const std::string& uri) {
@@ -259,7 +274,8 @@ void bench::ReportFigures() {
     ReportFigure("relay_50_clients_vs_5", "ratio", [] {
         const Shop shop;
         const std::string uri = shop.RelayUri() + "/resource/echo";
-        return RequestsPerSecond("GET", uri, kManyClients) / RequestsPerSecond("GET", uri, kClients);
+        return MedianRatio([&] { return RequestsPerSecond("GET", uri, kManyClients); },
+                           [&] { return RequestsPerSecond("GET", uri, kClients); });
     });
     ReportFigure("http_flood_connection_us", "us", MicrosecondsPerFloodConnection);
     ReportFigure("relay_added_us", "us", [] {
