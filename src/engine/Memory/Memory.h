@@ -37,7 +37,8 @@ void qoMemoryFree(void* block);
 std::size_t qoMemoryGetFree(qoMemoryKind kind);
 /// Gives the pages that the C library's allocator holds free back to the system. What a race or a menu frees lies
 /// scattered among blocks that live on, and the allocator would otherwise keep it resident for the rest of the day.
-/// Any thread; it takes tens of milliseconds, so call it between modes.
+/// Any thread. It walks every heap of the allocator, each locked against the threads that use it meanwhile, so call
+/// it where no frame waits for it: between modes, or on a loader once its load has run.
 void qoMemoryReturnFree();
 
 struct qoMemoryDeleter {

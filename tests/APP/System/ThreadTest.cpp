@@ -1,11 +1,17 @@
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
 #include <future>
 #include <thread>
+#include <vector>
 
 #include "APP/System/File/LoadRequest.h"
 #include "APP/System/Thread/Mutex.h"
 #include "APP/System/Thread/Report.h"
 #include "APP/System/Thread/RequestPool.h"
 #include "APP/System/Thread/Semaphore.h"
+#include "rig/Host/ProcessUsage.h"
 #include "tests/APP/System/Fixture/SystemFixture.h"
 
 namespace {
@@ -167,6 +173,64 @@ TEST_F(LoadRequestTest, CarriesOneCommandAtATime) {
     LoadRequest::SetCourseLoader(this);
     RunToEnd(LoadCommand::EntrySkydome);
     EXPECT_EQ(s_events, "wait wait wait clear 3 wait ");
+}
+
+std::uint64_t ResidentBytes() {
+    return rig::MeasureProcess(getpid()).residentBytes;
+}
+
+/// Allocates blocks and frees all but every sixteenth, so that what it frees lies between blocks that live on.
+struct ScatteringJob : LoadRequestExecute {
+    static constexpr std::size_t kBlockSize = 64 * 1024;  // below the size that the allocator maps on its own
+    static constexpr int kBlocks = 1024;
+    static constexpr int kKeptEvery = 16;
+
+    ScatteringJob() {
+        kept.reserve(kBlocks);
+        transient.reserve(kBlocks);
+    }
+    ~ScatteringJob() override {
+        for (void* block : kept) {
+            std::free(block);
+        }
+    }
+    int execute() override {
+        for (int block = 0; block < kBlocks; ++block) {
+            void* const memory = std::malloc(kBlockSize);
+            std::memset(memory, block, kBlockSize);
+            (block % kKeptEvery == kKeptEvery - 1 ? kept : transient).push_back(memory);
+        }
+        for (void* block : transient) {
+            std::free(block);
+        }
+        residentAfterFrees = ResidentBytes();
+        return 0;
+    }
+    std::uint64_t FreedBytes() const { return kBlockSize * transient.size(); }
+
+    std::vector<void*> kept;
+    std::vector<void*> transient;
+    std::uint64_t residentAfterFrees = 0;
+};
+
+// A load's transient blocks stay resident in the worker's heap unless the service gives them back once the load has
+// run; in a race, whose course streams beside the frame, that waits for the change of mode.
+TEST_F(LoadRequestTest, GivesBackWhatALoadFreedOutsideARace) {
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a sanitizer's own allocator keeps freed pages, whatever the C library's is told";
+#endif
+    for (const bool isRacing : {false, true}) {
+        LoadRequest::SetCourseLoader(isRacing ? this : nullptr);
+        ScatteringJob job;
+        LoadRequest& service = *LoadRequest::GetInstance();
+        ASSERT_TRUE(service.Request(&job));
+        ASSERT_TRUE(test::WaitUntil([&] { return service.IsIdle(); }));
+        const std::uint64_t after = ResidentBytes();
+        const bool isGivenBack = after + job.FreedBytes() / 2 < job.residentAfterFrees;
+        EXPECT_EQ(isGivenBack, !isRacing)
+            << "racing " << isRacing << ": resident after the frees " << (job.residentAfterFrees >> 10)
+            << " KiB, once the load had run " << (after >> 10) << " KiB";
+    }
 }
 
 TEST_F(LoadRequestTest, FinalizeReleasesTheContextEvenWhenSuspended) {

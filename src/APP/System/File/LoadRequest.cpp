@@ -4,6 +4,7 @@
 
 #include "APP/System/Log/Log.h"
 #include "APP/System/Thread/Sleep.h"
+#include "engine/Memory/Memory.h"
 
 namespace {
 
@@ -63,6 +64,13 @@ std::uint32_t LoadRequestNode::Run(LoadCommand command, LoadRequestExecute* obje
     switch (command) {
     case LoadCommand::Execute:
         object->execute();
+        // A load frees its transient blocks (the pixels' transfer buffers, the driver's staging) among the textures
+        // and documents that live on, and the allocator keeps those pages resident. Given back after each load, they
+        // do not pile up over a day of screens. A race streams its course meanwhile and leaves its memory to the
+        // change of mode, so that no frame of it pays for pages given back.
+        if (g_pCourseLoader == nullptr) {
+            qoMemoryReturnFree();
+        }
         return 0;
     case LoadCommand::CreateContext:
         if (!m_spContext && m_graphics.createContext != nullptr) {
