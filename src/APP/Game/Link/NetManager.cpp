@@ -75,11 +75,12 @@ struct NetManager::Impl {
     std::atomic<std::uint32_t> frameCounter = 0;  ///< Counted up by the vertical-sync thread.
     std::uint32_t stateStart = 0;                 ///< When the menu time count was set.
     pb::Message overrides;                        ///< For the next message only.
+    bool hasRead = false;                         ///< Whether the link gave this frame's messages.
     std::shared_ptr<NetService> service = NetService::GetInstance();
 };
 
 void NetManager::Impl::Receive() {
-    Sys::Network::GetLanMessages(link.shop.messages);
+    hasRead = Sys::Network::GetLanMessages(link.shop.messages);
     std::ranges::for_each(link.shop.messages, Link::RemoveBadValues);
 }
 
@@ -313,6 +314,10 @@ EventConnection NetManager::CheckEventConnection() const {
 
 const std::vector<pb::Message>& NetManager::GetMessages() const {
     return m_pImpl->link.shop.messages;
+}
+
+bool NetManager::HasReadMessages() const {
+    return m_pImpl->hasRead;
 }
 
 const pb::Message& NetManager::GetOwnMessage() const {

@@ -100,6 +100,9 @@ public:
     /// By pcb id, as read in this frame; empty without a link. Course, music, attract and event values that were out
     /// of range have been removed.
     const std::vector<k529::protobuf::Message>& GetMessages() const;
+    /// Whether this frame's Update read them: false while no link runs, when they are those of the last frame that had
+    /// one.
+    bool HasReadMessages() const;
     const k529::protobuf::Message& GetOwnMessage() const;
 
     /// The next Update puts the player's car back.

@@ -25,7 +25,6 @@
 #include "APP/Game/Scene/Post/PostEffect.h"
 #include "APP/Game/Scene/Post/PostEffectCE.h"
 #include "APP/Game/Scene/SceneManager.h"
-#include "APP/Network/Core/Network.h"
 #include "APP/Shader/Shader.h"
 #include "APP/Sound/Manager/SoundManager.h"
 #include "APP/System/Log/Log.h"
@@ -154,9 +153,10 @@ void SetFrameWait(bool wait) {
 void StartLamps() {
     LedManager::SetViewLampBlink(true);
     bool outsideEvent = false;
-    std::vector<k529::protobuf::Message> messages;
-    if (Sys::Network::GetLanMessages(messages)) {
-        const std::shared_ptr<Mode::NetManager> net = Mode::NetManager::GetInstance();
+    // The link's latest messages are those that the net manager has read in this frame: a copy of its own would be
+    // allocated as the race starts.
+    const std::shared_ptr<Mode::NetManager> net = Mode::NetManager::GetInstance();
+    if (net->HasReadMessages()) {
         const int own = net->GetCabinetEventState(Mode::GameInfo::GetInstance().GetPlaceInfo().pcbId);
         for (int cabinet = 0; cabinet < Mode::kDriveCabinetCount; ++cabinet) {
             outsideEvent = outsideEvent || (net->GetCabinetEventState(cabinet) > 0 && own == 0);
