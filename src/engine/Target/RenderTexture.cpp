@@ -4,6 +4,7 @@
 #include <span>
 
 #include "engine/Display/Viewport.h"
+#include "engine/Draw/Draw.h"
 #include "engine/Target/RenderTarget.h"
 #include "engine/Target/TargetCommands.h"
 #include "engine/Texture/TargetStorage.h"
@@ -193,6 +194,15 @@ bool qoRenderTextureCopyColorDescription(QO::ColourBuffer* out, std::uint32_t in
 bool qoRenderTextureCopyDepthDescription(QO::DepthBuffer* out, std::uint32_t index) {
     const RenderTarget* target = Manager::Find(index);
     return target != nullptr && Copy(out, target->GetDepthBuffer());
+}
+
+void qoRenderTextureDropKept() {
+    // Without kept textures there may be no draw thread to wait for either.
+    if (QO::Texture::TargetStorage::KeptTextures() == 0) {
+        return;
+    }
+    qoDrawWaitIdle();
+    QO::Texture::TargetStorage::EmptyDrawn();
 }
 
 void qoRenderTextureStart() {

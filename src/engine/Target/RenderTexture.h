@@ -125,6 +125,11 @@ bool qoRenderTextureGetDepthTarget(const QO::DepthBuffer** out, std::uint32_t in
 bool qoRenderTextureCopyColorDescription(QO::ColourBuffer* out, std::uint32_t index, int slot);
 bool qoRenderTextureCopyDepthDescription(QO::DepthBuffer* out, std::uint32_t index);
 
+/// Deletes the textures that released targets left for new ones of their shape, for a change of scene after which
+/// those shapes are not asked for soon: it waits until the draw thread has finished every frame handed to it, and what
+/// was released in the frame being recorded stays kept.
+void qoRenderTextureDropKept();
+
 /// For qoInit, and for qoTerm and qoTextureReleaseBuffer: stopping releases the targets that still exist.
 void qoRenderTextureStart();
 void qoRenderTextureStop();

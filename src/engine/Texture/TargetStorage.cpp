@@ -88,6 +88,21 @@ void Empty() {
     g_bytes = 0;
 }
 
+void EmptyDrawn() {
+    const std::lock_guard lock(g_mutex);
+    // The rest keep their order, oldest first.
+    const auto drawn = std::ranges::stable_partition(
+        g_kept, [](const Kept& kept) { return !Resource::WasExecuted(kept.givenInFrame); });
+    for (const Kept& kept : drawn) {
+        glDeleteTextures(1, &kept.name);
+        g_bytes -= BytesOf(kept.shape);
+    }
+    if (!drawn.empty()) {
+        UnitBindings::Forget();
+    }
+    g_kept.erase(drawn.begin(), drawn.end());
+}
+
 void Forget() {
     const std::lock_guard lock(g_mutex);
     g_kept.clear();

@@ -1,6 +1,7 @@
 // The GL textures of released render targets, kept for the next target of the same format and size: making a target
 // has the driver allocate and zero its memory on the calling thread, tens of megabytes for a scene's targets, which
-// costs that thread several frames. A kept texture is no longer any target's; the game never sees the pool.
+// costs that thread several frames. A kept texture is no longer any target's; the game never sees the pool, and only
+// has it emptied where a new scene begins, whose targets would find little of their shapes there.
 #pragma once
 
 #include <cstddef>
@@ -37,6 +38,9 @@ bool Give(const Shape& shape, GLuint name);
 
 /// Deletes the kept textures. No frame that was recorded with them may still be drawn.
 void Empty();
+
+/// Deletes the kept textures that no frame still to be drawn uses; those given in a frame not yet drawn stay.
+void EmptyDrawn();
 
 /// Forgets them without deleting, when their names are deleted anyway.
 void Forget();

@@ -4,7 +4,9 @@
 
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Player/Fade/Fade.h"
+#include "engine/Texture/TargetStorage.h"
 #include "tests/APP/System/Fixture/SystemFixture.h"
+#include "tests/engine/Graphics/Fixture/GraphicsTest.h"
 
 namespace {
 
@@ -36,6 +38,27 @@ private:
     std::string& m_trace;
     ModeId m_next;
     bool m_bPolled = false;
+    bool m_bRan = false;
+};
+
+/// Makes a render target as it starts, of the same shape as every other such mode's, and releases it as it goes.
+class TargetMode final : public Base {
+public:
+    TargetMode(std::uint32_t target, ModeId next, std::vector<std::size_t>& keptAtStart)
+        : m_target(target), m_next(next), m_keptAtStart(keptAtStart) {}
+    ~TargetMode() override { qoRenderTextureRelease(m_target); }
+
+    void init() override {
+        m_keptAtStart.push_back(QO::Texture::TargetStorage::KeptTextures());
+        EXPECT_TRUE(qoRenderTextureCreate(m_target, 64, 32, qoTargetRgba8 | qoTargetDepth24Stencil8, 0));
+    }
+    bool wait() override { return true; }
+    ModeId ctrl() override { return std::exchange(m_bRan, true) ? m_next : kModeNone; }
+
+private:
+    std::uint32_t m_target;
+    ModeId m_next;
+    std::vector<std::size_t>& m_keptAtStart;
     bool m_bRan = false;
 };
 
@@ -88,6 +111,27 @@ TEST_F(ModeSwitching, EndsTheLoopSilentlyOnExitAndWithALineOnAnIdWithoutAClass) 
     }
     EXPECT_THAT(test::CaptureLog([&] { EXPECT_THAT(Run(kModeTest, 100), ElementsAre("end")); }),
                 HasSubstr("no mode 2"));
+}
+
+using ModeSwitchingWithTargets = test::GraphicsTest;
+
+TEST_F(ModeSwitchingWithTargets, TheNextModeStartsWithNoneOfTheOldModesTargetsKept) {
+    std::vector<std::size_t> keptAtStart;
+    ModeFactory modes;
+    modes.Register(kModeStartUp, [&] { return std::make_shared<TargetMode>(0x70000001, kModeWarning, keptAtStart); });
+    modes.Register(kModeWarning, [&] { return std::make_shared<TargetMode>(0x70000002, kModeExit, keptAtStart); });
+    {
+        ModeSwitch switcher(kModeStartUp, modes);
+        for (int frame = 0; frame < 40; ++frame) {
+            switcher.RunMode();
+            const bool goesOn = switcher.Step();
+            ASSERT_TRUE(test::FinishFrame());
+            if (!goesOn) {
+                break;
+            }
+        }
+    }
+    EXPECT_THAT(keptAtStart, ElementsAre(0u, 0u)) << "the second mode's target is made anew";
 }
 
 }  // namespace

@@ -965,6 +965,39 @@ TEST_F(RenderTextureTest, ReleasedTargetsKeepABoundedStoreWhoseOldestMakeRoomOnc
     EXPECT_EQ(QO::Texture::TargetStorage::KeptBytes(), QO::Texture::TargetStorage::kMaxBytes);
 }
 
+TEST_F(RenderTextureTest, DroppingTheKeptStorageDeletesWhatDrawnFramesGaveAndKeepsWhatTheRecordedFrameGave) {
+    using QO::Texture::TargetStorage::KeptBytes;
+    using QO::Texture::TargetStorage::KeptTextures;
+    const auto colourTexture = [](std::uint32_t target) {
+        const QO::ColourBuffer* colour = nullptr;
+        EXPECT_TRUE(qoRenderTextureGetColorTarget(&colour, target));
+        return colour != nullptr ? colour->texture : 0u;
+    };
+    ASSERT_TRUE(qoRenderTextureCreate(kFirst, 16, 8, kColourAndDepth, 0));
+    ASSERT_TRUE(qoRenderTextureCreate(kSecond, 8, 8, qoTargetRgba8, 0));
+    const GLuint first = colourTexture(kFirst);
+    const GLuint second = colourTexture(kSecond);
+    qoRenderTextureRelease(kFirst);
+    ASSERT_TRUE(FinishFrame());
+    qoRenderTextureRelease(kSecond);
+    ASSERT_EQ(KeptTextures(), 3u);
+
+    qoRenderTextureDropKept();
+    EXPECT_EQ(KeptTextures(), 1u) << "the second target was released in the frame being recorded";
+    EXPECT_EQ(KeptBytes(), 8u * 8u * 4u);
+    EXPECT_FALSE(glIsTexture(first));
+    EXPECT_TRUE(glIsTexture(second));
+    ASSERT_TRUE(qoRenderTextureCreate(kFirst, 16, 8, kColourAndDepth, 0));
+    EXPECT_EQ(KeptTextures(), 1u) << "nothing of the first target's shape is left to take";
+    qoRenderTextureRelease(kFirst);
+
+    ASSERT_TRUE(FinishFrame());
+    qoRenderTextureDropKept();
+    EXPECT_EQ(KeptTextures(), 0u);
+    EXPECT_EQ(KeptBytes(), 0u);
+    EXPECT_FALSE(glIsTexture(second));
+}
+
 TEST_F(RenderTextureTest, ACubeIsDrawnFaceByFace) {
     LoadProgram(kProgram, Filling(R"(
         layout(binding = 0) uniform samplerCube sky;
