@@ -20,7 +20,10 @@ protected:
         cabinet.Start(test::kTerminalSerial);
         std::filesystem::create_directories("save/database00");
         std::filesystem::create_directories("save/database01");
+        // The completion opens its store once a process, in the folder of whoever starts it first, and this test's
+        // folder is its own.
         tlayout::TakeOverCompletion::Start();
+        EXPECT_TRUE(store.create());
     }
 
     /// Has the server answer SucceedCar so once, and steps the completion until it has taken the answer. A call that
