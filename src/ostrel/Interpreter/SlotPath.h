@@ -195,12 +195,6 @@ public:
                 }
                 ++at;
                 continue;
-            case Op::UpdateVariable:
-                if (update_variable(instruction)) {
-                    at += 3;
-                    continue;
-                }
-                [[fallthrough]];
             case Op::GetVariable:
             case Op::SetVariable:
                 if (!variable(instruction)) {
@@ -608,33 +602,6 @@ private:
         close(instruction.depth - instruction.operands);
         m_vm.call_one_arg(setter, receiver, value);
         rebase();
-        return true;
-    }
-
-    /// The variable and the step are integers, and the variable read is the one that the assignment after it sets:
-    /// what the GetVariable, the Add or Subtract and the SetVariable would do.
-    bool update_variable(const Instruction& instruction) {
-        const Any& name = get(instruction.a);
-        const Any& step = get(instruction.c);
-        if (!name.is_string() || !step.is_integer()) {
-            return false;
-        }
-        const Lookups lookups = this->lookups();
-        DecodedCode::LookupCache& cache = m_code.lookup_cache(instruction);
-        Property* property = lookups.scope_property(name.symbol(), cache, false);
-        if (property == nullptr || !property->value.is_integer()) {
-            return false;
-        }
-        m_vm.set_found_in(cache.holder);
-        // The assignment's own lookup, as it would be made after the read.
-        const Instruction& assignment = (&instruction)[2];
-        if (lookups.scope_property(name.symbol(), m_code.lookup_cache(assignment), true) != property) {
-            return false;
-        }
-        const si32 value = property->value.rawi();
-        property->value.replace_integer(static_cast<ActionCode>(instruction.work) == ActionCode::Subtract
-                                            ? wrapping_subtract(value, step.rawi())
-                                            : wrapping_add(value, step.rawi()));
         return true;
     }
 

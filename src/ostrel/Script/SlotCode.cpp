@@ -578,7 +578,9 @@ private:
         case SetMember:
         case SetVariable: {
             const ui32 operands = fixed_effect(record.code)->pops;
-            fuse_update(record);
+            if (record.code == SetMember) {
+                fuse_update(record);
+            }
             emit(record.code == SetMember ? Op::SetMember : Op::SetVariable, record, operands);
             m_stack.resize(m_stack.size() - operands);
             return true;
@@ -684,8 +686,8 @@ private:
         return true;
     }
 
-    /// `o.a = o.a + b` and `v = v + b`: the GetMember or GetVariable two instructions back also does the Add or
-    /// Subtract and this SetMember or SetVariable where it can.
+    /// `o.a = o.a + b`: the GetMember two instructions back also does the Add or Subtract and this SetMember where
+    /// it can.
     void fuse_update(const Record& record) {
         const auto& instructions = m_slots.m_instructions;
         const size_type size = instructions.size();
@@ -696,24 +698,16 @@ private:
         const SlotCode::Instruction& operation = instructions[size - 1];
         const Operand value = m_stack.back();
         const Operand name = m_stack[m_stack.size() - 2];
+        const Operand object = m_stack[m_stack.size() - 3];
         const bool adds = operation.op == Op::Binary && operation.sense &&
                           (operation.code == static_cast<ui8>(Add2) || operation.code == static_cast<ui8>(Add) ||
                            operation.code == static_cast<ui8>(Subtract));
-        if (!adds || !is_slot(read.dst) || read.dst != value || operation.a != value || operation.dst != value ||
-            operation.b == value) {
-            return;
-        }
-        if (record.code == SetMember && read.op == Op::GetMember && read.a == m_stack[m_stack.size() - 3] &&
-            read.b == name) {
+        if (read.op == Op::GetMember && adds && is_slot(read.dst) && read.dst == value && operation.a == value &&
+            operation.dst == value && operation.b != value && read.a == object && read.b == name) {
             read.op = Op::UpdateMember;
-        } else if (record.code == SetVariable && read.op == Op::GetVariable && read.a == name &&
-                   constant_of(name) != nullptr) {
-            read.op = Op::UpdateVariable;
-        } else {
-            return;
+            read.c = operation.b;
+            read.work = operation.code;
         }
-        read.c = operation.b;
-        read.work = operation.code;
     }
 
     bool emit_call(const Record& record) {

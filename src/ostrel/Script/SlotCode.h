@@ -48,9 +48,6 @@ public:
         UpdateMember,
         SetMember,    ///< a.b = c.
         GetVariable,  ///< dst = the variable named a.
-        /// A GetVariable, which where the variable and c are integers and the variable is the one that its
-        /// assignment sets also does the two instructions after it, as UpdateMember does for a member.
-        UpdateVariable,
         SetVariable,  ///< The variable named a = b.
         /// The function named b called with `target` arguments, which lie below on the stack; the result goes to dst.
         CallFunction,

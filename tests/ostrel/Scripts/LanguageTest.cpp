@@ -173,10 +173,9 @@ TEST(ScriptLanguage, AMemberUpdateFindsTheMemberAfterEveryChange) {
     }
 }
 
-// `v = v + s` in a function, which reads and assigns the variable at once where both find the same integer, against
-// every change of what the name finds: a text or a float, a variable only on _global or on a prototype, which the
-// assignment does not change but shadows, a clip's property, which a getter and a setter give, and two closures'
-// variables.
+// `v = v + s` in a function, whose read and assignment each remember what they found, against every change of what the
+// name finds: a text or a float, a variable only on _global or on a prototype, which the assignment does not change but
+// shadows, a clip's property, which a getter and a setter give, and two closures' variables.
 TEST(ScriptLanguage, AVariableUpdateFindsTheVariableAfterEveryChange) {
     const std::string start =
         "var v = 1; function up(s) { v = v + s; return v; } function down(s) { v = v - s; return v; }";
