@@ -622,6 +622,10 @@ TEST(ScriptLanguage, NestedCallsGiveWhatEachCallGives) {
         {"function p(x, y, z) { return x + ':' + y + ':' + z; } function q() { return p(1, 2, 3, 4) + ' ' + p(5); }"
          "t(q());",
          "1:2:3 5:undefined:undefined"},
+        // Arguments from the caller's registers, its constants and values that it worked out, in every place.
+        {"function mix(a, b, c, d, e, f, g, h) { return a + ':' + b + ':' + c + ':' + d + ':' + e + ':' + f + ':' + g +"
+         "':' + h; } function k(x) { var y = 'y'; return mix(x, 'c', y, x + 1, y, 7, x * 2, mix(y, x)); } t(k(3));",
+         "3:c:y:4:y:7:6:y:3:undefined:undefined:undefined:undefined:undefined:undefined"},
         {"function many(a, b, c, d, e, f, g, h, i, j) { return a + b + c + d + e + f + g + h + i + j; }"
          "function m(n) { return n > 0 ? m(n - 1) : many(1, 2, 3, 4, 5, 6, 7, 8, 9, 10); } t(m(40));",
          "55"},
