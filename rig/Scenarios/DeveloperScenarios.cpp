@@ -331,12 +331,15 @@ void PlayDeveloperMenu(Visit& visit) {
     TextureReport menuTextures = drive.Report().textures;
 
     // A tool is photographed as it has opened, with its caption, once its screen has stood for a while: a tool that
-    // is still loading names another screen when it is ready. A picture of one colour, the clear colour alone, fails
+    // is still loading names another screen when it is ready. Only a screen of the mode that was entered is taken,
+    // never the menu that a tool has gone back to by itself. A picture of one colour, the clear colour alone, fails
     // the play.
-    const auto photograph = [&](const std::string& title) { visit.PhotographSettled(drive, title, kShownFrames); };
+    const auto photograph = [&](const std::string& title, int mode) {
+        visit.PhotographSettled(drive, title, kShownFrames, [&] { return drive.Report().mode == mode; });
+    };
     for (int page = 0; page < DebugMenu::kPageCount; ++page) {
         MoveTo(shop, drive, pad, page, 0);
-        photograph("menu-page-" + std::to_string(page));
+        photograph("menu-page-" + std::to_string(page), Mode::kModeDebugMenu);
     }
 
     // The whole play enters each tool a second time, to see that it starts again after it has been left.
@@ -361,7 +364,7 @@ void PlayDeveloperMenu(Visit& visit) {
                 }
                 Visit::Expect(drive.Report().mode == entry.id, Describe(entry) + " is entered");
                 if (time == 0) {
-                    photograph(entry.name);
+                    photograph(entry.name, entry.id);
                 }
                 WaitFrames(shop, drive, kToolFrames);
                 LeaveTool(shop, drive, pad, kChoiceFrames, kLeaving);

@@ -1,8 +1,7 @@
 #include "rig/Scenarios/Scenario.h"
 
-#include <utility>
-
 #include "APP/System/Version/VersionInfo.h"
+#include "rig/Scenarios/SettledShot.h"
 
 namespace rig {
 namespace {
@@ -380,27 +379,21 @@ void Visit::PhotographInTurn(Cabinet& cabinet, const std::string& screen, const 
     Photograph(cabinet, screen, (turn < 10 ? "0" : "") + std::to_string(turn) + "-" + title);
 }
 
-void Visit::PhotographSettled(Cabinet& cabinet, const std::string& title, int frames) {
+void Visit::PhotographSettled(Cabinet& cabinet, const std::string& title, int frames,
+                              const std::function<bool()>& meant) {
     const int turn = ++m_shotsInTurn[cabinet.Name()];
     const std::filesystem::path file = ShotPath(cabinet, (turn < 10 ? "0" : "") + std::to_string(turn) + "-" + title);
-    std::string screen = cabinet.CurrentScreen();
-    int steadySince = cabinet.Report().frame;
-    std::optional<std::string> asked;  ///< The screen whose next frame the probe is to hold.
+    SettledShot shot(frames);
     shop.WaitFor("the picture " + title + " of the " + cabinet.Name(), [&] {
         if (cabinet.Photographs().contains(file)) {
             return true;
         }
-        if (cabinet.CurrentScreen() != screen) {
-            // A hold asked for a screen that has gone would wait for that screen to come again.
-            if (asked) {
-                cabinet.WithdrawPhotograph(*std::exchange(asked, std::nullopt));
-            }
-            screen = cabinet.CurrentScreen();
-            steadySince = cabinet.Report().frame;
+        const SettledShot::Step step = shot.Observe(cabinet.CurrentScreen(), cabinet.Report().frame, meant());
+        if (step.withdraw) {
+            cabinet.WithdrawPhotograph(*step.withdraw);
         }
-        if (!asked && cabinet.Report().frame >= steadySince + frames) {
-            cabinet.PhotographAt(screen, file);
-            asked = screen;
+        if (step.ask) {
+            cabinet.PhotographAt(*step.ask, file);
         }
         return false;
     });

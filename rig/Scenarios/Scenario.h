@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -38,10 +39,11 @@ public:
     /// The same, titled NN-`title` with NN counting the cabinet's photographs of this kind, so that a listing of the
     /// files follows the play.
     void PhotographInTurn(Cabinet& cabinet, const std::string& screen, const std::string& title);
-    /// Titled as PhotographInTurn, of whatever screen the cabinet shows once that has stood for `frames` frames, and
-    /// waits until it is taken. A screen that ends by itself, as a tool's does when it has loaded, can go before the
-    /// probe has taken its frame: the photograph is then asked again of the screen that has come, once that has stood.
-    void PhotographSettled(Cabinet& cabinet, const std::string& title, int frames);
+    /// Titled as PhotographInTurn, of whatever screen the cabinet shows once that has stood for `frames` frames while
+    /// `meant` holds of the cabinet's report, and waits until it is taken. A screen that ends by itself, as a tool's
+    /// does when it has loaded, can go before the probe has taken its frame: the photograph is then asked again of the
+    /// screen that has come, once that has stood. A screen shown while `meant` fails is never taken.
+    void PhotographSettled(Cabinet& cabinet, const std::string& title, int frames, const std::function<bool()>& meant);
     /// The same for a screen that shows nothing but white, such as a monitor's test picture: it is checked for being
     /// white from edge to edge rather than for not being blank.
     void PhotographWhite(Cabinet& cabinet, const std::string& screen, const std::string& title);
