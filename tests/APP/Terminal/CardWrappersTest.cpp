@@ -149,7 +149,7 @@ TEST_F(TerminalCardsTest, APhoneSendsItsChipAloneAndACardItsWholeIdentity) {
     EXPECT_EQ(login.max_cars(), 100u);
     EXPECT_FALSE(login.create_user());
     tlayout::pb::LoadUserRequest second;
-    tlayout::makeLookupLoadUserRequest(second, card);
+    tlayout::makeSecondCardLoadUserRequest(second, card);
     EXPECT_EQ(second.max_cars(), 0u);
 }
 

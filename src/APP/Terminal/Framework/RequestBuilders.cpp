@@ -69,7 +69,7 @@ void makeLoadUserRequest(pb::LoadUserRequest& request, const CICCard& card) {
     makeLoadUser(request, card, kLoginMaxCars);
 }
 
-void makeLookupLoadUserRequest(pb::LoadUserRequest& request, const CICCard& card) {
+void makeSecondCardLoadUserRequest(pb::LoadUserRequest& request, const CICCard& card) {
     makeLoadUser(request, card, 0);
 }
 
@@ -99,8 +99,8 @@ void makeUpdateUserLockRequest(pb::UpdateUserLockRequest& request, const UserLoc
     request.set_unlock_at(lock.unlockAt);
 }
 
-void requestUserUnlock(const pb::LoadUserResponse& loadUserAnswer, const pb::CreateUserResponse& createUser,
-                       const CICCard& card, CRPCCtrlResSet& holders) {
+void sendSecondCardUnlock(const pb::LoadUserResponse& loadUserAnswer, const pb::CreateUserResponse& createUser,
+                          const CICCard& card, CRPCCtrlResSet& holders) {
     sendLock(lockRecordOf(loadUserAnswer, createUser, card), holders);
 }
 

@@ -30,7 +30,7 @@ std::uint32_t getCurrentUserId(const pb::LoadUserResponse& loadUserAnswer, const
 
 // Cards and users.
 void makeLoadUserRequest(pb::LoadUserRequest& request, const CICCard& card);
-void makeLookupLoadUserRequest(pb::LoadUserRequest& request, const CICCard& card);
+void makeSecondCardLoadUserRequest(pb::LoadUserRequest& request, const CICCard& card);
 void makeCreateUserRequest(pb::CreateUserRequest& request, const CICCard& card);
 void makeAskAccessCodeRequest(pb::AskAccessCodeRequest& request, const std::string& chipId);
 void makeGrantCarRightRequest(pb::GrantCarRightRequest& request, std::uint32_t userId, std::uint32_t targetUserId);
@@ -46,8 +46,8 @@ struct UserLockRecord {
 };
 void makeUpdateUserLockRequest(pb::UpdateUserLockRequest& request, const UserLockRecord& lock);
 /// Ends the lock of a second card.
-void requestUserUnlock(const pb::LoadUserResponse& loadUserAnswer, const pb::CreateUserResponse& createUser,
-                       const CICCard& card, CRPCCtrlResSet& holders);
+void sendSecondCardUnlock(const pb::LoadUserResponse& loadUserAnswer, const pb::CreateUserResponse& createUser,
+                          const CICCard& card, CRPCCtrlResSet& holders);
 /// Keeps the player locked for `seconds` from now.
 void sendUserLock(const pb::LoadUserResponse& loadUserAnswer, const pb::CreateUserResponse& createUser,
                   const CICCard& card, CRPCCtrlResSet& holders, std::uint32_t seconds);

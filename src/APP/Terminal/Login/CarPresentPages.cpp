@@ -336,8 +336,8 @@ private:
             return;
         }
         CRPCCtrlResSet& holders = m_rShared.m_rHolders;
-        requestUserUnlock(holders.m_loadUserSecondCard.response(), holders.m_createUserSecondCard.response(),
-                          m_rShared.m_secondIcCard, holders);
+        sendSecondCardUnlock(holders.m_loadUserSecondCard.response(), holders.m_createUserSecondCard.response(),
+                             m_rShared.m_secondIcCard, holders);
         m_rValueStore.setInt(kKeyUnlockAwaited, 1);
     }
 
@@ -410,7 +410,7 @@ public:
         switch (m_niResult) {
         case kLookUp: {
             m_rShared.m_rHolders.m_loadUserSecondCard.send(&pb::Rpc::load_user, [&](pb::LoadUserRequest& request) {
-                makeLookupLoadUserRequest(request, m_rShared.m_secondIcCard);
+                makeSecondCardLoadUserRequest(request, m_rShared.m_secondIcCard);
             });
             setTransEventIdx(kSecondLoadUserSent);
             break;

@@ -230,7 +230,7 @@ int CC051_3::onCtrlImpl(int reason) {
         Sys::Printf(kLogInfoT, "CC051_3: the grant's answer was lost; the friend's card is looked up\n");
         // The same lookup as the card's touch; it leaves the user as it is.
         holders.m_loadUserSecondCard.send(&pb::Rpc::load_user, [&](pb::LoadUserRequest& request) {
-            makeLookupLoadUserRequest(request, m_rShared.m_secondIcCard);
+            makeSecondCardLoadUserRequest(request, m_rShared.m_secondIcCard);
         });
         m_niStep = kWaitAskGrant;
         break;
@@ -241,8 +241,8 @@ int CC051_3::onCtrlImpl(int reason) {
         }
         break;
     case kUnlock:
-        requestUserUnlock(holders.m_loadUserSecondCard.response(), holders.m_createUserSecondCard.response(),
-                          m_rShared.m_secondIcCard, holders);
+        sendSecondCardUnlock(holders.m_loadUserSecondCard.response(), holders.m_createUserSecondCard.response(),
+                             m_rShared.m_secondIcCard, holders);
         setTransEventIdx(kCompiledOk);
         break;
     case kCarList: {
@@ -487,8 +487,8 @@ void CC051_3::setTransEventIdxAtRPCT142() {
     }
     // The friend's card stays locked unless it is unlocked here; the card exit waits for that before it ends.
     CRPCCtrlResSet& holders = m_rShared.m_rHolders;
-    requestUserUnlock(holders.m_loadUserSecondCard.response(), holders.m_createUserSecondCard.response(),
-                      m_rShared.m_secondIcCard, holders);
+    sendSecondCardUnlock(holders.m_loadUserSecondCard.response(), holders.m_createUserSecondCard.response(),
+                         m_rShared.m_secondIcCard, holders);
     m_rValueStore.setInt(kKeyUnlockAwaited, 1);
     setTransEventIdx(kCompiledError);
 }
@@ -506,8 +506,8 @@ void CC051_3::finishAskGrant() {
         return;
     }
     CRPCCtrlResSet& holders = m_rShared.m_rHolders;
-    requestUserUnlock(holders.m_loadUserSecondCard.response(), holders.m_createUserSecondCard.response(),
-                      m_rShared.m_secondIcCard, holders);
+    sendSecondCardUnlock(holders.m_loadUserSecondCard.response(), holders.m_createUserSecondCard.response(),
+                         m_rShared.m_secondIcCard, holders);
     m_rValueStore.setInt(kKeyUnlockAwaited, 1);
     setTransEventIdx(kCompiledError);
 }
