@@ -23,14 +23,18 @@ constexpr int kFirstNotifiedKeyCode = 8;
 /// The version of the input extension whose raw events reach every client that selects them, grabbed or not.
 constexpr std::uint32_t kInputMajorVersion = 2;
 constexpr std::uint32_t kInputMinorVersion = 2;
+/// The buttons that the pointer's state reports, in the order of their bits from XCB_BUTTON_MASK_1 on.
+constexpr unsigned kFirstButton = 1;
+constexpr unsigned kLastButton = 5;
 /// The few windows that appear at once when a shop starts.
 constexpr std::size_t kUnsureRoom = 16;
 
-/// What our own windows tell: their keys, whether they have the focus or the pointer (the keymap comes with each), and
-/// whether they still name us.
-constexpr std::uint32_t kOwnWindowEvents =
-    XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW |
-    XCB_EVENT_MASK_KEYMAP_STATE | XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_PROPERTY_CHANGE;
+/// What our own windows tell: their keys, whether they have the focus or the pointer (the keymap comes with each), the
+/// pointer's motion over them, which unlike its raw motion includes a warp, and whether they still name us.
+constexpr std::uint32_t kOwnWindowEvents = XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE |
+                                           XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW |
+                                           XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_KEYMAP_STATE |
+                                           XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_PROPERTY_CHANGE;
 /// Another window only when it comes to name us.
 constexpr std::uint32_t kOtherWindowEvents = XCB_EVENT_MASK_PROPERTY_CHANGE;
 /// The root: the top-level windows that come and go.
@@ -98,6 +102,7 @@ Desktop::Desktop() {
     }
     m_unsure.reserve(kUnsureRoom);
     m_inputExtension = FollowRawPointer(m_pConnection, m_root);
+    ReadButtonMap();
 
     // First the root, so that no window made after the listing goes unseen.
     xcb_change_window_attributes(m_pConnection, m_root, XCB_CW_EVENT_MASK, &kRootEvents);
@@ -126,9 +131,14 @@ void Desktop::Update() {
 
 void Desktop::Handle(const xcb_generic_event_t& event) {
     switch (event.response_type & ~0x80) {
-    case XCB_KEY_PRESS:
-        m_keys.set(reinterpret_cast<const xcb_key_press_event_t&>(event).detail);
+    case XCB_KEY_PRESS: {
+        const xcb_keycode_t code = reinterpret_cast<const xcb_key_press_event_t&>(event).detail;
+        m_keys.set(code);
+        for (std::bitset<256>& pressed : m_pressedSinceRead) {
+            pressed.set(code);
+        }
         break;
+    }
     case XCB_KEY_RELEASE:
         // A key that the server repeats is released and pressed again within one of its writes, and so within one
         // update: it reads as held throughout.
@@ -142,6 +152,7 @@ void Desktop::Handle(const xcb_generic_event_t& event) {
         }
         break;
     }
+    case XCB_MOTION_NOTIFY:
     case XCB_ENTER_NOTIFY:
     case XCB_LEAVE_NOTIFY:
     case XCB_FOCUS_IN:
@@ -171,15 +182,47 @@ void Desktop::Handle(const xcb_generic_event_t& event) {
         }
         break;
     }
-    case XCB_GE_GENERIC:
+    case XCB_GE_GENERIC: {
         // Only the raw pointer events are selected.
-        if (reinterpret_cast<const xcb_ge_generic_event_t&>(event).extension == m_inputExtension) {
-            m_bStale = true;
+        const auto& generic = reinterpret_cast<const xcb_ge_generic_event_t&>(event);
+        if (generic.extension != m_inputExtension) {
+            break;
+        }
+        m_bStale = true;
+        if (generic.event_type == XCB_INPUT_RAW_BUTTON_PRESS) {
+            // A raw event names the device's own button, before the pointer's mapping.
+            const std::uint32_t button = reinterpret_cast<const xcb_input_raw_button_press_event_t&>(event).detail;
+            const unsigned mapped = button < m_buttonMap.size() ? m_buttonMap[button] : 0;
+            if (mapped >= kFirstButton && mapped <= kLastButton) {
+                m_pressedButtons |= XCB_BUTTON_MASK_1 << (mapped - kFirstButton);
+            }
+        }
+        break;
+    }
+    case XCB_MAPPING_NOTIFY:
+        if (reinterpret_cast<const xcb_mapping_notify_event_t&>(event).request == XCB_MAPPING_POINTER) {
+            ReadButtonMap();
         }
         break;
     default:
-        // Errors of requests about windows that have gone, and mapping notices.
+        // Errors of requests about windows that have gone, and the keyboard's mapping notices.
         break;
+    }
+}
+
+void Desktop::ReadButtonMap() {
+    // A button that the server does not map keeps its number.
+    for (std::size_t button = 0; button < m_buttonMap.size(); ++button) {
+        m_buttonMap[button] = static_cast<std::uint8_t>(button);
+    }
+    if (const auto mapping =
+            Receive(m_pConnection, xcb_get_pointer_mapping_reply, xcb_get_pointer_mapping(m_pConnection))) {
+        const std::span map(xcb_get_pointer_mapping_map(mapping.get()),
+                            static_cast<std::size_t>(xcb_get_pointer_mapping_map_length(mapping.get())));
+        // The reply lists buttons from 1 on.
+        for (std::size_t index = 0; index < map.size() && index + 1 < m_buttonMap.size(); ++index) {
+            m_buttonMap[index + 1] = map[index];
+        }
     }
 }
 
@@ -213,14 +256,17 @@ void Desktop::Ask() {
         m_pointer = Pointer{pointer->root_x, pointer->root_y, pointer->mask};
     }
     xcb_window_t window = focus ? focus->focus : XCB_NONE;
-    if (window == XCB_INPUT_FOCUS_POINTER_ROOT) {
+    // With the focus on the root, too, the keys go to the window under the pointer.
+    if (window == XCB_INPUT_FOCUS_POINTER_ROOT || window == m_root) {
         window = pointer ? pointer->child : XCB_NONE;
     }
-    const bool hadFocus = std::exchange(m_bFocus, window != XCB_NONE && NamesThisProcess(window));
-    if (!m_bFocus || hadFocus) {
+    m_bFocus = window != XCB_NONE && NamesThisProcess(window);
+    const xcb_window_t lastFocused = std::exchange(m_focused, m_bFocus ? window : XCB_NONE);
+    if (!m_bFocus || window == lastFocused) {
         return;
     }
-    // The keys that went down while another window had the focus.
+    // The keys that went down while another window had the focus, or before the events of a window of ours that has
+    // just appeared were selected.
     if (const auto keymap = Receive(m_pConnection, xcb_query_keymap_reply, xcb_query_keymap(m_pConnection))) {
         for (std::size_t code = 0; code < m_keys.size(); ++code) {
             m_keys[code] = (keymap->keys[code / CHAR_BIT] >> code % CHAR_BIT & 1) != 0;
@@ -235,12 +281,21 @@ bool Desktop::NamesThisProcess(xcb_window_t window) const {
            *static_cast<const pid_t*>(xcb_get_property_value(pid.get())) == getpid();
 }
 
-Desktop::Keys Desktop::HeldKeys() const {
-    return m_bFocus ? m_keys >> kKeyCodeOffset : Keys();
+Desktop::Keys Desktop::HeldKeys(Reader reader) {
+    std::bitset<256>& pressed = m_pressedSinceRead[static_cast<std::size_t>(reader)];
+    const Keys keys = m_bFocus ? (m_keys | pressed) >> kKeyCodeOffset : Keys();
+    pressed.reset();
+    return keys;
 }
 
-std::optional<Desktop::Pointer> Desktop::ReadPointer() const {
-    return m_bFocus ? m_pointer : std::nullopt;
+std::optional<Desktop::Pointer> Desktop::ReadPointer() {
+    const unsigned pressed = std::exchange(m_pressedButtons, 0);
+    if (!m_bFocus || !m_pointer) {
+        return std::nullopt;
+    }
+    Pointer pointer = *m_pointer;
+    pointer.buttonMask |= pressed;
+    return pointer;
 }
 
 }  // namespace qinp

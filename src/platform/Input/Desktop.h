@@ -3,6 +3,7 @@
 
 #include <xcb/xcb.h>
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <optional>
@@ -39,10 +40,18 @@ public:
     /// Takes in the events that have arrived. Before each question.
     void Update();
 
+    /// Those that read the keys, each of which is told of every press.
+    enum class Reader { Pad, Keyboard };
+    static constexpr std::size_t kReaderCount = 2;
+
     /// Both answer nothing unless the window with the focus names this process in its _NET_WM_PID. Where the focus
     /// follows the pointer, as it does without a window manager, that is the top-level window under the pointer.
-    Keys HeldKeys() const;
-    std::optional<Pointer> ReadPointer() const;
+    ///
+    /// A key that went down since the reader's last read reads as held once, even where it is up again: a tap shorter
+    /// than the time between two reads is not lost.
+    Keys HeldKeys(Reader reader);
+    /// A button pressed since the last read, likewise, reads as held once.
+    std::optional<Pointer> ReadPointer();
 
 private:
     void Handle(const xcb_generic_event_t& event);
@@ -52,6 +61,8 @@ private:
     void Settle(xcb_window_t window);
     /// Asks again what the events have made stale: one round trip for each question.
     void Ask();
+    /// The pointer's mapping of the device's buttons to those that it reports.
+    void ReadButtonMap();
     bool NamesThisProcess(xcb_window_t window) const;
 
     xcb_connection_t* m_pConnection = nullptr;
@@ -62,8 +73,13 @@ private:
     std::vector<xcb_window_t> m_unsure;  ///< Windows whose owner is to be asked: new, or their owner property changed.
     bool m_bStale = true;                ///< Whether the focus or the pointer may have changed since they were asked.
     bool m_bFocus = false;
-    std::optional<Pointer> m_pointer;  ///< Where it was when last asked; nothing if the asking failed.
-    std::bitset<256> m_keys;           ///< By X key code: as last asked, then as our windows' key events say.
+    xcb_window_t m_focused = XCB_NONE;  ///< Our window that had the focus when last asked.
+    std::optional<Pointer> m_pointer;   ///< Where it was when last asked; nothing if the asking failed.
+    unsigned m_pressedButtons = 0;      ///< The buttons pressed since the last read, as in Pointer::buttonMask.
+    std::array<std::uint8_t, 256> m_buttonMap{};  ///< By the device's button: the button reported, 0 for none.
+    std::bitset<256> m_keys;  ///< By X key code: as last asked, then as our windows' key events say.
+    /// By reader, and by X key code: the keys that went down since its last read.
+    std::array<std::bitset<256>, kReaderCount> m_pressedSinceRead;
 };
 
 }  // namespace qinp

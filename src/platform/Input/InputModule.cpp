@@ -61,7 +61,7 @@ int qinp_pad(int number, PadSample* sample) {
         return 0;
     }
     g_module->desktop.Update();
-    const Desktop::Keys keys = g_module->desktop.HeldKeys();
+    const Desktop::Keys keys = g_module->desktop.HeldKeys(Desktop::Reader::Pad);
     for (std::size_t button = 0; button < std::size(kButtonKeys); ++button) {
         sample->buttons[button] = keys[kButtonKeys[button]];
     }
@@ -80,7 +80,7 @@ int qinp_keyboard(int number, KeyboardSample* sample) {
     }
     // Changes that do not fit stay unreported, and so come with the next sample.
     g_module->desktop.Update();
-    const Desktop::Keys keys = g_module->desktop.HeldKeys();
+    const Desktop::Keys keys = g_module->desktop.HeldKeys(Desktop::Reader::Keyboard);
     Desktop::Keys& reported = g_module->reportedKeys;
     for (std::size_t code = 0; code < keys.size() && sample->count < KeyboardSample::kMaxEvents; ++code) {
         if (keys[code] != reported[code]) {

@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <linux/input-event-codes.h>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "engine/Input/Devices.h"
 #include "tests/Support/TestSupport.h"
@@ -15,6 +17,11 @@ namespace {
 
 using namespace QO::Input;
 using namespace std::chrono_literals;
+
+/// Pad 0's button of the Enter key, the key's usage, and the mouse's right button.
+constexpr std::uint32_t kDecide = 0x2;
+constexpr std::uint16_t kEnterUsage = 40;
+constexpr std::uint32_t kRightButton = 0x2;
 
 /// Button 0 goes down at 0 ms and button 1 at 650 ms. Returns the times and the bits of the repeats.
 std::vector<std::pair<int, std::uint32_t>> Repeats(RepeatMode mode) {
@@ -245,6 +252,32 @@ TEST_F(InputModule, WhereTheFocusFollowsThePointerKeysGoWithIt) {
     EXPECT_EQ(PadHolding(kPadDown).pressed, kPadDown);
     SetKey(XK_Down, false);
     PadHolding(0);
+
+    // As they do where the focus is on the root.
+    Focus(DefaultRootWindow(m_pDisplay));
+    SetKey(XK_Down, true);
+    PadHolding(kPadDown);
+    SetKey(XK_Down, false);
+    PadHolding(0);
+}
+
+TEST_F(InputModule, KeysGoOnAsTheFocusMovesToAWindowOfOursJustOpened) {
+    ASSERT_EQ(qoInputInit(kPad), 0);
+    // Without the server's repeat, which would press the key again.
+    XAutoRepeatOff(m_pDisplay);
+    Focus(m_window);
+    SetKey(XK_Up, true);
+    PadHolding(kPadUp);
+
+    // Before the module has seen the window, whose key events it has not selected yet.
+    Focus(OpenWindow(getpid(), 600));
+    SetKey(XK_Left, true);
+    EXPECT_EQ(PadHolding(kPadUp | kPadLeft).pressed, kPadLeft);
+    SetKey(XK_Up, false);
+    EXPECT_EQ(PadHolding(kPadLeft).released, kPadUp);
+    SetKey(XK_Left, false);
+    PadHolding(0);
+    XAutoRepeatOn(m_pDisplay);
 }
 
 TEST_F(InputModule, FindsAWindowOpenedAfterItStarted) {
@@ -276,11 +309,63 @@ TEST_F(InputModule, PassesTheKeyboardAndTheMouse) {
     }));
     EXPECT_EQ(std::tuple(moved[0], moved[1]), std::tuple(3, -2));
     XTestFakeButtonEvent(m_pDisplay, Button3, False, 0);
+    EXPECT_TRUE(test::WaitUntil([&] { return Poll<qoInputMouseState>(kMouseSlot).released == 2u; }));
+
+    // A warp moves the pointer without a raw motion.
+    XWarpPointer(m_pDisplay, None, None, 0, 0, 0, 0, 5, 7);
+    moved[0] = 0;
+    moved[1] = 0;
+    EXPECT_TRUE(test::WaitUntil([&] {
+        const auto mouse = Poll<qoInputMouseState>(kMouseSlot);
+        moved[0] += mouse.x;
+        moved[1] += mouse.y;
+        return moved[1] != 0;
+    }));
+    EXPECT_EQ(std::tuple(moved[0], moved[1]), std::tuple(5, 7));
 
     SetKey(XK_m, true);
     EXPECT_TRUE(test::WaitUntil([&] { return Poll<qoInputKeyboardState>(kFirstKeyboardSlot).usages[0] == 16; }));
     EXPECT_EQ(Poll<qoInputKeyboardState>(kFirstKeyboardSlot).usages[0], 0);
     SetKey(XK_m, false);
+}
+
+TEST_F(InputModule, APressReleasedBeforeThePollReadsOnceInEveryDevice) {
+    ASSERT_EQ(qoInputInit(kPad | kKeyboard | kMouse), 0);
+    Focus(m_window);
+    // Left-handed: the device's first button is the pointer's third, its right one.
+    unsigned char map[256];
+    const int buttons = XGetPointerMapping(m_pDisplay, map, sizeof map);
+    ASSERT_GE(buttons, 3);
+    std::swap(map[0], map[2]);
+    ASSERT_EQ(XSetPointerMapping(m_pDisplay, map, buttons), MappingSuccess);
+    Poll<qoInputMouseState>(kMouseSlot);
+
+    SetKey(XK_Return, true);
+    SetKey(XK_Return, false);
+    XTestFakeButtonEvent(m_pDisplay, Button1, True, 0);
+    XTestFakeButtonEvent(m_pDisplay, Button1, False, 0);
+    std::uint32_t padPressed = 0;
+    std::uint32_t padReleased = 0;
+    int listed = 0;
+    std::uint32_t mousePressed = 0;
+    std::uint32_t mouseReleased = 0;
+    EXPECT_TRUE(test::WaitUntil([&] {
+        const auto mouse = Poll<qoInputMouseState>(kMouseSlot);
+        qoInputPadState pad;
+        qoInputKeyboardState keyboard;
+        qoInputGetState(0, &pad);
+        qoInputGetState(kFirstKeyboardSlot, &keyboard);
+        padPressed |= pad.pressed;
+        padReleased |= pad.released;
+        listed += std::ranges::count(keyboard.usages, kEnterUsage);
+        mousePressed |= mouse.pressed;
+        mouseReleased |= mouse.released;
+        return padReleased != 0 && mouseReleased != 0;
+    }));
+    EXPECT_EQ(std::tuple(padPressed, padReleased, listed, mousePressed, mouseReleased),
+              std::tuple(kDecide, kDecide, 1, kRightButton, kRightButton));
+    std::swap(map[0], map[2]);
+    XSetPointerMapping(m_pDisplay, map, buttons);
 }
 
 TEST_F(InputModule, SeesTheButtonsWhileAnotherProgramTakesTheirPresses) {
