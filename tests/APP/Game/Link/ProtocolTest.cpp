@@ -206,6 +206,8 @@ TEST_F(LinkProtocol, TheOwnCarCarriesTheDriversNameOrTheGuestsWithoutOne) {
         m_info.SetUserData(user);
         manager->Update();
         EXPECT_EQ(manager->GetOwnMessage().car().name(), *name != '\0' ? name : "ＧＵＥＳＴ");
+        // Written into the room of the last report's, whole.
+        EXPECT_EQ(manager->GetOwnMessage().car().team_name(), "ＴＲＥＬＶＯ");
     }
 }
 
@@ -225,6 +227,7 @@ TEST_F(LinkProtocol, ACabinetWithoutALinkDecidesAlone) {
 
     versus.setSelInnerMode(kVSInnerDecideTimezone);
     manager->Update();
+    EXPECT_FALSE(manager->HasReadMessages());
     EXPECT_EQ(manager->GetModeState(), ModeState_Vs_Setting);
     EXPECT_EQ(versus.GetDistBase(), 8.0f);
     EXPECT_TRUE(manager->IsMemberLost());

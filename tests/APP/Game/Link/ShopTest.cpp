@@ -259,6 +259,7 @@ TEST_F(LinkedShop, AnEventForTwoSeatsTheTwoLowestOfThree) {
 TEST_F(LinkedShop, AttractShowsWaitForEachOtherAndShareASeed) {
     Open(2);
     AwaitAll("GetCabinetEventState", 0, 0);
+    EXPECT_TRUE(Agreed("HasReadMessages"));
     m_drives[0]("SetSeed", 111);
     m_drives[1]("SetSeed", 222);
     TellAll("Show", ModeState_Attract_Movie);

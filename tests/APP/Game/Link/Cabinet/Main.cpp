@@ -109,6 +109,7 @@ private:
         OFFER(m_manager, NetManager, GetRankIndex);
         OFFER(m_manager, NetManager, IsMemberLost);
         OFFER(m_manager, NetManager, GetCabinetEventState);
+        OFFER(m_manager, NetManager, HasReadMessages);
         OFFER(m_manager, NetManager, CheckEventConnection);
         Offer("GetOpponentWish",
               [this](int index) { return m_versus.GetOpponentIntData(index, Mode::LinkPath::kRunAreaId); });
