@@ -86,10 +86,6 @@ public:
     /// Forgets every attribute, as at a frame's start.
     void Reset();
 
-    /// Memory of this stream's for the vertices and indices of one draw that puts those of several commands together,
-    /// so that joining them allocates nothing; what was there is gone at the next draw that uses it.
-    std::span<std::byte> GetJoinRoom() { return m_joinRoom; }
-
 private:
     /// Where one attribute location points.
     struct Pointer {
@@ -114,8 +110,6 @@ private:
     std::uint32_t m_uiBufferChanges = 0;  ///< Lasting buffers made or deleted when `m_pointers` was last trusted.
     std::array<Pointer, kLocations> m_pointers = {};
     GLuint m_uiCopy = 0;  ///< Holds copied vertices until End.
-    static constexpr std::size_t kJoinRoomBytes = 16384;
-    alignas(16) std::array<std::byte, kJoinRoomBytes> m_joinRoom = {};
 };
 
 /// Makes a static buffer, in pieces of `slice` bytes (0: in one) with a pause of that many microseconds between them,

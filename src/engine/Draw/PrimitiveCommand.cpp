@@ -1,7 +1,6 @@
 #include "engine/Draw/PrimitiveCommand.h"
 
 #include <algorithm>
-#include <cstring>
 #include <span>
 
 #include "engine/Camera/CullContext.h"
@@ -46,28 +45,6 @@ void Enter(const RenderState& state, System::StateCache& cache) {
     System::SetBlend(state.blend);
     System::StencilBegin(state.stencil);
     System::PolygonOffsetOn(state.offsetFactor, state.offsetUnits, System::OffsetUnit::Step24Bit);
-}
-
-/// Of a mode whose primitives stand each on its own vertices, how many those are; 0 for any other mode.
-int VerticesPerPrimitive(GLenum mode) {
-    switch (mode) {
-    case GL_POINTS:
-        return 1;
-    case GL_LINES:
-        return 2;
-    case GL_TRIANGLES:
-        return 3;
-    case GL_QUADS:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
-bool HaveSameStates(const RenderState& a, const RenderState& b) {
-    return a.blend == b.blend && a.stencil == b.stencil && a.culling == b.culling && a.noDepthWrite == b.noDepthWrite &&
-           a.noDepthTest == b.noDepthTest && a.alphaFunction == b.alphaFunction &&
-           a.alphaReference == b.alphaReference && a.offsetFactor == b.offsetFactor && a.offsetUnits == b.offsetUnits;
 }
 
 void Leave(const RenderState& state, System::StateCache& cache) {
@@ -115,9 +92,6 @@ std::uint32_t PrimitiveCommand::GetBufferUse() const {
 }
 
 void PrimitiveCommand::Execute() {
-    if (m_bDrawnBefore) {
-        return;
-    }
     System::DrawContext& context = System::DrawContext::Get();
     const System::JoinedFramebuffer targets(joined);
     if (isPolygon) {
@@ -128,9 +102,6 @@ void PrimitiveCommand::Execute() {
         program->Apply(parameters);
     }
     const std::size_t stride = System::GetBuiltInLayout(format).stride;
-    if (DrawJoined(context.vertexStream.GetJoinRoom(), stride)) {
-        return;
-    }
     const bool reachesPast = ReachesPastVertices();
     if (reachesPast) {
         context.vertexStream.BeginBuiltInCopied(format, vertices, vertexCount * stride);
@@ -148,87 +119,6 @@ void PrimitiveCommand::Execute() {
     }
     Leave(state, context.stateCache);
     context.vertexStream.End();
-}
-
-bool PrimitiveCommand::CanJoin(const PrimitiveCommand& next) const {
-    const bool joinsKind = mode == GL_TRIANGLE_STRIP || VerticesPerPrimitive(mode) != 0;
-    if (!joinsKind || next.mode != mode || next.format != format || indices != nullptr || next.indices != nullptr ||
-        joined != nullptr || next.joined != nullptr || next.program != program || next.texture != texture ||
-        next.sampler != sampler || next.lodBias != lodBias || next.isPolygon != isPolygon ||
-        !HaveSameStates(next.state, state) || program == nullptr) {
-        return false;
-    }
-    return next.parameters == parameters || (parameters != nullptr && next.parameters != nullptr &&
-                                             std::memcmp(next.parameters, parameters, program->GetParamSize()) == 0);
-}
-
-// Each command draws the whole primitives of its own vertices, as it would alone: a strip's end goes with a restart,
-// and vertices left over after the last whole primitive are left out.
-bool PrimitiveCommand::DrawJoined(std::span<std::byte> room, std::size_t stride) {
-    const bool isStrip = mode == GL_TRIANGLE_STRIP;
-    const int perPrimitive = isStrip ? 1 : VerticesPerPrimitive(mode);
-    const auto drawnVertices = [perPrimitive](const PrimitiveCommand& command) {
-        return perPrimitive != 0 ? command.vertexCount / perPrimitive * perPrimitive : 0;
-    };
-    std::size_t vertexTotal = drawnVertices(*this);
-    std::size_t indexTotal = isStrip ? vertexTotal : 0;
-    int followers = 0;
-    const PrimitiveCommand* last = this;
-    for (qoDrawCommand* next = GetNext(); next != nullptr && stride != 0; next = next->GetNext()) {
-        const auto* command = dynamic_cast<const PrimitiveCommand*>(next);
-        if (command == nullptr || !CanJoin(*command)) {
-            break;
-        }
-        const std::size_t vertices = vertexTotal + drawnVertices(*command);
-        const std::size_t indexCount = isStrip ? indexTotal + 1 + drawnVertices(*command) : 0;
-        if (vertices >= qoRestartIndex || vertices * stride + indexCount * sizeof(std::uint16_t) > room.size()) {
-            break;
-        }
-        vertexTotal = vertices;
-        indexTotal = indexCount;
-        last = command;
-        ++followers;
-    }
-    if (followers == 0) {
-        return false;
-    }
-
-    std::byte* vertexOut = room.data();
-    auto* const firstIndex = reinterpret_cast<std::uint16_t*>(room.data() + vertexTotal * stride);
-    std::uint16_t* indexOut = firstIndex;
-    std::uint16_t vertexNumber = 0;
-    for (PrimitiveCommand* command = this;; command = static_cast<PrimitiveCommand*>(command->GetNext())) {
-        const int count = drawnVertices(*command);
-        if (count != 0) {
-            vertexOut = std::copy_n(static_cast<const std::byte*>(command->vertices), count * stride, vertexOut);
-        }
-        if (isStrip) {
-            if (command != this) {
-                *indexOut++ = qoRestartIndex;
-            }
-            for (int each = 0; each < count; ++each) {
-                *indexOut++ = vertexNumber++;
-            }
-        }
-        if (command != this) {
-            command->m_bDrawnBefore = true;
-        }
-        if (command == last) {
-            break;
-        }
-    }
-
-    System::DrawContext& context = System::DrawContext::Get();
-    context.vertexStream.BeginBuiltIn(format, room.data(), vertexTotal * stride);
-    Enter(state, context.stateCache);
-    if (isStrip && vertexTotal > 0) {
-        glDrawRangeElements(mode, 0, vertexTotal - 1, indexTotal, GL_UNSIGNED_SHORT, firstIndex);
-    } else if (!isStrip) {
-        glDrawArrays(mode, 0, static_cast<GLsizei>(vertexTotal));
-    }
-    Leave(state, context.stateCache);
-    context.vertexStream.End();
-    return true;
 }
 
 // Vertices read where they lie are read at whatever index the draw names.

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 
 #include "engine/Draw/DrawCommand.h"
 #include "engine/Draw/Primitives.h"
@@ -65,20 +64,10 @@ public:
     const void* indices = nullptr;              ///< Null: the vertices are drawn in order.
     const System::TargetSet* joined = nullptr;  ///< Drawn into in place of the current targets, when there are such.
 
-    /// Whether `next`, drawn right after this command, gives the same pixels when its vertices are drawn as the end of
-    /// this command's: the same program and values, texture, states and kind of primitive, and vertices of their own.
-    bool CanJoin(const PrimitiveCommand& next) const;
-
 private:
-    /// Draws this command and the run of those after it that it can join as one draw, their vertices copied into
-    /// `room`, each strip ended by a restart; a software driver spends more on a draw than on its few vertices. False,
-    /// drawing nothing, when no command after it can be joined.
-    bool DrawJoined(std::span<std::byte> room, std::size_t stride);
     void BindTexture() const;
     /// Some index, restarts aside, names no vertex of the draw's.
     bool ReachesPastVertices() const;
-
-    bool m_bDrawnBefore = false;  ///< By a command before it, which joined it.
 };
 
 /// `width` bits of a word, from bit `shift` up.

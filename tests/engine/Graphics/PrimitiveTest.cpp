@@ -372,58 +372,6 @@ TEST_F(PrimitiveTest, EachDrawKeepsTheParameterValuesOfItsCall) {
     EXPECT_EQ(picture.At(9, 1), kBlue);
 }
 
-// Draws in a row that share their program, values, texture and states may go to the driver as one, and then give the
-// pixels that they give one by one: in the order of their blends, with a strip too short to draw anything among them,
-// and with each triangle draw's vertex after its last whole triangle left out, not joined to the next draw's.
-TEST_F(PrimitiveTest, DrawsInARowThatShareEverythingGiveThePicturesThatTheyGiveOneByOne) {
-    constexpr qoColor kHalfRed = {1, 0, 0, 0.5f};
-    constexpr qoColor kHalfGreen = {0, 1, 0, 0.5f};
-    constexpr std::uint32_t kStripFlags = qoBlendAlpha | qoSpriteUseColor | qoSpriteMiddleList;
-    const auto screenStrip = [](Area area, qoColor color) {
-        const auto corner = [&](int x, int y) { return qoSpriteVertex{{float(x), float(y), 10}, 0, color, 0, 0}; };
-        const int right = area.x + area.width;
-        const int bottom = area.y + area.height;
-        return Quad{corner(area.x, area.y), corner(area.x, bottom), corner(right, area.y), corner(right, bottom)};
-    };
-    const struct {
-        Area area;
-        qoColor color;
-    } patches[] = {{{4, 4, 20, 10}, kHalfRed}, {{14, 8, 20, 10}, kHalfGreen}, {{8, 12, 20, 10}, kHalfRed}};
-    const auto drawRow = [&](bool oneByOne) {
-        // Another texture keeps the draws on either side apart, and two vertices draw nothing.
-        const auto keepApart = [oneByOne] {
-            if (oneByOne) {
-                const qoSpriteVertex nothing[2] = {};
-                qoDrawSpritePolygon2D(nothing, 2, kQuarters, kStripFlags);
-            }
-        };
-        for (const auto& [area, color] : patches) {
-            const Quad strip = screenStrip(area, color);
-            qoDrawSpritePolygon2D(strip.data(), 4, kWhiteTexture, kStripFlags);
-            keepApart();
-            qoDrawSpritePolygon2D(strip.data(), 2, kWhiteTexture, kStripFlags);
-            keepApart();
-        }
-        qoPolygon triangles = Polygon(qoBlendAlpha | qoPolygonMiddleList);
-        triangles.kind = qoTriangles;
-        for (const auto& [area, color] : patches) {
-            const Quad quad = WorldQuad({area.x + 40, area.y + 20, area.width, area.height}, color);
-            qoDrawPolygon(&triangles, quad.data(), 4);
-            keepApart();
-        }
-    };
-    const Picture joined = Render([&] { drawRow(false); });
-    const Picture oneByOne = Render([&] { drawRow(true); });
-    ASSERT_EQ(joined.pixels.size(), oneByOne.pixels.size());
-    int differences = 0;
-    for (std::size_t pixel = 0; pixel < joined.pixels.size(); ++pixel) {
-        differences += joined.pixels[pixel] == oneByOne.pixels[pixel] ? 0 : 1;
-    }
-    EXPECT_EQ(differences, 0);
-    EXPECT_NE(joined.At(20, 10), joined.At(0, 0)) << "the strips are drawn";
-    EXPECT_NE(joined.At(50, 26), joined.At(0, 0)) << "the triangles are drawn";
-}
-
 TEST_F(PrimitiveTest, ASpritesOwnProgramIsGivenItsValues) {
     LoadProgram(kProgram + 1, R"(
         #vertex
