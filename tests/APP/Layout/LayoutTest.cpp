@@ -8,6 +8,9 @@
 #include "APP/Layout/Base/LayoutVSManager.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/Layout/Base/ScreenMovies.h"
+#include "APP/Layout/MenuUtil/Text/MenuStrUtil.h"
+#include "APP/System/Font/Font.h"
+#include "engine/Memory/Memory.h"
 #include "engine/Texture/Texture.h"
 #include "tests/APP/Layout/Fixture/LayoutFixture.h"
 #include "tests/APP/Layout/Voices.h"
@@ -266,6 +269,23 @@ TEST_F(LayoutTest, TextsAreFoundByNameOrByRaceSlot) {
 
     EXPECT_EQ(ExpandPlayerCar("A ##PLAYER_CAR##! ##PLAYER\xE3"),
               std::string("A ") + getCarNameText(0) + "! ##PLAYER\xE3");
+}
+
+// The file thread may read the pages of every resident font, and of the menu font that a screen loads, before a frame
+// has registered and freed any of them: the heap holds them all at once beside the renderer's buffers, or a font would
+// now and then go unshown on a busy machine.
+TEST_F(LayoutTest, TheHeapHoldsEveryFontsPagesReadAtOnce) {
+    std::vector<qoMemoryPtr<>> pages;
+    for (int font = 0; font < Sys::Font::kFontCount; ++font) {
+        if (!Sys::Font::IsLoaded(font) && font != Mode::MenuStrUtil::kMenuFont) {
+            continue;
+        }
+        const std::string path = std::string("data/Font/") + Sys::Font::kFontNames[font] + ".qot";
+        pages.emplace_back(
+            static_cast<std::byte*>(qoMemoryAlloc(qoMemoryKind::Main, 0, std::filesystem::file_size(path))));
+        EXPECT_NE(pages.back(), nullptr) << path;
+    }
+    EXPECT_GT(pages.size(), 2u) << "the resident fonts are loaded";
 }
 
 TEST(LayoutTimer, ACountLastsOneUpdateMoreThanItsInterval) {

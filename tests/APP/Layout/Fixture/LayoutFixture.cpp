@@ -19,6 +19,11 @@
 namespace test {
 namespace {
 
+/// The renderer's buffers take 55 MB of it. The rest holds at once what the fonts and a screen load together: the
+/// file thread reads ahead of the frames that register and free what it has read, as far as the machine's load lets
+/// it, and in a smaller heap a font's pages now and then found no room and were not shown.
+constexpr std::size_t kLayoutHeapSize = 128 << 20;
+
 constexpr int kWidth = 1360;
 constexpr int kHeight = 768;
 
@@ -50,7 +55,7 @@ constexpr const char* kInOutScript = R"(
 
 }  // namespace
 
-LayoutFixture::LayoutFixture() {
+LayoutFixture::LayoutFixture() : SystemFixture(kLayoutHeapSize) {
     for (const char* folder : {"data/Common", "data/Font", "data/Shader", "data/MsgDB", "data/Flash"}) {
         if (const auto source = BuildPath("tree") / folder; exists(source)) {
             rig::LinkTree(source, folder);

@@ -19,9 +19,11 @@ namespace test {
 /// The engine's memory, and the file service with "sim:" on an empty working directory.
 class SystemFixture : public ::testing::Test {
 protected:
-    SystemFixture() {
-        constexpr std::size_t kHeapSize = 64 << 20;
-        qoMemoryInitSizes(kHeapSize, 0);
+    static constexpr std::size_t kHeapSize = 64 << 20;
+
+    /// With a main heap of `heapSize` bytes.
+    explicit SystemFixture(std::size_t heapSize = kHeapSize) {
+        qoMemoryInitSizes(heapSize, 0);
         EXPECT_TRUE(Sys::File::Initialize());
     }
     ~SystemFixture() override { Sys::File::Finalize(); }
