@@ -965,7 +965,8 @@ TEST_F(RenderTextureTest, ReleasedTargetsKeepABoundedStoreWhoseOldestMakeRoomOnc
     EXPECT_EQ(QO::Texture::TargetStorage::KeptBytes(), QO::Texture::TargetStorage::kMaxBytes);
 }
 
-TEST_F(RenderTextureTest, DroppingTheKeptStorageDeletesWhatDrawnFramesGaveAndKeepsWhatTheRecordedFrameGave) {
+TEST_F(RenderTextureTest,
+       DroppingTheKeptStorageWaitsForHandedFramesDeletesWhatTheyGaveAndKeepsWhatTheRecordedFrameGave) {
     using QO::Texture::TargetStorage::KeptBytes;
     using QO::Texture::TargetStorage::KeptTextures;
     const auto colourTexture = [](std::uint32_t target) {
@@ -996,6 +997,22 @@ TEST_F(RenderTextureTest, DroppingTheKeptStorageDeletesWhatDrawnFramesGaveAndKee
     EXPECT_EQ(KeptTextures(), 0u);
     EXPECT_EQ(KeptBytes(), 0u);
     EXPECT_FALSE(glIsTexture(second));
+
+    // A frame that the draw thread has been handed and is still drawing is waited for, and what it gave goes too.
+    ASSERT_TRUE(qoRenderTextureCreate(kFirst, 16, 8, kColourAndDepth, 0));
+    ASSERT_TRUE(FinishFrame());
+    qoRenderTextureRelease(kFirst);
+    DrawThreadHold hold;
+    hold.Record();
+    ASSERT_EQ(qoDrawPresentNoWait(), 0);
+    ASSERT_TRUE(hold.WaitReached());
+    std::thread letGo([&hold] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        hold.Release();
+    });
+    qoRenderTextureDropKept();
+    letGo.join();
+    EXPECT_EQ(KeptTextures(), 0u);
 }
 
 TEST_F(RenderTextureTest, ACubeIsDrawnFaceByFace) {
