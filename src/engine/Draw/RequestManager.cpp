@@ -130,7 +130,10 @@ private:
     void FinishHeld();
     void FinishPicture();
     /// Executes up to `stop`, or to the end of the chain; answers where it stopped.
-    static qoDrawCommand* Run(qoDrawCommand* first, const qoDrawCommand* stop, int& unflushed);
+    static qoDrawCommand* Run(qoDrawCommand* first, const qoDrawCommand* stop, int& sinceYield);
+    /// After each command sent: counts it in `sinceYield` and, once that reaches the bound while another thread waits
+    /// for the driver lock, flushes and lets that thread in.
+    static void LetWaiterIn(int& sinceYield);
     void HandEnd(qoDrawCommand* first);
     /// Until the end thread is idle. The end thread takes the driver lock, which this gives back meanwhile.
     void WaitForEnd() {
@@ -159,7 +162,7 @@ private:
     // The draw thread's; the presenting thread reads m_bHolding only while the thread waits for a frame.
     qoDrawCommand* m_pHeld = nullptr;  ///< The first command of the held end, or null.
     bool m_bHolding = false;
-    int m_niUnflushed = 0;
+    int m_niSinceYield = 0;
 
     /// The presenting thread owns the handed frame while no frame waits, and the draw thread otherwise. The draw thread
     /// takes a frame as soon as it is handed over, or as soon as it is done with the one before, so one frame may wait
@@ -470,8 +473,8 @@ void RequestManager::SendEnds() {
             m_endFence = nullptr;
             System::DrawContext::Get().ResetState();
             ResetListState();
-            int unflushed = 0;
-            Run(m_pEndFirst, nullptr, unflushed);
+            int sinceYield = 0;
+            Run(m_pEndFirst, nullptr, sinceYield);
             glFlush();
             qoEventSet(&m_endSent, 1);
             FinishPicture();
@@ -491,7 +494,7 @@ bool RequestManager::Execute(const Frame& frame) {
     System::DrawContext& display = System::DrawContext::Get();
     display.FrameBegin();
     ResetListState();
-    m_niUnflushed = 0;
+    m_niSinceYield = 0;
     if (m_bEndThread && frame.end != nullptr) {
         if (frame.overwrite == nullptr) {
             WaitForEndSent();
@@ -505,20 +508,16 @@ bool RequestManager::Execute(const Frame& frame) {
                 return true;
             }
             command->Execute();
-            if (++m_niUnflushed >= kCommandsPerYield && DriverLock::IsAwaited()) {
-                glFlush();
-                m_niUnflushed = 0;
-                DriverLock::Yield();
-            }
+            LetWaiterIn(m_niSinceYield);
         }
         WaitForEnd();
         FinishPicture();
         return false;
     }
-    qoDrawCommand* const stopped = Run(frame.first, frame.end, m_niUnflushed);
+    qoDrawCommand* const stopped = Run(frame.first, frame.end, m_niSinceYield);
     if (stopped != nullptr) {
         glFlush();
-        m_niUnflushed = 0;
+        m_niSinceYield = 0;
         m_pHeld = stopped->GetNext();
         m_bHolding = true;
         return false;
@@ -530,7 +529,7 @@ bool RequestManager::Execute(const Frame& frame) {
 void RequestManager::HandEnd(qoDrawCommand* first) {
     const GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();
-    m_niUnflushed = 0;
+    m_niSinceYield = 0;
     // The end thread reports its own context's errors with the picture.
     System::DrawContext::Get().ReportErrors();
     WaitForEnd();
@@ -542,7 +541,7 @@ void RequestManager::HandEnd(qoDrawCommand* first) {
 
 void RequestManager::FinishHeld() {
     if (m_bHolding) {
-        Run(m_pHeld, nullptr, m_niUnflushed);
+        Run(m_pHeld, nullptr, m_niSinceYield);
         m_pHeld = nullptr;
         m_bHolding = false;
         FinishPicture();
@@ -558,20 +557,24 @@ void RequestManager::FinishPicture() {
     Resource::FrameExecuted();
 }
 
-qoDrawCommand* RequestManager::Run(qoDrawCommand* first, const qoDrawCommand* stop, int& unflushed) {
+qoDrawCommand* RequestManager::Run(qoDrawCommand* first, const qoDrawCommand* stop, int& sinceYield) {
     for (qoDrawCommand* command = first; command != nullptr; command = command->GetNext()) {
         if (command == stop) {
             return command;
         }
         command->Execute();
-        if (++unflushed >= kCommandsPerYield && DriverLock::IsAwaited()) {
-            glFlush();
-            unflushed = 0;
-            // With this context's work sent on, the waiting thread makes its calls now.
-            DriverLock::Yield();
-        }
+        LetWaiterIn(sinceYield);
     }
     return nullptr;
+}
+
+void RequestManager::LetWaiterIn(int& sinceYield) {
+    if (++sinceYield >= kCommandsPerYield && DriverLock::IsAwaited()) {
+        glFlush();
+        sinceYield = 0;
+        // With this context's work sent on, the waiting thread makes its calls now.
+        DriverLock::Yield();
+    }
 }
 
 void RequestManager::Skip(const Frame& frame) {

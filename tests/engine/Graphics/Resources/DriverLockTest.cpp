@@ -239,38 +239,46 @@ TEST_F(LoaderTest, AnUploadWaitsWhileTheDrawThreadSendsAFramePartAndGoesInBetwee
 }
 
 // A frame part is flushed only at its targets and marks, except where another thread waits for the lock: that thread
-// gets in within a bounded number of commands, and not only once the whole part has been sent.
+// gets in within a bounded number of commands, and not only once the whole part has been sent. So it does in a frame
+// drawn whole and in the first part of a frame whose end goes to the end thread.
 TEST_F(LoaderTest, AWaiterGoesInWithinALongFramePart) {
     constexpr int kCommands = 600;  ///< After the gate: several times what the draw thread sends before it yields.
     Loader loader;
-    std::atomic<bool> gotIn = false;
-    struct Seen {
-        std::atomic<bool>* gotIn;
-        bool atEnd = false;
-    } seen{&gotIn};
+    for (const bool endMarked : {false, true}) {
+        SCOPED_TRACE(endMarked ? "a first part before a marked end" : "a frame drawn whole");
+        std::atomic<bool> gotIn = false;
+        struct Seen {
+            std::atomic<bool>* gotIn;
+            bool atEnd = false;
+        } seen{&gotIn};
 
-    Gate gate;
-    qoDrawCallback(Gate::Pass, &gate);
-    for (int each = 0; each < kCommands; ++each) {
-        qoDrawCallback([](void*) {}, nullptr);
+        Gate gate;
+        qoDrawCallback(Gate::Pass, &gate);
+        for (int each = 0; each < kCommands; ++each) {
+            qoDrawCallback([](void*) {}, nullptr);
+        }
+        qoDrawCallback(
+            [](void* argument) {
+                auto& seen = *static_cast<Seen*>(argument);
+                seen.atEnd = seen.gotIn->load();
+            },
+            &seen);
+        if (endMarked) {
+            qoDrawMarkEnd();
+            qoDrawCallback([](void*) {}, nullptr);
+        }
+        ASSERT_EQ(qoDrawPresentNoWait(), 0);
+        ASSERT_TRUE(gate.entered.try_acquire_for(60s));
+        loader.Start([&] {
+            const DriverLock::Hold hold;
+            gotIn = true;
+        });
+        ASSERT_TRUE(WaitUntil(DriverLock::IsAwaited, 10s)) << "the waiter did not wait for the lock";
+        gate.open.release();
+        ASSERT_TRUE(FinishFrame());
+        ASSERT_TRUE(WaitUntil([&] { return loader.IsDone(); }, 60s));
+        EXPECT_TRUE(seen.atEnd) << "the waiter got in only after the frame part had been sent";
     }
-    qoDrawCallback(
-        [](void* argument) {
-            auto& seen = *static_cast<Seen*>(argument);
-            seen.atEnd = seen.gotIn->load();
-        },
-        &seen);
-    ASSERT_EQ(qoDrawPresentNoWait(), 0);
-    ASSERT_TRUE(gate.entered.try_acquire_for(60s));
-    loader.Start([&] {
-        const DriverLock::Hold hold;
-        gotIn = true;
-    });
-    ASSERT_TRUE(WaitUntil(DriverLock::IsAwaited, 10s)) << "the waiter did not wait for the lock";
-    gate.open.release();
-    ASSERT_TRUE(FinishFrame());
-    ASSERT_TRUE(WaitUntil([&] { return loader.IsDone(); }, 60s));
-    EXPECT_TRUE(seen.atEnd) << "the waiter got in only after the frame part had been sent";
 }
 
 // Sections stream in while the race is drawn: paced uploads and releases on the worker, and frames that bind what was
