@@ -416,12 +416,17 @@ TEST_F(FrameTest, AWaitingFrameAndItsHeldEndAreOnTheScreenWhenTheDrawThreadCount
         qoDrawCallback(Note, Noting(3));
         ASSERT_EQ(qoDrawPresentNoWait(), 0);
         ASSERT_TRUE(gate.WaitEntered());
-        qoDrawCallback(Note, Noting(4));
-        qoDrawMarkEnd();
-        qoDrawSetClearColor(stop ? 0.0f : 1.0f, stop ? 1.0f : 0.0f, 0.0f, 1.0f);
-        qoDrawClear(qoClearAll);
-        qoDrawCallback(Note, Noting(5));
-        EXPECT_EQ(qoDrawPresentNoWait(), 0);
+        // The end thread may stand at the gate before the draw thread has taken the second frame, which it takes
+        // before it waits for that end; until then a frame that is not waited for is dropped, and is recorded again.
+        const auto presentWaiting = [&] {
+            qoDrawCallback(Note, Noting(4));
+            qoDrawMarkEnd();
+            qoDrawSetClearColor(stop ? 0.0f : 1.0f, stop ? 1.0f : 0.0f, 0.0f, 1.0f);
+            qoDrawClear(qoClearAll);
+            qoDrawCallback(Note, Noting(5));
+            return qoDrawPresentNoWait() == 0;
+        };
+        EXPECT_TRUE(WaitUntil(presentWaiting)) << "a frame waits while the draw thread is busy with the one before";
         const std::jthread opener([&] {
             qoSleep(50);
             gate.Open();
