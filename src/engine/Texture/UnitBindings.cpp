@@ -38,14 +38,76 @@ bool WasDrawnLately(GLuint name, std::uint32_t frame) {
 }
 
 /// The fence put in after the last draw into a texture, by the name's low bits; none while the texture is being drawn
-/// into, and none for a name that shares its bits with one drawn into later.
+/// into, and none for a name that shares its bits with one drawn into later. The textures whose drawing ends at one
+/// point share that point's fence, which goes once the last of them lets it go: each fence is an object that the
+/// driver allocates, and the targets of a picture end a few at a time.
+constexpr std::size_t kWrittenNames = 1 << 12;
+constexpr int kNoFence = -1;
+
 struct Written {
     GLuint name = 0;
-    GLsync fence = nullptr;
+    int fence = kNoFence;  ///< In `g_fences`.
 };
-constexpr std::size_t kWrittenNames = 1 << 12;
+
+struct SharedFence {
+    GLsync fence = nullptr;
+    int users = 0;  ///< Entries of `g_written` that hold it.
+};
+
+/// Every fence has a user in `g_written`, so one more than its entries always leaves one free for a new fence.
+constexpr std::size_t kFences = kWrittenNames + 1;
+
 std::mutex g_writtenMutex;
 std::array<Written, kWrittenNames> g_written{};
+std::array<SharedFence, kFences> g_fences{};
+std::array<int, kFences> g_freeFences{};
+std::size_t g_niFreeFences = 0;
+bool g_bFencesReady = false;
+
+/// With `g_writtenMutex` held.
+void ResetFences() {
+    g_written = {};
+    g_fences = {};
+    for (std::size_t each = 0; each < kFences; ++each) {
+        g_freeFences[each] = static_cast<int>(kFences - 1 - each);
+    }
+    g_niFreeFences = kFences;
+    g_bFencesReady = true;
+}
+
+/// With `g_writtenMutex` held. The fence's slot, with no user yet.
+int TakeFence(GLsync fence) {
+    if (!g_bFencesReady) {
+        ResetFences();
+    }
+    const int slot = g_freeFences[--g_niFreeFences];
+    g_fences[slot] = {.fence = fence, .users = 0};
+    return slot;
+}
+
+/// With `g_writtenMutex` held.
+void LetGo(Written& written) {
+    if (written.fence == kNoFence) {
+        return;
+    }
+    SharedFence& shared = g_fences[written.fence];
+    if (--shared.users == 0) {
+        glDeleteSync(shared.fence);
+        shared.fence = nullptr;
+        g_freeFences[g_niFreeFences++] = written.fence;
+    }
+    written.fence = kNoFence;
+}
+
+/// With `g_writtenMutex` held. `fence` may be `kNoFence`.
+void SetWritten(GLuint name, int fence) {
+    Written& written = g_written[name % kWrittenNames];
+    LetGo(written);
+    written = {.name = name, .fence = fence};
+    if (fence != kNoFence) {
+        ++g_fences[fence].users;
+    }
+}
 
 /// The textures that the calling thread draws into since it last put in their fences.
 struct Drawing {
@@ -55,22 +117,12 @@ struct Drawing {
 };
 thread_local Drawing t_drawing;
 
-void SetWritten(GLuint name, GLsync fence) {
-    const std::lock_guard lock(g_writtenMutex);
-    Written& written = g_written[name % kWrittenNames];
-    if (written.fence != nullptr) {
-        glDeleteSync(written.fence);
-    }
-    written = {.name = name, .fence = fence};
-}
-
 /// `name` is being drawn into: no fence answers for it until it is put in again.
 void DropWritten(GLuint name) {
     const std::lock_guard lock(g_writtenMutex);
     Written& written = g_written[name % kWrittenNames];
-    if (written.name == name && written.fence != nullptr) {
-        glDeleteSync(written.fence);
-        written.fence = nullptr;
+    if (written.name == name) {
+        LetGo(written);
     }
 }
 
@@ -134,10 +186,10 @@ void NoteDrawnInto(GLuint name) {
 bool IsDrawnWorkDone(GLuint name) {
     const std::lock_guard lock(g_writtenMutex);
     const Written& written = g_written[name % kWrittenNames];
-    if (name == 0 || written.name != name || written.fence == nullptr) {
+    if (name == 0 || written.name != name || written.fence == kNoFence) {
         return false;
     }
-    const GLenum status = glClientWaitSync(written.fence, 0, 0);
+    const GLenum status = glClientWaitSync(g_fences[written.fence].fence, 0, 0);
     return status == GL_ALREADY_SIGNALED || status == GL_CONDITION_SATISFIED;
 }
 
@@ -154,15 +206,18 @@ void NoteDrawingEnds() {
         drawing.count = 0;
         return;
     }
+    const GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    const std::lock_guard lock(g_writtenMutex);
+    const int shared = fence != nullptr ? TakeFence(fence) : kNoFence;
     for (int each = 0; each < drawing.count; ++each) {
-        SetWritten(drawing.names[each], glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+        SetWritten(drawing.names[each], shared);
     }
     drawing.count = 0;
 }
 
 void ForgetFences() {
     const std::lock_guard lock(g_writtenMutex);
-    g_written = {};
+    ResetFences();
 }
 
 void NoteFrame() {

@@ -401,7 +401,10 @@ TEST_F(SenderTest, ABindSkipsTheQueueOnlyOnceTheLastDrawIntoItsTextureIsDoneForE
                 { const QO::System::JoinedFramebuffer joined(&both); }
                 sendStep();  // 5: drawn beside the other, which is still being drawn
                 targets.EndTarget();
-                sendStep();  // 6: the other ended
+                sendStep();  // 6: the other ended, with one fence for both
+                targets.SetTargets(target.set);
+                sendStep();  // 7: one of the two drawn into again
+                targets.EndTarget();
             }
             targets.Restore();
         }
@@ -445,6 +448,11 @@ TEST_F(SenderTest, ABindSkipsTheQueueOnlyOnceTheLastDrawIntoItsTextureIsDoneForE
     nextStep();
     EXPECT_TRUE(done(beside));
     EXPECT_TRUE(done(drawn)) << "a further target has no fence at the end of the target it was drawn beside";
+    looked.release();
+
+    nextStep();
+    EXPECT_FALSE(UnitBindings::IsDrawnWorkDone(drawn)) << "the shared fence outlived a new draw";
+    EXPECT_TRUE(UnitBindings::IsDrawnWorkDone(beside)) << "the other lost the fence that the two shared";
     looked.release();
 
     sender.join();
