@@ -324,6 +324,7 @@ void RenderTarget::Unregister() {
 void RenderTarget::Recycle() {
     const std::span givenAway = std::span(m_givenAway).first(m_uiGivenCount);
     for (const ColourBuffer& colour : std::span(m_colours).first(m_uiColourCount)) {
+        System::ForgetJoinedFramebuffersOf(colour.texture);
         DeleteNames(colour, givenAway);
         glDeleteFramebuffersEXT(1, &colour.resolveFramebuffer);
     }

@@ -1,5 +1,8 @@
 #include "engine/Target/TargetState.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <mutex>
 #include <span>
 
 #include "engine/Camera/CameraState.h"
@@ -131,30 +134,76 @@ void TargetState::EndTarget() {
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
 }
 
-JoinedFramebuffer::JoinedFramebuffer(const TargetSet* joined) {
+namespace {
+
+/// The framebuffer of a set of joined buffers, kept with them attached from one draw to the next: attaching a texture
+/// where none was makes the driver allocate, and a post pass draws its joined set every picture. A set's framebuffer
+/// goes with the first of its targets that goes, or to make room for another set.
+struct KeptJoin {
+    std::array<GLuint, TargetSet::kMaxColours> textures = {};
+    std::size_t count = 0;
+    GLuint framebuffer = 0;
+    std::uint64_t lastUse = 0;  ///< 0 for an empty entry.
+};
+
+constexpr std::size_t kKeptJoins = 8;  ///< More sets than a picture draws.
+
+std::mutex g_keptJoinsMutex;
+std::array<KeptJoin, kKeptJoins> g_keptJoins = {};
+std::uint64_t g_joinUses = 0;
+
+bool Holds(const KeptJoin& kept, const TargetSet& joined) {
+    if (kept.framebuffer == 0 || kept.count != joined.colourCount) {
+        return false;
+    }
+    for (std::size_t slot = 0; slot < kept.count; ++slot) {
+        if (kept.textures[slot] != joined.colours[slot].texture) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Drop(KeptJoin& kept) {
+    glDeleteFramebuffersEXT(1, &kept.framebuffer);
+    kept = {};
+}
+
+GLuint KeptFramebufferOf(const TargetSet& joined) {
+    const std::lock_guard lock(g_keptJoinsMutex);
+    KeptJoin* oldest = &g_keptJoins.front();
+    for (KeptJoin& kept : g_keptJoins) {
+        if (Holds(kept, joined)) {
+            kept.lastUse = ++g_joinUses;
+            return kept.framebuffer;
+        }
+        if (kept.lastUse < oldest->lastUse) {
+            oldest = &kept;
+        }
+    }
+    if (oldest->framebuffer != 0) {
+        Drop(*oldest);
+    }
+    glGenFramebuffersEXT(1, &oldest->framebuffer);
+    for (std::size_t slot = 0; slot < joined.colourCount; ++slot) {
+        oldest->textures[slot] = joined.colours[slot].texture;
+    }
+    oldest->count = joined.colourCount;
+    oldest->lastUse = ++g_joinUses;
+    return oldest->framebuffer;
+}
+
+}  // namespace
+
+JoinedFramebuffer::JoinedFramebuffer(const TargetSet* joined) : m_bJoined(joined != nullptr) {
     if (joined == nullptr) {
         return;
     }
     // Each joined texture is noted as drawn into, as its own target's begin would note it: the end of the current
-    // target fences them too, and a scene of such a texture that draws nothing of its own need not be begun.
-    // A framebuffer made and deleted for each draw costs the driver more than attaching to one that is already bound.
-    const TargetState& targets = TargetState::Get();
-    const std::optional<ColourBuffer> current = targets.GetColourTarget(0);
-    if (current && current->framebuffer != 0 && current->multisample == 0 && current->cubeFace == CubeFace::NoCube &&
-        current->texture == joined->colours.front().texture && targets.CountColourTargets() == 1 &&
-        !targets.GetDepthTarget()) {
-        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, current->framebuffer);
-        for (std::size_t slot = 1; slot < joined->colourCount; ++slot) {
-            Texture::UnitBindings::NoteDrawnInto(joined->colours[slot].texture);
-            glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, kAttachments[slot], GL_TEXTURE_2D,
-                                      joined->colours[slot].texture, 0);
-        }
-        glDrawBuffers(static_cast<GLsizei>(joined->colourCount), kAttachments);
-        m_uiLent = joined->colourCount - 1;
-        return;
-    }
-    glGenFramebuffersEXT(1, &m_uiFramebuffer);
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, m_uiFramebuffer);
+    // target fences them too, and a scene of such a texture that draws nothing of its own need not be begun. Each is
+    // attached again, which changes nothing where it already is, and attaches what a name that GL gave out again
+    // names now.
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, KeptFramebufferOf(*joined));
     for (std::size_t slot = 0; slot < joined->colourCount; ++slot) {
         Texture::UnitBindings::NoteDrawnInto(joined->colours[slot].texture);
         glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, kAttachments[slot], GL_TEXTURE_2D, joined->colours[slot].texture,
@@ -164,21 +213,24 @@ JoinedFramebuffer::JoinedFramebuffer(const TargetSet* joined) {
 }
 
 JoinedFramebuffer::~JoinedFramebuffer() {
-    if (m_uiLent != 0) {
-        // The target's framebuffer holds its own buffer alone again, and draws into it alone.
-        for (std::size_t slot = 1; slot <= m_uiLent; ++slot) {
-            glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, kAttachments[slot], GL_TEXTURE_2D, 0, 0);
-        }
-        glDrawBuffers(1, kAttachments);
-        return;
-    }
-    if (m_uiFramebuffer == 0) {
+    if (!m_bJoined) {
         return;
     }
     // Draw buffers belong to a framebuffer, so the current one's come back with it.
     const std::optional<ColourBuffer> current = TargetState::Get().GetColourTarget(0);
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, current ? current->framebuffer : 0);
-    glDeleteFramebuffersEXT(1, &m_uiFramebuffer);
+}
+
+void ForgetJoinedFramebuffersOf(GLuint texture) {
+    if (texture == 0) {
+        return;
+    }
+    const std::lock_guard lock(g_keptJoinsMutex);
+    for (KeptJoin& kept : g_keptJoins) {
+        if (kept.framebuffer != 0 && std::ranges::find(kept.textures, texture) != kept.textures.end()) {
+            Drop(kept);
+        }
+    }
 }
 
 std::optional<ColourBuffer> TargetState::GetColourTarget(std::size_t slot) const {

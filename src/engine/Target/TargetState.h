@@ -68,8 +68,8 @@ private:
 };
 
 /// While it lives, draws go into the colour buffers of a set that several targets make up; then into the current
-/// targets again. A set led by the one current target lends that target's framebuffer the others' buffers for the
-/// while; any other set goes through a framebuffer of its own. Draw thread.
+/// targets again. Each set goes through a framebuffer of its own, kept from draw to draw, so that the current target's
+/// framebuffer holds its own buffers alone. Draw thread.
 class JoinedFramebuffer {
 public:
     explicit JoinedFramebuffer(const TargetSet* joined);  ///< Null: the current targets stay.
@@ -78,9 +78,12 @@ public:
     JoinedFramebuffer& operator=(const JoinedFramebuffer&) = delete;
 
 private:
-    GLuint m_uiFramebuffer = 0;
-    std::size_t m_uiLent = 0;  ///< Buffers attached to the current target's framebuffer beside its own.
+    bool m_bJoined = false;
 };
+
+/// Where a texture that joined sets may hold is deleted or goes to another target: the framebuffers kept for those
+/// sets go, and their hold on it with them. From a thread with a context that shares the drawing threads' objects.
+void ForgetJoinedFramebuffersOf(GLuint texture);
 
 /// Copies the samples of a multisampled buffer into its texture. Leaves the framebuffer bindings changed.
 void Resolve(const ColourBuffer& colour);

@@ -805,6 +805,45 @@ TEST_F(RenderTextureTest, AJoinedSpriteLeavesTheBegunTargetsFramebufferAsItWas) 
     expectAsItWas(after, "one further target");
 }
 
+// A joined set's framebuffer is kept from draw to draw; a target of the set that goes and is made again, whose name GL
+// may give out again, is drawn into as the new one.
+TEST_F(RenderTextureTest, AJoinedSpriteDrawsIntoATargetMadeAgainSinceItsSetWasLastDrawn) {
+    LoadProgram(kProgram, Filling(R"(
+        layout(location = 0) out vec4 first;
+        layout(location = 1) out vec4 second;
+        void main() { first = vec4(1.0, 0.0, 0.0, 1.0); second = vec4(0.0, 1.0, 0.0, 1.0); }
+    )"));
+    const auto make = [](std::uint32_t target) {
+        ASSERT_TRUE(qoRenderTextureCreate(target, 2, 2, qoTargetRgba8, 0));
+        DrawInto(target, [] { Clear({0, 0, 0, 1}); });
+        qoRenderTextureEnd();
+    };
+    const auto fill = [] {
+        DrawInto(kFirst, [] {
+            qoSprite sprite = {.flags = qoSpriteOwnProgram, .texture = kWhiteTexture, .program = kProgram};
+            sprite.moreTargets[0] = kSecond;
+            qoDrawSprite(&sprite);
+        });
+        qoRenderTextureEnd();
+    };
+    const auto read = [](std::uint32_t target) {
+        DrawInto(target, [] {});
+        return FinishAndRead();
+    };
+    make(kFirst);
+    for (int round = 0; round < 3; ++round) {
+        make(kSecond);
+        EXPECT_EQ(read(kSecond).Count(test::kBlack), 4) << "round " << round;
+        fill();
+        fill();
+        EXPECT_EQ(read(kFirst).Count(kRed), 4) << "round " << round;
+        EXPECT_EQ(read(kSecond).Count(kGreen), 4) << "round " << round;
+        qoRenderTextureRelease(kSecond);
+        ASSERT_TRUE(FinishFrame());
+        QO::Texture::TargetStorage::Empty();
+    }
+}
+
 TEST_F(RenderTextureTest, TargetsShareADepthBufferUntilOneIsReleased) {
     ASSERT_TRUE(qoRenderTextureCreateMultiple(1, &kFirst, kDepth, 4, 4, kColourAndDepth, 0));
     ASSERT_TRUE(qoRenderTextureCreateMultiple(1, &kSecond, kDepth, 4, 4, kColourAndDepth, 0));

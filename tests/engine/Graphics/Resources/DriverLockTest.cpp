@@ -348,6 +348,7 @@ struct HandMadeTarget {
     }
 
     ~HandMadeTarget() {
+        QO::System::ForgetJoinedFramebuffersOf(texture);
         glDeleteFramebuffersEXT(1, &framebuffer);
         glDeleteTextures(1, &texture);
         QO::Texture::UnitBindings::Forget();
