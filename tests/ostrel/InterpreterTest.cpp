@@ -132,6 +132,10 @@ TEST(Interpreter, AFunctionRunsItsBodyAsATimelineRunsIt) {
         {object + "r1 'f' function2:():0x2A { } SetMember 11 StoreRegister:2 Pop r2 r1 .f()", "",
          "the stack underflows"},
         {object + "r1 'f' function2:(r1):0x2A { r1 Trace } SetMember 7 1 r1 .f() Pop", "7"},
+        // A method whose own code calls a function value, which gets the method's `this`.
+        {object + "function2:g():0x29 { r1 .v Return } r1 'v' 7 SetMember r1 'f' function2:():0x2A { 0 $g undefined "
+                  "#52 Trace } SetMember 0 r1 .f() Pop",
+         "7"},
         // A method with `this` in register 1 called with as many arguments as it has parameters, more, fewer, and
         // more than the push can hand over without the stack.
         {object + "r1 'n' 'N' SetMember r1 'f' function2:(r2,r3,r4,r5):0x29 { r2 r3 Add2 r4 Add2 r5 Add2 r1 .n Add2 "
@@ -207,6 +211,12 @@ TEST(Interpreter, AFunctionsFrameIsTheSameWithOrWithoutTheGeneralSetUp) {
         // No flags, and plain flags: the timeline's `this` shows through.
         {"r1", "0", "r1 Trace $this Trace", "5 1 f()", "5 _level0"},
         {"r1", "0x2A", "$this Trace", "5 1" + method, "_level0"},
+        // A function value called through an undefined method name gets the frame's `this`, also where that call
+        // is reached only by a jump into the bytes of a Push.
+        {"", "0x2A", "0 $g undefined #52 Trace", "function2:g():0x29 { r1 .v Return } 0 'v' 7 'f' $f 2 InitObject .f()",
+         "7"},
+        {"", "0x2A", "0 $g undefined #99,02,00,04,00 #96,05,00,07,52,26,00,00",
+         "function2:g():0x29 { r1 .v Return } 0 'v' 7 'f' $f 2 InitObject .f()", "7"},
         // Flags that ask for more keep their registers: `arguments` and `super` follow `this`.
         {"r2", "0x15", "r1 Trace r2 Trace r3 TypeOf Trace", "'x' 1" + method, "[object Object] null object"},
         // A register beyond the file reads undefined until it is stored, which makes the file longer.

@@ -642,7 +642,9 @@ private:
                 return CallResult::Declined;
             }
             m_vm.set_found_in(cache.holder);
-            this_value = Any(cache.node);
+            if (function->takes_this()) [[unlikely]] {
+                this_value = Any(cache.node);
+            }
         } else {
             const Any& name = get(instruction.c);
             const Any& object = get(instruction.b);
@@ -653,10 +655,14 @@ private:
                 if (function != nullptr && !goes_lean(instruction, *function)) {
                     callee = function;
                 }
-                this_value = m_frame.this_value;
+                if (function != nullptr && function->takes_this()) {
+                    this_value = m_frame.this_value;
+                }
             } else if (name.is_string()) {
                 function = lookups().script_method(object, name.symbol(), m_code.lookup_cache(instruction));
-                this_value = object;
+                if (function != nullptr && function->takes_this()) {
+                    this_value = object;
+                }
             }
             if (function == nullptr) {
                 return CallResult::Declined;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cstring>
 
 #include "ostrel/Display/DisplayObject.h"
 #include "ostrel/Format/ActionCodes.h"
@@ -19,6 +20,110 @@ void NativeFunction2::finalise() {
     m_instance_prototype = nullptr;
 }
 
+namespace {
+
+template <class T>
+T read(const ui8* bytes) {
+    T value;
+    std::memcpy(&value, bytes, sizeof(T));
+    return value;
+}
+
+/// Calls `visit(action, data, start, next)` for each record of `code` in turn, with `next` where the one after it
+/// starts, until `visit` gives false; false where a record runs past the end or `visit` gave false.
+template <class Visit>
+bool for_each_record(std::span<const ui8> code, const Visit& visit) {
+    size_type at = 0;
+    while (at < code.size()) {
+        const auto action = static_cast<ActionCode>(code[at]);
+        size_type next = at + 1;
+        std::span<const ui8> data;
+        if (code[at] >= kFirstLongAction) {
+            if (code.size() - at < kLongActionHeaderSize) {
+                return false;
+            }
+            const size_type length = read<ui16>(code.data() + at + 1);
+            next = at + kLongActionHeaderSize + length;
+            if (next > code.size()) {
+                return false;
+            }
+            data = code.subspan(at + kLongActionHeaderSize, length);
+        }
+        if (!visit(action, data, at, next)) {
+            return false;
+        }
+        at = next;
+    }
+    return true;
+}
+
+/// Where the size of the body that follows a With, DefineFunction or DefineFunction2 record stands in its data, as
+/// the interpreter reads the fields.
+size_type body_size_offset(ActionCode action, std::span<const ui8> data) {
+    constexpr size_type kName = sizeof(ui16);
+    constexpr size_type kCount = sizeof(ui16);
+    if (action == ActionCode::With) {
+        return 0;
+    }
+    if (data.size() < kName + kCount) {
+        return data.size();
+    }
+    const size_type count = read<ui16>(data.data() + kName);
+    if (action == ActionCode::DefineFunction) {
+        return kName + kCount + count * sizeof(ui16);
+    }
+    // The register count and the flags, then a register and a name for each parameter.
+    return kName + kCount + sizeof(ui8) + sizeof(ui16) + count * (sizeof(ui8) + sizeof(ui16));
+}
+
+/// The longest code that is read for its records; a longer one is taken to do anything.
+constexpr size_type kMostReadCode = 4096;
+
+/// Whether no record that the code can run is a CallMethod, nested bodies counted as its own: every record is read
+/// one after the other, and every jump and every end of a body lands where one starts.
+bool never_calls_methods(std::span<const ui8> code) {
+    const size_type size = code.size();
+    if (size > kMostReadCode) {
+        return false;
+    }
+    std::bitset<kMostReadCode + 1> starts;
+    starts.set(size);
+    const bool read_through =
+        for_each_record(code, [&](ActionCode action, std::span<const ui8>, size_type at, size_type) {
+            starts.set(at);
+            return action != ActionCode::CallMethod;
+        });
+    // The interpreter keeps a jump inside its block, and goes on after a body.
+    const auto lands_on_a_record = [&](ActionCode action, std::span<const ui8> data, size_type, size_type next) {
+        switch (action) {
+        case ActionCode::Jump:
+        case ActionCode::If: {
+            if (data.size() < sizeof(si16)) {
+                return true;
+            }
+            const auto destination = static_cast<std::ptrdiff_t>(next) + read<si16>(data.data());
+            return starts.test(
+                static_cast<size_type>(std::clamp<std::ptrdiff_t>(destination, 0, static_cast<std::ptrdiff_t>(size))));
+        }
+        case ActionCode::With:
+        case ActionCode::DefineFunction:
+        case ActionCode::DefineFunction2: {
+            const size_type offset = body_size_offset(action, data);
+            if (offset + sizeof(ui16) != data.size()) {
+                return false;
+            }
+            const size_type end = next + read<ui16>(data.data() + offset);
+            return end <= size && starts.test(end);
+        }
+        default:
+            return true;
+        }
+    };
+    return read_through && for_each_record(code, lands_on_a_record);
+}
+
+}  // namespace
+
 Function::Function(VM& vm, Definition&& definition) : Constructor(vm, kType), m_definition(std::move(definition)) {
     const ui16 flags = m_definition.flags;
     const bool this_only = flags == kThisOnlyFlags;
@@ -28,6 +133,7 @@ Function::Function(VM& vm, Definition&& definition) : Constructor(vm, kType), m_
             return p.register_index != 0 && p.register_index <= m_definition.register_count;
         });
     m_lean_call_work = m_definition.parameters.size() + m_definition.code.size();
+    m_reads_frame_this = !(m_lean_frame && never_calls_methods(m_definition.code));
     std::bitset<256> taken;
     m_parameters_apart = true;
     for (const Parameter& parameter : m_definition.parameters) {

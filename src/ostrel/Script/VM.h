@@ -446,9 +446,22 @@ inline void Function::fill_lean_frame(FunFrame& frame, Any&& this_value, ui32 ar
         frame.scope = m_definition.scope;
     }
     frame.locals_deferred = true;
-    frame.this_value = std::move(this_value);
     frame.argument_count = argument_count;
     frame.registers.make_null_registers(m_definition.register_count + 1U);
+    if (m_reads_frame_this) [[unlikely]] {
+        frame.this_value = std::move(this_value);
+    }
+    // The preloaded `this` goes into register 1 after the parameters, over one of that register.
+    const auto preload_this = [&] {
+        if (m_definition.flags != kThisOnlyFlags) {
+            return;
+        }
+        if (m_reads_frame_this) {
+            frame.registers.data()[1] = frame.this_value;
+        } else {
+            frame.registers.data()[1] = std::move(this_value);
+        }
+    };
 
     // Each parameter's register is inside the file and still null, so the argument is copied into it as into new
     // storage, unless an earlier parameter of the same register has filled it.
@@ -464,9 +477,7 @@ inline void Function::fill_lean_frame(FunFrame& frame, Any&& this_value, ui32 ar
         for (; position < parameter_count; ++position) {
             std::construct_at(&registers[parameters[position].register_index], Any::undefined());
         }
-        if (m_definition.flags == kThisOnlyFlags) {
-            registers[1] = frame.this_value;
-        }
+        preload_this();
         return;
     }
     for (ui32 position = 0; position < parameter_count; ++position) {
@@ -479,9 +490,7 @@ inline void Function::fill_lean_frame(FunFrame& frame, Any&& this_value, ui32 ar
             std::construct_at(&parameter, Any::undefined());
         }
     }
-    if (m_definition.flags == kThisOnlyFlags) {
-        registers[1] = frame.this_value;
-    }
+    preload_this();
 }
 
 }  // namespace ostrel
