@@ -1,6 +1,7 @@
 #include <array>
 #include <cmath>
 #include <set>
+#include <stdexcept>
 
 #include "APP/Game/Car/Catalog/CarCatalog.h"
 #include "APP/Game/Car/Tables/VinylTable.h"
@@ -101,6 +102,20 @@ Image PaintSurface(Surface surface) {
     }
 }
 
+/// A texture that the materials read through the nearest filter must be one colour.
+Image CheckedPicture(Surface surface, Image image) {
+    if (IsOneColour(surface)) {
+        for (int y = 0; y < image.Height(); ++y) {
+            for (int x = 0; x < image.Width(); ++x) {
+                if (image.Get(x, y) != image.Get(0, 0)) {
+                    throw std::logic_error("a surface that is read as one colour has a texture of several");
+                }
+            }
+        }
+    }
+    return image;
+}
+
 /// The mean of the picture's colours, opaque.
 Color Mean(const Image& image) {
     std::array<double, 3> sums{};
@@ -129,7 +144,8 @@ Image PaintTrafficFarBody(const Image& paint) {
 common::Bytes WriteSurfaces(std::initializer_list<Surface> surfaces) {
     TextureWriter writer;
     for (const Surface surface : surfaces) {
-        writer.Add(PaintSurface(surface), {.index = GetTextureIndex(surface), .mipmaps = true});
+        writer.Add(CheckedPicture(surface, PaintSurface(surface)),
+                   {.index = GetTextureIndex(surface), .mipmaps = true});
     }
     return writer.Write();
 }
@@ -157,7 +173,8 @@ common::Bytes MakeCommonTextures(const Description& description) {
         }));
     }
     for (int surface = 0; surface < kCommonSurfaceCount; ++surface) {
-        writer.Add(PaintSurface(static_cast<Surface>(surface)), {.index = {}, .mipmaps = true});
+        const auto each = static_cast<Surface>(surface);
+        writer.Add(CheckedPicture(each, PaintSurface(each)), {.index = {}, .mipmaps = true});
     }
     return writer.Write();
 }
@@ -226,7 +243,7 @@ void CompileTextures(Job& job) {
         }
     }
     for (int number = 0; number < kTrafficCarCount; ++number) {
-        const Image paint = Plain(description.trafficColors.at(number));
+        const Image paint = CheckedPicture(GetTrafficPaint(number), Plain(description.trafficColors.at(number)));
         const PictureOptions options = {.index = GetTextureIndex(GetTrafficPaint(number)), .mipmaps = true};
         const PictureOptions farOptions = {.index = GetTextureIndex(GetTrafficFarBody(number))};
         job.Write(CarFile::TextureBank(getCarIdName(kFirstTrafficCarId + number)),

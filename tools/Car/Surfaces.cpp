@@ -49,8 +49,16 @@ ModelVertex::Uv GetTrafficFarCell(Surface surface) {
 }
 
 Material GetMaterial(Surface surface) {
-    const BindingRecord own = BindTexture(GetTextureIndex(surface), Wrap::ClampToEdge);
-    const BindingRecord tiled = BindTexture(GetTextureIndex(surface));
+    const auto bind = [surface](Wrap wrap) {
+        BindingRecord binding = BindTexture(GetTextureIndex(surface), wrap);
+        if (IsOneColour(surface)) {
+            binding.magnify = Filter::Nearest;
+            binding.minify = Filter::Nearest;
+        }
+        return binding;
+    };
+    const BindingRecord own = bind(Wrap::ClampToEdge);
+    const BindingRecord tiled = bind(Wrap::Repeat);
     if (IsTrafficFarBody(surface)) {
         // Each texel is a cell of its own colour, which no filter may mix with its neighbours.
         BindingRecord cells = own;

@@ -69,6 +69,24 @@ constexpr bool IsTrafficFarBody(Surface surface) {
     return surface >= GetTrafficFarBody(0);
 }
 
+/// Whether the surface's texture is one colour all over, which every filter reads as its nearest texel does, at the
+/// least cost. The car compiler refuses such a texture that is not.
+constexpr bool IsOneColour(Surface surface) {
+    switch (surface) {
+    case Surface::Black:
+    case Surface::Glass:
+    case Surface::DarkGlass:
+    case Surface::Chrome:
+    case Surface::White:
+    case Surface::Cage:
+    case Surface::Winker:
+    case Surface::HotDisc:
+        return true;
+    default:
+        return surface >= Surface::FirstTrafficPaint && !IsTrafficFarBody(surface);
+    }
+}
+
 /// What the cells of a far body's texture show, one texel each from the left: first the car's own paint, for which
 /// this stands, then the surfaces of the common file.
 inline constexpr Surface kTrafficFarCells[] = {
