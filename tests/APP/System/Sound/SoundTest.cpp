@@ -94,7 +94,13 @@ TEST_F(SoundService, RefusesWhatIsNotThere) {
     EXPECT_EQ(Service().GetSeLoopVoice(32), Sys::Sound::kNoVoice);
 
     ASSERT_TRUE(Service().loadBank(0, "sim:missing.qob"));
-    const std::string log = test::CaptureLog([this] { Step(30); });
+    // The file thread answers in its own time; the frame that sees its answer reports the failure.
+    const std::string log = test::CaptureLog([this] {
+        EXPECT_TRUE(test::WaitUntil([this] {
+            Step();
+            return !Service().isBankLoading(0);
+        }));
+    });
     EXPECT_THAT(log, HasSubstr("Sys::Sound::update() : bank file load failed 0"));
     EXPECT_THAT(log, HasSubstr("sim:missing.qob cannot be read")) << "a cabinet's log names the file to restore";
     EXPECT_FALSE(Service().readyBank(0));
