@@ -37,6 +37,11 @@ constexpr int kPartsPage = 1;
 constexpr int kPlatePage = 2;
 constexpr int kEffectPage = 3;
 constexpr int kDefaultColorPage = 7;
+// The default colour page's items: the red, green and blue of body colour 1, then those of body colour 2.
+constexpr int kBody1Red = 0;
+constexpr int kBody1Blue = 2;
+constexpr int kBody2Red = 3;
+constexpr int kBody2Blue = 5;
 /// The effect page's switches photographed one at a time, from the last item up. The halo, the tail lamps and the aura
 /// show in the photographs from round the car with every switch on.
 struct SingleEffect {
@@ -156,15 +161,11 @@ public:
     }
 
     /// Up, a step at a time, until the cursor stands on the item.
-    void CursorUpTo(int item) {
-        constexpr int kMostTaps = 60;
-        for (int tap = 0; tap < kMostTaps && Cursor() != item; ++tap) {
-            TapUntil(
-                m_visit.shop, m_drive, m_pad, DevelopmentPad::kUp,
-                [&, before = Cursor()] { return Cursor() != before; }, "the viewer's cursor steps up");
-        }
-        Visit::Expect(Cursor() == item, "the viewer's cursor reaches item " + std::to_string(item));
-    }
+    void CursorUpTo(int item) { CursorTo(item, DevelopmentPad::kUp); }
+
+    /// Down likewise. The cursor's list goes round, so a tap that the viewer took for two, as its repeat does with a
+    /// key held half a second on a busy machine, only makes the way longer.
+    void CursorDownTo(int item) { CursorTo(item, DevelopmentPad::kDown); }
 
     /// The viewer as it is now.
     void Photograph(const std::string& title) {
@@ -182,14 +183,6 @@ public:
         m_pad.Set(key, true);
         WaitFrames(m_visit.shop, m_drive, frames);
         m_pad.Set(key, false);
-    }
-
-    void Down(int items) {
-        for (int item = 0; item < items; ++item) {
-            TapUntil(
-                m_visit.shop, m_drive, m_pad, DevelopmentPad::kDown,
-                [&, before = Cursor()] { return Cursor() != before; }, "the viewer's cursor steps down");
-        }
     }
 
     /// Raises (Enter) or lowers (X) the item under the cursor in coarse steps.
@@ -211,6 +204,16 @@ public:
     void Leave() { LeaveTool(m_visit.shop, m_drive, m_pad); }
 
 private:
+    void CursorTo(int item, DevelopmentPad::Key key) {
+        constexpr int kMostTaps = 60;
+        for (int tap = 0; tap < kMostTaps && Cursor() != item; ++tap) {
+            TapUntil(
+                m_visit.shop, m_drive, m_pad, key, [&, before = Cursor()] { return Cursor() != before; },
+                "the viewer's cursor steps");
+        }
+        Visit::Expect(Cursor() == item, "the viewer's cursor reaches item " + std::to_string(item));
+    }
+
     int Page() const {
         int page = -1;
         return std::sscanf(m_drive.CurrentScreen().c_str(), "DebugCarDisp/%d", &page) == 1 ? page : -1;
@@ -436,12 +439,13 @@ void PlayCarColors(Visit& visit) {
     Visit::Expect(ReadBytes(customs) == kBrokenScript, "a custom colour file that does not load is left as it was");
 
     // The first default colour turns from blue to red, both of its tones, and is saved.
-    viewer.Edit(true);  // Body colour 1, red.
-    viewer.Down(2);
-    viewer.Edit(false);  // Its blue.
-    viewer.Down(1);
-    viewer.Edit(true);  // Body colour 2, red.
-    viewer.Down(2);
+    viewer.CursorDownTo(kBody1Red);
+    viewer.Edit(true);
+    viewer.CursorDownTo(kBody1Blue);
+    viewer.Edit(false);
+    viewer.CursorDownTo(kBody2Red);
+    viewer.Edit(true);
+    viewer.CursorDownTo(kBody2Blue);
     viewer.Edit(false);
     viewer.Save();
     viewer.Photograph("car-viewer-red");
