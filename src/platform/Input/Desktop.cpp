@@ -132,18 +132,27 @@ void Desktop::Update() {
 void Desktop::Handle(const xcb_generic_event_t& event) {
     switch (event.response_type & ~0x80) {
     case XCB_KEY_PRESS: {
-        const xcb_keycode_t code = reinterpret_cast<const xcb_key_press_event_t&>(event).detail;
-        m_keys.set(code);
-        for (std::bitset<256>& pressed : m_pressedSinceRead) {
-            pressed.set(code);
+        const auto& press = reinterpret_cast<const xcb_key_press_event_t&>(event);
+        m_keys.set(press.detail);
+        // The server's repeat releases a held key and presses it again at the same time. That press is no new one:
+        // counted as one, the key would read as held once more after its real release.
+        const bool isRepeat = m_lastRelease && m_lastRelease->code == press.detail && m_lastRelease->time == press.time;
+        m_lastRelease.reset();
+        if (!isRepeat) {
+            for (std::bitset<256>& pressed : m_pressedSinceRead) {
+                pressed.set(press.detail);
+            }
         }
         break;
     }
-    case XCB_KEY_RELEASE:
+    case XCB_KEY_RELEASE: {
         // A key that the server repeats is released and pressed again within one of its writes, and so within one
         // update: it reads as held throughout.
-        m_keys.reset(reinterpret_cast<const xcb_key_release_event_t&>(event).detail);
+        const auto& release = reinterpret_cast<const xcb_key_release_event_t&>(event);
+        m_keys.reset(release.detail);
+        m_lastRelease = KeyRelease{release.detail, release.time};
         break;
+    }
     case XCB_KEYMAP_NOTIFY: {
         const auto& keymap = reinterpret_cast<const xcb_keymap_notify_event_t&>(event);
         for (std::size_t code = kFirstNotifiedKeyCode; code < m_keys.size(); ++code) {

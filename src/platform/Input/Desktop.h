@@ -78,6 +78,11 @@ private:
     unsigned m_pressedButtons = 0;      ///< The buttons pressed since the last read, as in Pointer::buttonMask.
     std::array<std::uint8_t, 256> m_buttonMap{};  ///< By the device's button: the button reported, 0 for none.
     std::bitset<256> m_keys;  ///< By X key code: as last asked, then as our windows' key events say.
+    struct KeyRelease {
+        xcb_keycode_t code;
+        xcb_timestamp_t time;  ///< The server's, in milliseconds.
+    };
+    std::optional<KeyRelease> m_lastRelease;  ///< Of the last key event, were it a release.
     /// By reader, and by X key code: the keys that went down since its last read.
     std::array<std::bitset<256>, kReaderCount> m_pressedSinceRead;
 };

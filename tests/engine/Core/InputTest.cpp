@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <thread>
 #include <utility>
 
 #include "engine/Input/Devices.h"
@@ -215,6 +216,22 @@ TEST_F(InputModule, KeysHeldInOurWindowReachPadZeroAndRepeat) {
         SetKey(key, false);
     }
     EXPECT_EQ(PadHolding(0).released, expected);
+}
+
+TEST_F(InputModule, AKeyThatTheServerRepeatsReadsUpWithItsRelease) {
+    ASSERT_EQ(qoInputInit(kPad), 0);
+    Focus(m_window);
+    SetKey(XK_Return, true);
+    PadHolding(kDecide);
+    // Unread while the server's repeat presses the key again, some 0.66 s on and then every few hundredths of a second,
+    // as a busy game's frames leave it.
+    std::this_thread::sleep_for(1s);
+    SetKey(XK_Return, false);
+    SetKey(XK_Up, true);
+    EXPECT_EQ(PadWhen([](const qoInputPadState& pad) { return (pad.held & kPadUp) != 0; }).held, kPadUp)
+        << "a repeat is no press of its own, to be read once after the key's release";
+    SetKey(XK_Up, false);
+    PadHolding(0);
 }
 
 TEST_F(InputModule, KeysFollowTheFocusAndAKeyHeldWhileAwayReadsOnReturn) {
