@@ -195,6 +195,27 @@ public:
                 }
                 ++at;
                 continue;
+            case Op::GetName: {
+                const SlotCode::NameCache& cache = m_code.name_cache(instruction);
+                if (cache.chain == chain_key() && cache.version == m_vm.property_version()) [[likely]] {
+                    m_vm.set_found_in(cache.holder);
+                    put(instruction.dst) = cache.property->value;
+                } else if (!look_up_name(instruction)) {
+                    break;
+                }
+                ++at;
+                continue;
+            }
+            case Op::SetName: {
+                const SlotCode::NameCache& cache = m_code.name_cache(instruction);
+                if (cache.chain == chain_key() && cache.version == m_vm.property_version()) [[likely]] {
+                    cache.property->value = get(instruction.b);
+                } else if (!look_up_name(instruction)) {
+                    break;
+                }
+                ++at;
+                continue;
+            }
             case Op::GetVariable:
             case Op::SetVariable:
                 if (!variable(instruction)) {
@@ -605,7 +626,7 @@ private:
         return true;
     }
 
-    bool variable(const Instruction& instruction) {
+    [[gnu::noinline]] bool variable(const Instruction& instruction) {
         const Any& name = get(instruction.a);
         if (!name.is_string()) {
             return false;
@@ -620,6 +641,27 @@ private:
             property->value = get(instruction.b);
         } else {
             m_vm.set_found_in(cache.holder);
+            put(instruction.dst) = property->value;
+        }
+        return true;
+    }
+
+    std::uintptr_t chain_key() const { return SlotCode::chain_key(m_frame.scope.get(), m_frame.locals_deferred); }
+
+    /// A GetName or SetName whose cache does not hold: the name looked up again, and remembered where it is a plain
+    /// property that the instruction can take and give without the VM.
+    [[gnu::noinline]] bool look_up_name(const Instruction& instruction) {
+        const Symbol* name = get(instruction.a).symbol();
+        const bool assigning = instruction.op == Op::SetName;
+        Object* node = nullptr;
+        Property* property = assigning ? m_vm.assignable_variable(name, node) : m_vm.plain_variable(name, node);
+        if (property == nullptr) {
+            return false;
+        }
+        m_code.name_cache(instruction) = {m_vm.property_version(), chain_key(), property, m_vm.found_in()};
+        if (assigning) {
+            property->value = get(instruction.b);
+        } else {
             put(instruction.dst) = property->value;
         }
         return true;

@@ -402,6 +402,16 @@ private:
                                                               : nullptr;
     }
 
+    /// A constant text, which a GetName or a SetName can take as its name.
+    bool is_name(Operand operand) const {
+        const Any* value = constant_of(operand);
+        return value != nullptr && value->is_string();
+    }
+    void give_name_cache(SlotCode::Instruction& instruction) {
+        instruction.target = static_cast<ui32>(m_slots.m_names.size());
+        m_slots.m_names.emplace_back();
+    }
+
     SlotCode::Instruction& emit(Op op, const Record& record, ui32 operands) {
         SlotCode::Instruction& instruction = m_slots.m_instructions.emplace_back();
         instruction.op = op;
@@ -571,17 +581,29 @@ private:
             emit_result(Op::Step, record, 1);
             return true;
         case GetMember:
-        case GetVariable:
-            emit_result(record.code == GetMember ? Op::GetMember : Op::GetVariable, record,
-                        fixed_effect(record.code)->pops);
+            emit_result(Op::GetMember, record, fixed_effect(record.code)->pops);
             return true;
+        case GetVariable: {
+            const bool named = is_name(m_stack.back());
+            emit_result(named ? Op::GetName : Op::GetVariable, record, fixed_effect(record.code)->pops);
+            if (named) {
+                give_name_cache(m_slots.m_instructions.back());
+            }
+            return true;
+        }
         case SetMember:
         case SetVariable: {
             const ui32 operands = fixed_effect(record.code)->pops;
+            Op op = Op::SetMember;
             if (record.code == SetMember) {
                 fuse_update(record);
+            } else {
+                op = is_name(m_stack[m_stack.size() - 2]) ? Op::SetName : Op::SetVariable;
             }
-            emit(record.code == SetMember ? Op::SetMember : Op::SetVariable, record, operands);
+            SlotCode::Instruction& instruction = emit(op, record, operands);
+            if (op == Op::SetName) {
+                give_name_cache(instruction);
+            }
             m_stack.resize(m_stack.size() - operands);
             return true;
         }
@@ -877,6 +899,7 @@ void SlotCode::build(std::span<const ui8> code, std::span<const Symbol* const> s
     m_constants.clear();
     m_resume.clear();
     m_caches.clear();
+    m_names.clear();
     m_snapshots.clear();
     m_last_register = last_register;
     const bool ok = SlotTranslator(*this, code, symbols, last_register).translate();
@@ -885,6 +908,7 @@ void SlotCode::build(std::span<const ui8> code, std::span<const Symbol* const> s
         m_constants.clear();
         m_resume.clear();
         m_caches.clear();
+        m_names.clear();
         m_snapshots.clear();
     }
 }

@@ -49,6 +49,9 @@ public:
         SetMember,    ///< a.b = c.
         GetVariable,  ///< dst = the variable named a.
         SetVariable,  ///< The variable named a = b.
+        // The same for a name that the code gives as a constant, as compiled code does.
+        GetName,
+        SetName,
         /// The function named b called with `target` arguments, which lie below on the stack; the result goes to dst.
         CallFunction,
         /// The method c of object b, likewise; a is the count.
@@ -79,7 +82,8 @@ public:
         ui32 offset = 0;  ///< Where its first record starts in the block.
         ui32 depth = 0;   ///< The stack's depth before its first record, operands included.
         /// Jump, If, BranchBinary: the distance in bytes from this instruction to the one jumped to (modulo 2^32 for
-        /// a jump back), so that a jump needs nothing but the instruction. Calls: the number of arguments.
+        /// a jump back), so that a jump needs nothing but the instruction. Calls: the number of arguments. GetName,
+        /// SetName: which NameCache is theirs.
         ui32 target = 0;
         ui32 work = 0;  ///< Jump, If, BranchBinary: the bytes jumped back; 0 forward.
         /// Where what the stack holds before it starts in snapshots(): the count, then what is at each depth from
@@ -100,7 +104,12 @@ public:
     static Operand operand(Operand kind, ui32 number) { return static_cast<Operand>(kind | number << kKindShift); }
 
     explicit SlotCode(const abstract::Alloc& alloc)
-        : m_instructions(&alloc), m_constants(&alloc), m_snapshots(&alloc), m_resume(&alloc), m_caches(&alloc) {}
+        : m_instructions(&alloc),
+          m_constants(&alloc),
+          m_snapshots(&alloc),
+          m_resume(&alloc),
+          m_caches(&alloc),
+          m_names(&alloc) {}
     SlotCode(const SlotCode&) = delete;
     SlotCode& operator=(const SlotCode&) = delete;
 
@@ -131,6 +140,24 @@ public:
         return m_caches[static_cast<size_type>(&instruction - m_instructions.data())];
     }
 
+    /// What a name on the scope chain stood for when a GetName or SetName last looked for it. The chain's nodes never
+    /// change, and a node that goes changes the VM's property version, so the same chain under the same version has
+    /// the same property.
+    struct NameCache {
+        std::uint64_t version = 0;  ///< 0: nothing yet.
+        std::uintptr_t chain = 0;   ///< chain_key() of the frame that looked.
+        Property* property = nullptr;
+        Object* holder = nullptr;  ///< The VM's found-in object after the lookup.
+    };
+    static_assert(sizeof(NameCache) == 32);
+
+    /// The scope chain's head, with whether the function's locals come before it but have not been made.
+    static std::uintptr_t chain_key(const EnvList* scope, bool deferred) {
+        return reinterpret_cast<std::uintptr_t>(scope) | static_cast<std::uintptr_t>(deferred);
+    }
+
+    NameCache& name_cache(const Instruction& instruction) const { return m_names[instruction.target]; }
+
 private:
     struct Resume {
         ui32 index = kNoIndex;
@@ -143,6 +170,7 @@ private:
     Vector<Operand> m_snapshots;
     Vector<Resume> m_resume;  ///< By byte offset.
     mutable Vector<DecodedCode::LookupCache> m_caches;
+    mutable Vector<NameCache> m_names;  ///< By GetName and SetName.
     ui32 m_most_slots = 0;
     ui32 m_last_register = 0;
 };
