@@ -224,6 +224,7 @@ public:
                 ++at;
                 continue;
             case Op::CallFunction:
+            case Op::CallName:
             case Op::CallMethod: {
                 const CallResult result = call(instruction);
                 if (result == CallResult::Declined) {
@@ -658,13 +659,32 @@ private:
         if (property == nullptr) {
             return false;
         }
-        m_code.name_cache(instruction) = {m_vm.property_version(), chain_key(), property, m_vm.found_in()};
+        m_code.name_cache(instruction) = {m_vm.property_version(), chain_key(), property, m_vm.found_in(), node};
         if (assigning) {
             property->value = get(instruction.b);
         } else {
             put(instruction.dst) = property->value;
         }
         return true;
+    }
+
+    /// What a CallName finds under its name, where that is a plain property; null otherwise.
+    [[gnu::always_inline]] const SlotCode::NameCache* called_name(const Instruction& call) {
+        const SlotCode::NameCache& cache = m_code.call_cache(call);
+        if (cache.chain == chain_key() && cache.version == m_vm.property_version()) [[likely]] {
+            return &cache;
+        }
+        return look_up_called_name(call);
+    }
+    [[gnu::noinline]] const SlotCode::NameCache* look_up_called_name(const Instruction& call) {
+        Object* node = nullptr;
+        Property* property = m_vm.plain_variable(get(call.b).symbol(), node);
+        if (property == nullptr) {
+            return nullptr;
+        }
+        SlotCode::NameCache& cache = m_code.call_cache(call);
+        cache = {m_vm.property_version(), chain_key(), property, m_vm.found_in(), node};
+        return &cache;
     }
 
     /// A script function by name, a method of a plain object, or a function value called itself. Inline in the loop,
@@ -674,7 +694,17 @@ private:
         Function* function = nullptr;
         Any this_value;
         Ptr<Function> callee;
-        if (instruction.op == Op::CallFunction) {
+        if (instruction.op == Op::CallName) {
+            const SlotCode::NameCache* cache = called_name(instruction);
+            function = cache != nullptr ? cache->property->value.as<Function>() : nullptr;
+            if (function == nullptr) {
+                return CallResult::Declined;
+            }
+            m_vm.set_found_in(cache->holder);
+            if (function->takes_this()) [[unlikely]] {
+                this_value = Any(cache->node);
+            }
+        } else if (instruction.op == Op::CallFunction) {
             const Any& name = get(instruction.b);
             DecodedCode::LookupCache& cache = m_code.lookup_cache(instruction);
             const Property* property =

@@ -741,9 +741,16 @@ private:
         }
         const auto arguments = static_cast<ui32>(count->rawi());
         // The call finds its arguments through the instruction's snapshot.
-        SlotCode::Instruction& call =
-            emit(record.code == CallMethod ? Op::CallMethod : Op::CallFunction, record, named);
+        Op op = Op::CallMethod;
+        if (record.code == CallFunction) {
+            op = is_name(m_stack.back()) ? Op::CallName : Op::CallFunction;
+        }
+        SlotCode::Instruction& call = emit(op, record, named);
         call.target = arguments;
+        if (op == Op::CallName) {
+            call.work = static_cast<ui32>(m_slots.m_names.size());
+            m_slots.m_names.emplace_back();
+        }
         const Operand result = result_of(named + arguments);
         m_slots.m_instructions.back().dst = result;
         return true;

@@ -54,6 +54,7 @@ public:
         SetName,
         /// The function named b called with `target` arguments, which lie below on the stack; the result goes to dst.
         CallFunction,
+        CallName,  ///< The same for a constant name.
         /// The method c of object b, likewise; a is the count.
         CallMethod,
     };
@@ -85,7 +86,8 @@ public:
         /// a jump back), so that a jump needs nothing but the instruction. Calls: the number of arguments. GetName,
         /// SetName: which NameCache is theirs.
         ui32 target = 0;
-        ui32 work = 0;  ///< Jump, If, BranchBinary: the bytes jumped back; 0 forward.
+        /// Jump, If, BranchBinary: the bytes jumped back; 0 forward. CallName: which NameCache is its.
+        ui32 work = 0;
         /// Where what the stack holds before it starts in snapshots(): the count, then what is at each depth from
         /// the bottom, so that the values can be put in their slots for the interpreter.
         ui32 snapshot = 0;
@@ -148,8 +150,8 @@ public:
         std::uintptr_t chain = 0;   ///< chain_key() of the frame that looked.
         Property* property = nullptr;
         Object* holder = nullptr;  ///< The VM's found-in object after the lookup.
+        Object* node = nullptr;    ///< The object of the scope node that has the name: `this` for a call.
     };
-    static_assert(sizeof(NameCache) == 32);
 
     /// The scope chain's head, with whether the function's locals come before it but have not been made.
     static std::uintptr_t chain_key(const EnvList* scope, bool deferred) {
@@ -157,6 +159,7 @@ public:
     }
 
     NameCache& name_cache(const Instruction& instruction) const { return m_names[instruction.target]; }
+    NameCache& call_cache(const Instruction& call) const { return m_names[call.work]; }
 
 private:
     struct Resume {
@@ -170,7 +173,7 @@ private:
     Vector<Operand> m_snapshots;
     Vector<Resume> m_resume;  ///< By byte offset.
     mutable Vector<DecodedCode::LookupCache> m_caches;
-    mutable Vector<NameCache> m_names;  ///< By GetName and SetName.
+    mutable Vector<NameCache> m_names;  ///< By GetName, SetName and CallName.
     ui32 m_most_slots = 0;
     ui32 m_last_register = 0;
 };

@@ -251,6 +251,30 @@ TEST(ScriptLanguage, ANameOnTheScopeChainFindsWhatTheLookupFindsAfterEveryChange
     }
 }
 
+// The variables of an outer function live in one activation, which every closure made in it shares and which outlives
+// the call: each sees the others' writes and the outer function's, at once, also where objects come and go between two
+// uses; and a function called by a name of that activation runs with the activation as `this`.
+TEST(ScriptLanguage, ClosuresShareTheVariablesOfTheActivationThatMadeThem) {
+    ExpectTraces({
+        {"function mk() { var fs = []; for (var i = 0; i < 3; i++) { fs.push(function () { return i; }); } return fs; }"
+         "var fs = mk(); t(fs[0]() + fs[1]() + fs[2]());",
+         "9"},
+        {"function pair() { var n = 0; return [function () { n = n + 1; return n; }, function () { n = n * 10; return "
+         "n;"
+         "}]; } var p = pair(); t(p[0]()); t(p[1]()); t(p[0]()); var q = pair(); t(q[0]()); t(p[0]()); t(q[1]());",
+         "1 10 11 1 12 10"},
+        {"function f() { var v = 1; var get = function () { return v; }; var set = function (x) { v = x; }; set(5);"
+         "var a = v; v = 7; return a + ',' + get(); } t(f());",
+         "5,7"},
+        {"function f() { var n = 0; var add = function (o) { n = n + o.v; }; for (var i = 0; i < 5; i++) {"
+         "add({v: i}); } return n; } t(f());",
+         "10"},
+        {"function mk() { var h = function () { return this.h === h; }; return function () { return h(); }; }"
+         "t(mk()());",
+         "true"},
+    });
+}
+
 // Operators, elements and calls inside a function, on every kind of value.
 TEST(ScriptLanguage, AFunctionComputesAsTheTimelineDoes) {
     ExpectTraces({
