@@ -41,7 +41,7 @@ bool WasDrawnLately(GLuint name, std::uint32_t frame) {
 /// into, and none for a name that shares its bits with one drawn into later. The textures whose drawing ends at one
 /// point share that point's fence, which goes once the last of them lets it go: each fence is an object that the
 /// driver allocates, and the targets of a picture end a few at a time.
-constexpr std::size_t kWrittenNames = 1 << 12;
+constexpr std::size_t kWrittenNames = kFencedNames;
 constexpr int kNoFence = -1;
 
 struct Written {
@@ -99,14 +99,15 @@ void LetGo(Written& written) {
     written.fence = kNoFence;
 }
 
-/// With `g_writtenMutex` held. `fence` may be `kNoFence`.
+/// With `g_writtenMutex` held. `fence` may be `kNoFence`. The new hold comes first: two names of one end that share
+/// their low bits meet in one entry, which already holds that fence.
 void SetWritten(GLuint name, int fence) {
-    Written& written = g_written[name % kWrittenNames];
-    LetGo(written);
-    written = {.name = name, .fence = fence};
     if (fence != kNoFence) {
         ++g_fences[fence].users;
     }
+    Written& written = g_written[name % kWrittenNames];
+    LetGo(written);
+    written = {.name = name, .fence = fence};
 }
 
 /// The textures that the calling thread draws into since it last put in their fences.

@@ -3,9 +3,14 @@
 // texture the next draw reads.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/Gl/Gl.h"
 
 namespace QO::Texture::UnitBindings {
+
+/// The fences are kept by the low bits of the names: of two names that share them, the one fenced later has a fence.
+constexpr std::size_t kFencedNames = 1 << 12;
 
 /// Binds `name` to `target` on the active unit, which is `unit`, unless it is known to be bound there already.
 void Bind(int unit, GLenum target, GLuint name);

@@ -327,9 +327,12 @@ TEST_F(LoaderTest, TexturesStreamInWhileFramesThatDrawThemAreSent) {
 
 /// A small render texture that this test makes and deletes by hand, in the calling thread's context.
 struct HandMadeTarget {
-    HandMadeTarget() {
+    /// Of the texture `name` where it is not 0, a name that GL has given out and that names no texture yet.
+    explicit HandMadeTarget(GLuint name = 0) : texture(name) {
         const std::vector<Pixel> blue(16, kBlue);
-        glGenTextures(1, &texture);
+        if (texture == 0) {
+            glGenTextures(1, &texture);
+        }
         glBindTexture(GL_TEXTURE_2D, texture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, blue.data());
@@ -458,6 +461,55 @@ TEST_F(SenderTest, ABindSkipsTheQueueOnlyOnceTheLastDrawIntoItsTextureIsDoneForE
 
     sender.join();
     qoGLContextDestroy(context);
+}
+
+// Two textures whose names share the bits that their fences are kept by, ended together: the one fenced later keeps a
+// fence that answers, and that fence stays alive for the textures fenced after it.
+TEST_F(SenderTest, TexturesEndedTogetherWhoseNamesShareTheirFencesEntryKeepALiveFence) {
+    namespace UnitBindings = QO::Texture::UnitBindings;
+    bool laterDone = false;
+    bool nextDone = false;
+    std::thread sender([&] {
+        qoGLContext* context = qoGLContextCreateShared();
+        {
+            const QO::System::OwnTargetState own;
+            QO::System::TargetState& targets = QO::System::TargetState::Get();
+            const HandMadeTarget first;
+            // Names come in order: take them until one shares the first's entry.
+            std::vector<GLuint> between;
+            GLuint name = 0;
+            do {
+                glGenTextures(1, &name);
+                between.push_back(name);
+            } while (name % UnitBindings::kFencedNames != first.texture % UnitBindings::kFencedNames &&
+                     between.size() <= 2 * UnitBindings::kFencedNames);
+            between.pop_back();
+            const HandMadeTarget later(name);
+            const HandMadeTarget next;
+            QO::System::TargetSet both = first.set;
+            both.colours[1] = later.set.colours[0];
+            both.colourCount = 2;
+            {
+                const DriverLock::Hold hold;
+                targets.SetTargets(first.set);
+                { const QO::System::JoinedFramebuffer joined(&both); }
+                targets.EndTarget();
+                laterDone = WaitUntil([&] { return UnitBindings::IsDrawnWorkDone(later.texture); }, 10s);
+                targets.SetTargets(later.set);  // lets the shared fence go
+                targets.SetTargets(next.set);   // fences the later name again
+                targets.EndTarget();
+                targets.SetTargets(first.set);
+                targets.EndTarget();  // takes the later name's entry, and lets its fence go
+                nextDone = WaitUntil([&] { return UnitBindings::IsDrawnWorkDone(next.texture); }, 10s);
+            }
+            targets.Restore();
+            glDeleteTextures(static_cast<GLsizei>(between.size()), between.data());
+        }
+        qoGLContextDestroy(context);
+    });
+    sender.join();
+    EXPECT_TRUE(laterDone) << "the later name's fence went with the earlier's";
+    EXPECT_TRUE(nextDone) << "a fence in use was handed out again";
 }
 
 TEST_F(SenderTest, AClearOfARecycledTargetsStorageTakesAwayTheFenceOfItsLastDraw) {
