@@ -193,6 +193,11 @@ TEST(Interpreter, AFunctionsFrameIsTheSameWithOrWithoutTheGeneralSetUp) {
         std::string report = "";
     };
     const std::string method = " 'f' $f 1 InitObject .f()";
+    const std::string calls_g_on_an_object = "function2:g():0x29 { r1 .v Return } 0 'v' 7 'f' $f 2 InitObject .f()";
+    std::string long_code;
+    while (long_code.size() < 5000) {
+        long_code += "1 Pop ";
+    }
     const Row rows[] = {
         // Fewer arguments than parameters, and more.
         {"r1,r2,r3", "0x2A", "r1 Trace r2 Trace r3 Trace", "'a' 1 f()", "a undefined undefined"},
@@ -212,11 +217,15 @@ TEST(Interpreter, AFunctionsFrameIsTheSameWithOrWithoutTheGeneralSetUp) {
         {"r1", "0", "r1 Trace $this Trace", "5 1 f()", "5 _level0"},
         {"r1", "0x2A", "$this Trace", "5 1" + method, "_level0"},
         // A function value called through an undefined method name gets the frame's `this`, also where that call
-        // is reached only by a jump into the bytes of a Push.
-        {"", "0x2A", "0 $g undefined #52 Trace", "function2:g():0x29 { r1 .v Return } 0 'v' 7 'f' $f 2 InitObject .f()",
-         "7"},
-        {"", "0x2A", "0 $g undefined #99,02,00,04,00 #96,05,00,07,52,26,00,00",
-         "function2:g():0x29 { r1 .v Return } 0 'v' 7 'f' $f 2 InitObject .f()", "7"},
+        // is reached only by a jump into the bytes of a Push, by the end of a With or a function body that lies
+        // inside a Push, or lies beyond the longest code that is read for its records.
+        {"", "0x2A", "0 $g undefined #52 Trace", calls_g_on_an_object, "7"},
+        {"", "0x2A", "0 $g undefined #99,02,00,04,00 #96,05,00,07,52,26,00,00", calls_g_on_an_object, "7"},
+        {"", "0x2A", "0 $g undefined 0 InitObject With { #99,02,00,FF,7F #96,05,00 } #52,26,00,00,00",
+         calls_g_on_an_object, "7"},
+        {"", "0x2A", "0 $g undefined function2:h():0x2A { #99,02,00,FF,7F #96,05,00 } #52,26,00,00,00",
+         calls_g_on_an_object, "7"},
+        {"", "0x2A", long_code + "0 $g undefined #52 Trace", calls_g_on_an_object, "7"},
         // Flags that ask for more keep their registers: `arguments` and `super` follow `this`.
         {"r2", "0x15", "r1 Trace r2 Trace r3 TypeOf Trace", "'x' 1" + method, "[object Object] null object"},
         // A register beyond the file reads undefined until it is stored, which makes the file longer.

@@ -120,10 +120,8 @@ public:
     /// Prepares a new frame for a call whose arguments lie on the stack, the first on top.
     void create_frame(FunFrame& frame, Any this_value, ui32 argument_count);
 
-    /// Whether anything reads the frame's `this`: not for a function with a lean frame whose code never calls a
-    /// method, whose `this` is then only what it preloads into register 1.
-    bool reads_frame_this() const { return m_reads_frame_this; }
-    /// Whether a call has to pass a `this` at all.
+    /// Whether a call has to pass a `this` at all: not to a function with a lean frame whose code never calls a
+    /// method, and which does not preload `this` into register 1.
     bool takes_this() const { return m_reads_frame_this || m_definition.flags == kThisOnlyFlags; }
 
     /// Whether the function's frame needs nothing but its registers, so that a used frame record can serve again.
@@ -149,6 +147,8 @@ private:
     bool m_lean_frame = false;
     /// No two parameters share a register.
     bool m_parameters_apart = false;
+    /// Something may read the frame's `this`, which only a method call does: false where the frame is lean and no
+    /// record that the code can run is a CallMethod.
     bool m_reads_frame_this = true;
     size_type m_lean_call_work = 0;
     Ptr<FunctionBody> m_body;
