@@ -226,6 +226,9 @@ TEST(Interpreter, AFunctionsFrameIsTheSameWithOrWithoutTheGeneralSetUp) {
         {"", "0x2A", "0 $g undefined function2:h():0x2A { #99,02,00,FF,7F #96,05,00 } #52,26,00,00,00",
          calls_g_on_an_object, "7"},
         {"", "0x2A", long_code + "0 $g undefined #52 Trace", calls_g_on_an_object, "7"},
+        // A function called by a name worked out at run time gets the object where the name was found.
+        {"", "0x2A", "'g' StoreRegister:2 Pop 0 r2 CallFunction Pop", "function2:g():0x29 { r1 Trace } 0 f()",
+         "_level0"},
         // Flags that ask for more keep their registers: `arguments` and `super` follow `this`.
         {"r2", "0x15", "r1 Trace r2 Trace r3 TypeOf Trace", "'x' 1" + method, "[object Object] null object"},
         // A register beyond the file reads undefined until it is stored, which makes the file longer.
