@@ -237,6 +237,13 @@ TEST(ScriptLanguage, ANameOnTheScopeChainFindsWhatTheLookupFindsAfterEveryChange
         {"function f() { return 'f'; } function g() { return 'g'; } function call() { return f(); }"
          "t(call()); f = g; t(call());",
          "f g"},
+        // A function called by name from closures: one with another chain, whose own function answers; and one whose
+        // outer activation gains the name.
+        {"function f() { return 'f'; } function mk(tag) { var h = function () { return tag; }; return function () {"
+         "return h(); }; } var a = mk('a'); var b = mk('b'); t(a() + b() + a());"
+         "function outer() { var c = function () { return f(); }; var r = c(); var f = function () { return 'in'; };"
+         "return r + c(); } t(outer()); t(f());",
+         "aba fin f"},
         // Two closures of the same code, each with its own chain.
         {"function counter() { var n = 0; return function () { n = n + 1; return n; }; }"
          "var c = counter(); var d = counter(); t(c()); t(c()); t(d()); t(c());",
@@ -245,6 +252,21 @@ TEST(ScriptLanguage, ANameOnTheScopeChainFindsWhatTheLookupFindsAfterEveryChange
         {"function w(o) { var r = ''; for (var i = 0; i < 2; i++) { with (o) { r += x; } r += get(); } return r; }"
          "t(w({x: 'a'})); t(w({}));",
          "a1a1 1111"},
+        // An outer function's activation, deeper in a closure's chain than its own, gains the name and loses it.
+        {"function outer() { var f = function () { return x; }; var g = function (v) { x = v; }; var r = f(); var x = "
+         "'l';"
+         "r += f(); g('m'); r += x; delete x; r += f(); g(5); return r + f(); } t(outer()); t(x);",
+         "1lm15 5"},
+        // A closure made in a with block has the with object in its chain: the object's prototype gains the name, the
+        // object gets another prototype, and a function that the closure calls by name has the object as `this`.
+        {"function w(o) { var f; with (o) { f = function () { return x + m(); }; } return f; } var m = function () {"
+         "return this.tag; }; var p = {}; var o = {tag: 'a', m: m}; o.__proto__ = p; var f = w(o); var r = f();"
+         "p.x = 'p'; r += f(); o.__proto__ = {x: 'q'}; r += f(); t(r); t(w({tag: 'b', m: m})());",
+         "1apaqa 1b"},
+        // Each call of a recursive function has an activation of its own, which the closure made in it reads.
+        {"function r(n) { var v = 'v' + n; var f = function () { return v; }; return n == 0 ? f() : r(n - 1) + f(); }"
+         "t(r(3)); t(r(1));",
+         "v0v1v2v3 v0v1"},
     };
     for (const auto& [script, expected] : cases) {
         ExpectTraces({{(start + script).c_str(), expected}});
