@@ -37,8 +37,9 @@ void qoMemoryFree(void* block);
 std::size_t qoMemoryGetFree(qoMemoryKind kind);
 /// Gives the pages that the C library's allocator holds free back to the system. What a race or a menu frees lies
 /// scattered among blocks that live on, and the allocator would otherwise keep it resident for the rest of the day.
-/// Any thread. It walks every heap of the allocator, each locked against the threads that use it meanwhile, so call
-/// it where no frame waits for it: between modes, or on a loader once its load has run.
+/// Any thread. It walks every heap of the allocator in turn, and a thread that allocates from the heap being walked
+/// waits for it, for up to a few milliseconds: so call it rarely, where a frame can afford that wait, such as between
+/// modes or once a batch of loads is over, and never in a race.
 void qoMemoryReturnFree();
 
 struct qoMemoryDeleter {

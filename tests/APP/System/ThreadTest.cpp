@@ -160,6 +160,7 @@ TEST_F(LoadRequestTest, CarriesOneCommandAtATime) {
     LoadRequest& service = *LoadRequest::GetInstance();
     EXPECT_FALSE(LoadRequest::Initialize());
     EXPECT_FALSE(service.RequestCommand(LoadCommand::Execute));
+    EXPECT_FALSE(service.RequestCommand(LoadCommand::ReturnFree));
     ASSERT_TRUE(service.Request(&job));
     EXPECT_FALSE(service.Request(&job));
     EXPECT_FALSE(service.IsIdle());
@@ -213,23 +214,32 @@ struct ScatteringJob : LoadRequestExecute {
     std::uint64_t residentAfterFrees = 0;
 };
 
-// A load's transient blocks stay resident in the worker's heap unless the service gives them back once the load has
-// run; in a race, whose course streams beside the frame, that waits for the change of mode.
-TEST_F(LoadRequestTest, GivesBackWhatALoadFreedOutsideARace) {
+// A load's transient blocks stay resident in the worker's heap until the service gives them back, once the worker has
+// rested for a few frames, since each walk of the heaps holds up the threads that allocate; in a race, whose course
+// streams beside the frame, that waits for the change of mode.
+TEST_F(LoadRequestTest, GivesBackWhatLoadsFreedOnceTheWorkerRestsOutsideARace) {
 #if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "a sanitizer's own allocator keeps freed pages, whatever the C library's is told";
 #endif
+    LoadRequest& service = *LoadRequest::GetInstance();
     for (const bool isRacing : {false, true}) {
         LoadRequest::SetCourseLoader(isRacing ? this : nullptr);
         ScatteringJob job;
-        LoadRequest& service = *LoadRequest::GetInstance();
+        const auto IsGivenBack = [&] {
+            EXPECT_TRUE(test::WaitUntil([&] { return service.IsIdle(); }));
+            return ResidentBytes() + job.FreedBytes() / 2 < job.residentAfterFrees;
+        };
         ASSERT_TRUE(service.Request(&job));
-        ASSERT_TRUE(test::WaitUntil([&] { return service.IsIdle(); }));
-        const std::uint64_t after = ResidentBytes();
-        const bool isGivenBack = after + job.FreedBytes() / 2 < job.residentAfterFrees;
-        EXPECT_EQ(isGivenBack, !isRacing)
+        EXPECT_FALSE(IsGivenBack()) << "racing " << isRacing << ": given back as the load ended";
+        service.Update();  // Sees the load.
+        for (int update = 1; update < LoadRequest::kIdleUpdatesBeforeGivingBack; ++update) {
+            service.Update();
+        }
+        EXPECT_FALSE(IsGivenBack()) << "racing " << isRacing << ": given back before the worker had rested";
+        service.Update();
+        EXPECT_EQ(IsGivenBack(), !isRacing)
             << "racing " << isRacing << ": resident after the frees " << (job.residentAfterFrees >> 10)
-            << " KiB, once the load had run " << (after >> 10) << " KiB";
+            << " KiB, once the worker had rested " << (ResidentBytes() >> 10) << " KiB";
     }
 }
 

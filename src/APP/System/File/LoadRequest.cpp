@@ -64,13 +64,14 @@ std::uint32_t LoadRequestNode::Run(LoadCommand command, LoadRequestExecute* obje
     switch (command) {
     case LoadCommand::Execute:
         object->execute();
-        // A load frees its transient blocks (the pixels' transfer buffers, the driver's staging) among the textures
-        // and documents that live on, and the allocator keeps those pages resident. Given back after each load, they
-        // do not pile up over a day of screens. A race streams its course meanwhile and leaves its memory to the
-        // change of mode, so that no frame of it pays for pages given back.
+        // A race streams its course meanwhile and leaves its memory to the change of mode, so that no frame of it
+        // waits for the heaps to be walked.
         if (g_pCourseLoader == nullptr) {
-            qoMemoryReturnFree();
+            ++m_niLoadsToGiveBack;
         }
+        return 0;
+    case LoadCommand::ReturnFree:
+        qoMemoryReturnFree();
         return 0;
     case LoadCommand::CreateContext:
         if (!m_spContext && m_graphics.createContext != nullptr) {
@@ -122,15 +123,35 @@ bool LoadRequest::Request(LoadRequestExecute* object) {
 }
 
 bool LoadRequest::RequestCommand(LoadCommand command) {
-    if (command == LoadCommand::None || command == LoadCommand::Execute) {
+    if (command == LoadCommand::None || command == LoadCommand::Execute || command == LoadCommand::ReturnFree) {
         return false;
     }
     return !m_bSuspended && m_node.Queue(m_pool, command, nullptr);
 }
 
 void LoadRequest::Update() {
-    if (m_bSuspended && IsIdle()) {
+    const bool isIdle = IsIdle();
+    if (m_bSuspended && isIdle) {
         m_bSuspended = false;
+    }
+    GiveBackAfterLoads(isIdle);
+}
+
+/// A load frees its transient blocks (the pixels' transfer buffers, the driver's staging) among the textures and
+/// documents that live on, and the allocator keeps those pages resident: given back, they do not pile up over a day of
+/// screens. But a walk of the heaps holds up every thread that allocates meanwhile, and a screen may load a file a
+/// frame for seconds; so the pages go back once, when the worker has had nothing to load for a few frames.
+void LoadRequest::GiveBackAfterLoads(bool isIdle) {
+    const std::uint64_t loads = m_node.CountLoadsToGiveBack();
+    const bool isResting = isIdle && loads == m_niLoadsSeen;
+    m_niLoadsSeen = loads;
+    m_niIdleUpdates = isResting ? m_niIdleUpdates + 1 : 0;
+    if (m_niIdleUpdates < kIdleUpdatesBeforeGivingBack || loads == m_niLoadsGivenBack || m_bSuspended ||
+        g_pCourseLoader != nullptr) {
+        return;
+    }
+    if (m_node.Queue(m_pool, LoadCommand::ReturnFree, nullptr)) {
+        m_niLoadsGivenBack = loads;
     }
 }
 

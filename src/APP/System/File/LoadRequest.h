@@ -39,6 +39,7 @@ enum class LoadCommand {
     Execute = 8,
     CreateContext = 9,
     ReleaseContext = 10,
+    ReturnFree = 11,  ///< Gives what the loads before freed back to the system.
 };
 
 /// What the worker needs of the race's course loader. All three calls come from the worker.
@@ -69,6 +70,8 @@ public:
     /// False while another command is in flight.
     bool Queue(VXQ::RequestPool& pool, LoadCommand command, LoadRequestExecute* object);
     bool IsIdle() const;
+    /// Loads run outside a race since the service started.
+    std::uint64_t CountLoadsToGiveBack() const { return m_niLoadsToGiveBack; }
 
     Result execute() override;
 
@@ -82,10 +85,14 @@ private:
     mutable std::mutex m_mutex;  ///< Guards the command and its object.
     LoadCommand m_eCommand = LoadCommand::None;
     LoadRequestExecute* m_pObject = nullptr;
+    std::atomic<std::uint64_t> m_niLoadsToGiveBack = 0;
 };
 
 class LoadRequest {
 public:
+    /// Updates in a row in which the worker has been idle, with no load run, before what the loads freed goes back.
+    static constexpr int kIdleUpdatesBeforeGivingBack = 4;
+
     /// For the start-up code, before Initialize.
     static void SetGraphics(const LoadRequestGraphics& graphics);
 
@@ -99,13 +106,15 @@ public:
     /// Null outside Initialize and Finalize.
     static LoadRequest* GetInstance();
 
-    /// Both refuse while the service is busy or suspended; the caller asks again in a later frame.
+    /// Both refuse while the service is busy or suspended; the caller asks again in a later frame. The loads and the
+    /// give-back after them are the service's own commands, which RequestCommand refuses.
     bool Request(LoadRequestExecute* object);
     bool RequestCommand(LoadCommand command);
 
     bool IsIdle() const { return m_node.IsIdle(); }
 
-    /// Once a frame: ends a suspension when the worker is idle.
+    /// Once a frame: ends a suspension when the worker is idle. Once the loads of a batch outside a race are over, the
+    /// worker gives what they freed back to the system.
     void Update();
 
     /// Waits for the command in flight, and refuses new ones until the next Update.
@@ -118,8 +127,12 @@ private:
     explicit LoadRequest(const LoadRequestGraphics& graphics) : m_node(graphics) {}
 
     void RunAndWait(LoadCommand command, const char* waitingText);
+    void GiveBackAfterLoads(bool isIdle);
 
     LoadRequestNode m_node;
     VXQ::RequestPool m_pool;
     std::atomic<bool> m_bSuspended = false;
+    std::uint64_t m_niLoadsSeen = 0;       ///< Of the node's count, at the last Update.
+    std::uint64_t m_niLoadsGivenBack = 0;  ///< Of the node's count, when the last give-back was queued.
+    int m_niIdleUpdates = 0;
 };
