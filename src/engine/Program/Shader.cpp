@@ -2,12 +2,14 @@
 
 #include "engine/Display/DrawContext.h"
 #include "engine/Draw/BuiltInPrograms.h"
+#include "engine/Draw/Draw.h"
 #include "engine/Draw/DrawCommand.h"
 #include "engine/Memory/Memory.h"
 #include "engine/Program/Registry.h"
 #include "engine/Resource/BankList.h"
 #include "engine/Resource/Heap.h"
 #include "engine/shader/BuiltInObject.h"
+#include "platform/Shader/ShaderProgram.h"
 
 namespace QO::Shader {
 namespace {
@@ -226,6 +228,13 @@ int qoShaderLoadBankDefault(common::ByteSpan image, std::uint32_t firstIndex, st
 
 int qoShaderReleaseBank(int bank) {
     return g_manager.ReleaseEach([bank] { return g_manager.banks.Nth(bank, 0); });
+}
+
+void qoShaderParkUnused() {
+    if (platform::ShaderProgram::HasUnused()) {
+        qoDrawWaitIdle();
+    }
+    platform::ShaderProgram::ParkUnused();
 }
 
 void qoShaderReleaseAll() {

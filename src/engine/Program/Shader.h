@@ -46,6 +46,12 @@ int qoShaderAttachLeanForm(common::ByteSpan image, std::uint32_t index);
 /// Whether draws queued from now on bind the lean forms of their programs, where they have one. Off at start.
 void qoShaderSetLeanForms(bool isLean);
 
+/// Ends a period of use of the programs. The driver forgets those that no draw has used since the last call, with all
+/// that it made of each for the states it was drawn in, until a draw uses one again and links it anew: a software
+/// driver holds megabytes for the programs of a mode, which the next mode may never draw. Game thread, where no frame
+/// of its draws is being recorded; it waits for the draw thread first when there is a program to forget.
+void qoShaderParkUnused();
+
 /// 1, or 0 when the bank is empty.
 int qoShaderReleaseBank(int bank);
 void qoShaderReleaseAll();

@@ -23,6 +23,7 @@ struct NamedUniform {
 struct SharedProgram {
     std::atomic<GLuint> name = 0;  ///< 0 while parked.
     std::atomic<bool> isPrepared = false;
+    std::atomic<std::uint64_t> usedInPeriod = 0;  ///< The period of use in which `Prepare` last asked for it.
     int users = 0;
     std::uint64_t lastSender = 0;  ///< The drawing thread's.
     std::vector<NamedUniform> uniforms;
@@ -33,6 +34,7 @@ namespace {
 std::mutex g_mutex;  ///< Guards the two below and the counts of users.
 std::map<std::pair<std::string, std::string>, SharedProgram> g_programs;
 std::uint64_t g_lastUser = 0;
+std::atomic<std::uint64_t> g_period = 1;  ///< Of use, which `ParkUnused` ends.
 
 using Kind = Uniform::Kind;
 
@@ -194,8 +196,17 @@ void ShaderProgram::Park() {
 }
 
 bool ShaderProgram::Prepare(std::string& log) const {
-    if (m_pShared == nullptr || m_pShared->isPrepared.load(std::memory_order_acquire)) {
-        return m_pShared != nullptr;
+    if (m_pShared == nullptr) {
+        return false;
+    }
+    // Read before it is written, so that the threads that queue and bind the same program in a frame do not take its
+    // line from each other at every draw.
+    const std::uint64_t period = g_period.load(std::memory_order_relaxed);
+    if (m_pShared->usedInPeriod.load(std::memory_order_relaxed) != period) {
+        m_pShared->usedInPeriod.store(period, std::memory_order_relaxed);
+    }
+    if (m_pShared->isPrepared.load(std::memory_order_acquire)) {
+        return true;
     }
     if (!Gl::Surface::HasCurrentContext()) {
         return true;  // Draws may be recorded on any thread; the one that binds it links it then.
@@ -233,6 +244,37 @@ bool ShaderProgram::Claim() {
 void ShaderProgram::ForgetAll() {
     const std::lock_guard lock(g_mutex);
     g_programs.clear();
+}
+
+namespace {
+
+bool IsUnused(const SharedProgram& shared, std::uint64_t period) {
+    return shared.name != 0 && shared.usedInPeriod.load(std::memory_order_relaxed) != period;
+}
+
+}  // namespace
+
+bool ShaderProgram::HasUnused() {
+    const std::lock_guard lock(g_mutex);
+    const std::uint64_t period = g_period.load(std::memory_order_relaxed);
+    return std::ranges::any_of(g_programs, [period](const auto& entry) { return IsUnused(entry.second, period); });
+}
+
+int ShaderProgram::ParkUnused() {
+    const std::lock_guard lock(g_mutex);
+    const std::uint64_t period = g_period.load(std::memory_order_relaxed);
+    int parked = 0;
+    for (auto& [texts, shared] : g_programs) {
+        if (!IsUnused(shared, period)) {
+            continue;
+        }
+        glDeleteProgram(shared.name);
+        shared.name = 0;
+        shared.isPrepared.store(false, std::memory_order_relaxed);
+        ++parked;
+    }
+    g_period.store(period + 1, std::memory_order_relaxed);
+    return parked;
 }
 
 std::optional<Uniform> ShaderProgram::FindUniform(std::string_view name) const {

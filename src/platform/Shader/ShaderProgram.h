@@ -35,7 +35,8 @@ struct SharedProgram;
 ///
 /// A software driver holds a hundred kilobytes or more for each linked program, so a program that has been linked only
 /// to learn its uniforms may be parked: the driver forgets it, its texts and its uniforms stay, and the first `Prepare`
-/// links it again. A program that has once been prepared stays linked until it is deleted.
+/// links it again. A program that has once been prepared stays linked until it is deleted, or until a period of use
+/// ends in which nothing prepared it.
 class ShaderProgram {
 public:
     /// False, with the driver's messages in `log`, when a stage does not compile or the two do not link. On success the
@@ -53,6 +54,13 @@ public:
 
     /// When the last GL context has gone, and with it the programs that nobody deleted.
     static void ForgetAll();
+
+    /// Whether a linked program has not been asked for by `Prepare` in this period of use.
+    static bool HasUnused();
+    /// Ends the period of use: parks every linked program that no `Prepare` has asked for since the last call, and
+    /// with it what the driver made of it for the states it was drawn in, and starts the next period. Needs a context,
+    /// and no other thread may prepare or bind a program meanwhile. Answers how many it parked.
+    static int ParkUnused();
 
     /// Nothing for a uniform that is unused, an array, or neither made of floats nor a sampler. Needs no context.
     std::optional<Uniform> FindUniform(std::string_view name) const;

@@ -4,6 +4,7 @@
 #include "APP/Layout/Player/Fade/Fade.h"
 #include "APP/System/Log/Log.h"
 #include "engine/Memory/Memory.h"
+#include "engine/Program/Shader.h"
 #include "engine/Target/RenderTexture.h"
 
 namespace Mode {
@@ -53,8 +54,10 @@ bool ModeSwitch::Step() {
     case State::Create:
         // What the old mode held goes back to the system before the next one loads: the textures of its released
         // targets too, which the engine keeps for new targets of their shapes, and which the next mode would at most
-        // take in part. The frame that released them has been handed over since.
+        // take in part, and what the driver made of the programs that it did not draw with. The frame that released
+        // them has been handed over since.
         qoRenderTextureDropKept();
+        qoShaderParkUnused();
         qoMemoryReturnFree();
         CreateMode(ids.current);
         if (!m_pMode) {

@@ -263,6 +263,54 @@ TEST_F(ShaderTest, AParkedProgramKeepsItsUniformsAndIsLinkedAgainWithTheSameWhen
     EXPECT_FALSE(glIsProgram(name));
 }
 
+TEST_F(ShaderTest, APeriodOfUseParksTheLinkedProgramsThatNothingPreparedInIt) {
+    constexpr std::string_view kVertex = "#version 420 compatibility\nvoid main() { gl_Position = gl_Vertex; }\n";
+    constexpr std::string_view kUsedFragment =
+        "#version 420 compatibility\nuniform vec4 tint;\nvoid main() { gl_FragColor = tint; }\n";
+    constexpr std::string_view kIdleFragment =
+        "#version 420 compatibility\nuniform vec4 shade;\nuniform float gain;\n"
+        "void main() { gl_FragColor = shade * gain; }\n";
+    platform::ShaderProgram used;
+    platform::ShaderProgram idle;
+    std::string log;
+    ASSERT_TRUE(used.Link(kVertex, kUsedFragment, log)) << log;
+    ASSERT_TRUE(idle.Link(kVertex, kIdleFragment, log)) << log;
+    ASSERT_TRUE(used.Prepare(log) && idle.Prepare(log)) << log;
+    platform::ShaderProgram::ParkUnused();
+    EXPECT_NE(idle.Name(), 0u) << "prepared in the period that ended";
+
+    const GLuint idleName = idle.Name();
+    const GLint gainLocation = glGetUniformLocation(idleName, "gain");
+    for (int period = 0; period < 2; ++period) {
+        ASSERT_TRUE(used.Prepare(log)) << log;
+        platform::ShaderProgram::ParkUnused();
+    }
+    EXPECT_NE(used.Name(), 0u) << "prepared in every period";
+    EXPECT_EQ(idle.Name(), 0u);
+    EXPECT_FALSE(glIsProgram(idleName)) << "the driver still holds the idle program";
+
+    ASSERT_TRUE(idle.Prepare(log)) << log;
+    EXPECT_TRUE(glIsProgram(idle.Name()));
+    EXPECT_EQ(glGetUniformLocation(idle.Name(), "gain"), gainLocation);
+    used.Delete();
+    idle.Delete();
+}
+
+TEST_F(ShaderTest, AProgramParkedAtTheEndOfAPeriodDrawsWithTheValuesSetBefore) {
+    LoadProgram(kProgram, ProgramShowing("vec4(red, 0.0, 0.0, 1.0)", "uniform float red = 1.0;"));
+    LoadProgram(kProgram + 1, ProgramShowing("vec4(0.0, 1.0, 0.0, 1.0)"));
+    LoadModel(2, {{.meshes = {Quad({0, 0, 8, 8}, {.shader = kProgram + 1})}}});
+    const float half = 0.5f;
+    qoShaderSetParam(kProgram, "red", &half);
+    const Pixel before = DrawnColor();
+    EXPECT_NE(before, kRed);
+    qoShaderParkUnused();
+    // The other program's draw takes the parked one off the draw thread's binding, which kept it alive.
+    EXPECT_EQ(Render([] { qoModelDraw(2); }).At(4, 4), kGreen);
+    qoShaderParkUnused();
+    EXPECT_EQ(DrawnColor(), before) << "linked again, the program drew with the value of its text, or not at all";
+}
+
 TEST_F(ShaderTest, AParkedProgramIsFirstDrawnFromAThreadWithoutAContext) {
     LoadProgram(kProgram, ProgramShowing("vec4(red, 0.0, 0.0, 1.0)", "uniform float red = 1.0;"));
     const Picture picture = Render([] {
