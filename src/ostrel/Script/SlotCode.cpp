@@ -402,14 +402,15 @@ private:
                                                               : nullptr;
     }
 
-    /// A constant text, which a GetName or a SetName can take as its name.
+    /// A constant text, which a GetName, a SetName or a CallName can take as its name.
     bool is_name(Operand operand) const {
         const Any* value = constant_of(operand);
         return value != nullptr && value->is_string();
     }
-    void give_name_cache(SlotCode::Instruction& instruction) {
-        instruction.target = static_cast<ui32>(m_slots.m_names.size());
+    /// Where such an instruction's NameCache is.
+    ui32 new_name_cache() {
         m_slots.m_names.emplace_back();
+        return static_cast<ui32>(m_slots.m_names.size() - 1);
     }
 
     SlotCode::Instruction& emit(Op op, const Record& record, ui32 operands) {
@@ -587,7 +588,7 @@ private:
             const bool named = is_name(m_stack.back());
             emit_result(named ? Op::GetName : Op::GetVariable, record, fixed_effect(record.code)->pops);
             if (named) {
-                give_name_cache(m_slots.m_instructions.back());
+                m_slots.m_instructions.back().target = new_name_cache();
             }
             return true;
         }
@@ -602,7 +603,7 @@ private:
             }
             SlotCode::Instruction& instruction = emit(op, record, operands);
             if (op == Op::SetName) {
-                give_name_cache(instruction);
+                instruction.target = new_name_cache();
             }
             m_stack.resize(m_stack.size() - operands);
             return true;
@@ -748,8 +749,7 @@ private:
         SlotCode::Instruction& call = emit(op, record, named);
         call.target = arguments;
         if (op == Op::CallName) {
-            call.work = static_cast<ui32>(m_slots.m_names.size());
-            m_slots.m_names.emplace_back();
+            call.work = new_name_cache();
         }
         const Operand result = result_of(named + arguments);
         m_slots.m_instructions.back().dst = result;
