@@ -5,6 +5,7 @@
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Player/Fade/Fade.h"
 #include "engine/Texture/TargetStorage.h"
+#include "platform/Shader/ShaderProgram.h"
 #include "tests/APP/System/Fixture/SystemFixture.h"
 #include "tests/engine/Graphics/Fixture/GraphicsTest.h"
 
@@ -59,6 +60,34 @@ private:
     std::uint32_t m_target;
     ModeId m_next;
     std::vector<std::size_t>& m_keptAtStart;
+    bool m_bRan = false;
+};
+
+/// Prepares its program in every frame that it draws, as a mode's draws do; at its start, notes which of the programs
+/// are still linked.
+class ProgramMode final : public Base {
+public:
+    ProgramMode(const platform::ShaderProgram* drawn, std::vector<const platform::ShaderProgram*> looked,
+                std::vector<bool>& linkedAtStart, ModeId next)
+        : m_pDrawn(drawn), m_looked(std::move(looked)), m_linkedAtStart(linkedAtStart), m_next(next) {}
+
+    void init() override {
+        for (const platform::ShaderProgram* program : m_looked) {
+            m_linkedAtStart.push_back(program->Name() != 0);
+        }
+    }
+    bool wait() override { return true; }
+    ModeId ctrl() override { return std::exchange(m_bRan, true) ? m_next : kModeNone; }
+    void draw() override {
+        std::string log;
+        EXPECT_TRUE(m_pDrawn->Prepare(log)) << log;
+    }
+
+private:
+    const platform::ShaderProgram* m_pDrawn;
+    std::vector<const platform::ShaderProgram*> m_looked;
+    std::vector<bool>& m_linkedAtStart;
+    ModeId m_next;
     bool m_bRan = false;
 };
 
@@ -132,6 +161,43 @@ TEST_F(ModeSwitchingWithTargets, TheNextModeStartsWithNoneOfTheOldModesTargetsKe
         }
     }
     EXPECT_THAT(keptAtStart, ElementsAre(0u, 0u)) << "the second mode's target is made anew";
+}
+
+TEST_F(ModeSwitchingWithTargets, TheNextModeStartsWithTheProgramsThatTheOldModeDidNotDrawParked) {
+    constexpr std::string_view kVertex = "#version 420 compatibility\nvoid main() { gl_Position = gl_Vertex; }\n";
+    platform::ShaderProgram drawn;
+    platform::ShaderProgram idle;
+    std::string log;
+    ASSERT_TRUE(drawn.Link(kVertex, "#version 420 compatibility\nvoid main() { gl_FragColor = vec4(1.0); }\n", log))
+        << log;
+    ASSERT_TRUE(idle.Link(kVertex, "#version 420 compatibility\nvoid main() { gl_FragColor = vec4(0.5); }\n", log))
+        << log;
+    // Both drawn in the period before the first mode, which a change of mode ended.
+    ASSERT_TRUE(drawn.Prepare(log) && idle.Prepare(log)) << log;
+    platform::ShaderProgram::ParkUnused();
+
+    std::vector<bool> linkedAtStart;
+    ModeFactory modes;
+    const std::vector<const platform::ShaderProgram*> looked = {&drawn, &idle};
+    modes.Register(kModeStartUp,
+                   [&] { return std::make_shared<ProgramMode>(&drawn, looked, linkedAtStart, kModeWarning); });
+    modes.Register(kModeWarning,
+                   [&] { return std::make_shared<ProgramMode>(&drawn, looked, linkedAtStart, kModeExit); });
+    {
+        ModeSwitch switcher(kModeStartUp, modes);
+        for (int frame = 0; frame < 40; ++frame) {
+            switcher.RunMode();
+            const bool goesOn = switcher.Step();
+            ASSERT_TRUE(test::FinishFrame());
+            if (!goesOn) {
+                break;
+            }
+        }
+    }
+    EXPECT_THAT(linkedAtStart, ElementsAre(true, true, true, false))
+        << "the first mode starts with both, the second with the one that the first drew";
+    drawn.Delete();
+    idle.Delete();
 }
 
 }  // namespace
