@@ -407,10 +407,10 @@ private:
         const Any* value = constant_of(operand);
         return value != nullptr && value->is_string();
     }
-    /// Where such an instruction's NameCache is.
+    /// Where such an instruction's NameCache is: its offset in bytes from the first.
     ui32 new_name_cache() {
         m_slots.m_names.emplace_back();
-        return static_cast<ui32>(m_slots.m_names.size() - 1);
+        return static_cast<ui32>((m_slots.m_names.size() - 1) * sizeof(SlotCode::NameCache));
     }
 
     SlotCode::Instruction& emit(Op op, const Record& record, ui32 operands) {

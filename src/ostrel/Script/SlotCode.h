@@ -84,9 +84,9 @@ public:
         ui32 depth = 0;   ///< The stack's depth before its first record, operands included.
         /// Jump, If, BranchBinary: the distance in bytes from this instruction to the one jumped to (modulo 2^32 for
         /// a jump back), so that a jump needs nothing but the instruction. Calls: the number of arguments. GetName,
-        /// SetName: which NameCache is theirs.
+        /// SetName: where their NameCache is.
         ui32 target = 0;
-        /// Jump, If, BranchBinary: the bytes jumped back; 0 forward. CallName: which NameCache is its.
+        /// Jump, If, BranchBinary: the bytes jumped back; 0 forward. CallName: where its NameCache is.
         ui32 work = 0;
         /// Where what the stack holds before it starts in snapshots(): the count, then what is at each depth from
         /// the bottom, so that the values can be put in their slots for the interpreter.
@@ -158,10 +158,15 @@ public:
         return reinterpret_cast<std::uintptr_t>(scope) | static_cast<std::uintptr_t>(deferred);
     }
 
-    NameCache& name_cache(const Instruction& instruction) const { return m_names[instruction.target]; }
-    NameCache& call_cache(const Instruction& call) const { return m_names[call.work]; }
+    NameCache& name_cache(const Instruction& instruction) const { return name_cache_at(instruction.target); }
+    NameCache& call_cache(const Instruction& call) const { return name_cache_at(call.work); }
 
 private:
+    /// An instruction keeps where its cache is as a byte offset, so that a lookup is one addition.
+    NameCache& name_cache_at(ui32 offset) const {
+        return *reinterpret_cast<NameCache*>(reinterpret_cast<char*>(m_names.data()) + offset);
+    }
+
     struct Resume {
         ui32 index = kNoIndex;
         ui32 depth = 0;

@@ -27,7 +27,10 @@ public:
     PooledFrame& operator=(const PooledFrame&) = delete;
     ~PooledFrame() {
         m_frame->registers.reset();
-        m_frame->this_value = Any();
+        // Most calls leave it null: a callee that cannot read it is passed none.
+        if (!m_frame->this_value.is_null()) {
+            m_frame->this_value = Any();
+        }
         if (!m_frame->locals_deferred) {
             m_frame->scope = nullptr;
         }
