@@ -803,9 +803,10 @@ private:
     const SlotCode& m_code;
     const ui8* const m_bytes;
     const ui32 m_length;
-    size_type m_base = 0;            ///< The stack's size below the first slot.
-    bool m_may_overflow = false;     ///< Whether a jump back can find the stack beyond its most.
-    std::uintptr_t m_bases[3] = {};  ///< By kind.
+    // Set by enter() before any instruction reads them, so a call's path does not zero them first.
+    size_type m_base;           ///< The stack's size below the first slot.
+    bool m_may_overflow;        ///< Whether a jump back can find the stack beyond its most.
+    std::uintptr_t m_bases[3];  ///< By kind.
 };
 
 #pragma GCC diagnostic pop
