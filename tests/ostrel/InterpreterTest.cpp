@@ -37,6 +37,9 @@ TEST(Interpreter, ReadsHandWrittenBytes) {
         {"1 2 #99,02,00,01,00,26 #88,02,00,FF,FF #17,26", "1"},
         // DefineFunction2 with one parameter in register 1, whose body returns it doubled; called through undefined.
         {"21 1 #8E,0C,00,00,00,01,00,02,2A,00,01,00,00,08,00 #96,02,00,04,01,4C,47,3E undefined #52,26", "42"},
+        // Its sum duplicated before the return, so that the result lies below the top and the end must move it up.
+        {"21 1 #8E,0C,00,00,00,01,00,02,2A,00,01,00,00,0D,00 #96,02,00,04,01,96,02,00,04,01,47,4C,3E undefined #52,26",
+         "42"},
     });
 }
 

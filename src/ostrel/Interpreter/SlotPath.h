@@ -237,9 +237,8 @@ public:
                 continue;
             }
             case Op::End:
-                // The result is most often in its place already.
-                if (instruction.operands != 0 &&
-                    instruction.a != SlotCode::operand(SlotCode::kSlot, instruction.depth - 1)) {
+                // The result is most often in its place already, and then the instruction has no operand.
+                if (instruction.operands != 0) {
                     slots()[instruction.depth - 1] = get(instruction.a);
                 }
                 close(instruction.depth);

@@ -614,7 +614,9 @@ private:
         case End:
         case Return:
             materialise_top();
-            emit(Op::End, record, std::min<size_type>(m_stack.size(), 1));
+            // A result that is already in its place is left there: the end only closes the stack above it.
+            emit(Op::End, record,
+                 !m_stack.empty() && m_stack.back() != slot(static_cast<ui32>(m_stack.size() - 1)) ? 1 : 0);
             return true;
         default:
             if (fixed_effect(record.code) && fixed_effect(record.code)->pops == 2 &&

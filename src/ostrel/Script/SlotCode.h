@@ -16,7 +16,7 @@ class SlotCode {
 public:
     enum class Op : ui8 {
         Escape,  ///< The record at `offset` runs in the interpreter; the stack holds `depth` values.
-        End,     ///< The block ends; `a` is the top, where `depth` is not 0.
+        End,     ///< The block ends; `a` goes to the top, where it has an operand.
         Move,    ///< dst = a.
         Binary,  ///< dst = a `code` b; its negation where not `sense`.
         // The same for the commonest operators, each with its integers worked out at once.
