@@ -196,7 +196,7 @@ public:
                 ++at;
                 continue;
             case Op::GetName: {
-                const SlotCode::NameCache& cache = m_code.name_cache(instruction);
+                const SlotCode::NameCache& cache = SlotCode::name_cache(instruction);
                 if (cache.chain == chain_key() && cache.version == m_vm.property_version()) [[likely]] {
                     m_vm.set_found_in(cache.holder);
                     put(instruction.dst) = cache.property->value;
@@ -207,7 +207,7 @@ public:
                 continue;
             }
             case Op::SetName: {
-                const SlotCode::NameCache& cache = m_code.name_cache(instruction);
+                const SlotCode::NameCache& cache = SlotCode::name_cache(instruction);
                 if (cache.chain == chain_key() && cache.version == m_vm.property_version()) [[likely]] {
                     cache.property->value = get(instruction.b);
                 } else if (!look_up_name(instruction)) {
@@ -658,7 +658,7 @@ private:
         if (property == nullptr) {
             return false;
         }
-        m_code.name_cache(instruction) = {m_vm.property_version(), chain_key(), property, m_vm.found_in(), node};
+        SlotCode::name_cache(instruction) = {m_vm.property_version(), chain_key(), property, m_vm.found_in(), node};
         if (assigning) {
             property->value = get(instruction.b);
         } else {

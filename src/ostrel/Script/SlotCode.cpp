@@ -881,6 +881,15 @@ private:
         }
         m_slots.m_most_slots = m_most_depth;
         m_slots.m_caches.resize(m_slots.m_instructions.size());
+        // Neither list grows any more, so each name's cache lies at a fixed distance from its instruction.
+        for (SlotCode::Instruction& instruction : instructions) {
+            if (instruction.op == Op::GetName || instruction.op == Op::SetName) {
+                const std::int64_t distance = reinterpret_cast<std::intptr_t>(m_slots.m_names.data()) +
+                                              instruction.target - reinterpret_cast<std::intptr_t>(&instruction);
+                std::memcpy(reinterpret_cast<char*>(&instruction) + offsetof(SlotCode::Instruction, target), &distance,
+                            sizeof(distance));
+            }
+        }
         return true;
     }
 

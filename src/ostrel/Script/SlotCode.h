@@ -1,6 +1,8 @@
 // A function's byte code as instructions that name their operands: registers, constants and stack slots.
 #pragma once
 
+#include <cstddef>
+#include <cstring>
 #include <span>
 
 #include "ostrel/Script/DecodedCode.h"
@@ -84,15 +86,18 @@ public:
         ui32 depth = 0;   ///< The stack's depth before its first record, operands included.
         /// Jump, If, BranchBinary: the distance in bytes from this instruction to the one jumped to (modulo 2^32 for
         /// a jump back), so that a jump needs nothing but the instruction. Calls: the number of arguments. GetName,
-        /// SetName: where their NameCache is.
+        /// SetName: with `work`, the distance in bytes from the instruction to its NameCache, so that a name needs
+        /// nothing but the instruction to find its cache.
         ui32 target = 0;
-        /// Jump, If, BranchBinary: the bytes jumped back; 0 forward. CallName: where its NameCache is.
+        /// Jump, If, BranchBinary: the bytes jumped back; 0 forward. CallName: where its NameCache is. GetName,
+        /// SetName: the high half of the distance to their cache.
         ui32 work = 0;
         /// Where what the stack holds before it starts in snapshots(): the count, then what is at each depth from
         /// the bottom, so that the values can be put in their slots for the interpreter.
         ui32 snapshot = 0;
     };
     static_assert(sizeof(Instruction) == 32);
+    static_assert(offsetof(Instruction, work) == offsetof(Instruction, target) + sizeof(ui32));
 
     /// Where a Jump, an If or a branch goes.
     static const Instruction* jump_target(const Instruction& jump) {
@@ -158,7 +163,12 @@ public:
         return reinterpret_cast<std::uintptr_t>(scope) | static_cast<std::uintptr_t>(deferred);
     }
 
-    NameCache& name_cache(const Instruction& instruction) const { return name_cache_at(instruction.target); }
+    static NameCache& name_cache(const Instruction& instruction) {
+        std::int64_t distance = 0;
+        std::memcpy(&distance, reinterpret_cast<const char*>(&instruction) + offsetof(Instruction, target),
+                    sizeof(distance));
+        return *reinterpret_cast<NameCache*>(reinterpret_cast<std::intptr_t>(&instruction) + distance);
+    }
     NameCache& call_cache(const Instruction& call) const { return name_cache_at(call.work); }
 
 private:
