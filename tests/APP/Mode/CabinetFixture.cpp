@@ -30,12 +30,16 @@ CabinetFixture::CabinetFixture(Kind kind)
 }
 
 CabinetFixture::~CabinetFixture() {
+    PowerOff();
+    Sys::File::Finalize();
+}
+
+void CabinetFixture::PowerOff() {
     mode.reset();
     services.reset();
     m_peers.clear();
     Sys::Device::JvioControl::Finalize();
     Sys::Network::Finalize();
-    Sys::File::Finalize();
 }
 
 void CabinetFixture::PowerOn() {

@@ -61,6 +61,10 @@ protected:
     /// Ends the start-up that has run, and begins another.
     void StartAgain();
 
+    /// Ends the start-up, the services, the peers and the network, as the end of the process does. `PowerOn` starts
+    /// them again.
+    void PowerOff();
+
     /// Switches off every device that can be, so that a test of the network is quick.
     void UseNoDevices();
 

@@ -52,6 +52,25 @@ TEST_F(DriveDevices, AllPassAndARepeatedStartResetsThem) {
     EXPECT_TRUE(info().GetCabinetState().watchDevices);
 }
 
+// The devices and the bookkeeping end with the services that made them, so that a start-up under new services must
+// make them again rather than reset what is gone.
+TEST_F(DriveDevices, AStartUnderNewServicesIsAFirstStartAgain) {
+    UseNoDevices();
+    PowerOn();
+    AddTerminal();
+    ASSERT_EQ(RunToEnd(), Mode::kModeWarning);
+    mode->term();
+    PowerOff();
+    ASSERT_EQ(BookKeep::Manager::GetInstance(), nullptr);
+
+    PowerOn();
+    AddTerminal();
+    ASSERT_TRUE(RunTo(State::ClearRole));
+    ASSERT_EQ(status().bootKind, Status::BootKind::First);
+    ASSERT_EQ(RunToEnd(), Mode::kModeWarning);
+    EXPECT_TRUE(BookKeep::Manager::GetInstance()->IsTimerRunning(BookKeep::kDriveOpe, BookKeep::Ope::kPowerOnTime));
+}
+
 TEST_F(DriveDevices, ThoseSwitchedOffMayBeMissingAndADisconnectedCounterIsOnlyRecorded) {
     UseNoDevices();
     hardware.Wheel()->SetLineFault(LineFault::Unplugged);

@@ -17,6 +17,14 @@ using namespace Sys::Device;
 /// A drive whose start-up waits for a terminal; the test mode then runs in its place, a frame of the services each.
 class TestModeRoot : public DriveFixture {
 protected:
+    /// A test mode that a test leaves running is ended as a change of mode would end it: what it keeps for its visit
+    /// lives until then.
+    ~TestModeRoot() override {
+        if (testMode) {
+            LeaveTestMode();
+        }
+    }
+
     /// With `offlineChanged`, the settings' offline mode has changed by the time the screens run, as the game settings'
     /// hidden switch would change it.
     void StartTestMode(bool offlineChanged = false) {
@@ -42,6 +50,11 @@ protected:
         }
         ASSERT_TRUE(RunUntil([&] { return testMode->wait(); }));
         ASSERT_TRUE(Step([&] { return testMode->GetShownScreen() != nullptr; }));
+    }
+
+    void LeaveTestMode() {
+        testMode->term();
+        testMode.reset();
     }
 
     /// Chooses the current screen's row with this text id, with the panel's decide switch.
@@ -80,7 +93,7 @@ TEST_F(TestModeRoot, ReleasingTheSwitchLeavesForTheStartUpWithTheVisitsCoinsAndC
     hardware.Io()->SetTestSwitch(false);
     ASSERT_TRUE(Step([&] { return next != Mode::kModeNone; }));
     EXPECT_EQ(next, Mode::kModeStartUp);
-    testMode->term();
+    LeaveTestMode();
     EXPECT_EQ(JvioControl::GetCoinCount(kIoBoardNode, kCoinSlot), 0);
     EXPECT_EQ(info().GetCredit(), 0);
     EXPECT_TRUE(info().GetEventSetting().countCoins);

@@ -18,6 +18,7 @@
 #include "APP/Layout/Script/ScriptLinks.h"
 #include "APP/Mode/CarInfo/EntryCarInfo.h"
 #include "APP/Mode/Framework/MakerService.h"
+#include "APP/Mode/StartUp/StartUp.h"
 #include "APP/Network/Core/Network.h"
 #include "APP/Setting/BookKeep/BookKeepManager.h"
 #include "APP/Setting/ErrorLog/ErrorLog.h"
@@ -109,6 +110,7 @@ GameServices::PlayState::~PlayState() {
     GameInfo::Finalize();  // It holds the wheel, whose motor is switched off through the I/O board.
     Sys::Device::FinalizeDevices();
     Sys::BookKeep::Manager::Finalize();
+    StartUp::ForgetEarlierRuns();
     Sys::ErrorLog::Manager::Finalize();
     KTR2_conf::Destroy();
 }

@@ -82,6 +82,10 @@ StartUp::StartUp(std::shared_ptr<UpdateClient> updates, ModeId next) : m_eNext(n
     Sys::Printf(Sys::kLogInfo, "[StartUp]MODE CREATE :: [ StartUp ]\n");
 }
 
+void StartUp::ForgetEarlierRuns() {
+    g_hasRun = false;
+}
+
 StartUp::~StartUp() {
     Sys::Printf(Sys::kLogInfo, "[StartUp]MODE DELETE :: [ StartUp ]\n");
 }

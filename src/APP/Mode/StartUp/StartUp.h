@@ -23,6 +23,10 @@ public:
     ModeId ctrl() override;
     void draw() override;
 
+    /// The devices and the bookkeeping that the earlier runs made have ended with the services that held them, so
+    /// the next run is a first start again and makes them anew.
+    static void ForgetEarlierRuns();
+
     StartUpState GetState() const { return m_eState; }
     const StartUpStatus& GetStatus() const { return m_run; }
 
