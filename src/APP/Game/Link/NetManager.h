@@ -98,7 +98,7 @@ public:
     // ---- The messages
 
     /// By pcb id, as read in this frame; empty without a link. Course, music, attract and event values that were out
-    /// of range have been removed.
+    /// of range have been removed. They are the instance's: hold the instance for as long as they are read.
     const std::vector<k529::protobuf::Message>& GetMessages() const;
     /// Whether this frame's Update read them: false while no link runs, when they are those of the last frame that had
     /// one.

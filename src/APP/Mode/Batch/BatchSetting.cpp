@@ -153,7 +153,8 @@ int BatchSetting::GetTerminalState() const {
 
 /// The clock stays as the start-up set it.
 bool BatchSetting::ApplyBatchSetting() {
-    const std::vector<k529::protobuf::Message>& messages = NetManager::GetInstance()->GetMessages();
+    const std::shared_ptr<NetManager> link = NetManager::GetInstance();
+    const std::vector<k529::protobuf::Message>& messages = link->GetMessages();
     if (std::ssize(messages) <= TestModeNetwork::kTerminalSlot ||
         !messages[TestModeNetwork::kTerminalSlot].has_batch_setting()) {
         return false;

@@ -68,7 +68,8 @@ void ConnectScriptLinks() {
         return link->CountCabinetsInState(pb::ModeState_Vs_RaceEnd) == 0 && link->CountCabinetsInVersusFlow() > 0;
     };
     links.getCabinetModeState = [](int cabinet) -> std::optional<int> {
-        const std::vector<pb::Message>& messages = NetManager::GetInstance()->GetMessages();
+        const std::shared_ptr<NetManager> link = NetManager::GetInstance();
+        const std::vector<pb::Message>& messages = link->GetMessages();
         if (cabinet < 0 || static_cast<size_t>(cabinet) >= messages.size() || !messages[cabinet].has_information()) {
             return std::nullopt;
         }

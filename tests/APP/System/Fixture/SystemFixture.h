@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "APP/System/File/File.h"
+#include "APP/System/File/FilePackX.h"
 #include "APP/System/Frame/UpdateManager.h"
 #include "APP/System/Log/LogHook.h"
 #include "engine/Memory/Memory.h"
@@ -26,7 +27,12 @@ protected:
         qoMemoryInitSizes(heapSize, 0);
         EXPECT_TRUE(Sys::File::Initialize());
     }
-    ~SystemFixture() override { Sys::File::Finalize(); }
+    /// The save packs that a test leaves running end before the file service does, as they do when the game ends:
+    /// their buffers are of this test's heap.
+    ~SystemFixture() override {
+        Sys::Utility::FilePackManager2::FinishAll();
+        Sys::File::Finalize();
+    }
 
     /// Runs passes of the update manager, as frames would, until the condition holds.
     [[nodiscard]] static bool RunFramesUntil(const std::function<bool()>& condition) {

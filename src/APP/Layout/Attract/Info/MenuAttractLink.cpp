@@ -311,7 +311,8 @@ bool MenuAttractInfo::IsEventErrorHangUp() {
 }
 
 int MenuAttractInfo::IsBatchSettingAnnounced() {
-    const std::vector<pb::Message>& messages = Link()->GetMessages();
+    const std::shared_ptr<NetManager> link = Link();
+    const std::vector<pb::Message>& messages = link->GetMessages();
     return messages.size() > static_cast<size_t>(kTerminalPcbId) && messages[kTerminalPcbId].batch_setting_state() == 1
                ? 1
                : 0;
@@ -320,7 +321,8 @@ int MenuAttractInfo::IsBatchSettingAnnounced() {
 int MenuAttractInfo::GetSeatStatus(int seat) {
     static constexpr std::array<int, 5> kStatus = {1, 3, 1, 0, 2};
     constexpr int kUnknown = 4;
-    const std::vector<pb::Message>& messages = Link()->GetMessages();
+    const std::shared_ptr<NetManager> link = Link();
+    const std::vector<pb::Message>& messages = link->GetMessages();
     if (messages.size() <= static_cast<size_t>(kTerminalPcbId) || seat < 0 || seat >= kDriveCabinetCount ||
         !messages[seat].has_batch_setting_state()) {
         return kUnknown;

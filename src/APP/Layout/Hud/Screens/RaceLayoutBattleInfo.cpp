@@ -79,7 +79,8 @@ std::array<int, RaceLayoutBattleInfo::kMaxRivals> RaceLayoutBattleInfo::GetLinke
     std::array<int, kMaxRivals> rivals{-1, -1, -1};
     count = 0;
     const int own = Mode::NetMgr::GetInstance().GetPcbId();
-    for (const int pcb : Mode::NetManager::GetInstance()->GetJoinedSet()) {
+    const std::shared_ptr<Mode::NetManager> link = Mode::NetManager::GetInstance();
+    for (const int pcb : link->GetJoinedSet()) {
         // A cabinet number that no cabinet can have is skipped.
         if (pcb == own || pcb < 0 || pcb >= kCabinetCount || count == kMaxRivals) {
             continue;
@@ -115,7 +116,8 @@ void RaceLayoutBattleInfo::SetRivalPlates(int rivals) {
     const BattleDebugInfo& test = BattleDebugInfo::Get();
     int linkedCount = 0;
     const auto linked = GetLinkedRivals(linkedCount);
-    const auto& messages = Mode::NetManager::GetInstance()->GetMessages();
+    const std::shared_ptr<Mode::NetManager> link = Mode::NetManager::GetInstance();
+    const auto& messages = link->GetMessages();
     Mode::MenuStrUtil text;
     for (int n = 1; n <= kMaxRivals; ++n) {
         SetInt(m_Flash, Numbered("race_rvst%d_status", n).c_str(), 1);

@@ -195,7 +195,8 @@ private:
 
     void FollowTerminal() {
         if (IsTerminalPresent()) {
-            const auto& messages = NetManager::GetInstance()->GetMessages();
+            const std::shared_ptr<NetManager> link = NetManager::GetInstance();
+            const auto& messages = link->GetMessages();
             const bool isOnline = messages.size() > kTerminal && messages[kTerminal].heart_beat().server_comm();
             m_pState = isOnline ? &impl::SetOnline : &impl::SetOffline;
         } else if (m_checkTimer.HasReached(kPatience)) {

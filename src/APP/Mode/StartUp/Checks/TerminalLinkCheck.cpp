@@ -26,7 +26,8 @@ constexpr size_t kTerminal = SystemInfoRequestData::kTerminalSlot;
 
 /// An empty one until the terminal has been heard.
 k529::protobuf::Message GetTerminalMessage() {
-    const auto& messages = NetManager::GetInstance()->GetMessages();
+    const std::shared_ptr<NetManager> link = NetManager::GetInstance();
+    const auto& messages = link->GetMessages();
     return messages.size() > kTerminal ? messages[kTerminal] : k529::protobuf::Message();
 }
 

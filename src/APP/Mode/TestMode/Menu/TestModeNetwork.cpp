@@ -68,7 +68,8 @@ void TestModeNetwork::CheckDevices() {
 
 void TestModeNetwork::update() {
     const SystemInfoRequestData status = m_pService->GetNetworkStatus();
-    const std::vector<k529::protobuf::Message>& messages = NetManager::GetInstance()->GetMessages();
+    const std::shared_ptr<NetManager> link = NetManager::GetInstance();
+    const std::vector<k529::protobuf::Message>& messages = link->GetMessages();
     if (std::ssize(status.slots) >= kSlots) {
         m_niLinkedDrives = 0;
         for (int slot = 0; slot < kSlots; ++slot) {
