@@ -68,7 +68,9 @@ void TakeOverCompletion::release(std::uint32_t successionId) {
 }
 
 void TakeOverCompletion::finishCall() {
-    const Sys::Net::PendingCall<pb::SucceedCarResponse>& call = *m_call.GetCall();
+    // Held here, since forgetting the call lets the slot go of it.
+    const std::shared_ptr<Sys::Net::PendingCall<pb::SucceedCarResponse>> held = m_call.GetCall();
+    const Sys::Net::PendingCall<pb::SucceedCarResponse>& call = *held;
     const pb::SucceedCarResponse& response = call.GetResponse();
     const std::uint32_t id = m_uiSent;
     m_call.Forget();
