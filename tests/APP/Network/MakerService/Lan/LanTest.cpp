@@ -172,6 +172,15 @@ protected:
         return {version, offer.checkCrc, offer.checkSize, offer.imageSize, offer.checkUrl, offer.imageUrl};
     }
 
+    /// A cabinet that hears of another in the middle of a download begins its request again, and what the server had
+    /// sent of the old one is sent twice: the test counts the server's bytes only once the cabinets know each other.
+    [[nodiscard]] static bool WaitUntilAcquainted(Cabinet& first, Cabinet& second) {
+        return WaitUntil([&] {
+            return !KovraGetStatus(first.engine).peers.GetPeers().empty() &&
+                   !KovraGetStatus(second.engine).peers.GetPeers().empty();
+        });
+    }
+
     Cabinet& AddCabinet(const std::string& name) {
         m_cabinets.push_back(std::make_unique<Cabinet>(m_shop.AddHost(), name));
         m_cabinets.back()->Start();
@@ -209,6 +218,7 @@ protected:
 TEST_F(LanTest, ADriveCabinetFetchesTheTerminalsImagesFromTheShopAlone) {
     Cabinet& terminal = AddCabinet("terminal");
     Cabinet& drive = AddCabinet("drive");
+    ASSERT_TRUE(WaitUntilAcquainted(terminal, drive));
     UseFileServer(terminal);
     ASSERT_TRUE(WaitForDownload(terminal));
     EXPECT_EQ(ServedImageBytes(), m_image1.size() + m_image2.size());
@@ -227,11 +237,7 @@ TEST_F(LanTest, ADriveCabinetFetchesTheTerminalsImagesFromTheShopAlone) {
 TEST_F(LanTest, OfTwoTerminalsOnlyOneUsesTheFileServer) {
     Cabinet& first = AddCabinet("first");
     Cabinet& second = AddCabinet("second");
-    // Each has heard of the other before either may use the file server.
-    ASSERT_TRUE(WaitUntil([&] {
-        return !KovraGetStatus(first.engine).peers.GetPeers().empty() &&
-               !KovraGetStatus(second.engine).peers.GetPeers().empty();
-    }));
+    ASSERT_TRUE(WaitUntilAcquainted(first, second));
     UseFileServer(first);
     UseFileServer(second);
     ASSERT_TRUE(WaitForDownload(first));
