@@ -24,6 +24,11 @@ inline constexpr char kProbePictureScreensVariable[] = "CABINET_PROBE_PICTURE_SC
 /// HTTP status (502 or 504 for a request that got no answer), the milliseconds since it was sent, and the method's name
 /// or the resource's path and query.
 inline constexpr char kProbeRequestLogFile[] = "probe-requests.log";
+/// In the cabinet's folder: the probe appends there a line "MODE HOW INDEX SCREEN" for each shader program that the
+/// cabinet links again after the driver had forgotten it: the mode's id, "load" for a link that a load made ahead or
+/// "draw" for one that a draw had to wait for, the program's global index in hex, and the screen as the probe last
+/// reported it ("-" before the first).
+inline constexpr char kProbeLinkLogFile[] = "probe-links.log";
 
 /// Within a mode: for the start-up, its state. Empty between modes.
 using ScreenName = std::array<char, 48>;

@@ -89,6 +89,7 @@ void PlayGhostBattle(Visit& visit) {
     FinishPlay(visit, first);
     Visit::Expect(shop.ReadServerLog().find("register_ghost_trail") != std::string::npos,
                   "the first player's run is uploaded as a ghost");
+    ExpectNoLinksInPlay(first);
 
     // The second player finds it among the ghosts of the same level in the area that it was driven in, and beats it.
     FindGhostByLevel(visit, second, kSecondCard, firstArea);
@@ -131,6 +132,7 @@ void PlayGhostBattle(Visit& visit) {
         }
         return text;
     };
+    ExpectNoLinksInPlay(second);
     Visit::Expect(before && after && *before != *after, "race slot 0's car wears the fitted part: its dress-up was" +
                                                             describe(before) + " and is" + describe(after));
     visit.CheckPhotographs();

@@ -477,4 +477,33 @@ void DriveVersusRace(Visit& visit, Cabinet& first, Cabinet& second) {
         "one winner: the drives hold the places " + std::to_string(firstRank) + " and " + std::to_string(secondRank));
 }
 
+void ExpectNoLinksInPlay(const Cabinet& drive) {
+    const auto isInPlay = [](const LinkedProgram& link) {
+        switch (link.mode) {
+        case Mode::kModeStoryRace:
+        case Mode::kModeTargetRace:
+        case Mode::kModeTimeAttackRace:
+        case Mode::kModeVersusRace:
+            return true;
+        case Mode::kModeDriveMenu:
+            return link.screen != "-" && !link.screen.ends_with('~');
+        default:
+            return false;
+        }
+    };
+    std::string linked;
+    int count = 0;
+    for (const LinkedProgram& link : drive.ReadLinks()) {
+        if (!link.isAhead && isInPlay(link)) {
+            ++count;
+            char index[16];
+            std::snprintf(index, sizeof(index), "%08x", link.index);
+            linked += std::string(linked.empty() ? "" : ", ") + index + " in mode " + std::to_string(link.mode) +
+                      " on " + link.screen;
+        }
+    }
+    Visit::Expect(count == 0, "no draw of the " + drive.Name() + "'s races and menus links a program, but " +
+                                  std::to_string(count) + " did: " + linked);
+}
+
 }  // namespace rig

@@ -128,4 +128,8 @@ void DriveVersusSeats(Visit& visit, std::span<VersusSeat> seats, const std::func
 /// drive shows them, and that the two drives give the race one winner.
 void DriveVersusRace(Visit& visit, Cabinet& first, Cabinet& second);
 
+/// Expects that no draw of a race, nor of the drive's menus once their first screen is shown, has had to wait for a
+/// shader program to be linked since the drive was switched on: the loads link what their play draws, ahead.
+void ExpectNoLinksInPlay(const Cabinet& drive);
+
 }  // namespace rig

@@ -36,6 +36,7 @@ void PlayStory(Visit& visit) {
     Visit::Expect(drive.HasShown("StoryTuning"), "the won race offers a tuning step");
     Visit::Expect(shop.ReadServerLog().find("save_game_result") != std::string::npos,
                   "the server receives the play's result");
+    ExpectNoLinksInPlay(drive);
 
     // The next day the same card brings back the cleared episode and the tuned car.
     shop.Restart();

@@ -39,6 +39,7 @@ void PlayTimeAttack(Visit& visit) {
         MenuPlayer::LeavesAlone);
     Visit::Expect(shop.ReadServerLog().find("save_game_result") != std::string::npos,
                   "the server receives the play's result");
+    ExpectNoLinksInPlay(drive);
 
     // The next day: everything starts afresh, and the same card finds its car with the time of the race.
     shop.Restart();

@@ -70,6 +70,7 @@ void Cabinet::SwitchOn(Program program, const std::string& siteSettings) {
             siteSettings);
     fs::remove(LogFile());
     fs::remove(m_directory / kProbeRequestLogFile);
+    fs::remove(m_directory / kProbeLinkLogFile);
 
     ProcessSettings process = {.command = {BuildPath(program == Program::Developer ? "bin/developer" : "bin/cabinet")},
                                .directory = m_directory,
@@ -148,6 +149,19 @@ std::vector<EndedRequest> Cabinet::ReadRequests() const {
         requests.push_back(request);
     }
     return requests;
+}
+
+std::vector<LinkedProgram> Cabinet::ReadLinks() const {
+    std::vector<LinkedProgram> links;
+    std::ifstream file(m_directory / kProbeLinkLogFile);
+    LinkedProgram link;
+    std::string how;
+    while (file >> link.mode >> how >> std::hex >> link.index >> std::dec && file.get() == ' ' &&
+           std::getline(file, link.screen)) {
+        link.isAhead = how == "load";
+        links.push_back(link);
+    }
+    return links;
 }
 
 void Cabinet::Attend() {

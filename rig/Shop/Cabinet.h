@@ -33,6 +33,14 @@ struct EndedRequest {
     std::string name;  ///< The method's, or the resource's path and query.
 };
 
+/// A shader program that a probed cabinet linked again, as its probe logged it.
+struct LinkedProgram {
+    int mode = 0;
+    bool isAhead = false;  ///< Made by a load, not by a draw.
+    std::uint32_t index = 0;
+    std::string screen;  ///< As the probe last reported it; "-" before the first.
+};
+
 /// What the cabinet runs, and who sees it.
 enum class Program {
     Shown,            ///< The game itself, in a window on the user's display, with sound, keys and mouse.
@@ -93,6 +101,8 @@ public:
     std::string ReadLog() const;
     /// A probed cabinet's requests that have ended since it was last switched on, in the order that they ended.
     std::vector<EndedRequest> ReadRequests() const;
+    /// The programs that a probed cabinet has linked again since it was last switched on, in their order.
+    std::vector<LinkedProgram> ReadLinks() const;
 
     /// Takes in the probe's reports and the user's input. Shop::WaitFor calls it.
     void Attend();

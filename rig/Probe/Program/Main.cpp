@@ -67,6 +67,7 @@
 #include "APP/System/Protobuf/message.pb.h"
 #include "APP/System/Render/Performance.h"
 #include "common/Text.h"
+#include "engine/Program/Shader.h"
 #include "engine/Texture/Texture.h"
 #include "platform/Gl/RasterSwitch.h"
 #include "rig/Host/RasterThreads.h"
@@ -94,6 +95,36 @@ public:
 private:
     std::mutex m_mutex;
     std::ofstream m_file;
+};
+
+/// Every shader program that the cabinet links again, with the mode and the screen of the frame: see kProbeLinkLogFile.
+/// Links are made on the game thread and on the draw thread.
+class LinkLog {
+public:
+    static void Start(const char* file) {
+        const std::scoped_lock lock(s_mutex);
+        s_file.open(file, std::ios::app);
+        qoShaderSetLinkObserver(&LinkLog::Take);
+    }
+
+    /// At each frame's start.
+    static void SetPlace(int mode, const std::string& screen) {
+        const std::scoped_lock lock(s_mutex);
+        s_mode = mode;
+        s_screen = screen.empty() ? "-" : screen;
+    }
+
+private:
+    static void Take(std::uint32_t index, bool isAhead) {
+        const std::scoped_lock lock(s_mutex);
+        s_file << s_mode << (isAhead ? " load " : " draw ") << std::hex << index << std::dec << ' ' << s_screen
+               << std::endl;
+    }
+
+    static inline std::mutex s_mutex;
+    static inline std::ofstream s_file;
+    static inline int s_mode = 0;
+    static inline std::string s_screen = "-";
 };
 
 /// The picture rate of each stretch of frames on one screen, and what its pictures cost the raster threads, for the
@@ -201,7 +232,9 @@ public:
         }
         CountStoryFrames();
         ProbeReport report;
-        common::CopyUtf8(report.screen, DescribeScreen());
+        const std::string screen = DescribeScreen();
+        common::CopyUtf8(report.screen, screen);
+        LinkLog::SetPlace(Mode::GameInfo::GetInstance().GetModeIds().current, screen);
         // A hold that is due goes first; one asked for this screen waits for its next frame.
         const bool holdAsked = m_bHoldDue || m_holdScreens.erase(report.screen) != 0;
         if (holdAsked && !m_bHoldDue) {
@@ -895,6 +928,7 @@ int main() {
         return EXIT_FAILURE;
     }
     platform::Gl::RasterSwitch::SetOnDemand(true);
+    rig::LinkLog::Start(rig::kProbeLinkLogFile);
     Sys::CabinetParts parts = Sys::MakeGameParts();
     parts.makeNetworkParts = [makeGameParts = parts.makeNetworkParts] {
         Sys::Net::Parts network = makeGameParts();

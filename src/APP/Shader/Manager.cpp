@@ -1,6 +1,7 @@
 #include "APP/Shader/Manager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include "APP/Shader/Shader.h"
@@ -60,19 +61,46 @@ void Manager::Load(int group, Read read) {
 }
 
 bool Manager::IsLoading() {
-    if (m_bAllRegistered) {
-        return false;
-    }
-    bool busy = false;
-    for (int group = 0; group < kGroupCount; ++group) {
-        busy |= Advance(group);
-    }
-    if (!busy && std::ranges::count(m_groups, State::Registered, &GrpData::state) == kGroupCount) {
+    if (!m_bAllRegistered) {
+        bool busy = false;
+        for (int group = 0; group < kGroupCount; ++group) {
+            busy |= Advance(group);
+        }
+        if (busy || std::ranges::count(m_groups, State::Registered, &GrpData::state) != kGroupCount) {
+            return busy;
+        }
         m_bAllRegistered = true;
         Printf(kLogInfo, "Shader::IsLoading(). \tBank[ 0x%x ] shader num[ %d ] load finish.\n", kEngineBank,
                qoShaderGetCount(kEngineBank));
     }
-    return busy;
+    return !LinkSomeAhead();
+}
+
+void Manager::LinkAhead(Drawn drawn) {
+    const bool isWiderPending =
+        m_niNextToLink < kProgramCount && m_niLinkGroup == m_niGroup && m_eLinkDrawn == Drawn::Everything;
+    m_eLinkDrawn = isWiderPending ? Drawn::Everything : drawn;
+    m_niLinkGroup = m_niGroup;
+    m_niNextToLink = 0;
+}
+
+bool Manager::LinkSomeAhead() {
+    // A link takes the driver about half a millisecond: the loads around it, and the picture of the loading screen,
+    // go on meanwhile.
+    constexpr auto kBudget = std::chrono::milliseconds(4);
+    const auto end = std::chrono::steady_clock::now() + kBudget;
+    if (m_niNextToLink == 0) {
+        qoShaderLinkAheadFixed();
+    }
+    while (m_niNextToLink < kProgramCount) {
+        const int program = m_niNextToLink++;
+        const bool isDrawn = m_eLinkDrawn == Drawn::Everything || IsDrawnInMenus(program);
+        if (isDrawn && qoShaderLinkAhead(GetGlobalIdx(program, m_niLinkGroup)) > 0 &&
+            std::chrono::steady_clock::now() >= end) {
+            break;
+        }
+    }
+    return m_niNextToLink == kProgramCount;
 }
 
 void Manager::ReleaseLoadBuffer() {

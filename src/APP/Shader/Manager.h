@@ -26,6 +26,7 @@ public:
     void Load(int group, Read read);
     bool IsLoading();
     void ReleaseLoadBuffer();
+    void LinkAhead(Drawn drawn);
     void ReleasePrograms();
     void RequestCapture();
 
@@ -53,10 +54,16 @@ private:
     bool Register(int group);
     void LoadBank(common::ByteSpan image, int group);
     void BindGroup(int group);
+    /// Links programs ahead for a few milliseconds; true once all that were asked for are linked.
+    bool LinkSomeAhead();
 
     std::array<GrpData, kGroupCount> m_groups;
     bool m_bAllRegistered = false;
     int m_niGroup = kGroupEdit;
+    // What LinkAhead asked for: the programs of this group and set whose numbers lie from the next one on.
+    int m_niLinkGroup = kGroupEdit;
+    Drawn m_eLinkDrawn = Drawn::Menus;
+    int m_niNextToLink = kProgramCount;
 };
 
 }  // namespace Sys::Shader

@@ -180,6 +180,17 @@ const ProgramRow& GetProgramRow(int program) {
     return kPrograms[program];
 }
 
+bool IsDrawnInMenus(int program) {
+    constexpr int kMenuVariant = 3;
+    static_assert(kCarVariants[kMenuVariant] == kCarMenu);
+    const bool isMenuCar = std::ranges::any_of(
+        kCarRows, [program](const VariantRow& row) { return row.programs[kMenuVariant] == program; });
+    const bool isPaint = program >= kCarColorBlend && program <= kCarNeonColorBlend;
+    const bool isEffect = program >= kEffConstant && program <= kEffVtxColorScroll;
+    const bool isMovieOrText = program >= kSwfSprite && program <= kFontMul;
+    return isMenuCar || isPaint || isEffect || isMovieOrText;
+}
+
 std::uint32_t GetLeanEntry(std::uint32_t entry) {
     const auto* row = std::ranges::find(kLeanRows, entry, &LeanRow::entry);
     return row != std::end(kLeanRows) ? row->lean : kNoLeanEntry;

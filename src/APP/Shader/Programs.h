@@ -165,6 +165,16 @@ struct ProgramRow {
 /// For a number below kProgramCount.
 const ProgramRow& GetProgramRow(int program);
 
+/// Of the programs of a group, those that the play of a mode may draw.
+enum class Drawn {
+    Everything,  ///< A race's: course, cars by day or night and in its scenes, effects, passes, movies, text.
+    Menus,       ///< See IsDrawnInMenus.
+};
+
+/// Whether the menus draw with the program in some group: cars as the menus show them, their paint, effects, movies
+/// and text, but no course and no race's passes.
+bool IsDrawnInMenus(int program);
+
 inline constexpr std::uint32_t kNoLeanEntry = 0xFFFFFFFF;
 
 /// The entry of the same program without its head-light reads, which add nothing while the head lights light

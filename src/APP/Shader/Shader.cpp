@@ -78,6 +78,12 @@ void ReleaseLoadBuffer() {
     }
 }
 
+void LinkAhead(Drawn drawn) {
+    if (g_pManager != nullptr) {
+        g_pManager->LinkAhead(drawn);
+    }
+}
+
 int GetGrpIdx() {
     if (g_pManager == nullptr) {
         Printf(kLogInfo, "Error: Shader::GetGrpIdx() : not Created Instance...\n");

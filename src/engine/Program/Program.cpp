@@ -330,11 +330,36 @@ qoResult qoShaderProgram::Destroy() {
 
 void qoShaderProgram::Prepare(bool isLean) const {
     std::string log;
+    const std::uint64_t links = platform::ShaderProgram::CountLinksHere();
     if (!(isLean ? m_lean : m_linked).Prepare(log)) {
         std::fprintf(stderr, "%s\n\n", log.c_str());
         std::fflush(stderr);
         qoFatal("shader program 0x%08x does not link again\n", GetGlobalIndex());
     }
+    if (platform::ShaderProgram::CountLinksHere() != links) {
+        QO::Shader::ReportLink(GetGlobalIndex(), false);
+    }
+}
+
+int qoShaderProgram::LinkAhead() const {
+    int linked = 0;
+    for (const platform::ShaderProgram* form : {&m_linked, &m_lean}) {
+        if (!form->IsLinked()) {
+            continue;
+        }
+        std::string log;
+        const std::uint64_t links = platform::ShaderProgram::CountLinksHere();
+        if (!form->LinkAhead(log)) {
+            std::fprintf(stderr, "%s\n\n", log.c_str());
+            std::fflush(stderr);
+            qoFatal("shader program 0x%08x does not link again\n", GetGlobalIndex());
+        }
+        if (platform::ShaderProgram::CountLinksHere() != links) {
+            QO::Shader::ReportLink(GetGlobalIndex(), true);
+            ++linked;
+        }
+    }
+    return linked;
 }
 
 void qoShaderProgram::SwapLocations() {

@@ -52,6 +52,11 @@ public:
     /// a draw whose values are written otherwise. Left to the draw thread, a link waits there for all it has sent.
     void PrepareToQueue() const;
 
+    /// Needs a GL context: links now the forms that a draw could bind, where they are parked, so that no draw waits for
+    /// that later. No use of the program, which the change of mode parks again unless a draw used it. Answers how many
+    /// forms it linked.
+    virtual int LinkAhead() const { return 0; }
+
     /// A parameter, and where `FillParams` writes its value.
     struct SnapshotEntry {
         qoShaderParamBinder* param;
@@ -90,6 +95,9 @@ private:
 /// Whether draws queued now bind the lean forms of their programs.
 bool AreLeanFormsChosen();
 
+/// Tells the observer of qoShaderSetLinkObserver, if there is one, of a parked program linked again.
+void ReportLink(std::uint32_t index, bool isAhead);
+
 /// Takes no reference. Null when the index is not registered, but a fixed index always has a program, if an empty one.
 Program* Lookup(std::uint32_t index);
 
@@ -121,6 +129,7 @@ public:
     qoResult AttachLeanForm(const QO::Shader::ProgramEntry& entry) override;
     void Apply(const std::byte* block) override;
     void Unbind() override;
+    int LinkAhead() const override;
 
 private:
     /// Links again a form that was parked once its parameters had been made.

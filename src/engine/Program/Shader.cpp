@@ -230,6 +230,36 @@ int qoShaderReleaseBank(int bank) {
     return g_manager.ReleaseEach([bank] { return g_manager.banks.Nth(bank, 0); });
 }
 
+namespace QO::Shader {
+namespace {
+std::atomic<qoShaderLinkObserver> g_linkObserver = nullptr;
+}  // namespace
+
+void ReportLink(std::uint32_t index, bool isAhead) {
+    if (const qoShaderLinkObserver observer = g_linkObserver.load(std::memory_order_acquire)) {
+        observer(index, isAhead);
+    }
+}
+
+}  // namespace QO::Shader
+
+int qoShaderLinkAhead(std::uint32_t index) {
+    const Program* program = Registry::Get().Find(index);
+    return program != nullptr ? program->LinkAhead() : 0;
+}
+
+int qoShaderLinkAheadFixed() {
+    int linked = 0;
+    for (std::uint32_t slot = 0; slot < QO::Resource::kFixedCount; ++slot) {
+        linked += qoShaderLinkAhead(QO::Resource::kFirstFixedIndex + slot);
+    }
+    return linked;
+}
+
+void qoShaderSetLinkObserver(qoShaderLinkObserver observer) {
+    QO::Shader::g_linkObserver.store(observer, std::memory_order_release);
+}
+
 void qoShaderParkUnused() {
     if (platform::ShaderProgram::HasUnused()) {
         qoDrawWaitIdle();

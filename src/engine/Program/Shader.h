@@ -52,6 +52,21 @@ void qoShaderSetLeanForms(bool isLean);
 /// of its draws is being recorded; it waits for the draw thread first when there is a program to forget.
 void qoShaderParkUnused();
 
+/// Links now, where they are parked, the forms of the program under `index` that draws could bind, so that no draw
+/// has to: a link takes the driver about half a millisecond, a hitch in the middle of a mode's play. Game thread, in a
+/// mode's load. It is no use of the program: unless a draw uses it, the next qoShaderParkUnused parks it again. Answers
+/// how many forms it linked; 0 also for an index that is not registered.
+int qoShaderLinkAhead(std::uint32_t index);
+
+/// The same for every program under a fixed index: the engine's own, with which lines, sprites, strips and particles
+/// are drawn in any mode.
+int qoShaderLinkAheadFixed();
+
+/// Told of each link of a parked program, on the thread that makes it: the program's index, and whether
+/// qoShaderLinkAhead made it rather than a draw. Null for none.
+using qoShaderLinkObserver = void (*)(std::uint32_t index, bool isAhead);
+void qoShaderSetLinkObserver(qoShaderLinkObserver observer);
+
 /// 1, or 0 when the bank is empty.
 int qoShaderReleaseBank(int bank);
 void qoShaderReleaseAll();

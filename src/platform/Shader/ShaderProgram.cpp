@@ -35,6 +35,7 @@ std::mutex g_mutex;  ///< Guards the two below and the counts of users.
 std::map<std::pair<std::string, std::string>, SharedProgram> g_programs;
 std::uint64_t g_lastUser = 0;
 std::atomic<std::uint64_t> g_period = 1;  ///< Of use, which `ParkUnused` ends.
+thread_local std::uint64_t t_links = 0;   ///< Made again by `LinkParked` on this thread.
 
 using Kind = Uniform::Kind;
 
@@ -211,6 +212,20 @@ bool ShaderProgram::Prepare(std::string& log) const {
     if (!Gl::Surface::HasCurrentContext()) {
         return true;  // Draws may be recorded on any thread; the one that binds it links it then.
     }
+    return LinkParked(log);
+}
+
+bool ShaderProgram::LinkAhead(std::string& log) const {
+    if (m_pShared == nullptr) {
+        return false;
+    }
+    if (m_pShared->isPrepared.load(std::memory_order_acquire) || !Gl::Surface::HasCurrentContext()) {
+        return true;
+    }
+    return LinkParked(log);
+}
+
+bool ShaderProgram::LinkParked(std::string& log) const {
     const std::lock_guard lock(g_mutex);
     SharedProgram& shared = *m_pShared;
     if (shared.name == 0) {
@@ -228,9 +243,14 @@ bool ShaderProgram::Prepare(std::string& log) const {
         }
         shared.lastSender = 0;
         shared.name = name;
+        ++t_links;
     }
     shared.isPrepared.store(true, std::memory_order_release);
     return true;
+}
+
+std::uint64_t ShaderProgram::CountLinksHere() {
+    return t_links;
 }
 
 unsigned ShaderProgram::Name() const {

@@ -52,6 +52,14 @@ public:
     /// thread without a context it does nothing, and the binding thread links it.
     bool Prepare(std::string& log) const;
 
+    /// Links a parked program again, as `Prepare` does, where a thread may take its time and no draw waits for it, as
+    /// a load does. It is no use of the program: the end of the period of use parks it again unless a draw has prepared
+    /// it meanwhile. False, with the reason in `log`, as for `Prepare`. Needs a context.
+    bool LinkAhead(std::string& log) const;
+
+    /// How many programs `Prepare` and `LinkAhead` have linked again on the calling thread.
+    static std::uint64_t CountLinksHere();
+
     /// When the last GL context has gone, and with it the programs that nobody deleted.
     static void ForgetAll();
 
@@ -75,6 +83,9 @@ public:
     unsigned Name() const;
 
 private:
+    /// Links it where it is parked, and marks it prepared.
+    bool LinkParked(std::string& log) const;
+
     SharedProgram* m_pShared = nullptr;
     std::uint64_t m_uiUser = 0;  ///< Tells it from all others that have shared the program.
 };

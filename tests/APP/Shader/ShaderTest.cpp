@@ -97,6 +97,47 @@ TEST_F(ShaderTest, ABankThatWasMissingDamagedOrDroppedIsReadByTheNextLoad) {
     EXPECT_EQ(qoShaderGetCount(kEngineBank), 3 * kProgramCount);
 }
 
+/// The programs that draws have linked, by index.
+std::vector<std::uint32_t> g_drawLinks;
+
+TEST_F(ShaderTest, ALoadLinksAheadWhatItsModeMayDrawSoThatItsDrawsLinkNothing) {
+    LoadBanks();
+    qoShaderParkUnused();
+    g_drawLinks.clear();
+    qoShaderSetLinkObserver([](std::uint32_t index, bool isAhead) {
+        if (!isAhead) {
+            g_drawLinks.push_back(index);
+        }
+    });
+    const std::uint32_t car = MakeIndex(kCategoryPlain, kCarBody);
+    const std::uint32_t course = MakeIndex(kMapPlain, kMapConstant);
+
+    LoadASync(kGroupDay);
+    EXPECT_FALSE(IsLoading()) << "a load by itself only chooses the group";
+    LinkAhead(Drawn::Menus);
+    while (IsLoading()) {
+    }
+    DrawWall(car, 10, kVariantMenu);
+    EXPECT_THAT(g_drawLinks, testing::IsEmpty());
+    DrawWall(course, 10);
+    EXPECT_THAT(g_drawLinks, testing::ElementsAre(course + GetGroupIndex(kGroupDay))) << "the menus draw no course";
+
+    // The next mode is a race at night.
+    g_drawLinks.clear();
+    qoShaderParkUnused();
+    LoadASync(kGroupNight);
+    LinkAhead(Drawn::Everything);
+    LinkAhead(Drawn::Menus);
+    while (IsLoading()) {
+    }
+    DrawWall(course, 10);
+    DrawWall(course, 10, kVariantMirror);
+    DrawWall(car, 10, kVariantNight);
+    DrawWall(car, 10, kVariantEvent);
+    qoShaderSetLinkObserver(nullptr);
+    EXPECT_THAT(g_drawLinks, testing::IsEmpty()) << "the race's wider set is linked whole";
+}
+
 TEST_F(ShaderTest, TheCourseFadesIntoTheFogAndProgramsOfOneTextKeepTheirOwnValues) {
     LoadBanks();
     SetFog({.nearColor = {0, 0, 1, 1}, .farColor = {0, 0, 1, 1}, .param = {10, 50, 0, 1}});

@@ -209,6 +209,7 @@ int Initialize() {
     // The menus' scene keeps its own camera: there is no override to clear.
     SceneManager::Initialize(SceneUse::kMenu);
     Sys::Shader::LoadASync(kShaderGroupDay);
+    Sys::Shader::LinkAhead(Sys::Shader::Drawn::Menus);
     CarDispManager::Initialize();
     if (CarDispManager* const display = CarDispManager::GetInstance()) {
         display->MenuCar_CommonCreate();

@@ -172,6 +172,7 @@ int RaceManager::InitScene(bool withSequence) {
         group = Sys::Shader::kGroupEdit;
     }
     Sys::Shader::LoadASync(group);
+    Sys::Shader::LinkAhead(Sys::Shader::Drawn::Everything);
     Game::SceneManager::Initialize();
     return 1;
 }

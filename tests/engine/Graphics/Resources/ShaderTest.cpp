@@ -15,6 +15,7 @@ namespace {
 using namespace QO::Shader;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Pair;
 
 constexpr std::uint32_t kProgram = 0x60000000;
 constexpr int kBank = 17;
@@ -309,6 +310,42 @@ TEST_F(ShaderTest, AProgramParkedAtTheEndOfAPeriodDrawsWithTheValuesSetBefore) {
     EXPECT_EQ(Render([] { qoModelDraw(2); }).At(4, 4), kGreen);
     qoShaderParkUnused();
     EXPECT_EQ(DrawnColor(), before) << "linked again, the program drew with the value of its text, or not at all";
+}
+
+/// The links that the engine reports, as (index, made ahead).
+std::vector<std::pair<std::uint32_t, bool>> g_links;
+
+TEST_F(ShaderTest, AProgramLinkedAheadIsDrawnWithoutALinkAndIsParkedAgainUnlessADrawUsedIt) {
+    LoadProgram(kProgram, ProgramShowing("vec4(red, 0.0, 0.0, 1.0)", "uniform float red = 1.0;"));
+    LoadProgram(kProgram + 1, ProgramShowing("vec4(0.0, 1.0, 0.0, 1.0)"));
+    ASSERT_EQ(
+        qoShaderAttachLeanForm(tools::WriteShaderObject(tools::ParseShader(ProgramShowing("vec4(0.0)"))), kProgram + 1),
+        1);
+    g_links.clear();
+    qoShaderSetLinkObserver([](std::uint32_t index, bool isAhead) { g_links.emplace_back(index, isAhead); });
+
+    EXPECT_EQ(qoShaderLinkAhead(kProgram), 1);
+    EXPECT_EQ(qoShaderLinkAhead(kProgram), 0) << "linked already";
+    EXPECT_EQ(qoShaderLinkAhead(kProgram + 2), 0) << "no program";
+    EXPECT_EQ(qoShaderLinkAhead(kProgram + 1), 2) << "a draw may bind either form";
+    EXPECT_EQ(DrawnColor(), kRed);
+    EXPECT_THAT(g_links, ElementsAre(Pair(kProgram, true), Pair(kProgram + 1, true), Pair(kProgram + 1, true)))
+        << "the draw waited for a link";
+
+    g_links.clear();
+    qoShaderParkUnused();
+    EXPECT_EQ(qoShaderLinkAhead(kProgram), 0) << "drawn in the period that ended";
+    EXPECT_EQ(qoShaderLinkAhead(kProgram + 1), 2) << "linked ahead, not drawn: parked at the end of the period";
+    qoShaderParkUnused();
+    EXPECT_EQ(DrawnColor(), kRed);
+    EXPECT_THAT(g_links, ElementsAre(Pair(kProgram + 1, true), Pair(kProgram + 1, true), Pair(kProgram, false)))
+        << "parked in a period without its draw, the program is linked by the next draw";
+
+    // The engine's own programs, which a draw of a line or a sprite binds, are parked alike.
+    qoShaderParkUnused();
+    EXPECT_GT(qoShaderLinkAheadFixed(), 0);
+    EXPECT_EQ(qoShaderLinkAheadFixed(), 0);
+    qoShaderSetLinkObserver(nullptr);
 }
 
 TEST_F(ShaderTest, AParkedProgramIsFirstDrawnFromAThreadWithoutAContext) {
