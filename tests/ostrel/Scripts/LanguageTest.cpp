@@ -628,6 +628,12 @@ TEST(ScriptLanguage, ACallInAUsedFrameRecordStartsAfresh) {
         {"function C() {} C.prototype.m = function () { o = null; return this.v; };"
          "var o = new C(); o.v = 5; var p = new C(); p.v = 6; t(o.m()); t(p.m()); t(o);",
          "5 6 null"},
+        // An object that only a call's `this` holds at its end goes with the call, though the record stays for the
+        // next call at that depth, which takes no `this`.
+        {"var p; function make() { var F = function () {}; p = F.prototype; return F; } function C() {}"
+         "C.prototype.n = function () { o = null; return this.k(); }; C.prototype.k = function () { return 'k'; };"
+         "var o = new C(); o.f = make(); t(o.n()); t(typeof p.constructor);",
+         "k undefined"},
         // What a call's registers held goes when the call ends, though the record keeps its registers.
         {"var p; function keep(k) { var F = function () {}; p = F.prototype; return k; }"
          "t(keep(1) + ' ' + typeof p.constructor); t(keep(2)); t(typeof p.constructor);",
