@@ -44,11 +44,15 @@ int Heard::Loudest() const {
 SteppedOutput::SteppedOutput() {
     std::filesystem::remove("qsAdrv.dll");
     std::filesystem::create_symlink(rig::BuildPath("bin/stepped_sound_driver.dll"), "qsAdrv.dll");
-    void* module = dlopen("./qsAdrv.dll", RTLD_NOW);
-    if (!module) {
+    m_pModule = dlopen("./qsAdrv.dll", RTLD_NOW);
+    if (!m_pModule) {
         throw std::runtime_error(dlerror());
     }
-    m_pDriver = reinterpret_cast<decltype(&GetSteppedDriver)>(dlsym(module, "GetSteppedDriver"))();
+    m_pDriver = reinterpret_cast<decltype(&GetSteppedDriver)>(dlsym(m_pModule, "GetSteppedDriver"))();
+}
+
+SteppedOutput::~SteppedOutput() {
+    dlclose(m_pModule);
 }
 
 Heard SteppedOutput::Mix(int blocks) {

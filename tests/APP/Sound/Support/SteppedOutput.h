@@ -23,6 +23,11 @@ struct Heard {
 class SteppedOutput {
 public:
     SteppedOutput();
+    /// Lets go of the driver, so that the next load of ./qsAdrv.dll, whatever the working directory holds then, does
+    /// not find this one still loaded under that name.
+    ~SteppedOutput();
+    SteppedOutput(const SteppedOutput&) = delete;
+    SteppedOutput& operator=(const SteppedOutput&) = delete;
 
     /// Mixes this many blocks of 256 frames. A block is heard one block after it was mixed.
     Heard Mix(int blocks);
@@ -31,6 +36,7 @@ public:
     void WhileRunning(const std::function<void()>& calls);
 
 private:
+    void* m_pModule;
     SteppedDriver* m_pDriver;
 };
 
