@@ -105,6 +105,7 @@ void DrawContext::FrameBegin() {
 void DrawContext::ResetState() {
     vertexStream.Reset();
     stateCache.Reset();
+    Texture::UnitBindings::UnbindIfAsked();
     Texture::UnitBindings::Forget();
     StateCache::SetCubeMapEnabled(false);
     glDisable(GL_COLOR_LOGIC_OP);

@@ -5,6 +5,7 @@
 #include "engine/Target/RenderTexture.h"
 #include "engine/Texture/BankRegistry.h"
 #include "engine/Texture/TexturePool.h"
+#include "engine/Texture/UnitBindings.h"
 
 namespace QO::Texture {
 namespace {
@@ -226,4 +227,8 @@ void qoTextureReleaseInfo(Info* info) {
 
 void qoTextureGetMemoryUsage(MemoryUsage* usage) {
     *usage = g_manager.GetMemoryUsage();
+}
+
+void qoTextureUnbindUnits() {
+    QO::Texture::UnitBindings::AskToUnbind();
 }

@@ -106,3 +106,7 @@ int qoTextureGetInfo(std::uint32_t index, QO::Texture::Info** info);
 void qoTextureReleaseInfo(QO::Texture::Info* info);
 
 void qoTextureGetMemoryUsage(QO::Texture::MemoryUsage* usage);
+
+/// Where a mode has ended: from their next frame on, the threads that draw let go of the textures that their units
+/// still hold, whose pixels the driver keeps, even once deleted, for as long as a unit holds them. Any thread.
+void qoTextureUnbindUnits();

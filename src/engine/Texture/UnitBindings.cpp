@@ -26,6 +26,10 @@ struct Known {
 
 thread_local Known t_known;
 
+/// Counts the calls of `AskToUnbind`; each thread that draws notes how many it has answered.
+std::atomic<std::uint32_t> g_unbindsAsked = 0;
+thread_local std::uint32_t t_unbindsAnswered = 0;
+
 /// The frame in which each texture name was last drawn into, 0 for never, by the name's low bits: a name that shares
 /// them with another only waits where it need not.
 constexpr std::size_t kDrawnNames = 1 << 16;
@@ -223,6 +227,29 @@ void ForgetFences() {
 
 void NoteFrame() {
     g_frame.fetch_add(1, std::memory_order_relaxed);
+}
+
+void AskToUnbind() {
+    g_unbindsAsked.fetch_add(1, std::memory_order_acq_rel);
+}
+
+void UnbindIfAsked() {
+    const std::uint32_t asked = g_unbindsAsked.load(std::memory_order_acquire);
+    if (asked == t_unbindsAnswered) {
+        return;
+    }
+    t_unbindsAnswered = asked;
+    GLint units = 0;
+    GLint active = GL_TEXTURE0;
+    glGetIntegerv(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, &units);
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    for (GLint unit = 0; unit < units; ++unit) {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+    }
+    glActiveTexture(active);
+    Forget();
 }
 
 void Forget() {

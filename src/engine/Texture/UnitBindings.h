@@ -41,6 +41,15 @@ void ForgetFences();
 /// The draw thread, at the start of each frame.
 void NoteFrame();
 
+/// From any thread: each thread that draws binds no texture to any unit of its context at its next
+/// `UnbindIfAsked`. A unit keeps the texture that it was given last, and the driver keeps the pixels of a texture that
+/// another context deleted for as long as a unit holds it: the textures that a mode drew last would otherwise stay in
+/// memory through the modes after it, in each unit that those do not use.
+void AskToUnbind();
+
+/// From a thread that draws, where its part of a frame begins: unbinds every unit when asked to since it last did.
+void UnbindIfAsked();
+
 /// From any thread: every thread binds again at its next `Bind`. For whatever changes a binding, a name or what a
 /// bound name shows behind this cache's back: a texture name made or deleted (GL hands deleted names out again), a
 /// bind made directly, another context made current, contents uploaded in another context (which a context is

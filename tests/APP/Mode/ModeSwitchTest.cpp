@@ -4,6 +4,8 @@
 
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Player/Fade/Fade.h"
+#include "engine/Draw/Draw.h"
+#include "engine/Texture/GLFormat.h"
 #include "engine/Texture/TargetStorage.h"
 #include "platform/Shader/ShaderProgram.h"
 #include "tests/APP/System/Fixture/SystemFixture.h"
@@ -91,6 +93,67 @@ private:
     bool m_bRan = false;
 };
 
+/// What the draw thread's context holds on the units that `TextureMode` draws with, as the next mode starts.
+struct UnitNames {
+    GLint plane = -1;
+    GLint cube = -1;
+};
+
+constexpr int kPlaneUnit = 3;
+constexpr int kCubeUnit = 5;
+
+/// Draws with a texture of its own on two units of the draw thread, as a mode's draws leave them, and deletes it as it
+/// goes; or, with `seen`, asks at its start what those units hold.
+class TextureMode final : public Base {
+public:
+    TextureMode(ModeId next, UnitNames* seen) : m_next(next), m_pSeen(seen) {}
+    ~TextureMode() override { glDeleteTextures(static_cast<GLsizei>(m_names.size()), m_names.data()); }
+
+    void init() override {
+        if (m_pSeen != nullptr) {
+            qoDrawCallback(&TextureMode::Look, m_pSeen);
+            return;
+        }
+        glGenTextures(static_cast<GLsizei>(m_names.size()), m_names.data());
+        qoTextureStorageCreate2D(m_names[0], GL_TEXTURE_2D, GL_RGBA8, 4, 4);
+        qoTextureStorageCreateCube(m_names[1], GL_RGBA8, 4, 4);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+        glFinish();
+    }
+    bool wait() override { return true; }
+    ModeId ctrl() override { return std::exchange(m_bRan, true) ? m_next : kModeNone; }
+    void draw() override {
+        if (m_pSeen == nullptr) {
+            qoDrawCallback(&TextureMode::Bind, m_names.data());
+        }
+    }
+
+private:
+    static void Bind(void* names) {
+        const GLuint* const textures = static_cast<const GLuint*>(names);
+        glActiveTexture(GL_TEXTURE0 + kPlaneUnit);
+        glBindTexture(GL_TEXTURE_2D, textures[0]);
+        glActiveTexture(GL_TEXTURE0 + kCubeUnit);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, textures[1]);
+        glActiveTexture(GL_TEXTURE0);
+    }
+
+    static void Look(void* seen) {
+        UnitNames& names = *static_cast<UnitNames*>(seen);
+        glActiveTexture(GL_TEXTURE0 + kPlaneUnit);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &names.plane);
+        glActiveTexture(GL_TEXTURE0 + kCubeUnit);
+        glGetIntegerv(GL_TEXTURE_BINDING_CUBE_MAP, &names.cube);
+        glActiveTexture(GL_TEXTURE0);
+    }
+
+    ModeId m_next;
+    UnitNames* m_pSeen;
+    std::array<GLuint, 2> m_names = {};
+    bool m_bRan = false;
+};
+
 class ModeSwitching : public testing::Test {
 protected:
     void Register(ModeId id, ModeId next) {
@@ -161,6 +224,27 @@ TEST_F(ModeSwitchingWithTargets, TheNextModeStartsWithNoneOfTheOldModesTargetsKe
         }
     }
     EXPECT_THAT(keptAtStart, ElementsAre(0u, 0u)) << "the second mode's target is made anew";
+}
+
+TEST_F(ModeSwitchingWithTargets, TheNextModeStartsWithNoneOfTheOldModesTexturesOnTheDrawThreadsUnits) {
+    // The driver would keep a deleted texture's pixels for as long as a unit of another context holds it.
+    UnitNames seen;
+    ModeFactory modes;
+    modes.Register(kModeStartUp, [] { return std::make_shared<TextureMode>(kModeWarning, nullptr); });
+    modes.Register(kModeWarning, [&seen] { return std::make_shared<TextureMode>(kModeExit, &seen); });
+    {
+        ModeSwitch switcher(kModeStartUp, modes);
+        for (int frame = 0; frame < 40; ++frame) {
+            switcher.RunMode();
+            const bool goesOn = switcher.Step();
+            ASSERT_TRUE(test::FinishFrame());
+            if (!goesOn) {
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(seen.plane, 0) << "the old mode's texture on unit " << kPlaneUnit;
+    EXPECT_EQ(seen.cube, 0) << "the old mode's cube map on unit " << kCubeUnit;
 }
 
 TEST_F(ModeSwitchingWithTargets, TheNextModeStartsWithTheProgramsThatTheOldModeDidNotDrawParked) {

@@ -6,6 +6,7 @@
 #include "engine/Memory/Memory.h"
 #include "engine/Program/Shader.h"
 #include "engine/Target/RenderTexture.h"
+#include "engine/Texture/Texture.h"
 
 namespace Mode {
 
@@ -49,7 +50,11 @@ bool ModeSwitch::Step() {
         info.SetModeIds({.current = ids.next, .previous = ids.current});
         break;
     case State::Release:
+        // The units of the drawing threads' contexts still hold what the old mode drew with last, and with it the
+        // driver holds those pixels, deleted or not. They let go in the frame before the next mode is made, so that
+        // what the old mode deleted, and its kept targets deleted there, go back to the system with the rest.
         m_pMode.reset();
+        qoTextureUnbindUnits();
         break;
     case State::Create:
         // What the old mode held goes back to the system before the next one loads: the textures of its released
