@@ -44,6 +44,10 @@ Manager::~Manager() {
 
 void Manager::Load(int group, Read read) {
     m_niGroup = static_cast<int>(GetGroupIndex(group) >> kGroupShift);
+    if (m_niGroup != m_niLinkGroup) {
+        // What was asked for another group is drawn no more: a load of the new one asks for its own.
+        m_niNextToLink = kProgramCount;
+    }
     for (int index = 0; index < kGroupCount; ++index) {
         GrpData& data = m_groups[index];
         if (data.state != State::None) {

@@ -138,6 +138,34 @@ TEST_F(ShaderTest, ALoadLinksAheadWhatItsModeMayDrawSoThatItsDrawsLinkNothing) {
     EXPECT_THAT(g_drawLinks, testing::IsEmpty()) << "the race's wider set is linked whole";
 }
 
+TEST_F(ShaderTest, ALoadOfAnotherGroupDropsTheLinksAheadThatWereLeftForTheGroupBefore) {
+    LoadBanks();
+    qoShaderParkUnused();
+    g_drawLinks.clear();
+    qoShaderSetLinkObserver([](std::uint32_t index, bool isAhead) {
+        if (!isAhead) {
+            g_drawLinks.push_back(index);
+        }
+    });
+    const std::uint32_t course = MakeIndex(kMapPlain, kMapConstant);
+
+    // A race's load is left at its start, and the next mode loads the developer's group.
+    LoadASync(kGroupDay);
+    LinkAhead(Drawn::Everything);
+    Load(kGroupEdit);
+    int busyCalls = 0;
+    while (IsLoading()) {
+        ++busyCalls;
+    }
+    EXPECT_EQ(busyCalls, 0) << "links ahead for a group that is no longer current";
+    LoadASync(kGroupDay);
+    EXPECT_FALSE(IsLoading());
+    DrawWall(course, 10);
+    qoShaderSetLinkObserver(nullptr);
+    EXPECT_THAT(g_drawLinks, testing::ElementsAre(course + GetGroupIndex(kGroupDay)))
+        << "the day's course was linked ahead while the developer's group was current";
+}
+
 TEST_F(ShaderTest, TheCourseFadesIntoTheFogAndProgramsOfOneTextKeepTheirOwnValues) {
     LoadBanks();
     SetFog({.nearColor = {0, 0, 1, 1}, .farColor = {0, 0, 1, 1}, .param = {10, 50, 0, 1}});
