@@ -230,7 +230,10 @@ TEST_F(LanTest, ADriveCabinetFetchesTheTerminalsImagesFromTheShopAlone) {
     EXPECT_EQ(terminal.Exported(2), m_image2);
     EXPECT_EQ(ServedImageBytes(), m_image1.size() + m_image2.size()) << "the drive cabinet never asked the server";
     EXPECT_FALSE(KovraGetExtAvail(drive.engine));
-    EXPECT_EQ(KovraGetLanMaxComplete(drive.engine), kV2);
+    // The terminal's announcements reach the drive in their own time, apart from the transfer: the drive may have
+    // fetched the terminal's copy before it hears that the copy is complete.
+    EXPECT_TRUE(WaitUntil([&] { return KovraGetLanMaxComplete(drive.engine) == kV2; }))
+        << KovraGetLanMaxComplete(drive.engine);
     EXPECT_EQ(KovraGetStatus(drive.engine).peers.GetPeers().front().address, htonl(terminal.host.Address()));
 }
 
