@@ -69,6 +69,7 @@
 #include "APP/System/Render/Render.h"
 #include "APP/System/Render/Sprite.h"
 #include "Vorna/Interface/rkNames.h"
+#include "bench/Race/DriverCalls.h"
 #include "bench/Support/Figure.h"
 #include "platform/Gl/RasterSwitch.h"
 #include "rig/Host/RasterThreads.h"
@@ -703,8 +704,12 @@ private:
         const bool threadTimes = std::getenv("RACE_THREAD_TIMES") != nullptr;
         const std::map<std::string, ThreadTimes> timesBefore =
             threadTimes ? ReadThreadTimes() : decltype(timesBefore){};
+        const bool driverCalls = std::getenv("RACE_DRIVER_CALLS") != nullptr;
         const Clock::time_point start = Clock::now();
         StartCountingAllocations();
+        if (driverCalls) {
+            bench::DriverCalls::Start();
+        }
         for (int each = 0; each < kMeasuredFrames && GetState() == rk::ERaceState::Run; ++each) {
             const Clock::time_point before = Clock::now();
             const double cpuBefore = ThreadCpuMs();
@@ -715,6 +720,9 @@ private:
             drawn += Sys::Performance::GetLastSync() == 0;
         }
         qoDrawWaitIdle();
+        if (driverCalls) {
+            bench::DriverCalls::Stop(drawn, std::getenv("RACE_DRIVER_DRAWS"));
+        }
         const Allocations allocations = StopCountingAllocations();
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         const double rasterMs = rig::RasterThreadsCpuMs() - rasterBefore;

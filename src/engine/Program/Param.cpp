@@ -96,7 +96,7 @@ void VectorParam::WriteValue(std::byte*& cursor) const {
 
 bool VectorParam::SendValue(const std::byte*& cursor) {
     const auto value = Take<decltype(m_value)>(cursor);
-    if (m_bCached && m_bSentIsCurrent && value == m_sent) {
+    if (m_bSentIsCurrent && value == m_sent) {
         return false;
     }
     m_bSentIsCurrent = true;
@@ -156,7 +156,7 @@ bool SamplerParam::SendValue(const std::byte*& cursor) {
                                                 .maxAnisotropy = kAnisotropyLimits[state.anisotropy],
                                                 .lodBias = value.lodBias});
     texture->SetWrap(WrapToGl(state.wrapS), WrapToGl(state.wrapT), WrapToGl(state.wrapR));
-    glTexParameteri(texture->GetTarget(), GL_TEXTURE_COMPARE_FUNC, GL_NEVER + state.compare);
+    texture->SetCompareFunction(GL_NEVER + state.compare);
     return true;
 }
 

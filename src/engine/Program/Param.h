@@ -66,11 +66,9 @@ private:
 
 namespace QO::Shader {
 
-/// A float or a vector. One of the vertex stage is sent every time, one of the fragment stage when it has changed.
+/// A float or a vector, sent when it has changed: GL keeps a program's uniforms with the program.
 class VectorParam final : public qoShaderParamBinder {
 public:
-    explicit VectorParam(Stage stage) : m_bCached(stage == kFragmentStage) {}
-
     qoResult SetValue(const float* value) override;
     void WriteValue(std::byte*& cursor) const override;
     bool SendValue(const std::byte*& cursor) override;
@@ -79,7 +77,6 @@ public:
 private:
     std::array<float, kVectorFloats> m_value{};
     std::array<float, kVectorFloats> m_sent{};
-    bool m_bCached;
 };
 
 /// What the two kinds of matrix share: they are sent when they have changed.

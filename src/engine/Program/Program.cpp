@@ -108,7 +108,7 @@ qoShaderParamBinder* ConstructParam(void* memory, const Binding& binding) {
     if (binding.uniform.kind == Sampler) {
         return new (memory) SamplerParam;
     }
-    return new (memory) VectorParam(binding.stage);
+    return new (memory) VectorParam;
 }
 
 std::string_view CopyText(char*& cursor, std::string_view text) {

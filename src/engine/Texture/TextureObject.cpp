@@ -1,5 +1,7 @@
 #include "engine/Texture/TextureObject.h"
 
+#include <bit>
+
 #include "engine/Display/DrawContext.h"
 #include "engine/Display/DriverLock.h"
 #include "engine/Display/GLContext.h"
@@ -13,6 +15,11 @@ namespace {
 
 /// Beyond these, a driver may refuse the enables and the environment that only drawing without a program uses.
 constexpr int kFixedFunctionUnits = 4;
+
+/// By Object::Parameter.
+constexpr GLenum kParameterNames[] = {GL_TEXTURE_MAG_FILTER, GL_TEXTURE_MIN_FILTER,  GL_TEXTURE_MAX_ANISOTROPY_EXT,
+                                      GL_TEXTURE_LOD_BIAS,   GL_TEXTURE_WRAP_S,      GL_TEXTURE_WRAP_T,
+                                      GL_TEXTURE_WRAP_R,     GL_TEXTURE_COMPARE_FUNC};
 
 std::optional<TargetStorage::Shape> TargetShapeOf(const Description& description) {
     if (description.isCube || description.levelCount != 1) {
@@ -33,9 +40,33 @@ void Object::GetSize(int* width, int* height) const {
 }
 
 void Object::SetWrap(GLenum s, GLenum t, GLenum r) const {
-    glTexParameteri(GetTarget(), GL_TEXTURE_WRAP_S, s);
-    glTexParameteri(GetTarget(), GL_TEXTURE_WRAP_T, t);
-    glTexParameteri(GetTarget(), GL_TEXTURE_WRAP_R, r);
+    SetParameter(Parameter::WrapS, static_cast<GLint>(s));
+    SetParameter(Parameter::WrapT, static_cast<GLint>(t));
+    SetParameter(Parameter::WrapR, static_cast<GLint>(r));
+}
+
+void Object::SetCompareFunction(GLenum function) const {
+    SetParameter(Parameter::CompareFunction, static_cast<GLint>(function));
+}
+
+void Object::SetParameter(Parameter parameter, GLint value) const {
+    const auto at = static_cast<std::size_t>(parameter);
+    const std::uint32_t bit = 1u << at;
+    if ((m_uiKnownParameters & bit) != 0 && m_parameters[at] == value) {
+        return;
+    }
+    const GLenum target = GetTarget();
+    if (parameter == Parameter::LodBias) {
+        glTexParameterf(target, GL_TEXTURE_LOD_BIAS, std::bit_cast<float>(value));
+    } else {
+        glTexParameteri(target, kParameterNames[at], value);
+    }
+    m_parameters[at] = value;
+    m_uiKnownParameters |= bit;
+}
+
+void Object::SetParameter(Parameter parameter, float value) const {
+    SetParameter(parameter, std::bit_cast<GLint>(value));
 }
 
 void Object::Unregister() {
@@ -57,6 +88,7 @@ void Object::Recycle() {
 
 void ObjectBase::GenerateName() {
     glGenTextures(1, &m_uiName);
+    ForgetParameters();
     UnitBindings::Forget();
     System::DrawContext::Get().statistics.NoteTextureName(m_uiName);
 }
@@ -90,6 +122,7 @@ qoResult ObjectBase::CreateStorage() {
     const std::optional<TargetStorage::Shape> shape = TargetShapeOf(m_description);
     m_uiName = m_bSharesTargetStorage && shape ? TargetStorage::Take(*shape) : 0;
     m_bRecycledStorage = m_uiName != 0;
+    ForgetParameters();  // A recycled texture has been given its defaults again.
     if (!m_bRecycledStorage) {
         GenerateName();
         AllocateStorage(qoGLFormatFromCode(GetFormat()));
@@ -105,14 +138,17 @@ qoResult ObjectBase::FreeGpu() {
         UnitBindings::Forget();
     }
     m_uiName = 0;
+    ForgetParameters();
     m_pPixels = nullptr;
     qoGLWait();
     return kOk;
 }
 
+// A unit that still holds the texture still has the enables and environment of its bind.
 qoResult ObjectBase::Bind(int unit) {
-    glActiveTexture(GL_TEXTURE0 + unit);
-    UnitBindings::Bind(unit, GetTarget(), m_uiName);
+    if (!UnitBindings::Bind(unit, GetTarget(), m_uiName)) {
+        return kOk;
+    }
     if (unit < kFixedFunctionUnits) {
         System::StateCache::SetCubeMapEnabled(m_description.isCube);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
@@ -129,10 +165,10 @@ qoResult ObjectBase::Bind(int unit) {
 qoResult ObjectBase::BindToUnit(int unit, const Sampling& sampling) {
     Bind(unit);
     if (sampling.maxAnisotropy != 0) {
-        glTexParameteri(GetTarget(), GL_TEXTURE_MAX_ANISOTROPY_EXT, sampling.maxAnisotropy);
+        SetParameter(Parameter::Anisotropy, sampling.maxAnisotropy);
     }
-    glTexParameteri(GetTarget(), GL_TEXTURE_MAG_FILTER, sampling.magFilter);
-    glTexParameteri(GetTarget(), GL_TEXTURE_MIN_FILTER, sampling.minFilter);
+    SetParameter(Parameter::MagFilter, static_cast<GLint>(sampling.magFilter));
+    SetParameter(Parameter::MinFilter, static_cast<GLint>(sampling.minFilter));
     return kOk;
 }
 
@@ -170,7 +206,7 @@ void MipTexture2D::AllocateStorage(GLenum format) {
 
 qoResult MipTexture2D::BindToUnit(int unit, const Sampling& sampling) {
     ObjectBase::BindToUnit(unit, sampling);
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, sampling.lodBias);
+    SetParameter(Parameter::LodBias, sampling.lodBias);
     return kOk;
 }
 

@@ -4,6 +4,9 @@
 // another context will draw with it.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "engine/Core/Result.h"
 #include "engine/Resource/Resource.h"
 #include "engine/Texture/TextureFormat.h"
@@ -80,11 +83,24 @@ public:
 
     /// For the texture just bound.
     void SetWrap(GLenum s, GLenum t, GLenum r) const;
+    /// For the texture just bound: GL_TEXTURE_COMPARE_FUNC.
+    void SetCompareFunction(GLenum function) const;
 
     /// The address that the pixels last came from, which the caller may have freed since.
     virtual qoResult GetPixels(const void**) const { return kNotSupported; }
 
 protected:
+    /// How the texture is read, as the drawing threads set it.
+    enum class Parameter { MagFilter, MinFilter, Anisotropy, LodBias, WrapS, WrapT, WrapR, CompareFunction, Count };
+
+    /// For the texture just bound, on a thread that holds the driver lock: sends the value unless the texture already
+    /// has it. A float goes as its bits. Every call that reaches GL costs the driver, and a texture is mostly drawn
+    /// as it was the last time.
+    void SetParameter(Parameter parameter, GLint value) const;
+    void SetParameter(Parameter parameter, float value) const;
+    /// Where the GL texture is new or was given its defaults again.
+    void ForgetParameters() const { m_uiKnownParameters = 0; }
+
     Description m_description;
     Pacing m_pacing;
     GLuint m_uiName = 0;
@@ -96,6 +112,9 @@ protected:
 private:
     void Unregister() override;
     void Recycle() override;
+
+    mutable std::array<GLint, static_cast<std::size_t>(Parameter::Count)> m_parameters{};
+    mutable std::uint32_t m_uiKnownParameters = 0;  ///< One bit for each `Parameter` that `m_parameters` holds.
 };
 
 /// What a fixed index names while nothing is loaded under it.

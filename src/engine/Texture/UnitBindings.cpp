@@ -26,6 +26,17 @@ struct Known {
 
 thread_local Known t_known;
 
+/// The calling thread's, once it has forgotten what a `Forget` since it last looked made untrue.
+Known& Current() {
+    Known& known = t_known;
+    const std::uint32_t forgotten = g_forgotten.load(std::memory_order_acquire);
+    if (forgotten != known.forgotten) {
+        known.isKnown = {};
+        known.forgotten = forgotten;
+    }
+    return known;
+}
+
 /// Counts the calls of `AskToUnbind`; each thread that draws notes how many it has answered.
 std::atomic<std::uint32_t> g_unbindsAsked = 0;
 thread_local std::uint32_t t_unbindsAnswered = 0;
@@ -144,20 +155,16 @@ int SlotOf(GLenum target) {
 
 }  // namespace
 
-void Bind(int unit, GLenum target, GLuint name) {
+bool Bind(int unit, GLenum target, GLuint name) {
+    glActiveTexture(GL_TEXTURE0 + unit);
     const int slot = SlotOf(target);
     if (unit < 0 || unit >= kKnownUnits || slot < 0) {
         glBindTexture(target, name);
-        return;
+        return true;
     }
-    Known& known = t_known;
-    const std::uint32_t forgotten = g_forgotten.load(std::memory_order_acquire);
-    if (forgotten != known.forgotten) {
-        known.isKnown = {};
-        known.forgotten = forgotten;
-    }
+    Known& known = Current();
     if (known.isKnown[unit][slot] && known.names[unit][slot] == name) {
-        return;
+        return false;
     }
     // The draw after this bind would wait for that work with the lock held; the other senders go on meanwhile. Once
     // the work that drew into it is done this thread no longer waits here, though for as long as the driver keeps that
@@ -169,6 +176,7 @@ void Bind(int unit, GLenum target, GLuint name) {
     glBindTexture(target, name);
     known.names[unit][slot] = name;
     known.isKnown[unit][slot] = true;
+    return true;
 }
 
 void NoteDrawnInto(GLuint name) {

@@ -12,8 +12,9 @@ namespace QO::Texture::UnitBindings {
 /// The fences are kept by the low bits of the names: of two names that share them, the one fenced later has a fence.
 constexpr std::size_t kFencedNames = 1 << 12;
 
-/// Binds `name` to `target` on the active unit, which is `unit`, unless it is known to be bound there already.
-void Bind(int unit, GLenum target, GLuint name);
+/// Makes `unit` the active one and binds `name` to `target` there, unless it is known to be bound there already.
+/// Answers whether it was bound.
+bool Bind(int unit, GLenum target, GLuint name);
 
 /// From a thread that draws: `name` is drawn into from now on. Before a later `Bind` of it, a thread that holds the
 /// driver lock waits for the work that every context has queued, with the lock given back meanwhile: this driver makes

@@ -123,6 +123,57 @@ TEST_F(ShaderTest, ASamplerWordChoosesWrapAndFilter) {
     }
 }
 
+TEST_F(ShaderTest, ADrawInAFrameOfOthersReadsItsTextureWithItsOwnSamplerWord) {
+    LoadTexture(0x20000000, 2, 1, {kRed, kBlue});
+    LoadProgram(kProgram,
+                ProgramShowing("texture(picture, vec2(1.375, 0.5))", "layout(binding = 2) uniform sampler2D picture;"));
+    const Picture picture = Render([] {
+        for (const std::uint32_t word : {0x211000u, 0x222001u, 0x211000u, 0x211000u}) {
+            qoShaderParamSet4(qoShaderGetParam(kProgram, "picture"), 0x20000000, word);
+            qoModelDraw(1);
+            qoMatrixTranslate(16.0f, 0.0f, 0.0f);
+        }
+    });
+    EXPECT_TRUE(picture.At(4, 4).LooksLike(kRed)) << picture.At(4, 4);
+    EXPECT_TRUE(picture.At(20, 4).LooksLike(kBlue)) << picture.At(20, 4);
+    EXPECT_TRUE(picture.At(36, 4).LooksLike(kRed)) << picture.At(36, 4);
+    EXPECT_TRUE(picture.At(52, 4).LooksLike(kRed)) << picture.At(52, 4);
+}
+
+// Their texts are equal, so they share one GL program, whose uniforms hold whichever values were sent last. The draws
+// keep their order, as draws that leave the depth buffer be do.
+TEST_F(ShaderTest, ProgramsOfEqualTextsEachDrawWithTheirOwnVertexValues) {
+    const std::string source = R"(
+        #vertex
+        layout(location = 0) in vec3 position;
+        uniform mat4 transform : MATRIX_WORLDVIEWPROJECTION;
+        uniform vec4 shift;
+        void main() { gl_Position = vec4(position + shift.xyz, 1.0) * transform; }
+        #fragment
+        void main() { gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0); })";
+    LoadProgram(kProgram, source);
+    LoadProgram(kProgram + 1, source);
+    for (const std::uint32_t model : {2u, 3u}) {
+        const std::uint32_t program = model == 2 ? kProgram : kProgram + 1;
+        LoadModel(model,
+                  {{.meshes = {Quad({0, 0, 8, 8}, {.shader = program, .flags = QO::Model::kLayerNoDepthWrite})}}});
+    }
+    const Picture picture = Render([] {
+        const float still[4] = {0, 0, 0, 0};
+        const float right[4] = {16, 0, 0, 0};
+        qoShaderParamSet(qoShaderGetParam(kProgram, "shift"), still);
+        qoModelDraw(2);
+        qoShaderParamSet(qoShaderGetParam(kProgram + 1, "shift"), right);
+        qoModelDraw(3);
+        qoMatrixTranslate(32.0f, 0.0f, 0.0f);
+        qoModelDraw(2);
+    });
+    EXPECT_EQ(picture.At(4, 4), kRed);
+    EXPECT_EQ(picture.At(20, 4), kRed);
+    EXPECT_EQ(picture.At(36, 4), kRed);
+    EXPECT_EQ(picture.Count(kRed), 3 * 8 * 8);
+}
+
 TEST_F(ShaderTest, DrawsQueuedWhileLeanFormsAreChosenBindTheLeanFormWithTheProgramsValues) {
     LoadProgram(kProgram, ProgramShowing("vec4(red, green, 0.0, 1.0)", R"(
         uniform float red = 1.0;
