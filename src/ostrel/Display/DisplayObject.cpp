@@ -67,6 +67,7 @@ void DisplayObject::mark_texts() const {
 
 void DisplayObject::unload() {
     if (!std::exchange(m_removed, true)) {
+        m_unloaded_at = vm().note_unload();
         m_content->get_object_list().mark_removed(*this);
     }
 }

@@ -92,6 +92,8 @@ public:
     /// Marks in use every symbol that the object holds, for a collection of the symbol table.
     virtual void mark_texts() const;
     bool is_removed() const { return m_removed; }
+    /// Whether it was unloaded after the VM's count of unloads was `unloads`.
+    bool unloaded_since(std::uint64_t unloads) const { return m_removed && m_unloaded_at > unloads; }
 
     /// The instance name, or null.
     const Symbol* name() const { return m_name; }
@@ -251,6 +253,7 @@ private:
     si32 m_clip_depth = kNotAMask;
     ui32 m_character;
     si32 m_placement_id;
+    std::uint64_t m_unloaded_at = 0;  ///< The VM's count of unloads with this one; 0 while it is on stage.
 
     bool m_lockroot = false;
     bool m_removed = false;

@@ -739,9 +739,9 @@ private:
                 return CallResult::Declined;
             }
         }
-        // As the Interpreter's call: an unload handler starts on a removed target, and runs to its end.
-        const DisplayObject* target = m_frame.target.get();
-        const bool was_on_stage = target != nullptr && !target->is_removed();
+        // As the Interpreter's call: an unload handler starts on a removed target, and runs to its end. The block
+        // ends where the call unloads the target; the VM's count tells whether it unloaded anything at all.
+        const std::uint64_t unloads = m_vm.unloads();
         const ui32 count = instruction.target;
         const ui32 below = instruction.depth - instruction.operands;
         const ui32 result = below - count;
@@ -758,7 +758,7 @@ private:
             m_vm.push_script_call(*function, std::move(this_value), count);
         }
         rebase();
-        if ((was_on_stage && target->is_removed()) || m_vm.scripts_stopped()) {
+        if ((m_vm.unloads() != unloads && unloaded_target(unloads)) || m_vm.scripts_stopped()) {
             return CallResult::Ended;
         }
         take_result(instruction);
@@ -766,6 +766,12 @@ private:
     }
 
     Lookups lookups() const { return Lookups(m_vm, m_frame); }
+
+    /// Whether the frame's target was on stage when the count of unloads was `unloads`, and is unloaded now.
+    [[gnu::noinline]] bool unloaded_target(std::uint64_t unloads) const {
+        const DisplayObject* target = m_frame.target.get();
+        return target != nullptr && target->unloaded_since(unloads);
+    }
 
     /// Whether a call passes its arguments without the stack, into a frame of the pool.
     static bool goes_lean(const Instruction& call, const Function& function) {

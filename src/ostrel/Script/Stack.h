@@ -63,6 +63,10 @@ public:
                 *target = std::move(m_end[-1]);
             }
             m_end = target + 1;
+        } else if (m_end == target && target != m_limit) [[likely]] {
+            // A call that gave nothing left the stack at its base: the element there takes the undefined result.
+            *target = Any::undefined();
+            m_end = target + 1;
         } else {
             resize(base);
             push(Any::undefined());

@@ -188,8 +188,8 @@ public:
             return *reinterpret_cast<const Any*>(bases[SlotCode::kind(operand)] + operand);
         }
     };
-    /// push_lean_call() with the arguments where the slot path has them.
-    void push_lean_call(Function& function, Any this_value, ui32 count, const OperandArguments& arguments);
+    /// push_lean_call() with the arguments where the slot path has them, and a `this` that the caller owns alone.
+    void push_lean_call(Function& function, Any&& this_value, ui32 count, const OperandArguments& arguments);
     Any call_closure(Closure& closure);
     /// The decoded body of that code, read at its first use and shared until the last function that uses it goes.
     Ptr<FunctionBody> function_body(const FunctionBody::Key& key);
@@ -319,6 +319,12 @@ public:
     void stop_scripts(const char* reason);
     bool scripts_stopped() const { return m_scripts_stopped; }
 
+    /// How many display objects have been unloaded so far: a caller that reads it before and after a call knows
+    /// whether the call unloaded any, without looking at its own target.
+    std::uint64_t unloads() const { return m_unloads; }
+    /// For an object that is being unloaded: the count with it.
+    std::uint64_t note_unload() { return ++m_unloads; }
+
     // Native accessors that have a direct form; the natives themselves stay the accessors' values.
 
     void add_direct_getter(Native getter, DirectGetter direct);
@@ -409,6 +415,7 @@ private:
     Vector<std::pair<Native, DirectSetter>> m_direct_setters;
 
     std::int64_t m_work_left = std::numeric_limits<std::int64_t>::max();
+    std::uint64_t m_unloads = 0;
     ui32 m_nesting = 0;
     ui32 m_open_scopes = 0;
     bool m_scripts_stopped = false;

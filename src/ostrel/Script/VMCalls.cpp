@@ -249,7 +249,7 @@ void VM::call_lean(Function& function, Any&& this_value, ui32 count, size_type b
     m_stack.keep_top_at(base);
 }
 
-[[gnu::flatten]] void VM::push_lean_call(Function& function, Any this_value, ui32 count,
+[[gnu::flatten]] void VM::push_lean_call(Function& function, Any&& this_value, ui32 count,
                                          const OperandArguments& arguments) {
     m_declared_argument_count = 0;
     const size_type base = m_stack.size();

@@ -1020,6 +1020,28 @@ TEST(ScriptLanguage, RemovingItsClipDeepInARecursionEndsEachOfTheClipsCalls) {
     }
 }
 
+// A call that removes another clip leaves the caller's function running, whether the caller's own clip is on stage or
+// was removed before: only the removal of the caller's clip by the call itself ends it.
+TEST(ScriptLanguage, ACallThatRemovesAnotherClipLeavesTheFunctionRunning) {
+    const std::string kid =
+        "var self = this; var gone = _root.gone;"
+        "function drop(c) { gone(c); return 'ran on'; } function dropBoth(c) { gone(c); gone(self); return 'ran on'; }";
+    const std::string root =
+        "function gone(c) { c.removeMovieClip(); return 'kept'; }"
+        "var a = attachMovie('Kid', 'a', 1); var b = attachMovie('Kid', 'b', 2); var c = attachMovie('Kid', 'c', 3);"
+        "var d = attachMovie('Kid', 'd', 4); var e = attachMovie('Kid', 'e', 5);"
+        // On stage, a removes b; removed, a removes c and goes on; d removes e and then itself, which ends it.
+        "flash.external.ExternalInterface.addCallback('end', this, function () {"
+        "trace(a.drop(b)); a.removeMovieClip(); trace(a.drop(c)); trace(d.dropBoth(e)); });";
+    TestPlayer player;
+    ostrel::Content* movie = player.add(KidStage(kid, root));
+    ASSERT_NE(movie, nullptr);
+    player.update();
+    movie->call_variable("end");
+    EXPECT_EQ(player.update(), "ran on ran on kept");
+    EXPECT_EQ(player.output.take(), "");
+}
+
 // The same statements in a function, whose locals are registers and whose stack is slots, and in the timeline, where
 // every step goes its general way: values that change places on the stack or in a register after being pushed, and
 // comparisons that the interpreter works out for an object.
