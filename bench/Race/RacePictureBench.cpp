@@ -14,9 +14,9 @@
 // round the car at the goal, as day-start.png, day-chase.png, day-driver.png, day-goal.png, and the same for the night.
 //
 // With RACE_SCENE_COSTS set, it then switches the night race's render scenes off one at a time and writes to standard
-// error how much raster CPU each picture saves without each: what a scene costs. The passes that read a scene switched
-// off still run, on its last picture. Then the same for the cars, the effects, the course, the HUD and the race's
-// picture on the screen, each left out in turn. The race stands still while the costs are measured.
+// error how much raster CPU and draw-thread CPU each picture saves without each: what a scene costs. The passes that
+// read a scene switched off still run, on its last picture. Then the same for the cars, the effects, the course, the
+// HUD and the race's picture on the screen, each left out in turn. The race stands still while the costs are measured.
 //
 // With RACE_ALLOCATION_SITES set, it writes to standard error the call stacks that the stretch's allocations were made
 // from, each with its count, whether it is the game's or the driver's, the thread, and the smallest, the largest and
@@ -626,13 +626,36 @@ private:
         RasterSwitch::SetOnDemand(false);
     }
 
-    /// The raster threads' CPU time for the picture of one frame, drawn on its own.
-    double RasterCpuMsOfFrame() {
+    /// What the picture of one frame, drawn on its own, costs the raster threads and the draw threads.
+    struct FrameCost {
+        double rasterMs = 0;
+        double drawMs = 0;
+    };
+
+    FrameCost CpuMsOfFrame() {
         qoDrawWaitIdle();
-        const double before = rig::RasterThreadsCpuMs();
+        const double raster = rig::RasterThreadsCpuMs();
+        const double draw = DrawThreadsCpuMs();
         RaceFrame();
         qoDrawWaitIdle();
-        return rig::RasterThreadsCpuMs() - before;
+        return {rig::RasterThreadsCpuMs() - raster, DrawThreadsCpuMs() - draw};
+    }
+
+    /// What each picture saves without a part, which `leaveOut` leaves out and `putBack` puts back: the medians of
+    /// the raster threads' and the draw threads' CPU time.
+    template <typename LeaveOut, typename PutBack>
+    void ReportSaving(const std::string& part, LeaveOut leaveOut, PutBack putBack) {
+        std::vector<double> raster;
+        std::vector<double> draw;
+        for (int each = 0; each < kSceneCostFrames; ++each) {
+            const FrameCost with = CpuMsOfFrame();
+            leaveOut();
+            const FrameCost without = CpuMsOfFrame();
+            putBack();
+            raster.push_back(with.rasterMs - without.rasterMs);
+            draw.push_back(with.drawMs - without.drawMs);
+        }
+        std::cerr << part << ": " << Median(raster) << " ms raster, " << Median(draw) << " ms draw threads\n";
     }
 
     /// The race is paused meanwhile, so that every scene is measured on the same picture, and frames with and without
@@ -640,23 +663,21 @@ private:
     void ReportSceneCosts() {
         Sys::Render& render = *Sys::Render::GetInstance();
         Game::RaceManager::SetPause(true);
-        std::vector<double> whole;
+        std::vector<double> raster;
+        std::vector<double> draw;
         for (int each = 0; each < kSceneCostFrames; ++each) {
-            whole.push_back(RasterCpuMsOfFrame());
+            const FrameCost whole = CpuMsOfFrame();
+            raster.push_back(whole.rasterMs);
+            draw.push_back(whole.drawMs);
         }
-        std::cerr << "raster CPU per picture with every scene: " << Median(whole) << " ms\n";
+        std::cerr << "CPU per picture with every scene: " << Median(raster) << " ms raster, " << Median(draw)
+                  << " ms draw threads; what each picture saves without:\n";
         for (int scene = 0; scene < render.GetSceneCount(); ++scene) {
-            if (!render.IsSceneEnabled(scene)) {
-                continue;
+            if (render.IsSceneEnabled(scene)) {
+                ReportSaving(
+                    "scene " + std::to_string(scene), [&] { render.SetSceneEnable(scene, false); },
+                    [&] { render.SetSceneEnable(scene, true); });
             }
-            std::vector<double> saved;
-            for (int each = 0; each < kSceneCostFrames; ++each) {
-                const double with = RasterCpuMsOfFrame();
-                render.SetSceneEnable(scene, false);
-                saved.push_back(with - RasterCpuMsOfFrame());
-                render.SetSceneEnable(scene, true);
-            }
-            std::cerr << "scene " << scene << ": " << Median(saved) << " ms\n";
         }
         struct Kind {
             const char* name;
@@ -666,24 +687,14 @@ private:
                                    {"effects", ::RaceManager::kDrawEffects},
                                    {"course", ::RaceManager::kDrawCourse}};
         for (const Kind& kind : kKinds) {
-            std::vector<double> saved;
-            for (int each = 0; each < kSceneCostFrames; ++each) {
-                const double with = RasterCpuMsOfFrame();
-                Game::RaceManager::SetDrawFlags(::RaceManager::kDrawAll & ~kind.flag);
-                saved.push_back(with - RasterCpuMsOfFrame());
-                Game::RaceManager::SetDrawFlags(::RaceManager::kDrawAll);
-            }
-            std::cerr << kind.name << ": " << Median(saved) << " ms\n";
+            ReportSaving(
+                kind.name, [&] { Game::RaceManager::SetDrawFlags(::RaceManager::kDrawAll & ~kind.flag); },
+                [] { Game::RaceManager::SetDrawFlags(::RaceManager::kDrawAll); });
         }
         for (bool* const part : {&m_bHud, &m_bPicture}) {
-            std::vector<double> saved;
-            for (int each = 0; each < kSceneCostFrames; ++each) {
-                const double with = RasterCpuMsOfFrame();
-                *part = false;
-                saved.push_back(with - RasterCpuMsOfFrame());
-                *part = true;
-            }
-            std::cerr << (part == &m_bHud ? "HUD: " : "the race picture on the screen: ") << Median(saved) << " ms\n";
+            ReportSaving(
+                part == &m_bHud ? "HUD" : "the race picture on the screen", [part] { *part = false; },
+                [part] { *part = true; });
         }
         Game::RaceManager::SetPause(false);
     }
