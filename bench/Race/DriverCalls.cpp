@@ -10,6 +10,7 @@
 
 #include <dlfcn.h>
 #include <pthread.h>
+#include <time.h>
 
 #include <algorithm>
 #include <array>
@@ -25,7 +26,16 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+/// The calling thread's CPU time: a draw that waits inside the driver, or a thread taken off its CPU by other work on
+/// the machine, adds nothing that the draw costs.
+struct Clock {
+    using time_point = std::chrono::nanoseconds;
+    static time_point now() {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return std::chrono::nanoseconds(static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec);
+    }
+};
 
 // Every counted entry point: the name, and the kind of state that it changes.
 #define DRIVER_CALLS(X)                     \
@@ -154,7 +164,7 @@ struct UniformSlot {
     std::uint64_t value = 0;
 };
 
-/// One draw: what changed before it since the draw before on its thread, and how long the driver took.
+/// One draw: what changed before it since the draw before on its thread, and the CPU time that the driver took.
 struct DrawRecord {
     std::uint16_t thread = 0;
     std::uint16_t kind = 0;  ///< The call.
@@ -358,7 +368,7 @@ std::uint32_t Triangles(GLenum mode, GLsizei count) {
 
 /// Around a draw: the time from `start` to now, with what changed before it.
 void CountDraw(Call call, GLenum mode, GLsizei count, Clock::time_point start) {
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
+    const auto ns = (Clock::now() - start).count();
     ThreadState* state = State();
     if (state == nullptr) {
         return;
@@ -754,8 +764,8 @@ void Stop(int pictures, const char* drawFile) {
             continue;
         }
         const auto print = [&](const Pass& pass, const char* label, GLuint framebuffer) {
-            std::fprintf(stderr, "  %-15s %-6s %4u: %7.1f draws %8.0f triangles %7.3f ms in draws;", state.name, label,
-                         framebuffer, pass.draws * each, pass.triangles * each, pass.drawNs * each / 1e6);
+            std::fprintf(stderr, "  %-15s %-6s %4u: %7.1f draws %8.0f triangles %7.3f ms of CPU in draws;", state.name,
+                         label, framebuffer, pass.draws * each, pass.triangles * each, pass.drawNs * each / 1e6);
             std::array<double, kKindCount> calls{};
             std::array<double, kKindCount> changes{};
             for (int call = 0; call < kCallCount; ++call) {

@@ -9,8 +9,9 @@ namespace bench::DriverCalls {
 void Start();
 
 /// Where it ends, once the draw threads are idle: writes to standard error, for each thread that sent commands and for
-/// each render target, what it called for each of `pictures` pictures, and how the time of its draws went with what
-/// changed before them. With a file named, writes there one line for each draw.
+/// each framebuffer, what it called for each of `pictures` pictures, how many of those calls changed a value, and the
+/// CPU time of its draws. With a file named, writes there one line for each draw: what changed before it, its program
+/// and the texture on unit 0, and its CPU time.
 void Stop(int pictures, const char* drawFile);
 
 }  // namespace bench::DriverCalls

@@ -27,6 +27,11 @@
 // another thread, the rasteriser or a blank; and of the time on a CPU the kernel's share, and how often the thread went
 // to sleep, was taken off a CPU that it could have gone on using, and moved to another CPU. The raster threads are
 // counted together, as one line.
+//
+// With RACE_DRIVER_CALLS set, in a build configured with RACE_COUNT_DRIVER_CALLS on, it writes to standard error the GL
+// calls that the draw threads made in the stretch for each picture (DriverCalls.h), and with RACE_DRIVER_DRAWS naming a
+// file, one line there for each draw. Counting costs the draw threads time of their own, so that build's figures are
+// not the bench's.
 #include <execinfo.h>
 #include <link.h>
 #include <png.h>
