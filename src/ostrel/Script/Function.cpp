@@ -132,6 +132,7 @@ Function::Function(VM& vm, Definition&& definition) : Constructor(vm, kType), m_
         std::all_of(m_definition.parameters.begin(), m_definition.parameters.end(), [this](const Parameter& p) {
             return p.register_index != 0 && p.register_index <= m_definition.register_count;
         });
+    m_parameter_count = static_cast<ui32>(m_definition.parameters.size());
     m_lean_call_work = m_definition.parameters.size() + m_definition.code.size();
     m_reads_frame_this = !(m_lean_frame && never_calls_methods(m_definition.code));
     std::bitset<256> taken;

@@ -113,7 +113,7 @@ public:
         }
         return *m_body;
     }
-    ui32 parameter_count() const { return static_cast<ui32>(m_definition.parameters.size()); }
+    ui32 parameter_count() const { return m_parameter_count; }
     /// What a call with a lean frame takes of the budget for the parameters and the code, beyond the call itself.
     size_type lean_call_work() const { return m_lean_call_work; }
 
@@ -151,6 +151,7 @@ private:
     /// record that the code can run is a CallMethod.
     bool m_reads_frame_this = true;
     size_type m_lean_call_work = 0;
+    ui32 m_parameter_count = 0;  ///< Kept apart from the list, which a call would otherwise measure.
     Ptr<FunctionBody> m_body;
 };
 

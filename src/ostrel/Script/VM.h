@@ -474,7 +474,7 @@ inline void Function::fill_lean_frame(FunFrame& frame, Any&& this_value, ui32 ar
     // storage, unless an earlier parameter of the same register has filled it.
     Any* const registers = frame.registers.data();
     const Parameter* const parameters = m_definition.parameters.data();
-    const auto parameter_count = static_cast<ui32>(m_definition.parameters.size());
+    const ui32 parameter_count = m_parameter_count;
     if (m_parameters_apart) [[likely]] {
         const ui32 passed = std::min(argument_count, parameter_count);
         ui32 position = 0;
