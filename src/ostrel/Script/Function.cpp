@@ -135,6 +135,8 @@ Function::Function(VM& vm, Definition&& definition) : Constructor(vm, kType), m_
     m_parameter_count = static_cast<ui32>(m_definition.parameters.size());
     m_lean_call_work = m_definition.parameters.size() + m_definition.code.size();
     m_reads_frame_this = !(m_lean_frame && never_calls_methods(m_definition.code));
+    m_preloads_this = this_only;
+    m_takes_this = m_reads_frame_this || m_preloads_this;
     std::bitset<256> taken;
     m_parameters_apart = true;
     for (const Parameter& parameter : m_definition.parameters) {

@@ -122,7 +122,7 @@ public:
 
     /// Whether a call has to pass a `this` at all: not to a function with a lean frame whose code never calls a
     /// method, and which does not preload `this` into register 1.
-    bool takes_this() const { return m_reads_frame_this || m_definition.flags == kThisOnlyFlags; }
+    bool takes_this() const { return m_takes_this; }
 
     /// Whether the function's frame needs nothing but its registers, so that a used frame record can serve again.
     bool has_lean_frame() const { return m_lean_frame; }
@@ -150,6 +150,10 @@ private:
     /// Something may read the frame's `this`, which only a method call does: false where the frame is lean and no
     /// record that the code can run is a CallMethod.
     bool m_reads_frame_this = true;
+    /// The flags ask for `this` in register 1 and nothing else.
+    bool m_preloads_this = false;
+    /// Either of the two: what takes_this() gives, read by every call.
+    bool m_takes_this = true;
     size_type m_lean_call_work = 0;
     ui32 m_parameter_count = 0;  ///< Kept apart from the list, which a call would otherwise measure.
     Ptr<FunctionBody> m_body;

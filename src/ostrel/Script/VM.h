@@ -460,7 +460,7 @@ inline void Function::fill_lean_frame(FunFrame& frame, Any&& this_value, ui32 ar
     }
     // The preloaded `this` goes into register 1 after the parameters, over one of that register.
     const auto preload_this = [&] {
-        if (m_definition.flags != kThisOnlyFlags) {
+        if (!m_preloads_this) {
             return;
         }
         if (m_reads_frame_this) {
