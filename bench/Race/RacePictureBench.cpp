@@ -32,6 +32,12 @@
 // calls that the draw threads made in the stretch for each picture (DriverCalls.h), and with RACE_DRIVER_DRAWS naming a
 // file, one line there for each draw. Counting costs the draw threads time of their own, so that build's figures are
 // not the bench's.
+//
+// With RACE_FRAGMENTS set, it then draws the night race's picture twice more, standing still, and writes to standard
+// error, for each program and texture that the models of the race view are drawn with, the draws, the primitives, the
+// fragments that passed the depth test and the fragments rasterised: the rasteriser pays for the coverage and the
+// depth test of a fragment that the test rejects, too. A program is named by its template and switches. Whatever is
+// drawn between two of the models' meshes, such as a sprite, counts with the mesh before it.
 #include <execinfo.h>
 #include <link.h>
 #include <png.h>
@@ -55,6 +61,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "APP/Device/Wire/Wiring.h"
@@ -76,6 +84,7 @@
 #include "Vorna/Interface/rkNames.h"
 #include "bench/Race/DriverCalls.h"
 #include "bench/Support/Figure.h"
+#include "platform/Gl/Gl.h"
 #include "platform/Gl/RasterSwitch.h"
 #include "rig/Host/RasterThreads.h"
 #include "tests/APP/Game/Race/RaceFixture.h"
@@ -403,6 +412,143 @@ void SavePicture(const std::filesystem::path& file) {
     }
 }
 
+// The fragments of the race view's meshes, counted with queries that each mesh draw begins on the draw thread and the
+// next one, or the end of the view's draws, ends.
+struct MeshQueries {
+    GLuint passed = 0;  ///< Of the samples that passed the depth test.
+    GLuint primitives = 0;
+    GLint program = 0;
+    GLint texture = 0;  ///< On unit 0.
+    GLint textureWidth = 0;
+    GLint textureHeight = 0;
+};
+
+struct MeshCount {
+    std::string program;  ///< Its switches.
+    std::string texture;  ///< Its size.
+    int draws = 0;
+    std::uint64_t primitives = 0;
+    std::uint64_t passed = 0;
+    std::uint64_t rasterised = 0;
+};
+
+/// Written on the draw thread while its hook is set, read once the draw thread is idle.
+struct FragmentProbe {
+    int width = 0;  ///< Of the race view: draws into a target of another size are not counted.
+    int height = 0;
+    bool rasterise = false;  ///< Every draw passes the depth test, so that what passes is what is rasterised.
+    bool open = false;
+    GLint depthFunction = GL_LEQUAL;  ///< Of the draw being counted, as it was before the probe made it pass.
+    std::vector<MeshQueries> queries;
+    std::map<std::pair<GLint, GLint>, MeshCount> counts;  ///< By program and texture.
+} g_probe;
+
+/// The template that a fragment stage was made from, by a declaration that only it has.
+std::string_view TemplateOf(std::string_view source) {
+    constexpr std::pair<std::string_view, std::string_view> kMarks[] = {
+        {"sampler2D second;", "Course"}, {"sampler2D finish;", "Car"}, {"uVSShadowDensity", "Flat"}};
+    for (const auto& [mark, name] : kMarks) {
+        if (source.find(mark) != source.npos) {
+            return name;
+        }
+    }
+    return "?";
+}
+
+/// The template and the switches that a program's fragment stage was made with.
+std::string ProgramSwitches(GLint program) {
+    GLuint shaders[4];
+    GLsizei count = 0;
+    glGetAttachedShaders(static_cast<GLuint>(program), 4, &count, shaders);
+    std::string switches;
+    for (int each = 0; each < count; ++each) {
+        GLint type = 0;
+        glGetShaderiv(shaders[each], GL_SHADER_TYPE, &type);
+        GLint length = 0;
+        glGetShaderiv(shaders[each], GL_SHADER_SOURCE_LENGTH, &length);
+        if (type != GL_FRAGMENT_SHADER || length <= 0) {
+            continue;
+        }
+        std::string source(static_cast<std::size_t>(length), '\0');
+        glGetShaderSource(shaders[each], length, nullptr, source.data());
+        switches = TemplateOf(source);
+        std::istringstream lines(source);
+        std::string line;
+        std::string name;
+        while (std::getline(lines, line)) {
+            std::istringstream words(line);
+            std::string directive;
+            if (words >> directive >> name && directive == "#define") {
+                switches += " " + name;
+            }
+        }
+    }
+    return switches;
+}
+
+void EndMeshQueries() {
+    if (g_probe.open) {
+        glEndQuery(GL_SAMPLES_PASSED);
+        glEndQuery(GL_PRIMITIVES_GENERATED);
+        glDepthFunc(static_cast<GLenum>(g_probe.depthFunction));
+        g_probe.open = false;
+    }
+}
+
+/// Hook 2: just before a mesh is drawn, with its program and textures bound.
+void BeginMeshQueries(const void*, void*) {
+    EndMeshQueries();
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (viewport[2] != g_probe.width || viewport[3] != g_probe.height) {
+        return;
+    }
+    MeshQueries& queries = g_probe.queries.emplace_back();
+    glGetIntegerv(GL_CURRENT_PROGRAM, &queries.program);
+    GLint unit = GL_TEXTURE0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &queries.texture);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &queries.textureWidth);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &queries.textureHeight);
+    glActiveTexture(static_cast<GLenum>(unit));
+    glGetIntegerv(GL_DEPTH_FUNC, &g_probe.depthFunction);
+    if (g_probe.rasterise) {
+        glDepthFunc(GL_ALWAYS);
+    }
+    glGenQueries(1, &queries.passed);
+    glBeginQuery(GL_SAMPLES_PASSED, queries.passed);
+    glGenQueries(1, &queries.primitives);
+    glBeginQuery(GL_PRIMITIVES_GENERATED, queries.primitives);
+    g_probe.open = true;
+}
+
+/// After the race view's last draw: adds up the picture's queries.
+void CollectMeshQueries(void*) {
+    EndMeshQueries();
+    for (const MeshQueries& queries : g_probe.queries) {
+        GLuint64 passed = 0;
+        GLuint64 primitives = 0;
+        glGetQueryObjectui64v(queries.passed, GL_QUERY_RESULT, &passed);
+        glGetQueryObjectui64v(queries.primitives, GL_QUERY_RESULT, &primitives);
+        glDeleteQueries(1, &queries.passed);
+        glDeleteQueries(1, &queries.primitives);
+        MeshCount& count = g_probe.counts[{queries.program, queries.texture}];
+        if (count.program.empty()) {
+            count.program = ProgramSwitches(queries.program);
+            count.texture = std::to_string(queries.textureWidth) + " x " + std::to_string(queries.textureHeight);
+        }
+        if (g_probe.rasterise) {
+            count.rasterised += passed;
+        } else {
+            count.passed += passed;
+            count.primitives += primitives;
+            ++count.draws;
+        }
+    }
+    g_probe.queries.clear();
+}
+
 /// The race fixture of the tests, driven by hand instead of by the test runner.
 class StoryRace final : public test::RaceTest {
 public:
@@ -704,6 +850,52 @@ private:
         Game::RaceManager::SetPause(false);
     }
 
+    /// The race is paused meanwhile, so that both pictures are the same.
+    void ReportFragments() {
+        Game::RaceManager::SetPause(true);
+        const Game::SceneCamera& view = Game::SceneManager::GetCamera(Game::kSceneRace);
+        g_probe = {.width = view.width, .height = view.height};
+        for (const bool rasterise : {false, true}) {
+            qoDrawWaitIdle();
+            g_probe.rasterise = rasterise;
+            qoDrawSetHook2(BeginMeshQueries, nullptr);
+            Frame([this] {
+                Step();
+                // Last in the race view's packet, and on its late list: after every draw of the view.
+                constexpr float kLast = 1e30f;
+                Sys::Render::PushDrawCallback(
+                    Game::kSceneRace, [] { qoDrawCallbackLate(CollectMeshQueries, nullptr); }, kLast);
+            });
+            qoDrawWaitIdle();
+            qoDrawSetHook2(nullptr, nullptr);
+        }
+        std::vector<const MeshCount*> counts;
+        MeshCount total;
+        for (const auto& [key, count] : g_probe.counts) {
+            counts.push_back(&count);
+            total.draws += count.draws;
+            total.primitives += count.primitives;
+            total.passed += count.passed;
+            total.rasterised += count.rasterised;
+        }
+        std::ranges::sort(counts, std::greater{}, &MeshCount::rasterised);
+        std::fprintf(stderr,
+                     "fragments of the race view's meshes, %d x %d pixels (draws, primitives, passed the depth "
+                     "test, rasterised; texture on unit 0, program):\n",
+                     g_probe.width, g_probe.height);
+        for (const MeshCount* count : counts) {
+            std::fprintf(
+                stderr, "  %4d %7llu %9llu %9llu  %-11s %s\n", count->draws,
+                static_cast<unsigned long long>(count->primitives), static_cast<unsigned long long>(count->passed),
+                static_cast<unsigned long long>(count->rasterised), count->texture.c_str(), count->program.c_str());
+        }
+        std::fprintf(stderr, "  %4d %7llu %9llu %9llu  in all\n", total.draws,
+                     static_cast<unsigned long long>(total.primitives), static_cast<unsigned long long>(total.passed),
+                     static_cast<unsigned long long>(total.rasterised));
+        g_probe = {};
+        Game::RaceManager::SetPause(false);
+    }
+
     Figures Race() {
         StartRacing(true);
         for (int each = 0; each < kWarmUpFrames; ++each) {
@@ -751,6 +943,9 @@ private:
         }
         if (std::getenv("RACE_SCENE_COSTS") != nullptr) {
             ReportSceneCosts();
+        }
+        if (std::getenv("RACE_FRAGMENTS") != nullptr) {
+            ReportFragments();
         }
         return {.mainThreadMs = Percentile99(work),
                 .mainThreadWallMs = Percentile99(wall),
