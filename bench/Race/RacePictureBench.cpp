@@ -235,7 +235,8 @@ double DrawThreadsCpuMs() {
 }
 
 // Every allocation of the process passes here while counting is on: the allocator's own entry points are replaced by
-// ones that count and go on to the C library's. A sanitizer's run brings its own allocator, and counts nothing.
+// ones that count and go on to the C library's. A sanitizer's run brings its own allocator: there the bench counts
+// nothing, and reports no count.
 //
 // The software GL driver allocates in its every draw call and on its own threads, and nothing the game does avoids
 // that; an allocation whose call stack passes through one of the driver's libraries is the driver's, any other is the
@@ -315,8 +316,14 @@ struct Site {
 
 Site g_sites[kMostSites];
 int g_niSites = 0;
-std::atomic_flag g_siteLock;
 bool g_bSites = false;
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kCountsAllocations = false;
+#else
+constexpr bool kCountsAllocations = true;
+
+std::atomic_flag g_siteLock;
 thread_local bool t_inSite = false;
 
 void NoteSite(bool isGame, std::size_t size) {
@@ -361,6 +368,7 @@ void CountAllocation(const void* caller, std::size_t size) {
     }
     t_inSite = false;
 }
+#endif
 
 void StartCountingAllocations() {
     g_bSites = std::getenv("RACE_ALLOCATION_SITES") != nullptr;
@@ -1039,7 +1047,10 @@ void bench::ReportFigures() {
     ReportFigure("race_fps", "fps", [] { return Measure().framesPerSecond; });
     ReportFigure("race_raster_cpu_ms", "ms", [] { return Measure().rasterCpuMs; });
     ReportFigure("race_draw_thread_ms", "ms", [] { return Measure().drawThreadMs; });
-    ReportFigure("race_frame_allocations", "allocations", [] { return static_cast<double>(Measure().allocations); });
-    ReportFigure("race_frame_allocations_game", "allocations",
-                 [] { return static_cast<double>(Measure().gameAllocations); });
+    if (kCountsAllocations) {
+        ReportFigure("race_frame_allocations", "allocations",
+                     [] { return static_cast<double>(Measure().allocations); });
+        ReportFigure("race_frame_allocations_game", "allocations",
+                     [] { return static_cast<double>(Measure().gameAllocations); });
+    }
 }
