@@ -156,6 +156,8 @@ void PlayEvent(Visit& visit) {
                       std::to_string(secondPosition) + " for their game overs");
     Visit::Expect(firstPlayer.NameCount() == kEventCabinets && secondPlayer.NameCount() == kEventCabinets,
                   "both drives hold the names of the event's two drivers");
+    ExpectNoLinksInPlay(first);
+    ExpectNoLinksInPlay(second);
 
     // A card new to the game brings no car into an event: its player raced the standard car, and nothing of the play
     // went to the server but the reading of the card.

@@ -117,6 +117,8 @@ void PlayVersus(Visit& visit) {
         },
         kMenuPatience);
     Visit::Expect(first.HasShown("VersusStars") && second.HasShown("VersusStars"), "both drives show the race's stars");
+    ExpectNoLinksInPlay(first);
+    ExpectNoLinksInPlay(second);
     visit.CheckPhotographs();
 }
 
