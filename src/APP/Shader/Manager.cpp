@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <utility>
 
 #include "APP/Shader/Shader.h"
 #include "APP/System/Log/Log.h"
 #include "common/Xmd/Xmd.h"
+#include "engine/Model/Model.h"
 
 namespace Sys::Shader {
 namespace {
@@ -46,7 +48,9 @@ void Manager::Load(int group, Read read) {
     m_niGroup = static_cast<int>(GetGroupIndex(group) >> kGroupShift);
     if (m_niGroup != m_niLinkGroup) {
         // What was asked for another group is drawn no more: a load of the new one asks for its own.
-        m_niNextToLink = kProgramCount;
+        m_uiLinkSets = 0;
+        m_bLinkPending = false;
+        qoShaderSetLoadLinkBases({});
     }
     for (int index = 0; index < kGroupCount; ++index) {
         GrpData& data = m_groups[index];
@@ -81,30 +85,54 @@ bool Manager::IsLoading() {
 }
 
 void Manager::LinkAhead(Drawn drawn) {
-    const bool isWiderPending =
-        m_niNextToLink < kProgramCount && m_niLinkGroup == m_niGroup && m_eLinkDrawn == Drawn::Everything;
-    m_eLinkDrawn = isWiderPending ? Drawn::Everything : drawn;
+    // A load that is still linking for one mode's play, which asks for another's too, gets both.
+    const bool isPending = m_bLinkPending && m_niLinkGroup == m_niGroup;
+    m_uiLinkSets = (isPending ? m_uiLinkSets : 0) | Bit(drawn);
     m_niLinkGroup = m_niGroup;
-    m_niNextToLink = 0;
+    m_bLinkPending = true;
+    m_bFixedLinked = false;
+    // The course of a race brings its sections while the race runs: their loads link what they name as they come.
+    qoShaderSetLoadLinkBases(GetRaceBases().Get());
 }
 
 bool Manager::LinkSomeAhead() {
+    if (!m_bLinkPending && GetRaceBases().count == 0) {
+        return true;
+    }
     // A link takes the driver about half a millisecond: the loads around it, and the picture of the loading screen,
     // go on meanwhile.
     constexpr auto kBudget = std::chrono::milliseconds(4);
     const auto end = std::chrono::steady_clock::now() + kBudget;
-    if (m_niNextToLink == 0) {
+    if (!std::exchange(m_bFixedLinked, true)) {
         qoShaderLinkAheadFixed();
     }
-    while (m_niNextToLink < kProgramCount) {
-        const int program = m_niNextToLink++;
-        const bool isDrawn = m_eLinkDrawn == Drawn::Everything || IsDrawnInMenus(program);
-        if (isDrawn && qoShaderLinkAhead(GetGlobalIdx(program, m_niLinkGroup)) > 0 &&
-            std::chrono::steady_clock::now() >= end) {
-            break;
+    for (const std::uint32_t index : ListToLink()) {
+        if (qoShaderLinkAhead(index) > 0 && std::chrono::steady_clock::now() >= end) {
+            m_bLinkPending = true;
+            return false;
         }
     }
-    return m_niNextToLink == kProgramCount;
+    m_bLinkPending = false;
+    return true;
+}
+
+RaceBases Manager::GetRaceBases() const {
+    const bool isStory = (m_uiLinkSets & Bit(Drawn::StoryRace)) != 0;
+    const bool isRace = isStory || (m_uiLinkSets & Bit(Drawn::Race)) != 0;
+    return isRace ? Sys::Shader::GetRaceBases(m_niLinkGroup, isStory) : RaceBases{};
+}
+
+std::vector<std::uint32_t> Manager::ListToLink() const {
+    const RaceBases race = GetRaceBases();
+    const bool isRace = race.count > 0;
+    const bool isMenus = (m_uiLinkSets & Bit(Drawn::Menus)) != 0;
+    std::vector<std::uint32_t> programs = isRace ? qoModelListPrograms(race.Get()) : std::vector<std::uint32_t>{};
+    for (int program = 0; program < kProgramCount; ++program) {
+        if ((isRace && IsDrawnInEveryRace(program, m_niLinkGroup)) || (isMenus && IsDrawnInMenus(program))) {
+            programs.push_back(GetGlobalIdx(program, m_niLinkGroup));
+        }
+    }
+    return programs;
 }
 
 void Manager::ReleaseLoadBuffer() {

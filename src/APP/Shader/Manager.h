@@ -2,6 +2,7 @@
 #pragma once
 
 #include <tuple>
+#include <vector>
 
 #include "APP/Shader/Families/ShaderCar.h"
 #include "APP/Shader/Families/ShaderEff.h"
@@ -56,14 +57,23 @@ private:
     void BindGroup(int group);
     /// Links programs ahead for a few milliseconds; true once all that were asked for are linked.
     bool LinkSomeAhead();
+    /// The global indices of what LinkAhead asked for, as they stand now.
+    std::vector<std::uint32_t> ListToLink() const;
+    /// None unless a race's set was asked for.
+    RaceBases GetRaceBases() const;
+
+    /// What LinkAhead asked for, by the bit of each Drawn.
+    static constexpr unsigned Bit(Drawn drawn) { return 1u << static_cast<unsigned>(drawn); }
 
     std::array<GrpData, kGroupCount> m_groups;
     bool m_bAllRegistered = false;
     int m_niGroup = kGroupEdit;
-    // What LinkAhead asked for: the programs of this group and set whose numbers lie from the next one on.
+    // What LinkAhead asked for, in this group. A race's set grows as its models are loaded, so it is looked at anew at
+    // each call until another load asks for something else; the menus' is linked once.
     int m_niLinkGroup = kGroupEdit;
-    Drawn m_eLinkDrawn = Drawn::Menus;
-    int m_niNextToLink = kProgramCount;
+    unsigned m_uiLinkSets = 0;
+    bool m_bLinkPending = false;  ///< Some of it may not be linked yet.
+    bool m_bFixedLinked = false;  ///< The engine's own have been linked for it.
 };
 
 }  // namespace Sys::Shader

@@ -191,6 +191,52 @@ bool IsDrawnInMenus(int program) {
     return isMenuCar || isPaint || isEffect || isMovieOrText;
 }
 
+bool IsDrawnInEveryRace(int program, int group) {
+    // The passes that are left out send their values to programs that other passes draw, or belong to no race.
+    constexpr Program kPasses[] = {kPostCopy,
+                                   kPostBrightMapFilter,
+                                   kPostDownScale4x4Bilinear,
+                                   kPostGaussBlur5x5,
+                                   kPostStar,
+                                   kPostStarMarge,
+                                   kPostAura,
+                                   kPostDepthBlend,
+                                   kPostColor,
+                                   kPostGrayScalePE,
+                                   kPostSepia,
+                                   kPostNega,
+                                   kPostRadiationBlur,
+                                   kPostRolling};
+    constexpr Program kByDay[] = {kPostBrightPassFilterBloomDay, kPostFinalScenePassDay};
+    constexpr Program kAtNight[] = {kPostBrightPassFilterBloomNight, kPostFinalScenePassNight};
+    const auto isIn = [program](std::span<const Program> programs) {
+        return std::ranges::find(programs, program) != programs.end();
+    };
+    const bool isPaint = program >= kCarColorBlend && program <= kCarNeonColorBlend;
+    const bool isEffect = program == kEffParticle || program == kEffAura;
+    const bool isMovieOrText = program >= kSwfSprite && program <= kFontMul;
+    // The first group's races are the developer's, which may be set at either time of day.
+    const bool isPass =
+        isIn(kPasses) || (group != kGroupNight && isIn(kByDay)) || (group != kGroupDay && isIn(kAtNight));
+    return isPaint || program == kEnvFilter || isEffect || isPass || isMovieOrText;
+}
+
+RaceBases GetRaceBases(int group, bool withEvents) {
+    RaceBases race;
+    const auto add = [&race, group](std::uint32_t variant) {
+        race.bases[race.count++] = static_cast<std::uint32_t>(group) << kGroupShift | variant;
+    };
+    add(0);
+    add(kVariantMirror);
+    if (group != kGroupDay) {
+        add(kVariantNight);
+    }
+    if (withEvents) {
+        add(kVariantEvent);
+    }
+    return race;
+}
+
 std::uint32_t GetLeanEntry(std::uint32_t entry) {
     const auto* row = std::ranges::find(kLeanRows, entry, &LeanRow::entry);
     return row != std::end(kLeanRows) ? row->lean : kNoLeanEntry;

@@ -3,7 +3,9 @@
 //     global index = category << 28 | group << 24 | kind
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
 
 namespace Sys::Shader {
 
@@ -167,13 +169,31 @@ const ProgramRow& GetProgramRow(int program);
 
 /// Of the programs of a group, those that the play of a mode may draw.
 enum class Drawn {
-    Everything,  ///< A race's: course, cars by day or night and in its scenes, effects, passes, movies, text.
-    Menus,       ///< See IsDrawnInMenus.
+    Race,       ///< What the materials of the loaded models name, as a race draws them, and see IsDrawnInEveryRace.
+    StoryRace,  ///< The same, and the cars also as the story's event scenes draw them.
+    Menus,      ///< See IsDrawnInMenus.
 };
 
 /// Whether the menus draw with the program in some group: cars as the menus show them, their paint, effects, movies
 /// and text, but no course and no race's passes.
 bool IsDrawnInMenus(int program);
+
+/// Whether a race's own code draws with the program in the group, whatever models the race has loaded: the cars'
+/// paint, the environment filter, the particles and the aura, the passes of the group's time of day, the movies and
+/// the text.
+bool IsDrawnInEveryRace(int program, int group);
+
+/// The index bases with which a race in the group draws the programs of its models' materials: the group's offset with
+/// nothing more, with kVariantMirror for the course in the mirror, at night with kVariantNight for the cars, and with
+/// kVariantEvent for the cars in the story's event scenes. A variant that turns a material's program into none names
+/// no program.
+struct RaceBases {
+    std::array<std::uint32_t, 4> bases{};
+    int count = 0;
+
+    std::span<const std::uint32_t> Get() const { return std::span(bases).first(count); }
+};
+RaceBases GetRaceBases(int group, bool withEvents);
 
 inline constexpr std::uint32_t kNoLeanEntry = 0xFFFFFFFF;
 

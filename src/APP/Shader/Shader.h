@@ -37,7 +37,9 @@ void ReleaseLoadBuffer();
 /// Has IsLoading, from its next call, link those of the current group's programs that a mode may draw, and the engine's
 /// own, a few milliseconds a call, and answer true until they are all linked. The driver forgets at each change of mode
 /// the programs that the mode before did not draw with, and the first draw of such a program would link it again in the
-/// middle of the play, which a player sees. A load that is still linking for a wider set keeps it.
+/// middle of the play, which a player sees. A load that is still linking for one set and asks for another links both. A
+/// race's set grows with the models that its load brings: each call looks at them anew, until a load asks for
+/// another set or makes another group current.
 void LinkAhead(Drawn drawn);
 
 // Indices.

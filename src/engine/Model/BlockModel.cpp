@@ -156,6 +156,19 @@ void BlockModel::ReleaseResources() {
     }
 }
 
+void BlockModel::ForEachProgram(std::span<const std::uint32_t> bases, const TakeProgram& take) const {
+    for (const Layer& layer : m_tables->layers) {
+        const std::uint32_t index = layer.record.shaderIndex;
+        if (index >= Shader::kFirstGlobalIndex) {
+            take(index);
+            continue;
+        }
+        for (const std::uint32_t base : bases) {
+            take(index + base);
+        }
+    }
+}
+
 /// The layer's program, with the layer's values set in it; null when there is none.
 Shader::Program* BlockModel::PrepareProgram(Layer& layer) {
     const std::uint32_t index = layer.record.shaderIndex;

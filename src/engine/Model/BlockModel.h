@@ -19,6 +19,7 @@ public:
                           qoSkinCapture& capture) override;
     void DrawMorph(const Morph& morph, std::uint32_t pass) override;
     void DrawMorphWithMatrices(std::span<const qoMatrix> nodes, const Morph& morph, std::uint32_t pass) override;
+    void ForEachProgram(std::span<const std::uint32_t> bases, const TakeProgram& take) const override;
     const BlockTables* GetData() const override { return &*m_tables; }
 
 private:

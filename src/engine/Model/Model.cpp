@@ -1,5 +1,7 @@
 #include "engine/Model/Model.h"
 
+#include <algorithm>
+
 #include "engine/Draw/Draw.h"
 #include "engine/Memory/Memory.h"
 #include "engine/Model/ModelManager.h"
@@ -96,6 +98,14 @@ int qoModelGetMaterialList(std::uint32_t index, MaterialList** list) {
 
 void qoModelReleaseMaterialList(MaterialList* list) {
     qoMemoryFree(list);
+}
+
+std::vector<std::uint32_t> qoModelListPrograms(std::span<const std::uint32_t> bases) {
+    std::vector<std::uint32_t> programs;
+    Manager::Get().ForEachProgram(bases, [&programs](std::uint32_t program) { programs.push_back(program); });
+    std::ranges::sort(programs);
+    programs.erase(std::ranges::unique(programs).begin(), programs.end());
+    return programs;
 }
 
 void qoModelDraw(std::uint32_t index) {

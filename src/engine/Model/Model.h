@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "common/ByteReader.h"
 #include "engine/Math/Types.h"
@@ -56,6 +57,11 @@ void qoModelReleaseAll();
 /// 1 with a list for qoModelReleaseMaterialList, or 0 with null. The list must go before its model does.
 int qoModelGetMaterialList(std::uint32_t index, QO::Model::MaterialList** list);
 void qoModelReleaseMaterialList(QO::Model::MaterialList* list);
+
+/// The global indices of the programs that the loaded models' materials name, in order and each once, as draws look
+/// them up while the index base is one of `bases`: a block model's index below QO::Shader::kFirstGlobalIndex once with
+/// each base added, any other as it stands.
+std::vector<std::uint32_t> qoModelListPrograms(std::span<const std::uint32_t> bases);
 
 // The draws use the thread's current matrix, draw pass and texture index base. An index that is not loaded draws
 // nothing.

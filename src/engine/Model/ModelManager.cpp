@@ -1,6 +1,7 @@
 #include "engine/Model/ModelManager.h"
 
 #include "engine/Memory/Memory.h"
+#include "engine/Program/Shader.h"
 
 namespace QO::Model {
 namespace {
@@ -107,6 +108,11 @@ qoResult Manager::Load(common::ByteSpan image, std::uint32_t index, std::uint32_
     }
     if (result != kOk) {
         Recycle(model);
+        return result;
+    }
+    // Outside the mutex, which the draws that are queued meanwhile take. The loader holds the model meanwhile.
+    if (const Shader::LoadLinkBases bases = Shader::GetLoadLinkBases(); bases.count != 0) {
+        model->ForEachProgram(bases.Get(), [](std::uint32_t program) { qoShaderLinkAhead(program); });
     }
     return result;
 }
@@ -130,6 +136,13 @@ void Manager::ReleaseAll() {
     const std::scoped_lock guard(modelMutex);
     while (m_pFirstLoaded != nullptr) {
         m_pFirstLoaded->Unload();
+    }
+}
+
+void Manager::ForEachProgram(std::span<const std::uint32_t> bases, const Object::TakeProgram& take) {
+    const std::scoped_lock guard(modelMutex);
+    for (const Object* model = m_pFirstLoaded; model != nullptr; model = model->next) {
+        model->ForEachProgram(bases, take);
     }
 }
 

@@ -30,6 +30,9 @@ public:
     qoResult Load(common::ByteSpan image, std::uint32_t index, std::uint32_t flags);
     void ReleaseAll();
 
+    /// Of every loaded model.
+    void ForEachProgram(std::span<const std::uint32_t> bases, const Object::TakeProgram& take);
+
     /// For a model whose last reference has gone: at once, and when no frame needs it any more.
     void Remove(Object& model);
     void Recycle(Object* model);

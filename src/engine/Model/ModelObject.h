@@ -1,6 +1,7 @@
 // What every loaded model can do, whichever encoding it came from. The game uses Model.h.
 #pragma once
 
+#include <functional>
 #include <memory_resource>
 
 #include "engine/Camera/CullContext.h"
@@ -44,6 +45,11 @@ public:
                                   qoSkinCapture& capture) = 0;
     virtual void DrawMorph(const Morph&, std::uint32_t) {}
     virtual void DrawMorphWithMatrices(std::span<const qoMatrix>, const Morph&, std::uint32_t) {}
+
+    /// Calls `take` with the global index of each program that its materials name, as a draw looks it up while the
+    /// index base is one of `bases`, once for each material and base.
+    using TakeProgram = std::function<void(std::uint32_t)>;
+    virtual void ForEachProgram(std::span<const std::uint32_t> bases, const TakeProgram& take) const = 0;
 
     /// Null unless the model came from a model block.
     virtual const BlockTables* GetData() const { return nullptr; }

@@ -113,6 +113,14 @@ GroupScope::Settings SettingsOf(const ObjectRecord& object, std::uint16_t keptFl
 
 }  // namespace
 
+void PrimitiveModel::ForEachProgram(std::span<const std::uint32_t>, const TakeProgram& take) const {
+    for (const PrimitiveObject& object : m_block->objects) {
+        for (const Primitive& primitive : object.primitives) {
+            take(primitive.record.shaderIndex);
+        }
+    }
+}
+
 bool PrimitiveModel::CopyIn(common::ByteSpan image, const LoadSettings&, std::pmr::memory_resource& dataHeap) {
     m_block = ReadPrimitiveBlock(image, dataHeap);
     return m_block.has_value();

@@ -47,6 +47,8 @@ public:
     void Draw(std::uint32_t pass) override;
     void DrawWithMatrices(std::span<const qoMatrix> nodes, std::uint32_t pass, SkinMode mode,
                           qoSkinCapture& capture) override;
+    /// A primitive's program takes no index base.
+    void ForEachProgram(std::span<const std::uint32_t> bases, const TakeProgram& take) const override;
 
 private:
     bool CopyIn(common::ByteSpan image, const LoadSettings& settings, std::pmr::memory_resource& dataHeap) override;

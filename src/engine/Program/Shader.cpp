@@ -1,5 +1,8 @@
 #include "engine/Program/Shader.h"
 
+#include <algorithm>
+#include <mutex>
+
 #include "engine/Display/DrawContext.h"
 #include "engine/Draw/BuiltInPrograms.h"
 #include "engine/Draw/Draw.h"
@@ -233,7 +236,16 @@ int qoShaderReleaseBank(int bank) {
 namespace QO::Shader {
 namespace {
 std::atomic<qoShaderLinkObserver> g_linkObserver = nullptr;
+
+// Set on the game thread, read by the threads that load models.
+std::mutex g_loadLinkMutex;
+LoadLinkBases g_loadLinkBases;
 }  // namespace
+
+LoadLinkBases GetLoadLinkBases() {
+    const std::scoped_lock lock(g_loadLinkMutex);
+    return g_loadLinkBases;
+}
 
 void ReportLink(std::uint32_t index, bool isAhead) {
     if (const qoShaderLinkObserver observer = g_linkObserver.load(std::memory_order_acquire)) {
@@ -256,11 +268,20 @@ int qoShaderLinkAheadFixed() {
     return linked;
 }
 
+void qoShaderSetLoadLinkBases(std::span<const std::uint32_t> bases) {
+    QO::Shader::LoadLinkBases kept;
+    kept.count = std::min(bases.size(), kept.bases.size());
+    std::copy_n(bases.begin(), kept.count, kept.bases.begin());
+    const std::scoped_lock lock(QO::Shader::g_loadLinkMutex);
+    QO::Shader::g_loadLinkBases = kept;
+}
+
 void qoShaderSetLinkObserver(qoShaderLinkObserver observer) {
     QO::Shader::g_linkObserver.store(observer, std::memory_order_release);
 }
 
 void qoShaderParkUnused() {
+    qoShaderSetLoadLinkBases({});
     if (platform::ShaderProgram::HasUnused()) {
         qoDrawWaitIdle();
     }

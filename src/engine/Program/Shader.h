@@ -3,8 +3,10 @@
 // Loading and releasing need a GL context. A program that the driver cannot compile ends the process.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "common/ByteReader.h"
@@ -14,6 +16,16 @@
 class qoShaderParamBinder;
 
 namespace QO::Shader {
+
+/// What qoShaderSetLoadLinkBases set; a count of 0 for none. Any thread; allocates nothing, since models also load
+/// while a race runs.
+struct LoadLinkBases {
+    std::array<std::uint32_t, 8> bases{};
+    std::size_t count = 0;
+
+    std::span<const std::uint32_t> Get() const { return std::span(bases).first(count); }
+};
+LoadLinkBases GetLoadLinkBases();
 
 /// Load flag: the programs take consecutive indices from the first index, not their own.
 inline constexpr std::uint32_t kNumberFromFirst = 1;
@@ -61,6 +73,12 @@ int qoShaderLinkAhead(std::uint32_t index);
 /// The same for every program under a fixed index: the engine's own, with which lines, sprites, strips and particles
 /// are drawn in any mode.
 int qoShaderLinkAheadFixed();
+
+/// The index bases with which each model that is loaded from now on links ahead, on its loading thread where that has
+/// a GL context, the programs that its materials name (as qoModelListPrograms gives them): a race's course brings its
+/// sections while the race runs, and the first draw of a section would link them. Those past the eighth are left out.
+/// None at first, and again after each qoShaderParkUnused, since a mode's load asks for its own.
+void qoShaderSetLoadLinkBases(std::span<const std::uint32_t> bases);
 
 /// Told of each link of a parked program, on the thread that makes it: the program's index, and whether
 /// qoShaderLinkAhead made it rather than a draw. Null for none.

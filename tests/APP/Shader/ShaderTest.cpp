@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 #include <numbers>
+#include <ranges>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -54,6 +55,16 @@ protected:
         const auto corner = [=](float x, float y) { return tools::ModelVertex{{x, y, -distance}, {0, 0, 1}}; };
         wall.AddQuad(corner(-99, -99), corner(99, -99), corner(99, 99), corner(-99, 99));
         qoModelLoad(tools::WriteModel({.groups = {{.meshes = {wall}}}}), 1, QO::Model::kUseCallerIndex);
+    }
+
+    /// A model that names one program and lies out of sight.
+    static void LoadNaming(std::uint32_t model, std::uint32_t program) {
+        const tools::Material material = {.shader = program, .textures = {2, tools::BindTexture(kWhiteTexture)}};
+        tools::ModelMesh mesh = {.passes = {material}};
+        const auto corner = [](float x, float y) { return tools::ModelVertex{{x, y, 10}, {0, 0, 1}}; };
+        mesh.AddQuad(corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1));
+        ASSERT_EQ(qoModelLoad(tools::WriteModel({.groups = {{.meshes = {mesh}}}}), model, QO::Model::kUseCallerIndex),
+                  1);
     }
 
     /// Answers its middle.
@@ -122,20 +133,111 @@ TEST_F(ShaderTest, ALoadLinksAheadWhatItsModeMayDrawSoThatItsDrawsLinkNothing) {
     DrawWall(course, 10);
     EXPECT_THAT(g_drawLinks, testing::ElementsAre(course + GetGroupIndex(kGroupDay))) << "the menus draw no course";
 
-    // The next mode is a race at night.
+    // The next mode is a race at night, whose load also makes the menus' cars.
     g_drawLinks.clear();
     qoShaderParkUnused();
     LoadASync(kGroupNight);
-    LinkAhead(Drawn::Everything);
+    LinkAhead(Drawn::Race);
     LinkAhead(Drawn::Menus);
+    LoadNaming(2, course);
+    LoadNaming(3, car);
     while (IsLoading()) {
     }
     DrawWall(course, 10);
     DrawWall(course, 10, kVariantMirror);
+    DrawWall(car, 10);
     DrawWall(car, 10, kVariantNight);
-    DrawWall(car, 10, kVariantEvent);
+    DrawWall(car, 10, kVariantMenu);
     qoShaderSetLinkObserver(nullptr);
-    EXPECT_THAT(g_drawLinks, testing::IsEmpty()) << "the race's wider set is linked whole";
+    qoModelRelease(2);
+    qoModelRelease(3);
+    EXPECT_THAT(g_drawLinks, testing::IsEmpty()) << "a load that asks for both sets links both";
+}
+
+/// The programs that loads have linked ahead, by index.
+std::vector<std::uint32_t> g_aheadLinks;
+
+TEST_F(ShaderTest, ARaceLinksAheadWhatItsModelsNameAsItDrawsThemAndWhatItsOwnCodeDraws) {
+    LoadBanks();
+    // Programs of their own in the content's bank, but for the course's mirror, which draws with the course's.
+    const std::uint32_t course = MakeIndex(kMapPlain, kMapConstant);
+    const std::uint32_t car = MakeIndex(kCategoryPlain, kCarBody);
+    const std::uint32_t lateCar = MakeIndex(kCategoryPlain, kCarVtxPhong);
+    /// A material's program, and the variant that a draw adds to it.
+    using Draw = std::pair<std::uint32_t, std::uint32_t>;
+    struct Case {
+        const char* name;
+        int group;
+        std::vector<Draw> linked;     ///< Ahead, each with a link of its own.
+        std::vector<Draw> drawnOnly;  ///< Not ahead: a draw links each.
+        Program finalPass;            ///< Linked ahead, where the other time of day's is not.
+        Program otherFinalPass;
+    };
+    const Case cases[] = {
+        {"by day",
+         kGroupDay,
+         {{course, 0}, {car, 0}, {lateCar, 0}},
+         {{car, kVariantNight}, {car, kVariantMenu}},
+         kPostFinalScenePassDay,
+         kPostFinalScenePassNight},
+        {"at night",
+         kGroupNight,
+         {{course, 0}, {car, 0}, {car, kVariantNight}, {lateCar, 0}, {lateCar, kVariantNight}},
+         {{car, kVariantMenu}},
+         kPostFinalScenePassNight,
+         kPostFinalScenePassDay},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const auto indexOf = [&test](const Draw& draw) { return draw.first + draw.second + GetGroupIndex(test.group); };
+        qoShaderParkUnused();
+        qoShaderParkUnused();
+        g_aheadLinks.clear();
+        g_drawLinks.clear();
+        qoShaderSetLinkObserver(
+            [](std::uint32_t index, bool isAhead) { (isAhead ? g_aheadLinks : g_drawLinks).push_back(index); });
+        LoadASync(test.group);
+        LinkAhead(Drawn::Race);
+        LoadNaming(2, course);
+        LoadNaming(3, car);
+        while (IsLoading()) {
+        }
+        // A model that comes later in the race's load is linked by the next call.
+        LoadNaming(4, lateCar);
+        while (IsLoading()) {
+        }
+
+        std::set<std::uint32_t> linkedForModels;
+        for (const std::uint32_t index : g_aheadLinks) {
+            const bool isEngines = index >= QO::Resource::kFirstFixedIndex;
+            const bool isCodes = std::ranges::any_of(std::views::iota(0, kProgramCount), [&](int program) {
+                return IsDrawnInEveryRace(program, test.group) && GetGlobalIdx(program, test.group) == index;
+            });
+            if (!isEngines && !isCodes) {
+                linkedForModels.insert(index);
+            }
+        }
+        const auto linked = test.linked | std::views::transform(indexOf);
+        EXPECT_EQ(linkedForModels, std::set<std::uint32_t>(linked.begin(), linked.end()))
+            << "what the materials name, and no other program";
+        EXPECT_THAT(g_aheadLinks, testing::Contains(GetGlobalIdx(test.finalPass, test.group)));
+        EXPECT_THAT(g_aheadLinks, testing::Not(testing::Contains(GetGlobalIdx(test.otherFinalPass, test.group))));
+
+        for (const Draw& draw : test.linked) {
+            DrawWall(draw.first, 10, draw.second);
+        }
+        DrawWall(course, 10, kVariantMirror);
+        EXPECT_THAT(g_drawLinks, testing::IsEmpty());
+        for (const Draw& draw : test.drawnOnly) {
+            DrawWall(draw.first, 10, draw.second);
+        }
+        const auto drawnOnly = test.drawnOnly | std::views::transform(indexOf);
+        EXPECT_THAT(g_drawLinks, testing::ElementsAreArray(drawnOnly.begin(), drawnOnly.end()));
+        qoShaderSetLinkObserver(nullptr);
+        for (const std::uint32_t model : {2, 3, 4}) {
+            qoModelRelease(model);
+        }
+    }
 }
 
 TEST_F(ShaderTest, ALoadOfAnotherGroupDropsTheLinksAheadThatWereLeftForTheGroupBefore) {
@@ -151,7 +253,7 @@ TEST_F(ShaderTest, ALoadOfAnotherGroupDropsTheLinksAheadThatWereLeftForTheGroupB
 
     // A race's load is left at its start, and the next mode loads the developer's group.
     LoadASync(kGroupDay);
-    LinkAhead(Drawn::Everything);
+    LinkAhead(Drawn::Race);
     Load(kGroupEdit);
     int busyCalls = 0;
     while (IsLoading()) {

@@ -172,7 +172,8 @@ int RaceManager::InitScene(bool withSequence) {
         group = Sys::Shader::kGroupEdit;
     }
     Sys::Shader::LoadASync(group);
-    Sys::Shader::LinkAhead(Sys::Shader::Drawn::Everything);
+    const bool isStory = info.GetModeIds().current == Mode::kModeStoryRace;
+    Sys::Shader::LinkAhead(isStory ? Sys::Shader::Drawn::StoryRace : Sys::Shader::Drawn::Race);
     Game::SceneManager::Initialize();
     return 1;
 }

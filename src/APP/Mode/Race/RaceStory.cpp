@@ -392,7 +392,7 @@ void RaceStory::SetUpSpecialFinish() {
     };
     if (m_bSpecialEvent) {
         Sys::Shader::LoadASync(game.IsNight() ? Sys::Shader::kGroupNight : Sys::Shader::kGroupDay);
-        Sys::Shader::LinkAhead(Sys::Shader::Drawn::Everything);
+        Sys::Shader::LinkAhead(Sys::Shader::Drawn::StoryRace);
         Game::SceneManager::SetNightScenesActive(game.IsNight());
         placeCourseOrCar();
         if (RaceEffectLink* const effects = RaceEffectLink::Get()) {

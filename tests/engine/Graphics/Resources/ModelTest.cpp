@@ -597,6 +597,19 @@ TEST_F(ModelTest, AnswersQuestionsAboutItsMaterials) {
     EXPECT_EQ(list, nullptr);
 }
 
+TEST_F(ModelTest, ListsTheProgramsThatItsMaterialsNameWithEachBaseThatALocalIndexMayTake) {
+    Material local = Textured(kTexture);
+    local.shader = 1;
+    LoadModel(kModel, {{.meshes = {Quad(kSquare, Tint(kRed)), Quad(kSquare, local)}}});
+    LoadModel(kModel + 1, {{.meshes = {Quad(kSquare, Textured(kTexture)), Quad(kSquare, Tint(kGreen))}}});
+    const std::uint32_t bases[] = {0x100, 0x10};
+    EXPECT_THAT(qoModelListPrograms(bases), testing::ElementsAre(0x11, 0x101, kTinted, kTextured));
+    qoModelRelease(kModel);
+    EXPECT_THAT(qoModelListPrograms(bases), testing::ElementsAre(kTinted, kTextured))
+        << "a released model names nothing";
+    qoModelReleaseAll();
+}
+
 TEST_F(ModelTest, LyingBlocksAreRefusedAndTakeNoRoom) {
     ASSERT_EQ(qoModelCreateBuffer(0x4000, 2), 1);
     const common::Bytes good = tools::WriteModel({{{.meshes = {SkinnedQuad(kSquare, Textured(kTexture))},

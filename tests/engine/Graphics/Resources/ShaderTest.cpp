@@ -399,6 +399,29 @@ TEST_F(ShaderTest, AProgramLinkedAheadIsDrawnWithoutALinkAndIsParkedAgainUnlessA
     qoShaderSetLinkObserver(nullptr);
 }
 
+TEST_F(ShaderTest, AModelLoadedInAModeThatAskedForItLinksAheadWhatItsMaterialsNameWithTheBasesAskedFor) {
+    LoadProgram(kProgram, ProgramShowing("vec4(1.0, 0.0, 0.0, 1.0)"));
+    LoadProgram(kProgram + 1, ProgramShowing("vec4(0.0, 1.0, 0.0, 1.0)"));
+    LoadProgram(kProgram + 2, ProgramShowing("vec4(0.0, 0.0, 1.0, 1.0)"));
+    qoShaderParkUnused();
+    qoShaderParkUnused();
+    g_links.clear();
+    qoShaderSetLinkObserver([](std::uint32_t index, bool isAhead) { g_links.emplace_back(index, isAhead); });
+
+    const std::uint32_t bases[] = {kProgram, kProgram + 1};
+    qoShaderSetLoadLinkBases(bases);
+    LoadModel(2, {{.meshes = {Quad({0, 0, 8, 8}, {.shader = 1})}}});
+    EXPECT_THAT(g_links, ElementsAre(Pair(kProgram + 1, true), Pair(kProgram + 2, true)));
+    // The next mode asks for nothing: its loads link nothing.
+    qoShaderParkUnused();
+    g_links.clear();
+    LoadModel(3, {{.meshes = {Quad({0, 0, 8, 8}, {.shader = kProgram + 2})}}});
+    EXPECT_THAT(g_links, testing::IsEmpty());
+    qoShaderSetLinkObserver(nullptr);
+    qoModelRelease(2);
+    qoModelRelease(3);
+}
+
 TEST_F(ShaderTest, AParkedProgramIsFirstDrawnFromAThreadWithoutAContext) {
     LoadProgram(kProgram, ProgramShowing("vec4(red, 0.0, 0.0, 1.0)", "uniform float red = 1.0;"));
     const Picture picture = Render([] {
