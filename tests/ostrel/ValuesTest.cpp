@@ -415,5 +415,33 @@ TEST_F(Values, SortingOnFields) {
     EXPECT_EQ(order, "a100 a9 B10 b9 ");
 }
 
+// A call's result moves down to the element at its base. A call that left nothing there gives undefined, over whatever
+// an earlier value left in that element; at the very end of the storage the stack grows for it.
+TEST_F(Values, TheStackKeepsACallsResultAtItsBase) {
+    Stack& stack = vm.stack();
+    const size_type start = stack.size();
+    stack.push(1.0F);
+    stack.push(2.0F);
+    stack.push(3.0F);
+    stack.keep_top_at(start);
+    EXPECT_EQ(stack.size(), start + 1);
+    EXPECT_EQ(show(stack.top()), "3");
+
+    stack.pop();
+    stack.keep_top_at(start);
+    EXPECT_EQ(stack.size(), start + 1);
+    EXPECT_TRUE(stack.top().is_undefined()) << show(stack.top());
+
+    while (stack.size() < stack.capacity()) {
+        stack.push(text("left"));
+    }
+    const size_type end = stack.size();
+    stack.keep_top_at(end);
+    EXPECT_EQ(stack.size(), end + 1);
+    EXPECT_LE(stack.size(), stack.capacity());
+    EXPECT_TRUE(stack.top().is_undefined()) << show(stack.top());
+    stack.resize(start);
+}
+
 }  // namespace
 }  // namespace ostrel::test
