@@ -182,7 +182,8 @@ int main(int argc, char** argv) {
     bench::g_wanted.assign(argv + 1, argv + argc);
     // Started while the process has one thread, as fork wants.
     std::optional<bench::CpuLoad> load;
-    if (std::getenv(bench::kCpuLoadVariable) != nullptr) {
+    const char* cpuLoad = std::getenv(bench::kCpuLoadVariable);
+    if (cpuLoad != nullptr && *cpuLoad != '\0' && *cpuLoad != '0') {
         load.emplace();
     }
     bench::ReportFigures();

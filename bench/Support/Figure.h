@@ -6,7 +6,7 @@
 
 namespace bench {
 
-/// Set, the bench keeps the machine's other cores busy while it measures.
+/// Set to anything but empty or "0", the bench keeps the machine's other cores busy while it measures.
 inline constexpr char kCpuLoadVariable[] = "BENCH_CPU_LOAD";
 
 /// Defined by each program: one ReportFigure call for each of its figures.
