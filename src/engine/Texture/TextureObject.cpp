@@ -144,7 +144,8 @@ qoResult ObjectBase::FreeGpu() {
     return kOk;
 }
 
-// A unit that still holds the texture still has the enables and environment of its bind.
+// A unit that still holds the texture is left as it is: its enables and its environment, which a bind of a texture of
+// the other target on that unit may since have changed, matter only to drawing without a program.
 qoResult ObjectBase::Bind(int unit) {
     if (!UnitBindings::Bind(unit, GetTarget(), m_uiName)) {
         return kOk;
