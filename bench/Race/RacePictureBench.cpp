@@ -25,7 +25,8 @@
 // With RACE_THREAD_TIMES set, it writes to standard error where each thread's wall time went in the stretch, for each
 // picture drawn: on a CPU, ready but waiting for one (taken by other work on the machine), and asleep, waiting for
 // another thread, the rasteriser or a blank; and of the time on a CPU the kernel's share, and how often the thread went
-// to sleep, was taken off a CPU that it could have gone on using, and moved to another CPU. The raster threads are
+// to sleep, was taken off a CPU that it could have gone on using, moved to another CPU, and touched a page for the
+// first time (a minor fault: memory that the allocator took from the system afresh comes so). The raster threads are
 // counted together, as one line.
 //
 // With RACE_DRIVER_CALLS set, in a build configured with RACE_COUNT_DRIVER_CALLS on, it writes to standard error the GL
@@ -154,6 +155,7 @@ struct ThreadTimes {
     double sleeps = 0;       ///< Times the thread gave up its CPU to wait.
     double preemptions = 0;  ///< Times it was taken off its CPU while it could have run on.
     double migrations = 0;   ///< Times it moved to another CPU.
+    double faults = 0;  ///< Minor page faults: pages that the thread touched first, the allocator's fresh ones too.
     int count = 0;
 };
 
@@ -177,12 +179,16 @@ std::map<std::string, ThreadTimes> ReadThreadTimes() {
         }
         ThreadTimes read;
         if (std::ifstream(task.path() / "schedstat") >> read.onCpu >> read.ready) {
-            // The user and kernel ticks are the 14th and 15th fields, after the name in brackets.
+            // The minor faults are the 10th field, the user and kernel ticks the 14th and 15th, after the name in
+            // brackets.
             std::string stat;
             std::getline(std::ifstream(task.path() / "stat"), stat);
             std::istringstream fields(stat.substr(std::min(stat.rfind(')') + 2, stat.size())));
             std::string skipped;
             for (int field = 3; field < 14 && fields >> skipped; ++field) {
+                if (field == 10) {
+                    read.faults = std::strtod(skipped.c_str(), nullptr);
+                }
             }
             fields >> read.user >> read.kernel;
             const std::string sched{std::istreambuf_iterator<char>(std::ifstream(task.path() / "sched").rdbuf()), {}};
@@ -197,6 +203,7 @@ std::map<std::string, ThreadTimes> ReadThreadTimes() {
             sum.sleeps += read.sleeps;
             sum.preemptions += read.preemptions;
             sum.migrations += read.migrations;
+            sum.faults += read.faults;
             ++sum.count;
         }
     }
@@ -207,10 +214,11 @@ std::map<std::string, ThreadTimes> ReadThreadTimes() {
 void ReportThreadTimes(const std::map<std::string, ThreadTimes>& before,
                        const std::map<std::string, ThreadTimes>& after, double seconds, int drawn) {
     const double wallMs = seconds * 1e3 / std::max(drawn, 1);
-    std::fprintf(stderr,
-                 "thread times for each of %d pictures, %.2f ms of wall time each (on a CPU / ready / asleep; of the "
-                 "time on a CPU, the kernel's share; sleeps, preemptions and moves to another CPU):\n",
-                 drawn, wallMs);
+    std::fprintf(
+        stderr,
+        "thread times for each of %d pictures, %.2f ms of wall time each (on a CPU / ready / asleep; of the "
+        "time on a CPU, the kernel's share; sleeps, preemptions, moves to another CPU and minor page faults):\n",
+        drawn, wallMs);
     for (const auto& [name, end] : after) {
         const auto start = before.find(name);
         if (start == before.end() || start->second.count != end.count) {
@@ -223,9 +231,10 @@ void ReportThreadTimes(const std::map<std::string, ThreadTimes>& before,
         const auto each = [&](double ThreadTimes::*field) {
             return (end.*field - start->second.*field) / std::max(drawn, 1);
         };
-        std::fprintf(stderr, "  %-16s x%-2d %7.2f %7.2f %7.2f  %3.0f%%  %6.1f %6.1f %6.1f\n", name.c_str(), end.count,
-                     onCpu, ready, wallMs * end.count - onCpu - ready, 100 * kernel / std::max(user + kernel, 1.0),
-                     each(&ThreadTimes::sleeps), each(&ThreadTimes::preemptions), each(&ThreadTimes::migrations));
+        std::fprintf(stderr, "  %-16s x%-2d %7.2f %7.2f %7.2f  %3.0f%%  %6.1f %6.1f %6.1f %7.1f\n", name.c_str(),
+                     end.count, onCpu, ready, wallMs * end.count - onCpu - ready,
+                     100 * kernel / std::max(user + kernel, 1.0), each(&ThreadTimes::sleeps),
+                     each(&ThreadTimes::preemptions), each(&ThreadTimes::migrations), each(&ThreadTimes::faults));
     }
 }
 
