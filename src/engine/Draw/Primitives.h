@@ -58,6 +58,11 @@ constexpr std::uint32_t qoSpriteOwnProgram = 1u << 14;  ///< Sprites only.
 /// A blended sprite kept in the early list, in its place among the opaque draws: a pass over the whole screen that adds
 /// to what the draw before it put there. Sprites only.
 constexpr std::uint32_t qoSpriteEarlyList = 1u << 15;
+/// A sprite whose own program puts its corners over the whole target, whatever its matrix, as a picture's pass does:
+/// it is drawn as one triangle that covers the target, twice the quad's size across and down, its corners' values
+/// carried on as far. The rasteriser bins one triangle where it bins two, and no tile along the quad's diagonal is
+/// shaded in part twice; at each pixel the values are the quad's. Sprites only.
+constexpr std::uint32_t qoSpriteWholeTarget = 1u << 16;
 constexpr std::uint32_t qoParticleLateList = 1u << 11;  ///< Particles read this bit in their own way.
 constexpr std::uint32_t qoParticleMiddleList = 1u << 15;
 constexpr std::uint32_t qoParticleCornerColors = 1u << 16;  ///< Otherwise the caller's are overwritten with white.

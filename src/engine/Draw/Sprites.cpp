@@ -20,6 +20,7 @@ static_assert(sizeof(qoSpriteVertex) == 48, "strip vertices are drawn as they ar
 
 constexpr qoColor kWhite = {1.0f, 1.0f, 1.0f, 1.0f};
 constexpr int kQuadCorners = 4;
+constexpr int kTriangleCorners = 3;
 constexpr std::uint32_t kNearestFilter = 1;
 
 enum class Space { World, Screen };
@@ -187,16 +188,25 @@ void QueueSprite(const qoSprite& sprite, Space space) {
     SetFlagState(*command, texture, flags);
     SetSpriteState(command->state, flags, BitField(flags, qoSpriteAlphaFunctionShift, kAlphaFunctionBits),
                    sprite.alphaReference);
-    auto* corners = AllocVertices<SpriteCorner>(*command, System::kFormatSprite, GL_QUADS, kQuadCorners);
+    const bool whole = (flags & qoSpriteWholeTarget) != 0 && ownProgram;
+    auto* corners = AllocVertices<SpriteCorner>(*command, System::kFormatSprite, whole ? GL_TRIANGLES : GL_QUADS,
+                                                whole ? kTriangleCorners : kQuadCorners);
     if (corners == nullptr) {
         return;
     }
     const float right = sprite.u + sprite.width;
     const float bottom = sprite.v + sprite.height;
-    corners[0] = {-0.5f, 0.5f, sprite.u, sprite.v};
-    corners[1] = {-0.5f, -0.5f, sprite.u, bottom};
-    corners[2] = {0.5f, -0.5f, right, bottom};
-    corners[3] = {0.5f, 0.5f, right, sprite.v};
+    if (whole) {
+        // The quad's top left, its bottom left and top right moved as far again: the quad is the triangle's corner.
+        corners[0] = {-0.5f, 0.5f, sprite.u, sprite.v};
+        corners[1] = {-0.5f, -1.5f, sprite.u, bottom + sprite.height};
+        corners[2] = {1.5f, 0.5f, right + sprite.width, sprite.v};
+    } else {
+        corners[0] = {-0.5f, 0.5f, sprite.u, sprite.v};
+        corners[1] = {-0.5f, -0.5f, sprite.u, bottom};
+        corners[2] = {0.5f, -0.5f, right, bottom};
+        corners[3] = {0.5f, 0.5f, right, sprite.v};
+    }
     const auto more = std::ranges::find(sprite.moreTargets, qoSpriteNoTarget);
     if (more != std::begin(sprite.moreTargets)) {
         command->joined = qoRenderTextureJoin(sprite.moreTargets,

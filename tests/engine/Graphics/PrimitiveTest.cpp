@@ -392,6 +392,52 @@ TEST_F(PrimitiveTest, ASpritesOwnProgramIsGivenItsValues) {
     EXPECT_EQ(Render([&] { Draw(sprite, qoSpriteOwnProgram); }).Count(kRed), 30);
 }
 
+TEST_F(PrimitiveTest, AWholeTargetSpriteShadesEveryPixelAsItsQuadWould) {
+    // A picture's pass: the program puts the corners over the whole target and reads its texture where they say,
+    // once at each texel's centre and once half a texel across, where the filter weighs two texels alike.
+    LoadProgram(kProgram + 1, R"(
+        #vertex
+        layout(location = 0) in vec2 corner;
+        noperspective out vec2 uv;
+        void main() { gl_Position = vec4(corner * 2.0, 0.0, 1.0); uv = corner + 0.5; }
+        #fragment
+        layout(binding = 0) uniform sampler2D picture;
+        noperspective in vec2 uv;
+        layout(location = 0) out vec4 pixel;
+        void main() {
+            vec4 centre = texelFetch(picture, ivec2(uv * vec2(128.0, 64.0)), 0);
+            vec4 across = texture(picture, uv + vec2(0.5 / 128.0, 0.0));
+            pixel = vec4(centre.rg, across.b, 1.0);
+        }
+    )");
+    constexpr std::uint32_t kRamps = kQuarters + 1;
+    std::vector<Pixel> ramps;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 128; ++x) {
+            ramps.push_back({static_cast<std::uint8_t>(2 * x), static_cast<std::uint8_t>(4 * y),
+                             static_cast<std::uint8_t>((x * 37 + y * 11) % 256)});
+        }
+    }
+    LoadTexture(kRamps, 128, 64, ramps);
+    qoSprite sprite = {.width = 128, .height = 64, .texture = kRamps, .program = kProgram + 1};
+    const auto pass = [&](std::uint32_t flags) {
+        return Render([&] { Draw(sprite, qoSpriteOwnProgram | qoSpriteLinearFilter | flags); });
+    };
+    const Picture quad = pass(0);
+    const Picture triangle = pass(qoSpriteWholeTarget);
+    int misplaced = 0;
+    int differing = 0;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 128; ++x) {
+            misplaced += triangle.At(x, y).r != 2 * x;
+            differing += triangle.At(x, y) != quad.At(x, y);
+        }
+    }
+    EXPECT_EQ(misplaced, 0);
+    EXPECT_EQ(differing, 0);
+    EXPECT_NE(triangle.At(5, 0).g, triangle.At(5, 63).g);
+}
+
 TEST_F(PrimitiveTest, StencilPresetsMaskLaterDraws) {
     const auto stencil = [](qoStencil preset) { return preset << qoSpriteStencilShift; };
     const Picture picture = Render([&] {

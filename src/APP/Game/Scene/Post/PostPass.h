@@ -84,7 +84,7 @@ struct PostPass {
         return {.position = {0.0f, 0.0f, kDistance},
                 .width = size.x,
                 .height = size.y,
-                .flags = flags | qoSpriteOwnProgram,
+                .flags = flags | qoSpriteOwnProgram | qoSpriteWholeTarget,
                 .texture = texture != kNoSceneTexture ? texture : GetSceneTexture(source),
                 .program = Sys::Shader::GetGlobalIdx(program)};
     }
