@@ -882,6 +882,93 @@ TEST_F(PlayerTest, APictureMarkedAVerticalFadeIsDrawnInItsTintAtTheRampsOpacity)
     }
 }
 
+TEST_F(PlayerTest, PlainRectanglesOverAFadeLookAsWhenDrawnAfterIt) {
+    constexpr int kRows = 64;
+    const tools::Image ramp(kRows, kRows, [](int, int y) {
+        const double opacity = (kRows - 0.5 - y) / kRows;
+        return tools::Color{255, 255, 255, static_cast<std::uint8_t>(std::lround(opacity * 255))};
+    });
+    constexpr ostrel::Color kNavy = {20, 34, 70, 235};
+    // Over a fade of 640 rows from y 60: inside its ramp, across its first bend at 65, over its bottom, touching
+    // another, as a tinted white picture, half outside it, over a rectangle drawn before, and under a picture drawn
+    // between the fade and it.
+    const struct {
+        ostrel::Rectangle box;
+        ostrel::Color color;
+        bool joins;
+    } kBoxes[] = {
+        {{120, 200, 660, 670}, kNavy, true},
+        {{700, 62, 1240, 120}, {200, 120, 10, 250}, true},
+        {{700, 600, 1240, 700}, {90, 200, 255, 100}, true},
+        {{660, 300, 700.5F, 350}, {255, 255, 255, 128}, true},
+        {{1300, 500, 1400, 560}, kNavy, false},
+        {{400, 400, 800, 450}, {255, 0, 0, 160}, false},
+        {{900, 200, 1000, 260}, kNavy, false},
+    };
+    constexpr ostrel::Rectangle kTinted = {700, 150, 1240.25F, 190.5F};
+    constexpr ostrel::Rectangle kBetween = {880, 210, 950, 250};
+    const auto write = [&](std::uint32_t number, bool apart) {
+        MovieWriter writer("JOIN");
+        const tools::Image backdrop(64, 64, [](int x, int y) {
+            return tools::Color{static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 4), 90, 200};
+        });
+        const std::uint32_t white = writer.AddImage("white.tga", tools::Image(32, 32, tools::Color{255, 255, 255}));
+        const std::uint32_t checks =
+            writer.AddImage("checks.tga", tools::Image(8, 8, [](int x, int y) {
+                                return (x + y) % 2 == 0 ? tools::Color{255, 255, 0} : tools::Color{0, 90, 255, 128};
+                            }));
+        Timeline root;
+        root.Add({writer.Picture(writer.AddImage("backdrop.tga", backdrop), {0, 0, 1360, 768})});
+        root.Add({writer.Picture(writer.AddImage("fade.tga", ramp), {0, 60, 1360, 700}),
+                  {{}, {.multipliers = {10, 14, 30, 230}}}});
+        // Drawn apart, each rectangle ends what was drawn before it.
+        const auto add = [&](Character character, const Pose& pose = {}) {
+            if (apart) {
+                root.Add({.character = writer.Sprite(Timeline().Add({character, pose})),
+                          .blend = ostrel::BlendMode::Normal});
+            } else {
+                root.Add({character, pose});
+            }
+        };
+        root.Add({writer.Picture(checks, kBetween)});
+        for (const auto& row : kBoxes) {
+            add(writer.Box(row.box, row.color));
+        }
+        add(writer.Shape({{QuadOf(kTinted, {0.3F, 0.3F, 0.7F, 0.7F}), white}}),
+            {{}, {.multipliers = {60, 256, 128, 200}}});
+        writer.Write(root, number).Save("data/Flash/TEST/" + std::to_string(number));
+    };
+    constexpr std::uint32_t kTogether = 0xF106;
+    constexpr std::uint32_t kApart = 0xF107;
+    write(kTogether, false);
+    write(kApart, true);
+    const Picture together = DrawAlone("TEST/" + std::to_string(kTogether));
+    const Picture apart = DrawAlone("TEST/" + std::to_string(kApart));
+    Keep(together, "player-fade-joined");
+    // One blend rounds where two did, each in 8-bit steps: two steps apart at most.
+    int most = 0;
+    for (size_t i = 0; i < together.pixels.size(); ++i) {
+        const Pixel a = together.pixels[i];
+        const Pixel b = apart.pixels[i];
+        for (const auto& [x, y] : {std::pair{a.r, b.r}, {a.g, b.g}, {a.b, b.b}}) {
+            most = std::max(most, std::abs(x - y));
+        }
+    }
+    EXPECT_LE(most, 2) << "steps of colour";
+    // What is drawn together leaves the screen's alpha of both, where the last blend leaves its own.
+    for (const auto& row : kBoxes) {
+        const int x = static_cast<int>(std::min(row.box.xmin + 10, 1350.0F));
+        const int y = static_cast<int>(row.box.ymin + 5);
+        EXPECT_EQ(together.At(x, y).a != apart.At(x, y).a, row.joins) << x << ", " << y;
+    }
+    const auto middle = [](const ostrel::Rectangle& box) {
+        return std::pair{static_cast<int>((box.xmin + box.xmax) / 2), static_cast<int>((box.ymin + box.ymax) / 2)};
+    };
+    const auto [tintedX, tintedY] = middle(kTinted);
+    EXPECT_NE(together.At(tintedX, tintedY).a, apart.At(tintedX, tintedY).a) << "the tinted white picture joins";
+    EXPECT_TRUE(together.At(1350, 400).LooksLike(apart.At(1350, 400), 0)) << "the fade beside the holes";
+}
+
 TEST_F(PlayerTest, AFadeEndsWithItsThirtiethDrawAndStaysOpaque) {
     EXPECT_TRUE(Sys::Fade::StartFade(Sys::Fade::kWhiteOut));
     EXPECT_FALSE(Sys::Fade::StartFade(4));

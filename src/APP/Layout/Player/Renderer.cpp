@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <span>
 #include <string>
 #include <utility>
@@ -41,6 +42,9 @@ constexpr std::uint32_t kNearestFilter = 1;  ///< In a sampler word's filter fie
 constexpr std::uint32_t kNearest = kNearestFilter << qoSamplerMagnifyShift | kNearestFilter << qoSamplerMinifyShift;
 
 using Vertex = BatchVertex;
+
+/// The renderer whose frame this thread is drawing.
+thread_local Renderer* t_pDrawing = nullptr;
 
 /// The player's 1.0 is 256, which comes out a little above one.
 qoColor ToColor(const ostrel::Color& color) {
@@ -228,6 +232,69 @@ int GetStaticTextX(float keyX, const char* key, const char* text) {
     return x;
 }
 
+/// A is drawn before B along one axis: no pixel lies on both sides. Where the two meet on a line of pixel centres,
+/// the pixels on it are taken as shared.
+bool Before(float end, float start) {
+    return end < start || (end == start && end - std::floor(end) != 0.5f);
+}
+
+/// Two pieces of these extents share no pixel.
+template <class Extent>
+bool Apart(const Extent& a, const Extent& b) {
+    return Before(a.right, b.left) || Before(b.right, a.left) || Before(a.bottom, b.top) || Before(b.bottom, a.top);
+}
+
+template <class Extent>
+bool Inside(const Extent& inner, const Extent& outer) {
+    return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
+           inner.bottom <= outer.bottom;
+}
+
+/// The corners, placed on the screen, make a rectangle with the screen's axes whose picture is not turned: its u
+/// follows x alone and its v y alone.
+bool IsStraight(const std::array<ostrel::Vertex, 4>& corners) {
+    const auto [left, right] = std::minmax({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
+    const auto [top, bottom] = std::minmax({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
+    if (left == right || top == bottom) {
+        return false;
+    }
+    int seen = 0;
+    for (const ostrel::Vertex& corner : corners) {
+        if ((corner.x != left && corner.x != right) || (corner.y != top && corner.y != bottom)) {
+            return false;
+        }
+        seen |= 1 << ((corner.x == right ? 1 : 0) + (corner.y == bottom ? 2 : 0));
+    }
+    const auto same = [&](auto along, auto value) {
+        for (const ostrel::Vertex& a : corners) {
+            for (const ostrel::Vertex& b : corners) {
+                if (along(a) == along(b) && value(a) != value(b)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    return seen == 0xF &&
+           same([](const ostrel::Vertex& c) { return c.x; }, [](const ostrel::Vertex& c) { return c.u; }) &&
+           same([](const ostrel::Vertex& c) { return c.y; }, [](const ostrel::Vertex& c) { return c.v; });
+}
+
+/// In place, by `less`: for the few values of a fixed array.
+template <class Value, class Less>
+void SortFew(std::span<Value> values, Less less) {
+    for (size_t each = 1; each < values.size(); ++each) {
+        for (size_t at = each; at > 0 && less(values[at], values[at - 1]); --at) {
+            std::swap(values[at], values[at - 1]);
+        }
+    }
+}
+
+qoColor Clamped(const qoColor& color) {
+    return {std::clamp(color.r, 0.0f, 1.0f), std::clamp(color.g, 0.0f, 1.0f), std::clamp(color.b, 0.0f, 1.0f),
+            std::clamp(color.a, 0.0f, 1.0f)};
+}
+
 }  // namespace
 
 void PrimeMovie(const Instance& instance) {
@@ -250,6 +317,10 @@ void PrimeMovie(const Instance& instance) {
     polygon.program = qoPlainProgram;
     polygon.texture = Util::kWhiteTexture;
     qoDrawPolygon(&polygon, vertices.data(), vertices.size());
+    // As a panel over a fade is drawn with it.
+    polygon.flags = qoBlendPremultiplied | kFlatPolygon | kVisibleOnly;
+    qoDrawPolygon(&polygon, vertices.data(), vertices.size());
+    polygon.flags = qoBlendAlpha | kFlatPolygon | kVisibleOnly;
     // A program's variant depends on the texture's format, on whether its sides are powers of two and on its levels,
     // so every picture is drawn rather than one of each size.
     polygon.program = Shader::GetGlobalIdx(Shader::kSwfSprite);
@@ -288,6 +359,11 @@ void Renderer::begin_frame() {
     end_frame();
     m_pContent = nullptr;
     m_eBlendMode = BlendMode::Unset;
+    Renderer* const outer = std::exchange(t_pDrawing, this);
+    if (outer != nullptr && outer != this) {
+        outer->Flush();
+        m_pOuter = outer;
+    }
 
     float x = 0.0f;
     float y = 0.0f;
@@ -302,6 +378,17 @@ void Renderer::end_frame() {
     Flush();
     m_niMaskDepth = 0;
     m_niMaskedDepth = 0;
+    if (t_pDrawing == this) {
+        t_pDrawing = std::exchange(m_pOuter, nullptr);
+    }
+}
+
+Renderer::Batches& Renderer::GetBatches() {
+    thread_local std::unique_ptr<Batches> batches;
+    if (batches == nullptr) {
+        batches = std::make_unique<Batches>();
+    }
+    return *batches;
 }
 
 /// A clear is not ordered among the draws of a list, so the list is closed around it.
@@ -506,9 +593,23 @@ void Renderer::DrawQuad(const ostrel::Quad& quad, const ostrel::Matrix& matrix, 
         extent.right = corner == 0 ? at.x : std::max(extent.right, at.x);
         extent.bottom = corner == 0 ? at.y : std::max(extent.bottom, at.y);
     }
+    // Only on the screen itself, whose alpha nothing reads, and in the plain blend.
+    const bool joinable = m_niMaskDepth == 0 && m_niMaskedDepth == 0 && m_niFillDepth == 0 &&
+                          GetBlend() == qoBlendAlpha && !qoRenderTextureIsBegun();
+    std::array<ostrel::Vertex, corners.size()> placed = corners;
+    for (ostrel::Vertex& corner : placed) {
+        const qoVector4 at = place(corner.x, corner.y);
+        corner.x = at.x;
+        corner.y = at.y;
+    }
+    const bool straight = joinable && IsStraight(placed);
+    if (straight && plain && !fade && JoinFade(extent, color)) {
+        return;
+    }
     // A quad is two triangles, a fade at most kMostVertices of FadePieces.
     Batch& batch =
         JoinBatch(polygon, !plain, plain ? qoVector4{} : ToVector(offset), FadePieces::kMostVertices, extent);
+    const int first = batch.count;
     const auto add = [&](const Vertex& vertex) {
         Vertex& placed = batch.vertices[static_cast<size_t>(batch.count++)];
         placed = vertex;
@@ -517,6 +618,9 @@ void Renderer::DrawQuad(const ostrel::Quad& quad, const ostrel::Matrix& matrix, 
     if (fade) {
         const FadePieces pieces(corners, rows, color);
         std::ranges::for_each(pieces.Vertices(), add);
+        if (straight) {
+            OpenFadeFrom(batch, first, placed, rows, color);
+        }
         return;
     }
     std::array<Vertex, corners.size()> vertices;
@@ -527,6 +631,166 @@ void Renderer::DrawQuad(const ostrel::Quad& quad, const ostrel::Matrix& matrix, 
     for (const size_t corner : {0, 1, 2, 2, 1, 3}) {
         add(vertices[corner]);
     }
+}
+
+void Renderer::OpenFadeFrom(const Batch& batch, int first, const std::array<ostrel::Vertex, 4>& placed, int rows,
+                            const qoColor& color) {
+    OpenFade& fade = m_fade;
+    fade = {};
+    const auto [top, bottom] = std::ranges::minmax(placed, {}, &ostrel::Vertex::y);
+    fade.open = true;
+    fade.batch = static_cast<int>(&batch - GetBatches().data());
+    fade.first = first;
+    fade.count = batch.count - first;
+    fade.rect = {std::ranges::min(placed, {}, &ostrel::Vertex::x).x, top.y,
+                 std::ranges::max(placed, {}, &ostrel::Vertex::x).x, bottom.y};
+    fade.vTop = top.v;
+    fade.vBottom = bottom.v;
+    fade.rows = rows;
+    fade.color = color;
+}
+
+// The fade's opacity is linear in y between the rows where its ramp bends, so each band between them is drawn as a
+// rectangle whose corners carry it, the fade's own outside the holes and the two colours together inside them. The
+// fade blends its colour F at opacity f, the rectangle over it its colour P at opacity p; together they leave
+// P p + F f (1 - p) + D (1 - f) (1 - p) of what D was there, which the premultiplied blend gives in one step, within
+// the rounding of one blend instead of two.
+bool Renderer::JoinFade(const Extent& extent, const qoColor& color) {
+    OpenFade& fade = m_fade;
+    const auto apart = [&](const Extent& drawn) { return Apart(drawn, extent); };
+    if (!fade.open || fade.holeCount == OpenFade::kMostHoles || !Inside(extent, fade.rect) ||
+        !std::ranges::all_of(std::span(fade.drawn).first(static_cast<size_t>(fade.drawnCount)), apart) ||
+        !std::ranges::all_of(std::span(fade.holes).first(static_cast<size_t>(fade.holeCount)), apart)) {
+        return false;
+    }
+    const float height = fade.rect.bottom - fade.rect.top;
+    const auto vAt = [&](float y) { return fade.vTop + (y - fade.rect.top) / height * (fade.vBottom - fade.vTop); };
+    const qoColor tint = Clamped(fade.color);
+    const auto fadeAt = [&](float y) {
+        qoColor at = fade.color;
+        at.a *= FadeOpacity(vAt(y), fade.rows);
+        return at;
+    };
+    const qoColor over = Clamped(color);
+    const auto togetherAt = [&](float y) {
+        const float f = std::clamp(fadeAt(y).a, 0.0f, 1.0f) * (1.0f - over.a);
+        return qoColor{over.r * over.a + tint.r * f, over.g * over.a + tint.g * f, over.b * over.a + tint.b * f,
+                       over.a + f};
+    };
+    // The rows where the ramp bends, on the screen.
+    std::array<float, 2> bends{};
+    int bendCount = 0;
+    const float n = static_cast<float>(fade.rows);
+    for (const float cut : {0.5f / n, (n - 0.5f) / n}) {
+        if (fade.vTop != fade.vBottom) {
+            const float y = fade.rect.top + (cut - fade.vTop) / (fade.vBottom - fade.vTop) * height;
+            if (y > fade.rect.top && y < fade.rect.bottom) {
+                bends[static_cast<size_t>(bendCount++)] = y;
+            }
+        }
+    }
+    SortFew(std::span(bends).first(static_cast<size_t>(bendCount)), std::less<>());
+    // Each band of a rectangle, as two triangles in the colours that `colourAt` gives its rows.
+    const auto addBands = [&](const Extent& piece, auto colourAt, auto add) {
+        float from = piece.top;
+        for (int each = 0; each <= bendCount; ++each) {
+            const float to =
+                each < bendCount ? std::clamp(bends[static_cast<size_t>(each)], piece.top, piece.bottom) : piece.bottom;
+            if (to > from) {
+                const qoColor upper = colourAt(from);
+                const qoColor lower = colourAt(to);
+                const auto corner = [&](float x, float y, const qoColor& c) { add(Vertex{{x, y, 0.0f, 0.0f}, c, {}}); };
+                corner(piece.left, from, upper);
+                corner(piece.left, to, lower);
+                corner(piece.right, to, lower);
+                corner(piece.left, from, upper);
+                corner(piece.right, to, lower);
+                corner(piece.right, from, upper);
+                from = to;
+            }
+        }
+    };
+
+    // The fade without its holes, the new one among them: slabs between the holes' tops and bottoms, and in each the
+    // runs of columns that no hole covers.
+    std::array<Extent, OpenFade::kMostHoles> holes = fade.holes;
+    holes[static_cast<size_t>(fade.holeCount)] = extent;
+    const std::span<const Extent> cut = std::span(holes).first(static_cast<size_t>(fade.holeCount + 1));
+    std::array<float, 2 * OpenFade::kMostHoles + 2> levels{};
+    size_t levelCount = 0;
+    levels[levelCount++] = fade.rect.top;
+    levels[levelCount++] = fade.rect.bottom;
+    for (const Extent& hole : cut) {
+        levels[levelCount++] = hole.top;
+        levels[levelCount++] = hole.bottom;
+    }
+    SortFew(std::span(levels).first(levelCount), std::less<>());
+    std::array<Vertex, Batch::kMostVertices> rebuilt;
+    size_t rebuiltCount = 0;
+    bool fits = true;
+    const auto keep = [&](const Vertex& vertex) {
+        if (rebuiltCount == rebuilt.size()) {
+            fits = false;
+            return;
+        }
+        rebuilt[rebuiltCount++] = vertex;
+    };
+    for (size_t level = 0; level + 1 < levelCount; ++level) {
+        const float top = levels[level];
+        const float bottom = levels[level + 1];
+        if (bottom <= top) {
+            continue;
+        }
+        std::array<const Extent*, OpenFade::kMostHoles> across{};
+        size_t acrossCount = 0;
+        for (const Extent& hole : cut) {
+            if (hole.top <= top && hole.bottom >= bottom) {
+                across[acrossCount++] = &hole;
+            }
+        }
+        SortFew(std::span(across).first(acrossCount),
+                [](const Extent* a, const Extent* b) { return a->left < b->left; });
+        float x = fade.rect.left;
+        for (const Extent* hole : std::span(across).first(acrossCount)) {
+            if (hole->left > x) {
+                addBands(Extent{x, top, hole->left, bottom}, fadeAt, keep);
+            }
+            x = std::max(x, hole->right);
+        }
+        if (x < fade.rect.right) {
+            addBands(Extent{x, top, fade.rect.right, bottom}, fadeAt, keep);
+        }
+    }
+    Batch& batch = GetBatches()[static_cast<size_t>(fade.batch)];
+    const int after = batch.count - fade.first - fade.count;
+    const int rebuiltVertices = static_cast<int>(rebuiltCount);
+    if (!fits || fade.first + rebuiltVertices + after > Batch::kMostVertices) {
+        return false;
+    }
+    // The pieces after the fade in its batch keep their order behind it.
+    const auto tail = batch.vertices.begin() + fade.first + fade.count;
+    if (rebuiltVertices > fade.count) {
+        std::copy_backward(tail, tail + after, tail + after + (rebuiltVertices - fade.count));
+    } else {
+        std::copy(tail, tail + after, tail - (fade.count - rebuiltVertices));
+    }
+    std::copy(rebuilt.begin(), rebuilt.begin() + rebuiltVertices, batch.vertices.begin() + fade.first);
+    batch.count += rebuiltVertices - fade.count;
+    fade.count = rebuiltVertices;
+    fade.holes[static_cast<size_t>(fade.holeCount++)] = extent;
+
+    qoPolygon polygon;
+    polygon.kind = qoTriangles;
+    polygon.vertexType = qoVertexColorUv;
+    polygon.flags = qoBlendPremultiplied | kFlatPolygon | kVisibleOnly;
+    polygon.program = qoPlainProgram;
+    polygon.texture = Util::kWhiteTexture;
+    polygon.sampler = kSampler;
+    constexpr int kMostBands = 3;
+    Batch& together = JoinBatch(polygon, false, {}, kMostBands * kQuadVertices, extent);
+    addBands(extent, togetherAt,
+             [&](const Vertex& vertex) { together.vertices[static_cast<size_t>(together.count++)] = vertex; });
+    return true;
 }
 
 void Renderer::Batch::Cover(const Extent& extent) {
@@ -551,6 +815,27 @@ bool Renderer::Batch::Overlaps(const Extent& extent) const {
 
 Renderer::Batch& Renderer::JoinBatch(const qoPolygon& polygon, bool sendsOffset, const qoVector4& offset, int vertices,
                                      const Extent& extent) {
+    // A piece inside a hole shares no pixel with what lies apart from the hole. Beyond the last place, the one that
+    // grows least covers it too.
+    const auto inHole = [&](const Extent& hole) { return Inside(extent, hole); };
+    if (m_fade.open &&
+        !std::ranges::any_of(std::span(m_fade.holes).first(static_cast<size_t>(m_fade.holeCount)), inHole)) {
+        if (m_fade.drawnCount < OpenFade::kMostDrawn) {
+            m_fade.drawn[static_cast<size_t>(m_fade.drawnCount++)] = extent;
+        } else {
+            const auto both = [&](const Extent& drawn) {
+                return Extent{std::min(drawn.left, extent.left), std::min(drawn.top, extent.top),
+                              std::max(drawn.right, extent.right), std::max(drawn.bottom, extent.bottom)};
+            };
+            const auto growth = [&](const Extent& drawn) {
+                const Extent grown = both(drawn);
+                return (grown.right - grown.left) * (grown.bottom - grown.top) -
+                       (drawn.right - drawn.left) * (drawn.bottom - drawn.top);
+            };
+            Extent& least = *std::ranges::min_element(m_fade.drawn, {}, growth);
+            least = both(least);
+        }
+    }
     const auto shares = [&](const Batch& batch) {
         return batch.polygon.program == polygon.program && batch.polygon.texture == polygon.texture &&
                batch.polygon.flags == polygon.flags && batch.polygon.sampler == polygon.sampler &&
@@ -558,7 +843,7 @@ Renderer::Batch& Renderer::JoinBatch(const qoPolygon& polygon, bool sendsOffset,
     };
     // The latest batch of the same state, unless a later one draws where the piece does.
     for (int index = m_niOpen - 1; index >= 0; --index) {
-        Batch& batch = m_batches[static_cast<size_t>(index)];
+        Batch& batch = GetBatches()[static_cast<size_t>(index)];
         if (shares(batch)) {
             if (batch.count + vertices > Batch::kMostVertices) {
                 break;
@@ -573,7 +858,7 @@ Renderer::Batch& Renderer::JoinBatch(const qoPolygon& polygon, bool sendsOffset,
     if (m_niOpen == kOpenBatches) {
         Flush();
     }
-    Batch& batch = m_batches[static_cast<size_t>(m_niOpen++)];
+    Batch& batch = GetBatches()[static_cast<size_t>(m_niOpen++)];
     batch.polygon = polygon;
     batch.sendsOffset = sendsOffset;
     batch.multiplies = IsMultiplying();
@@ -585,9 +870,10 @@ Renderer::Batch& Renderer::JoinBatch(const qoPolygon& polygon, bool sendsOffset,
 }
 
 void Renderer::Flush() {
+    m_fade.open = false;
     const qoMatrixScope scope;
     const qoMatrix identity = qoMatrix::Identity();
-    for (Batch& batch : std::span(m_batches).first(static_cast<size_t>(m_niOpen))) {
+    for (Batch& batch : std::span(GetBatches()).first(static_cast<size_t>(m_niOpen))) {
         if (batch.sendsOffset) {
             (batch.multiplies ? Shader::SendSwfSwfSpriteMul : Shader::SendSwfSwfSprite)({batch.offset});
         }

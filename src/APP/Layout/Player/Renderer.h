@@ -126,13 +126,45 @@ private:
     /// A piece may join a batch opened before others, and so be drawn ahead of them, where it shares no pixel with what
     /// they draw: the draws of different pixels leave the same picture in any order. The batches are drawn in the order
     /// in which they were opened.
-    static constexpr int kOpenBatches = 4;
+    static constexpr int kOpenBatches = 16;
     /// The batch that the next `vertices` of a piece of `extent` go into: a fitting one of the same state, or a new
     /// one.
     Batch& JoinBatch(const qoPolygon& polygon, bool sendsOffset, const qoVector4& offset, int vertices,
                      const Extent& extent);
-    std::array<Batch, kOpenBatches> m_batches;
-    int m_niOpen = 0;  ///< Batches opened and not yet drawn.
+    using Batches = std::array<Batch, kOpenBatches>;
+    /// Of the renderer that draws on this thread. A movie's batches are all drawn by the end of its frame, so the
+    /// movies that draw one after another share one set; one whose frame begins inside another's first draws what that
+    /// one has kept.
+    static Batches& GetBatches();
+    int m_niOpen = 0;              ///< Batches opened and not yet drawn.
+    Renderer* m_pOuter = nullptr;  ///< Whose frame this one's began in.
+
+    /// A vertical fade lying straight on the screen, whose batch is not drawn yet. A plain rectangle drawn over it
+    /// afterwards, where nothing else has been drawn since, is cut out of the fade and drawn once in the colour of the
+    /// two together, which blends each of its pixels once instead of twice: a panel over a darkened screen.
+    struct OpenFade {
+        static constexpr int kMostHoles = 24;
+        static constexpr int kMostDrawn = 64;  ///< Pieces drawn since it; the last grows to cover any beyond.
+        bool open = false;
+        int batch = 0;
+        int first = 0;  ///< Its vertices in the batch.
+        int count = 0;
+        Extent rect;
+        float vTop = 0.0f;  ///< Of the picture, at the rectangle's top and bottom.
+        float vBottom = 0.0f;
+        int rows = 0;
+        qoColor color{};
+        int holeCount = 0;
+        std::array<Extent, kMostHoles> holes;
+        int drawnCount = 0;
+        std::array<Extent, kMostDrawn> drawn;  ///< But for what lies inside a hole.
+    };
+    /// Keeps a fade just drawn as the open one, if it lies straight on the screen.
+    void OpenFadeFrom(const Batch& batch, int first, const std::array<ostrel::Vertex, 4>& placed, int rows,
+                      const qoColor& color);
+    /// Draws a plain rectangle of `color` at `extent` together with the open fade under it, if it can.
+    bool JoinFade(const Extent& extent, const qoColor& color);
+    OpenFade m_fade;
 };
 
 }  // namespace Sys::Flash
