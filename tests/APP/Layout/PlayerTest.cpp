@@ -890,12 +890,16 @@ TEST_F(PlayerTest, PlainRectanglesOverAFadeLookAsWhenDrawnAfterIt) {
     });
     constexpr ostrel::Color kNavy = {20, 34, 70, 235};
     // Over a fade of 640 rows from y 60: inside its ramp, across its first bend at 65, over its bottom, touching
-    // another, as a tinted white picture, half outside it, over a rectangle drawn before, and under a picture drawn
-    // between the fade and it.
+    // another, as a tinted white picture, half outside it, over a rectangle drawn before, under a picture drawn
+    // between the fade and it, turned off the screen's axes, and with an offset in its colour transform, which a solid
+    // fill takes into its colour.
+    constexpr float kSin = 0.34202F;  // of 20 degrees
+    constexpr float kCos = 0.93969F;
     const struct {
         ostrel::Rectangle box;
         ostrel::Color color;
         bool joins;
+        Pose pose = {};
     } kBoxes[] = {
         {{120, 200, 660, 670}, kNavy, true},
         {{700, 62, 1240, 120}, {200, 120, 10, 250}, true},
@@ -904,6 +908,11 @@ TEST_F(PlayerTest, PlainRectanglesOverAFadeLookAsWhenDrawnAfterIt) {
         {{1300, 500, 1400, 560}, kNavy, false},
         {{400, 400, 800, 450}, {255, 0, 0, 160}, false},
         {{900, 200, 1000, 260}, kNavy, false},
+        {{0, 0, 120, 60},
+         kNavy,
+         false,
+         {.matrix = {.a = kCos, .b = kSin, .c = -kSin, .d = kCos, .tx = 1000, .ty = 480}}},
+        {{1000, 300, 1100, 340}, kNavy, true, {.tint = {.offsets = {40, 0, 0, 0}}}},
     };
     constexpr ostrel::Rectangle kTinted = {700, 150, 1240.25F, 190.5F};
     constexpr ostrel::Rectangle kBetween = {880, 210, 950, 250};
@@ -932,7 +941,7 @@ TEST_F(PlayerTest, PlainRectanglesOverAFadeLookAsWhenDrawnAfterIt) {
         };
         root.Add({writer.Picture(checks, kBetween)});
         for (const auto& row : kBoxes) {
-            add(writer.Box(row.box, row.color));
+            add(writer.Box(row.box, row.color), row.pose);
         }
         add(writer.Shape({{QuadOf(kTinted, {0.3F, 0.3F, 0.7F, 0.7F}), white}}),
             {{}, {.multipliers = {60, 256, 128, 200}}});
@@ -957,8 +966,11 @@ TEST_F(PlayerTest, PlainRectanglesOverAFadeLookAsWhenDrawnAfterIt) {
     EXPECT_LE(most, 2) << "steps of colour";
     // What is drawn together leaves the screen's alpha of both, where the last blend leaves its own.
     for (const auto& row : kBoxes) {
-        const int x = static_cast<int>(std::min(row.box.xmin + 10, 1350.0F));
-        const int y = static_cast<int>(row.box.ymin + 5);
+        const float localX = std::min(row.box.xmin + 10, 1350.0F);
+        const float localY = row.box.ymin + 5;
+        const ostrel::Matrix& m = row.pose.matrix;
+        const int x = static_cast<int>(m.a * localX + m.c * localY + m.tx);
+        const int y = static_cast<int>(m.b * localX + m.d * localY + m.ty);
         EXPECT_EQ(together.At(x, y).a != apart.At(x, y).a, row.joins) << x << ", " << y;
     }
     const auto middle = [](const ostrel::Rectangle& box) {
