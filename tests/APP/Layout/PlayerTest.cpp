@@ -981,6 +981,38 @@ TEST_F(PlayerTest, PlainRectanglesOverAFadeLookAsWhenDrawnAfterIt) {
     EXPECT_TRUE(together.At(1350, 400).LooksLike(apart.At(1350, 400), 0)) << "the fade beside the holes";
 }
 
+TEST_F(PlayerTest, ARectangleOverAFadeTurnedAcrossTheScreenIsDrawnAfterIt) {
+    constexpr int kRows = 64;
+    const tools::Image ramp(kRows, kRows, [](int, int y) {
+        const double opacity = (kRows - 0.5 - y) / kRows;
+        return tools::Color{255, 255, 255, static_cast<std::uint8_t>(std::lround(opacity * 255))};
+    });
+    constexpr ostrel::Rectangle kBox = {500, 200, 800, 400};
+    // Turned a quarter, the fade's opacity follows x on the screen, not y.
+    const Pose turned = {.matrix = {.a = 0, .b = 1, .c = -1, .d = 0, .tx = 1000, .ty = 60}};
+    const auto write = [&](std::uint32_t number, bool apart) {
+        MovieWriter writer("TURN");
+        Timeline root;
+        root.Add({writer.Picture(writer.AddImage("fade.tga", ramp), {0, 0, 640, 640}), turned});
+        const Character box = writer.Box(kBox, {20, 34, 70, 235});
+        if (apart) {
+            root.Add({.character = writer.Sprite(Timeline().Add({box})), .blend = ostrel::BlendMode::Normal});
+        } else {
+            root.Add({box});
+        }
+        writer.Write(root, number).Save("data/Flash/TEST/" + std::to_string(number));
+    };
+    constexpr std::uint32_t kTogether = 0xF108;
+    constexpr std::uint32_t kApart = 0xF109;
+    write(kTogether, false);
+    write(kApart, true);
+    const Picture together = DrawAlone("TEST/" + std::to_string(kTogether));
+    const Picture apart = DrawAlone("TEST/" + std::to_string(kApart));
+    for (const auto& [x, y] : {std::pair{510, 210}, {650, 300}, {790, 390}}) {
+        EXPECT_TRUE(together.At(x, y).LooksLike(apart.At(x, y), 0)) << x << ", " << y;
+    }
+}
+
 TEST_F(PlayerTest, AFadeEndsWithItsThirtiethDrawAndStaysOpaque) {
     EXPECT_TRUE(Sys::Fade::StartFade(Sys::Fade::kWhiteOut));
     EXPECT_FALSE(Sys::Fade::StartFade(4));
