@@ -74,6 +74,7 @@ void PlayRace(Visit& visit) {
                                                                  std::to_string(clearTime) + " s");
     const int after = drive.Report().mode;
     Visit::Expect(after == Mode::kModeDriveMenu || after == Mode::kModeAttract, "the race hands over to the menus");
+    ExpectNoLinksInPlay(drive);
 }
 
 }  // namespace rig
