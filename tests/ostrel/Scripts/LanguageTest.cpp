@@ -41,6 +41,24 @@ common::Bytes KidStage(const std::string& kidScript, const std::string& script) 
     return writer.WriteMovie(root);
 }
 
+/// The root's function that removes a clip, as a kid's script calls it; it answers 'kept'.
+constexpr std::string_view kGone = "function gone(c) { c.removeMovieClip(); return 'kept'; }";
+
+/// Plays a KidStage, calls its root's `end` callback and gives what that traced; the player reports nothing else.
+std::string TraceOfEnd(const std::string& kidScript, const std::string& script) {
+    TestPlayer player;
+    ostrel::Content* movie = player.add(KidStage(kidScript, script));
+    if (movie == nullptr) {
+        ADD_FAILURE() << "the stage was refused";
+        return {};
+    }
+    player.update();
+    movie->call_variable("end");
+    std::string trace = player.update();
+    EXPECT_EQ(player.output.take(), "");
+    return trace;
+}
+
 void ExpectTraces(Cases cases) {
     for (const auto& [script, expected] : cases) {
         TestPlayer player;
@@ -976,18 +994,12 @@ TEST(ScriptLanguage, ACallThatRemovesItsOwnClipEndsTheFunctionWithTheCallsResult
         "function namedAfter() { var o = self + 1; gone(self); return 'ran on'; }"
         "function methodAfter() { var o = self + 1; owner.go(self); return 'ran on'; }";
     const std::string root =
-        "function gone(c) { c.removeMovieClip(); return 'kept'; }"
+        std::string(kGone) +
         "var names = ['named', 'method', 'namedAfter', 'methodAfter']; var clips = [];"
         "for (var i = 0; i < names.length; i++) { clips.push(attachMovie('Kid', 'k' + i, i + 1)); }"
         "flash.external.ExternalInterface.addCallback('end', this, function () {"
         "for (var i = 0; i < names.length; i++) { var c = clips[i]; trace(c[names[i]]()); } });";
-    TestPlayer player;
-    ostrel::Content* movie = player.add(KidStage(kid, root));
-    ASSERT_NE(movie, nullptr);
-    player.update();
-    movie->call_variable("end");
-    EXPECT_EQ(player.update(), "kept kept kept kept");
-    EXPECT_EQ(player.output.take(), "");
+    EXPECT_EQ(TraceOfEnd(kid, root), "kept kept kept kept");
 }
 
 // A clip's function that recurses and then removes its clip ends every one of its calls there with the removing
@@ -996,12 +1008,11 @@ TEST(ScriptLanguage, RemovingItsClipDeepInARecursionEndsEachOfTheClipsCalls) {
     const std::string kid =
         "var self = this; var gone = _root.gone;"
         "function k(n) { if (n > 0) { return k(n - 1) + '<'; } gone(self); return 'ran on'; }";
-    const std::string root =
-        "function gone(c) { c.removeMovieClip(); return 'kept'; }"
-        "function r(c, n, m) { return m > 0 ? r(c, n, m - 1) + '.' : c.k(n) + ':' + c.k(n); }"
-        "var c; var calls = flash.external.ExternalInterface;"
-        "calls.addCallback('make', this, function () { c = attachMovie('Kid', 'k', 1); });"
-        "calls.addCallback('end', this, function (n, m) { trace(r(c, n, m)); });";
+    const std::string root = std::string(kGone) +
+                             "function r(c, n, m) { return m > 0 ? r(c, n, m - 1) + '.' : c.k(n) + ':' + c.k(n); }"
+                             "var c; var calls = flash.external.ExternalInterface;"
+                             "calls.addCallback('make', this, function () { c = attachMovie('Kid', 'k', 1); });"
+                             "calls.addCallback('end', this, function (n, m) { trace(r(c, n, m)); });";
     TestPlayer player;
     ostrel::Content* movie = player.add(KidStage(kid, root));
     ASSERT_NE(movie, nullptr);
@@ -1027,19 +1038,13 @@ TEST(ScriptLanguage, ACallThatRemovesAnotherClipLeavesTheFunctionRunning) {
         "var self = this; var gone = _root.gone;"
         "function drop(c) { gone(c); return 'ran on'; } function dropBoth(c) { gone(c); gone(self); return 'ran on'; }";
     const std::string root =
-        "function gone(c) { c.removeMovieClip(); return 'kept'; }"
+        std::string(kGone) +
         "var a = attachMovie('Kid', 'a', 1); var b = attachMovie('Kid', 'b', 2); var c = attachMovie('Kid', 'c', 3);"
         "var d = attachMovie('Kid', 'd', 4); var e = attachMovie('Kid', 'e', 5);"
         // On stage, a removes b; removed, a removes c and goes on; d removes e and then itself, which ends it.
         "flash.external.ExternalInterface.addCallback('end', this, function () {"
         "trace(a.drop(b)); a.removeMovieClip(); trace(a.drop(c)); trace(d.dropBoth(e)); });";
-    TestPlayer player;
-    ostrel::Content* movie = player.add(KidStage(kid, root));
-    ASSERT_NE(movie, nullptr);
-    player.update();
-    movie->call_variable("end");
-    EXPECT_EQ(player.update(), "ran on ran on kept");
-    EXPECT_EQ(player.output.take(), "");
+    EXPECT_EQ(TraceOfEnd(kid, root), "ran on ran on kept");
 }
 
 // The same statements in a function, whose locals are registers and whose stack is slots, and in the timeline, where
