@@ -126,11 +126,23 @@ std::vector<std::uint32_t> Manager::ListToLink() const {
     const RaceBases race = GetRaceBases();
     const bool isRace = race.count > 0;
     const bool isMenus = (m_uiLinkSets & Bit(Drawn::Menus)) != 0;
-    std::vector<std::uint32_t> programs = isRace ? qoModelListPrograms(race.Get()) : std::vector<std::uint32_t>{};
-    for (int program = 0; program < kProgramCount; ++program) {
-        if ((isRace && IsDrawnInEveryRace(program, m_niLinkGroup)) || (isMenus && IsDrawnInMenus(program))) {
-            programs.push_back(GetGlobalIdx(program, m_niLinkGroup));
+    // What the code draws comes first, the movies and texts before the rest, and the models' programs last: a load is
+    // linked a few milliseconds at a time while its loading screen is drawn, and that screen is a movie.
+    std::vector<std::uint32_t> programs;
+    const auto addDrawnByCode = [&](bool isMovieOrText) {
+        for (int program = 0; program < kProgramCount; ++program) {
+            const bool isDrawn =
+                (isRace && IsDrawnInEveryRace(program, m_niLinkGroup)) || (isMenus && IsDrawnInMenus(program));
+            if (isDrawn && IsMovieOrText(program) == isMovieOrText) {
+                programs.push_back(GetGlobalIdx(program, m_niLinkGroup));
+            }
         }
+    };
+    addDrawnByCode(true);
+    addDrawnByCode(false);
+    if (isRace) {
+        const std::vector<std::uint32_t> named = qoModelListPrograms(race.Get());
+        programs.insert(programs.end(), named.begin(), named.end());
     }
     return programs;
 }

@@ -180,6 +180,10 @@ const ProgramRow& GetProgramRow(int program) {
     return kPrograms[program];
 }
 
+bool IsMovieOrText(int program) {
+    return program >= kSwfSprite && program <= kFontMul;
+}
+
 bool IsDrawnInMenus(int program) {
     constexpr int kMenuVariant = 3;
     static_assert(kCarVariants[kMenuVariant] == kCarMenu);
@@ -187,8 +191,7 @@ bool IsDrawnInMenus(int program) {
         kCarRows, [program](const VariantRow& row) { return row.programs[kMenuVariant] == program; });
     const bool isPaint = program >= kCarColorBlend && program <= kCarNeonColorBlend;
     const bool isEffect = program >= kEffConstant && program <= kEffVtxColorScroll;
-    const bool isMovieOrText = program >= kSwfSprite && program <= kFontMul;
-    return isMenuCar || isPaint || isEffect || isMovieOrText;
+    return isMenuCar || isPaint || isEffect || IsMovieOrText(program);
 }
 
 bool IsDrawnInEveryRace(int program, int group) {
@@ -214,11 +217,10 @@ bool IsDrawnInEveryRace(int program, int group) {
     };
     const bool isPaint = program >= kCarColorBlend && program <= kCarNeonColorBlend;
     const bool isEffect = program == kEffParticle || program == kEffAura;
-    const bool isMovieOrText = program >= kSwfSprite && program <= kFontMul;
     // The first group's races are the developer's, which may be set at either time of day.
     const bool isPass =
         isIn(kPasses) || (group != kGroupNight && isIn(kByDay)) || (group != kGroupDay && isIn(kAtNight));
-    return isPaint || program == kEnvFilter || isEffect || isPass || isMovieOrText;
+    return isPaint || program == kEnvFilter || isEffect || isPass || IsMovieOrText(program);
 }
 
 RaceBases GetRaceBases(int group, bool withEvents) {

@@ -174,6 +174,9 @@ enum class Drawn {
     Menus,      ///< See IsDrawnInMenus.
 };
 
+/// Whether the program draws movies or text, as every loading screen does.
+bool IsMovieOrText(int program);
+
 /// Whether the menus draw with the program in some group: cars as the menus show them, their paint, effects, movies
 /// and text, but no course and no race's passes.
 bool IsDrawnInMenus(int program);

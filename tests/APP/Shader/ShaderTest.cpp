@@ -1,7 +1,9 @@
 #include "APP/Shader/Shader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <numbers>
 #include <ranges>
@@ -236,6 +238,61 @@ TEST_F(ShaderTest, ARaceLinksAheadWhatItsModelsNameAsItDrawsThemAndWhatItsOwnCod
         qoShaderSetLinkObserver(nullptr);
         for (const std::uint32_t model : {2, 3, 4}) {
             qoModelRelease(model);
+        }
+    }
+}
+
+// A load links ahead a few milliseconds at a time, and its loading screen, a movie, is drawn between those slices: the
+// engine's own programs come first, then the movies' and the texts', then the rest that the code draws, and the
+// programs that the loaded models name last.
+TEST_F(ShaderTest, ALoadLinksAheadWhatItsLoadingScreenDrawsFirstAndWhatItsModelsNameLast) {
+    LoadBanks();
+    const std::uint32_t course = MakeIndex(kMapPlain, kMapConstant);
+    const std::uint32_t car = MakeIndex(kCategoryPlain, kCarBody);
+    enum class Kind { Engine, MovieOrText, Code, Model };
+    for (const Drawn drawn : {Drawn::Race, Drawn::Menus}) {
+        SCOPED_TRACE(drawn == Drawn::Race ? "race" : "menus");
+        const auto kindOf = [drawn](std::uint32_t index) {
+            if (index >= QO::Resource::kFirstFixedIndex) {
+                return Kind::Engine;
+            }
+            for (int program = 0; program < kProgramCount; ++program) {
+                const bool isDrawn =
+                    drawn == Drawn::Race ? IsDrawnInEveryRace(program, kGroupNight) : IsDrawnInMenus(program);
+                if (isDrawn && GetGlobalIdx(program, kGroupNight) == index) {
+                    return IsMovieOrText(program) ? Kind::MovieOrText : Kind::Code;
+                }
+            }
+            return Kind::Model;
+        };
+        qoShaderParkUnused();
+        qoShaderParkUnused();
+        // Loaded before the set is asked for, so that their loads link nothing themselves.
+        LoadNaming(2, course);
+        LoadNaming(3, car);
+        g_aheadLinks.clear();
+        qoShaderSetLinkObserver([](std::uint32_t index, bool isAhead) {
+            if (isAhead) {
+                g_aheadLinks.push_back(index);
+            }
+        });
+        LoadASync(kGroupNight);
+        LinkAhead(drawn);
+        IsLoading();
+        EXPECT_THAT(g_aheadLinks, testing::Contains(GetGlobalIdx(kSwfSprite, kGroupNight)))
+            << "the movies' sprites are linked by the load's first slice";
+        while (IsLoading()) {
+        }
+        qoShaderSetLinkObserver(nullptr);
+        qoModelRelease(2);
+        qoModelRelease(3);
+        std::vector<Kind> kinds;
+        std::ranges::transform(g_aheadLinks, std::back_inserter(kinds), kindOf);
+        EXPECT_TRUE(std::ranges::is_sorted(kinds)) << "in the order: engine, movies and texts, code, models";
+        EXPECT_THAT(kinds, testing::Contains(Kind::MovieOrText));
+        EXPECT_THAT(kinds, testing::Contains(Kind::Code));
+        if (drawn == Drawn::Race) {
+            EXPECT_THAT(kinds, testing::Contains(Kind::Model));
         }
     }
 }
