@@ -87,6 +87,8 @@ layout(location = 0) out vec4 pixel;
 noperspective in vec4 tapsRising;
 noperspective in vec4 tapsFalling;
 #elif defined(STAR)
+uniform mat4 uPSWeight2;
+uniform mat4 uPSAcrossWeight2;
 noperspective in vec4 tapsNear;
 noperspective in vec4 tapsFar;
 flat in vec4 weights[4];
@@ -128,13 +130,18 @@ void main() {
 #if defined(BLUR)
     pixel = Blur(source);
 #elif defined(STAR)
-    pixel = texture(source, tapsNear.xy) * weights[0] + texture(source, tapsNear.zw) * weights[1] +
-            texture(source, tapsFar.xy) * weights[2] + texture(source, tapsFar.zw) * weights[3];
+    // A streak whose last four samples weigh nothing has them gathered into its first four: their reads are left out.
+    pixel = texture(source, tapsNear.xy) * weights[0] + texture(source, tapsNear.zw) * weights[1];
+    if (uPSWeight2 != mat4(0.0)) {
+        pixel += texture(source, tapsFar.xy) * weights[2] + texture(source, tapsFar.zw) * weights[3];
+    }
 #ifdef ACROSS
     across = texture(uPSAcrossSource, acrossNear.xy) * acrossWeights[0] +
-             texture(uPSAcrossSource, acrossNear.zw) * acrossWeights[1] +
-             texture(uPSAcrossSource, acrossFar.xy) * acrossWeights[2] +
-             texture(uPSAcrossSource, acrossFar.zw) * acrossWeights[3];
+             texture(uPSAcrossSource, acrossNear.zw) * acrossWeights[1];
+    if (uPSAcrossWeight2 != mat4(0.0)) {
+        across += texture(uPSAcrossSource, acrossFar.xy) * acrossWeights[2] +
+                  texture(uPSAcrossSource, acrossFar.zw) * acrossWeights[3];
+    }
 #endif
 #ifdef BLURRED
     blurred = Blur(uPSBlurSource);

@@ -790,6 +790,39 @@ TEST_F(ShaderTest, AShrunkTurnedOrShearedGlyphTakesNoInkFromItsNeighboursOnItsPa
     }
 }
 
+// A streak pass reads its samples in pairs; the last four slots are left out only while they all weigh nothing, so
+// that one sample moved from a first slot to a last draws the same streak.
+TEST_F(ShaderTest, AStreakPassReadsItsLastSamplesWheneverTheyWeighSomething) {
+    constexpr std::uint32_t kSource = 0x20000000;
+    std::vector<Pixel> texels(32 * 16, test::kBlack);
+    texels[8 * 32 + 8] = test::kWhite;
+    test::LoadTexture(kSource, 32, 16, texels);
+    LoadBanks();
+    const auto streak = [&](int slot) {
+        PostStarParam param = {.sourceSize = {32, 16}};
+        for (const int sample : {slot, slot + 1}) {
+            param.offsets.m[sample / 2][sample % 2 * 2] = 0.25f;
+        }
+        qoMatrix& weights = slot < 4 ? param.weights1 : param.weights2;
+        weights.m[slot % 4][0] = weights.m[slot % 4][1] = weights.m[slot % 4][2] = weights.m[slot % 4][3] = 1.0f;
+        return test::Render([&] {
+            SendPostStar(param);
+            const qoSprite sprite = {.flags = qoSpriteOwnProgram | qoSpriteLinearFilter,
+                                     .texture = kSource,
+                                     .program = GetGlobalIdx(kPostStar)};
+            qoDrawSprite(&sprite);
+        });
+    };
+    const test::Picture near = streak(0);
+    // The texel at u = 8.5 / 32 is read from a quarter of the picture to its left; the picture's rows run down.
+    const Pixel lit = near.At(2, 29);
+    EXPECT_GT(lit.r, 150) << lit;
+    for (const int slot : {2, 4, 6}) {
+        const test::Picture picture = streak(slot);
+        EXPECT_EQ(picture.pixels, near.pixels) << "slot " << slot;
+    }
+}
+
 // The race view keeps the window's rows, from the top down, as the texture's rows run here.
 TEST_F(ShaderTest, TheFinalPassShowsTheSceneAtItsLevelInTheWindowsRows) {
     constexpr std::uint32_t kScene = 0x20000000;

@@ -100,6 +100,37 @@ void SetStarColor(float (&row)[4], int pass, int sample, float strength) {
     row[3] = tint(hue.w);
 }
 
+/// At the night's streak length the first pass's eight samples span little more than a texel, so each half of them is
+/// read as one filtered sample at their weighted centre with their summed weight: between the same four texels that
+/// is their sum but for the filter's bend across both axes. Its program then leaves out the reads that the last four
+/// sample slots stand for.
+void GatherFirstStreak(PostStarParam& param) {
+    constexpr int kGroup = kStarSamples / 2;
+    PostStarParam gathered = {.sourceSize = param.sourceSize};
+    for (int group = 0; group < 2; ++group) {
+        float sum = 0.0f;
+        float u = 0.0f;
+        float v = 0.0f;
+        for (int sample = group * kGroup; sample < (group + 1) * kGroup; ++sample) {
+            const float* const offset = &param.offsets.m[sample / 2][sample % 2 * 2];
+            const float strength = (sample < kGroup ? param.weights1 : param.weights2).m[sample % kGroup][0];
+            sum += strength;
+            u += strength * offset[0];
+            v += strength * offset[1];
+        }
+        if (sum <= 0.0f) {
+            continue;
+        }
+        // Both samples of a pair at the centre, the weight on one: the program reads a pair at its middle.
+        float* const pair = gathered.offsets.m[group];
+        pair[0] = pair[2] = u / sum;
+        pair[1] = pair[3] = v / sum;
+        float* const weight = gathered.weights1.m[group * 2];
+        weight[0] = weight[1] = weight[2] = weight[3] = sum;
+    }
+    param = gathered;
+}
+
 }  // namespace
 
 PostEffectCE& createPostEffectCE() {
@@ -253,6 +284,7 @@ std::array<PostStarParam, 2> PostEffect::MakeStreaks(int firstScene, float angle
         stepU *= kStarSamples;
         stepV *= kStarSamples;
     }
+    GatherFirstStreak(passes[0]);
     return passes;
 }
 
