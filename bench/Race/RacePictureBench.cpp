@@ -34,6 +34,13 @@
 // file, one line there for each draw. Counting costs the draw threads time of their own, so that build's figures are
 // not the bench's.
 //
+// With RACE_TUNNEL_PICTURES naming a folder, it then draws the night race's picture standing still, over a race view
+// cleared to magenta, once with the surroundings and the sky drawn whole and once cut to a tunnel's ends as the race
+// draws them, and once more whole, saves them there as paused-whole.png, paused-cut.png and paused-whole-again.png, and
+// writes to standard error the rectangle of the cut and how many pixels of the screen differ from the first: a pixel
+// that the cut lost shows the magenta, through the passes after the race view. What differs between the two whole
+// pictures moves by itself.
+//
 // With RACE_FRAGMENTS set, it then draws the night race's picture twice more, standing still, and writes to standard
 // error, for each program and texture that the models of the race view are drawn with, the draws, the primitives, the
 // fragments that passed the depth test and the fragments rasterised: the rasteriser pays for the coverage and the
@@ -67,6 +74,7 @@
 #include <vector>
 
 #include "APP/Device/Wire/Wiring.h"
+#include "APP/Game/Course/CourseManager.h"
 #include "APP/Game/Course/Loader/LoadManager.h"
 #include "APP/Game/Effect/Race/RaceEffects.h"
 #include "APP/Game/PlayState/Records/StoryPlayInfo.h"
@@ -867,6 +875,56 @@ private:
         Game::RaceManager::SetPause(false);
     }
 
+    /// The race is paused meanwhile, so that both pictures are of the same moment.
+    void CompareTunnelCut(const std::filesystem::path& folder) {
+        constexpr int kFramesPerPicture = 3;  ///< So that the picture on the screen is that of its own settings.
+        constexpr qoColor kLost = {1.0f, 0.0f, 1.0f, 1.0f};
+        std::filesystem::create_directories(folder);
+        Sys::Render& render = *Sys::Render::GetInstance();
+        const Sys::RenderScene& scene = *render.GetScene(Game::kSceneRace);
+        const std::uint32_t flags = scene.clearFlags;
+        const qoColor colour = scene.clearColor;
+        const float depth = scene.clearDepth;
+        render.SetSceneClear(Game::kSceneRace, flags | qoClearColor, &kLost, depth);
+        Game::RaceManager::SetPause(true);
+        std::vector<test::Picture> pictures;
+        std::optional<Game::ScreenRect> cut;
+        // The whole picture twice, before and after the cut one: what differs between those two moves by itself.
+        constexpr const char* kNames[] = {"paused-whole.png", "paused-cut.png", "paused-whole-again.png"};
+        for (const char* name : kNames) {
+            const bool cuts = name == kNames[1];
+            Game::CourseManager::SetTunnelCut(cuts);
+            for (int each = 0; each < kFramesPerPicture; ++each) {
+                RaceFrame();
+            }
+            if (cuts) {
+                cut = Game::CourseManager::GetSurroundingsCut();
+            }
+            SavePicture(folder / name);
+            pictures.push_back(test::TakeScreenshot());
+        }
+        Game::CourseManager::SetTunnelCut(true);
+        const auto countDiffering = [&](const test::Picture& a, const test::Picture& b) {
+            long count = 0;
+            for (std::size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); ++i) {
+                count += a.pixels[i] != b.pixels[i];
+            }
+            return count;
+        };
+        const long differing = countDiffering(pictures[0], pictures[1]);
+        const long moving = countDiffering(pictures[0], pictures[2]);
+        if (cut) {
+            std::fprintf(stderr, "tunnel cut: %d, %d, %d x %d pixels of the race view;", cut->x, cut->y, cut->width,
+                         cut->height);
+        } else {
+            std::fprintf(stderr, "tunnel cut: none, the race view drawn whole;");
+        }
+        std::fprintf(stderr, " %ld pixels differ from the whole picture, which differs from itself in %ld\n", differing,
+                     moving);
+        render.SetSceneClear(Game::kSceneRace, flags, &colour, depth);
+        Game::RaceManager::SetPause(false);
+    }
+
     /// The race is paused meanwhile, so that both pictures are the same.
     void ReportFragments() {
         Game::RaceManager::SetPause(true);
@@ -963,6 +1021,9 @@ private:
         }
         if (std::getenv("RACE_FRAGMENTS") != nullptr) {
             ReportFragments();
+        }
+        if (const char* folder = std::getenv("RACE_TUNNEL_PICTURES")) {
+            CompareTunnelCut(folder);
         }
         return {.mainThreadMs = Percentile99(work),
                 .mainThreadWallMs = Percentile99(wall),

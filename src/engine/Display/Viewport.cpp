@@ -49,7 +49,8 @@ void FrameBracket::Reset() {
 
 void FrameBracket::Begin() {
     if (!m_bOpen) {
-        qoDrawOpenLists(Viewport::Get());
+        m_openViewport = Viewport::Get();
+        qoDrawOpenLists(m_openViewport);
         ++m_uiCount;
         m_bOpen = true;
     }

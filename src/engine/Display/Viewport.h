@@ -60,10 +60,13 @@ public:
 
     /// Between a begin and its end. The recording thread only.
     bool IsOpen() const { return m_bOpen; }
+    /// The viewport and scissor that the open bracket applied. The recording thread only.
+    const Viewport& GetOpenViewport() const { return m_openViewport; }
 
 private:
     std::atomic<std::uint32_t> m_uiCount = 1;
     bool m_bOpen = false;
+    Viewport m_openViewport;
 };
 
 }  // namespace QO::System

@@ -1,5 +1,6 @@
 #include "engine/Draw/Draw.h"
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
 
@@ -66,6 +67,28 @@ void qoDrawSetViewport(float x, float y, float width, float height, float minDep
 
 void qoDrawSetScissor(float x, float y, float width, float height) {
     Viewport::Get().SetScissor({x, y, width, height});
+}
+
+void qoDrawSetListScissor(qoDrawList list, float x, float y, float width, float height) {
+    const FrameBracket& bracket = FrameBracket::Get();
+    if (!bracket.IsOpen()) {
+        return;
+    }
+    Viewport cut = bracket.GetOpenViewport();
+    const Rectangle& open = cut.scissor;
+    const float left = std::max(x, open.x);
+    const float bottom = std::max(y, open.y);
+    const float right = std::min(x + width, open.x + open.width);
+    const float top = std::min(y + height, open.y + open.height);
+    cut.scissor = {left, bottom, std::max(right - left, 0.0f), std::max(top - bottom, 0.0f)};
+    qoDrawAppendTo(list, qoDrawNew<QO::Draw::ViewportCommand>(cut));
+}
+
+void qoDrawEndListScissor(qoDrawList list) {
+    const FrameBracket& bracket = FrameBracket::Get();
+    if (bracket.IsOpen()) {
+        qoDrawAppendTo(list, qoDrawNew<QO::Draw::ViewportCommand>(bracket.GetOpenViewport()));
+    }
 }
 
 void qoDrawGetViewport(float* x, float* y, float* width, float* height, float* minDepth, float* maxDepth) {

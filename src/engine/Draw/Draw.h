@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/Draw/DrawCommand.h"
+
 struct qoSysBufferInfo {
     std::size_t free = 0;  ///< Bytes left for the frame being recorded.
     std::size_t size = 0;  ///< Bytes that one frame may take: a third of the buffer.
@@ -21,6 +23,13 @@ void qoDrawStop();
 /// scissor take effect at the next qoDrawBegin.
 void qoDrawSetViewport(float x, float y, float width, float height, float minDepth, float maxDepth);
 void qoDrawSetScissor(float x, float y, float width, float height);
+
+/// Cuts the draws that follow in one list of the open bracket to a rectangle, in the pixels of qoDrawSetScissor and
+/// within the bracket's scissor, until qoDrawEndListScissor; the list's other draws, and the other lists, keep the
+/// bracket's. Takes effect at once, without a new bracket, so the draws of the bracket keep their order. Does nothing
+/// while no bracket is open.
+void qoDrawSetListScissor(qoDrawList list, float x, float y, float width, float height);
+void qoDrawEndListScissor(qoDrawList list);
 
 /// Null pointers are skipped.
 void qoDrawGetViewport(float* x, float* y, float* width, float* height, float* minDepth, float* maxDepth);

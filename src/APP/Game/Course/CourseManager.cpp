@@ -1,6 +1,10 @@
 #include "APP/Game/Course/CourseManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "APP/Game/Course/CourseClipManager.h"
 #include "APP/Game/Course/DrawLists.h"
@@ -8,6 +12,7 @@
 #include "APP/Game/Course/Environment/StreetLampManager.h"
 #include "APP/Game/Course/Loader/LoadManager.h"
 #include "APP/Game/Course/MaterialAnimation.h"
+#include "APP/Game/Course/TunnelSight.h"
 #include "APP/Game/Math/Vectors.h"
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/Scene/EnvmapManager.h"
@@ -15,6 +20,7 @@
 #include "APP/Shader/Shader.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Render/Render.h"
+#include "engine/Draw/Draw.h"
 #include "engine/Math/Matrix.h"
 #include "engine/Math/Scalar.h"
 #include "engine/Model/Model.h"
@@ -30,6 +36,13 @@ struct LodThresholds {
     float medium = 0.08f;
 };
 
+/// A section's ground plan square, widened by as far as its models may reach beyond it.
+struct SectionReach {
+    int section = 0;
+    qoVector3 least;
+    qoVector3 most;
+};
+
 struct State {
     DataBlock& data;
     LoadManager& loader;
@@ -40,6 +53,14 @@ struct State {
     qoVector3 eye;
     qoVector3 target;
     DrawLists lists;
+    TunnelSight tunnels;
+    bool tunnelsRead = false;
+    bool cutsInTunnels = true;
+    TunnelSight::Path tunnelPath;  ///< Kept, so that a frame in a tunnel allocates nothing.
+    /// The ground plan's sections as far as their models may reach, by index from 1.
+    std::vector<SectionReach> sectionReaches;
+    /// Where the race view's surroundings and sky are drawn this frame; none for the whole picture.
+    std::optional<ScreenRect> surroundingsCut;
 };
 
 std::unique_ptr<State> g_pState;
@@ -121,6 +142,45 @@ void QueueModel(Scene scene, std::uint32_t slot, const qoVector3& place, float s
     Queue(scene, [=] { DrawModel(slot, place, scale); });
 }
 
+/// What lies outside the road and its tunnels: from inside a tunnel it shows only through the tunnel's ends.
+bool IsSurroundings(ModelCategory category) {
+    return category == kCategoryLong || category == kCategoryNear;
+}
+
+/// Cuts the opaque draws that follow to the rectangle, or leaves them whole.
+void BeginCut(const std::optional<ScreenRect>& cut) {
+    if (cut) {
+        qoDrawSetListScissor(qoDrawList::Early, static_cast<float>(cut->x), static_cast<float>(cut->y),
+                             static_cast<float>(cut->width), static_cast<float>(cut->height));
+    }
+}
+
+void EndCut(const std::optional<ScreenRect>& cut) {
+    if (cut) {
+        qoDrawEndListScissor(qoDrawList::Early);
+    }
+}
+
+/// The race view's bucket, with its surroundings under the frame's cut.
+void QueueMainBucket(const std::optional<ScreenRect>& cut) {
+    Queue(kSceneRace, [cut] {
+        if (!g_pState) {
+            return;
+        }
+        bool inCut = false;
+        for (const DrawLists::Entry& entry : g_pState->lists.Get(DrawLists::kMain)) {
+            if (IsSurroundings(entry.category) != inCut) {
+                inCut = !inCut;
+                inCut ? BeginCut(cut) : EndCut(cut);
+            }
+            DrawModel(entry.slot, entry.offset);
+        }
+        if (inCut) {
+            EndCut(cut);
+        }
+    });
+}
+
 void QueueBucket(Scene scene, DrawLists::Bucket bucket) {
     Queue(scene, [bucket] {
         if (g_pState) {
@@ -198,6 +258,120 @@ void FillLists(State& state) {
     for (int bucket = 0; bucket < DrawLists::kBucketCount; ++bucket) {
         state.lists.SortBucket(bucket);
     }
+}
+
+// ---- The view from inside a tunnel ----------------------------------------------------------------------------------
+
+/// Whether the model lies over one of the quads, seen from above.
+bool Reaches(const QO::Model::Sphere& sphere, const qoVector3& offset, const TunnelQuad& quad) {
+    const auto [left, right] = std::ranges::minmax(quad.corners, {}, &qoVector3::x);
+    const auto [near, far] = std::ranges::minmax(quad.corners, {}, &qoVector3::z);
+    const float x = std::clamp(sphere.x + offset.x, left.x, right.x);
+    const float z = std::clamp(sphere.z + offset.z, near.z, far.z);
+    const float dx = sphere.x + offset.x - x;
+    const float dz = sphere.z + offset.z - z;
+    return dx * dx + dz * dz <= sphere.radius * sphere.radius;
+}
+
+/// The road models of the race view this frame, by slot; the road models hold the tunnels' floors, walls and
+/// ceilings.
+struct DrawnRoads {
+    explicit DrawnRoads(const State& state) {
+        for (const DrawLists::Entry& entry : state.lists.Get(DrawLists::kMain)) {
+            if (entry.category == kCategoryRoad && count < slots.size()) {
+                slots[count++] = entry.slot;
+            }
+        }
+        std::ranges::sort(std::span(slots).first(count));
+    }
+
+    bool Holds(std::uint32_t slot) const { return std::ranges::binary_search(std::span(slots).first(count), slot); }
+
+    std::array<std::uint32_t, 512> slots;
+    std::size_t count = 0;
+};
+
+/// Whether the quad's floor, walls and ceiling are drawn this frame: where one is missing, the world behind it shows.
+/// The model that holds them lies over the quad, and belongs to a section whose models reach it: each such section is
+/// loaded and drawn whole, and each of their road models over the quad is in the frame's list.
+bool IsQuadDrawn(const State& state, const DrawnRoads& drawn, int quad) {
+    const TunnelQuad& shape = state.tunnels.GetQuads()[quad];
+    const auto [left, right] = std::ranges::minmax(shape.corners, {}, &qoVector3::x);
+    const auto [near, far] = std::ranges::minmax(shape.corners, {}, &qoVector3::z);
+    for (const SectionReach& reach : state.sectionReaches) {
+        const bool overlaps =
+            reach.least.x <= right.x && reach.most.x >= left.x && reach.least.z <= far.z && reach.most.z >= near.z;
+        if (!overlaps) {
+            continue;
+        }
+        const bool whole = std::ranges::any_of(state.data.neighbours, [&](const DataBlock::Neighbour& neighbour) {
+            return neighbour.section == reach.section && !neighbour.lowDetail;
+        });
+        const DataBlock::Section* const section = state.data.FindLoadedSection(reach.section);
+        if (!whole || section == nullptr) {
+            return false;
+        }
+        const qoVector3 offset = GetStageOffset(state.data.map, section->stage);
+        for (const DataBlock::Model& model : section->categories[kCategoryRoad]) {
+            if (Reaches(model.sphere, offset, shape) && !drawn.Holds(model.slot)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+/// Reads the tunnels and the sections' squares of the course once it is loaded.
+void ReadTunnels(State& state) {
+    std::vector<std::array<qoVector3, 3>> triangles;
+    std::vector<int> sections;
+    EnvParamManager::GetTunnelTriangles(triangles, sections);
+    state.tunnels.Build(triangles, sections);
+    state.tunnelPath.quads.reserve(state.tunnels.GetQuads().size());
+    const qoVector3 widening = {TunnelSight::kSectionReach, 0, TunnelSight::kSectionReach};
+    SectionReach reach;
+    for (int section = 1; EnvParamManager::GetSectionSquare(section, reach.least, reach.most); ++section) {
+        // The ground plan, like the tunnels and the eye, lies where the stages stand.
+        state.sectionReaches.push_back({section, reach.least - widening, reach.most + widening});
+    }
+    state.tunnelsRead = true;
+}
+
+/// How far the corners of the camera's near plane lie from its eye.
+float GetNearPlaneReach(const SceneView& view) {
+    constexpr float kRadiansPerDegree = 3.14159265f / 180.0f;
+    const float up = std::tan(view.fov * kRadiansPerDegree / 2.0f);
+    const float across = up * view.aspect;
+    return view.nearClip * std::sqrt(1.0f + up * up + across * across);
+}
+
+/// Inside a tunnel, the rectangle of the race view through which the world outside shows: where the drawn part of
+/// the tunnel around the eye opens. None for the whole picture.
+std::optional<ScreenRect> FindSurroundingsCut(State& state) {
+    if (!state.tunnelsRead) {
+        ReadTunnels(state);
+    }
+    const SceneCamera& camera = SceneManager::GetCamera(kSceneRace);
+    TunnelSight::Path& path = state.tunnelPath;
+    if (!state.cutsInTunnels || state.viewMode != kViewNormal || camera.width <= 0 || camera.height <= 0 ||
+        !state.tunnels.FindPath(camera.GetEye(), GetNearPlaneReach(camera), path)) {
+        return std::nullopt;
+    }
+    const DrawnRoads drawn(state);
+    const auto isDrawn = [&](int position) { return IsQuadDrawn(state, drawn, path.quads[position]); };
+    if (!isDrawn(path.eye)) {
+        return std::nullopt;
+    }
+    int first = path.eye;
+    while (first > 0 && isDrawn(first - 1)) {
+        --first;
+    }
+    int last = path.eye;
+    while (last + 1 < std::ssize(path.quads) && isDrawn(last + 1)) {
+        ++last;
+    }
+    return TunnelSight::FindOpeningRect(state.tunnels.GetOpenings(path, first, last), camera.GetViewProjection(),
+                                        camera.width, camera.height);
 }
 
 template <class Count>
@@ -290,8 +464,9 @@ void Draw() {
         Sys::Render::PushDrawCallback(scene, [] { SetUpMapParam(); });
     }
     FillLists(state);
+    state.surroundingsCut = FindSurroundingsCut(state);
 
-    QueueBucket(kSceneRace, DrawLists::kMain);
+    QueueMainBucket(state.surroundingsCut);
     QueueBucket(kSceneMirror, DrawLists::kMirror);
     QueueBucket(kSceneReflection, DrawLists::kReflection);
     // Each sky comes after what stands in front of it, so that the depth test spares the pixels that it would cover.
@@ -303,7 +478,13 @@ void Draw() {
     }
     QueueBucket(kSceneRoadLights, DrawLists::kRoadLights);
     if (showsSky && state.data.skydomeCount > 0) {
-        QueueModel(kSceneRace, DataBlock::kFirstSkydomeSlot, Horizontal(state.target));
+        const std::optional<ScreenRect> cut = state.surroundingsCut;
+        const qoVector3 place = Horizontal(state.target);
+        Queue(kSceneRace, [cut, place] {
+            BeginCut(cut);
+            DrawModel(DataBlock::kFirstSkydomeSlot, place);
+            EndCut(cut);
+        });
     }
 }
 
@@ -358,6 +539,16 @@ void ResetLodLevel() {
     if (Exists()) {
         g_pState->lod = {};
     }
+}
+
+void SetTunnelCut(bool enabled) {
+    if (Exists()) {
+        g_pState->cutsInTunnels = enabled;
+    }
+}
+
+std::optional<ScreenRect> GetSurroundingsCut() {
+    return Exists() ? g_pState->surroundingsCut : std::nullopt;
 }
 
 int GetVisibleModelCount() {

@@ -4,7 +4,10 @@
 // It needs the scene manager. Main thread only. Without an instance a call logs an error and answers its default.
 #pragma once
 
+#include <optional>
+
 #include "APP/Game/Course/Category.h"
+#include "APP/Game/Course/TunnelSight.h"
 #include "APP/Shader/Params.h"
 
 namespace Game::CourseManager {
@@ -45,6 +48,12 @@ void SetClipDist(int position, float distance);
 /// From 0, the coarsest, to 2, for an object of that size.
 int GetLodLevel(float size, float distance);
 void ResetLodLevel();
+
+/// Whether the race view, from inside a tunnel, draws its surroundings and sky only where the tunnel's ends lie on
+/// its picture; on unless switched off, which lets the pictures with and without the cut be compared.
+void SetTunnelCut(bool enabled);
+/// The rectangle of the race view that the last Draw drew the surroundings and the sky in; none for the whole.
+std::optional<ScreenRect> GetSurroundingsCut();
 
 /// Of the last Draw.
 int GetVisibleModelCount();

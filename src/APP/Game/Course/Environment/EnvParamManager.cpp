@@ -165,6 +165,35 @@ std::uint32_t GetSurfaceFlags(const qoVector3& point, int section) {
            (std::ranges::any_of(g_state->shadows, isUnder) ? +kSurfaceShadow : 0u);
 }
 
+bool GetSectionSquare(int section, qoVector3& least, qoVector3& most) {
+    const EnvParamSectionSurface::Section* const found = g_state && !IsLoading() ? FindSection(section) : nullptr;
+    if (found == nullptr || found->surface.GetPolygons().empty()) {
+        return false;
+    }
+    least = most = found->surface.GetPolygons().front().vertices[0];
+    for (const EnvParamPolygon& polygon : found->surface.GetPolygons()) {
+        for (const qoVector3& vertex : polygon.vertices) {
+            least = {std::min(least.x, vertex.x), std::min(least.y, vertex.y), std::min(least.z, vertex.z)};
+            most = {std::max(most.x, vertex.x), std::max(most.y, vertex.y), std::max(most.z, vertex.z)};
+        }
+    }
+    return true;
+}
+
+void GetTunnelTriangles(std::vector<std::array<qoVector3, 3>>& triangles, std::vector<int>& sections) {
+    triangles.clear();
+    sections.clear();
+    if (!g_state || IsLoading()) {
+        return;
+    }
+    for (const EnvParamZone& zone : g_state->tunnels) {
+        for (const EnvParamPolygon& polygon : zone.surface.GetPolygons()) {
+            triangles.push_back(polygon.vertices);
+            sections.push_back(zone.section);
+        }
+    }
+}
+
 Fog GetFog(const qoVector3& point, const qoVector3& direction) {
     if (!g_state) {
         return {};

@@ -4,9 +4,11 @@
 // from the point. Main thread only. Without an instance every query answers its default.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "APP/Shader/Params.h"
 
@@ -56,6 +58,14 @@ std::uint32_t GetSurfaceFlags(const qoVector3& point, int section = kLookUp);
 
 /// The fog at the near and far distances along the horizontal part of the direction.
 Fog GetFog(const qoVector3& point, const qoVector3& direction);
+
+/// The square of the ground plan that a section covers, seen from above: x and z, the least and the most; false for
+/// none. Loads what is not loaded yet.
+bool GetSectionSquare(int section, qoVector3& least, qoVector3& most);
+
+/// The tunnels' footprint triangles as their table lists them, each with the section index of its entry; loads
+/// what is not loaded yet.
+void GetTunnelTriangles(std::vector<std::array<qoVector3, 3>>& triangles, std::vector<int>& sections);
 
 /// It is the same all over the course.
 Sys::Shader::LightBlock GetLight();

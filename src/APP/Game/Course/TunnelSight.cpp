@@ -1,0 +1,172 @@
+#include "APP/Game/Course/TunnelSight.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace Game {
+namespace {
+
+/// The footprints are written in whole units, so an edge that two quads share has the same numbers in both.
+using EdgeKey = std::array<long, 6>;
+
+EdgeKey MakeKey(const qoVector3& left, const qoVector3& right) {
+    return {std::lround(left.x),  std::lround(left.y),  std::lround(left.z),
+            std::lround(right.x), std::lround(right.y), std::lround(right.z)};
+}
+
+/// How far the point lies on the inner side of the line through a and b, seen from above; `inside` is a point
+/// on that side.
+float GetInnerDistance(const qoVector3& a, const qoVector3& b, const qoVector3& inside, const qoVector3& point) {
+    const float dx = b.x - a.x;
+    const float dz = b.z - a.z;
+    const float length = std::sqrt(dx * dx + dz * dz);
+    if (length == 0.0f) {
+        return -1.0f;
+    }
+    const auto side = [&](const qoVector3& p) { return (dx * (p.z - a.z) - dz * (p.x - a.x)) / length; };
+    return side(inside) >= 0.0f ? side(point) : -side(point);
+}
+
+bool IsInside(const TunnelQuad& quad, const qoVector3& eye, float reach) {
+    using enum TunnelQuad::Corner;
+    const auto& c = quad.corners;
+    const qoVector3 middle = {(c[kNearLeft].x + c[kFarRight].x) / 2, 0, (c[kNearLeft].z + c[kFarRight].z) / 2};
+    const float wallClearance = TunnelSight::kFootprintMargin + 1.0f + reach;
+    if (GetInnerDistance(c[kNearLeft], c[kFarLeft], middle, eye) < wallClearance ||
+        GetInnerDistance(c[kNearRight], c[kFarRight], middle, eye) < wallClearance ||
+        GetInnerDistance(c[kNearLeft], c[kNearRight], middle, eye) < 0.0f ||
+        GetInnerDistance(c[kFarLeft], c[kFarRight], middle, eye) < 0.0f) {
+        return false;
+    }
+    const auto [low, high] = std::ranges::minmax(c, {}, &qoVector3::y);
+    return eye.y > high.y + TunnelSight::kFootprintMargin + reach && eye.y < low.y + TunnelSight::kWallTop - reach;
+}
+
+std::array<qoVector3, 4> MakeOpening(const qoVector3& left, const qoVector3& right) {
+    const qoVector3 up = {0, TunnelSight::kHeadroom, 0};
+    return {left, right, left + up, right + up};
+}
+
+}  // namespace
+
+void TunnelSight::Build(std::span<const std::array<qoVector3, 3>> triangles, std::span<const int> sections) {
+    using enum TunnelQuad::Corner;
+    Clear();
+    std::map<std::array<long, 12>, int> known;
+    for (std::size_t first = 0; first + 1 < triangles.size() && first + 1 < sections.size(); first += 2) {
+        const std::array<qoVector3, 3>& a = triangles[first];
+        const std::array<qoVector3, 3>& b = triangles[first + 1];
+        if (!(b[0] == a[1] && b[2] == a[2]) || sections[first] != sections[first + 1]) {
+            continue;
+        }
+        const TunnelQuad quad = {{a[0], a[1], a[2], b[1]}, sections[first]};
+        const EdgeKey nearEdge = MakeKey(quad.corners[kNearLeft], quad.corners[kNearRight]);
+        const EdgeKey farEdge = MakeKey(quad.corners[kFarLeft], quad.corners[kFarRight]);
+        std::array<long, 12> key;
+        std::ranges::copy(nearEdge, key.begin());
+        std::ranges::copy(farEdge, key.begin() + 6);
+        const auto [found, added] = known.try_emplace(key, static_cast<int>(m_quads.size()));
+        if (added) {
+            m_quads.push_back(quad);
+            m_sections.push_back({quad.section});
+        } else if (std::ranges::find(m_sections[found->second], quad.section) == m_sections[found->second].end()) {
+            m_sections[found->second].push_back(quad.section);
+        }
+    }
+    std::map<EdgeKey, int> byNearEdge;
+    for (int quad = 0; quad < std::ssize(m_quads); ++quad) {
+        byNearEdge.try_emplace(MakeKey(m_quads[quad].corners[kNearLeft], m_quads[quad].corners[kNearRight]), quad);
+    }
+    m_next.assign(m_quads.size(), -1);
+    m_previous.assign(m_quads.size(), -1);
+    for (int quad = 0; quad < std::ssize(m_quads); ++quad) {
+        const auto found = byNearEdge.find(MakeKey(m_quads[quad].corners[kFarLeft], m_quads[quad].corners[kFarRight]));
+        if (found != byNearEdge.end() && found->second != quad && m_previous[found->second] < 0) {
+            m_next[quad] = found->second;
+            m_previous[found->second] = quad;
+        }
+    }
+}
+
+void TunnelSight::Clear() {
+    m_quads.clear();
+    m_sections.clear();
+    m_next.clear();
+    m_previous.clear();
+}
+
+bool TunnelSight::FindPath(const qoVector3& eye, float reach, Path& path) const {
+    const auto under =
+        std::ranges::find_if(m_quads, [&](const TunnelQuad& quad) { return IsInside(quad, eye, reach); });
+    path.quads.clear();
+    path.eye = 0;
+    if (under == m_quads.end()) {
+        return false;
+    }
+    // A chain that closes on itself would have no end; the walks stop once they have passed every quad.
+    const auto start = static_cast<int>(under - m_quads.begin());
+    int first = start;
+    for (std::size_t steps = 0; m_previous[first] >= 0 && steps < m_quads.size(); ++steps) {
+        first = m_previous[first];
+    }
+    for (int quad = first; quad >= 0 && path.quads.size() < m_quads.size(); quad = m_next[quad]) {
+        if (quad == start) {
+            path.eye = static_cast<int>(path.quads.size());
+        }
+        path.quads.push_back(quad);
+    }
+    return path.quads[path.eye] == start;
+}
+
+TunnelSight::Openings TunnelSight::GetOpenings(const Path& path, int first, int last) const {
+    using enum TunnelQuad::Corner;
+    const TunnelQuad& behind = m_quads[path.quads[first]];
+    const TunnelQuad& ahead = m_quads[path.quads[last]];
+    return {MakeOpening(behind.corners[kNearLeft], behind.corners[kNearRight]),
+            MakeOpening(ahead.corners[kFarLeft], ahead.corners[kFarRight])};
+}
+
+std::optional<ScreenRect> TunnelSight::FindOpeningRect(const Openings& openings, const qoMatrix& viewProjection,
+                                                       int width, int height) {
+    constexpr float kInFront = 1e-3f;  ///< Of clip w; nearer corners count as lying on the eye's plane.
+    float left = static_cast<float>(width);
+    float right = 0.0f;
+    float top = static_cast<float>(height);
+    float bottom = 0.0f;
+    for (const std::array<qoVector3, 4>& opening : openings) {
+        int inFront = 0;
+        for (const qoVector3& corner : opening) {
+            const qoVector4 clip = qoVector4{corner.x, corner.y, corner.z, 1.0f} * viewProjection;
+            if (clip.w <= kInFront) {
+                continue;
+            }
+            ++inFront;
+            const float x = (clip.x / clip.w + 1.0f) * 0.5f * static_cast<float>(width);
+            const float y = (1.0f - clip.y / clip.w) * 0.5f * static_cast<float>(height);
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+        if (inFront != 0 && inFront != std::ssize(opening)) {
+            return std::nullopt;
+        }
+    }
+    if (left > right || top > bottom) {
+        return ScreenRect{};
+    }
+    // Truncated outwards with a pixel to spare, within the picture.
+    const auto clamp = [](float value, int limit) {
+        return static_cast<int>(std::clamp(value, 0.0f, static_cast<float>(limit)));
+    };
+    const int x0 = clamp(std::floor(left) - 1.0f, width);
+    const int x1 = clamp(std::ceil(right) + 1.0f, width);
+    const int y0 = clamp(std::floor(top) - 1.0f, height);
+    const int y1 = clamp(std::ceil(bottom) + 1.0f, height);
+    const int mirroredY0 = std::min(y0, height - y1);
+    const int mirroredY1 = std::max(y1, height - y0);
+    return ScreenRect{x0, mirroredY0, x1 - x0, mirroredY1 - mirroredY0};
+}
+
+}  // namespace Game

@@ -1,0 +1,164 @@
+#include "APP/Game/Course/TunnelSight.h"
+
+#include <gtest/gtest.h>
+
+#include "APP/Game/Scene/SceneCamera.h"
+
+namespace {
+
+using Game::ScreenRect;
+using Game::TunnelSight;
+
+constexpr int kWidth = 1360;
+constexpr int kHeight = 768;
+constexpr float kHalfWidth = 60.0f;  ///< Of the footprint.
+constexpr float kQuadLength = 100.0f;
+
+/// The two triangles of a footprint quad from z to z + kQuadLength, as the tunnels' table lists them.
+void AddQuad(std::vector<std::array<qoVector3, 3>>& triangles, std::vector<int>& sections, float z, int section,
+             float x = 0.0f) {
+    const qoVector3 nearLeft = {x - kHalfWidth, 0, z};
+    const qoVector3 nearRight = {x + kHalfWidth, 0, z};
+    const qoVector3 farLeft = {x - kHalfWidth, 0, z + kQuadLength};
+    const qoVector3 farRight = {x + kHalfWidth, 0, z + kQuadLength};
+    triangles.push_back({nearLeft, nearRight, farLeft});
+    triangles.push_back({nearRight, farRight, farLeft});
+    sections.insert(sections.end(), 2, section);
+}
+
+/// A straight tunnel from z 0 to 1000 in sections 1 and 2, whose fifth quad both list, and another beside it with a
+/// quad missing after its second.
+TunnelSight MakeTunnels() {
+    std::vector<std::array<qoVector3, 3>> triangles;
+    std::vector<int> sections;
+    for (int quad = 0; quad < 10; ++quad) {
+        AddQuad(triangles, sections, quad * kQuadLength, quad < 5 ? 1 : 2);
+    }
+    AddQuad(triangles, sections, 4 * kQuadLength, 2);
+    for (const int quad : {0, 1, 3, 4}) {
+        AddQuad(triangles, sections, quad * kQuadLength, 3, 1000.0f);
+    }
+    TunnelSight sight;
+    sight.Build(triangles, sections);
+    return sight;
+}
+
+qoMatrix LookFrom(const qoVector3& eye, const qoVector3& target) {
+    Game::SceneView view;
+    view.fov = 58.0f;
+    view.aspect = static_cast<float>(kWidth) / kHeight;
+    view.LookAt(eye, target);
+    return view.GetViewProjection();
+}
+
+std::optional<ScreenRect> FindWholeRect(const TunnelSight& sight, const qoVector3& eye, const qoVector3& target) {
+    TunnelSight::Path path;
+    if (!sight.FindPath(eye, 0.0f, path)) {
+        ADD_FAILURE() << "not inside";
+        return std::nullopt;
+    }
+    const auto last = static_cast<int>(path.quads.size()) - 1;
+    return TunnelSight::FindOpeningRect(sight.GetOpenings(path, 0, last), LookFrom(eye, target), kWidth, kHeight);
+}
+
+TEST(TunnelSightTest, KeepsEachQuadOnceAndFollowsTheRoadToTheEnds) {
+    const TunnelSight sight = MakeTunnels();
+    ASSERT_EQ(sight.GetQuads().size(), 14u);
+    TunnelSight::Path path;
+    ASSERT_TRUE(sight.FindPath({0, 20, 450}, 0.0f, path));
+    ASSERT_EQ(path.quads.size(), 10u);
+    EXPECT_EQ(path.eye, 4);
+    EXPECT_EQ(sight.GetQuads()[path.quads[path.eye]].corners[Game::TunnelQuad::kNearLeft].z, 400.0f);
+    EXPECT_EQ(std::vector<int>(sight.GetSections(path.quads[4]).begin(), sight.GetSections(path.quads[4]).end()),
+              (std::vector<int>{1, 2}));
+    const TunnelSight::Openings openings = sight.GetOpenings(path, 0, 9);
+    EXPECT_EQ(openings[0][0].z, 0.0f);
+    EXPECT_EQ(openings[1][0].z, 1000.0f);
+    EXPECT_EQ(openings[1][3].y, TunnelSight::kHeadroom);
+
+    // A quad that is not there ends the tunnel as an opening would.
+    ASSERT_TRUE(sight.FindPath({1000, 20, 50}, 0.0f, path));
+    EXPECT_EQ(path.quads.size(), 2u);
+    ASSERT_TRUE(sight.FindPath({1000, 20, 350}, 0.0f, path));
+    EXPECT_EQ(path.quads.size(), 2u);
+    EXPECT_EQ(path.eye, 0);
+}
+
+TEST(TunnelSightTest, AnEyeOutsideTheWallsOrOverTheCeilingIsNotInside) {
+    const TunnelSight sight = MakeTunnels();
+    TunnelSight::Path path;
+    struct Case {
+        qoVector3 eye;
+        float reach;
+        bool inside;
+        const char* where;
+    };
+    const Case cases[] = {
+        {{0, 20, 450}, 0, true, "in the middle"},
+        {{50, 20, 450}, 0, true, "near the wall, which stands 5 inside the footprint"},
+        {{56, 20, 450}, 0, false, "in the wall's margin"},
+        {{-56, 20, 450}, 0, false, "in the other wall's margin"},
+        {{200, 20, 450}, 0, false, "beside the tunnel"},
+        {{0, 70, 450}, 0, false, "over the walls"},
+        {{0, 3, 450}, 0, false, "under the road"},
+        {{0, 20, -5}, 0, false, "before the tunnel"},
+        {{0, 20, 1005}, 0, false, "after it"},
+        {{46, 20, 450}, 8, true, "with the near plane's corners inside the walls"},
+        {{50, 20, 450}, 8, false, "with the near plane's corners in the wall"},
+        {{0, 12, 450}, 8, false, "with the near plane's corners under the road"},
+    };
+    for (const Case& each : cases) {
+        EXPECT_EQ(sight.FindPath(each.eye, each.reach, path), each.inside) << each.where;
+    }
+}
+
+TEST(TunnelSightTest, AnEyeInsideSeesOutOnlyThroughTheEndsRectangle) {
+    const TunnelSight sight = MakeTunnels();
+    // The far end, 500 ahead: 60 to either side, 20 below the eye and 60 above; 1.804 is 1 / tan(29 degrees).
+    const std::optional<ScreenRect> ahead = FindWholeRect(sight, {0, 20, 500}, {0, 20, 600});
+    ASSERT_TRUE(ahead);
+    const float focal = 1.0f / std::tan(29.0f * std::numbers::pi_v<float> / 180.0f);
+    const auto column = [&](float x) { return (1 + focal * kHeight / kWidth * x / 500) / 2 * kWidth; };
+    const auto row = [&](float y) { return (1 - focal * y / 500) / 2 * kHeight; };
+    EXPECT_NEAR(ahead->x, column(-kHalfWidth) - 1, 1.0);
+    EXPECT_NEAR(ahead->x + ahead->width, column(kHalfWidth) + 1, 1.0);
+    // Mirrored across the middle row, it reaches from above the opening's top to as far below the middle.
+    EXPECT_NEAR(ahead->y, row(TunnelSight::kHeadroom - 20) - 1, 1.0);
+    EXPECT_EQ(ahead->y + ahead->height, kHeight - ahead->y);
+    EXPECT_GT(row(-20) + 1, ahead->y);
+    EXPECT_LT(row(-20) + 1, ahead->y + ahead->height);
+
+    // Looking back, the other end; looking across at a wall, both ends reach from behind the eye to before it.
+    const std::optional<ScreenRect> behind = FindWholeRect(sight, {0, 20, 500}, {0, 20, 400});
+    ASSERT_TRUE(behind);
+    EXPECT_EQ(*behind, *ahead);
+    EXPECT_FALSE(FindWholeRect(sight, {0, 20, 500}, {1, 20, 500}));
+}
+
+TEST(TunnelSightTest, AnEyeAtAnEndWhoseOpeningCrossesItsPlaneGetsTheWholePicture) {
+    const TunnelSight sight = MakeTunnels();
+    // Out through the near end, a few units ahead: most of the picture, but a rectangle.
+    const std::optional<ScreenRect> out = FindWholeRect(sight, {0, 20, 8}, {0, 20, -100});
+    ASSERT_TRUE(out);
+    EXPECT_GT(out->width * out->height, kWidth * kHeight / 2);
+    // Across the road, the near end's left corners lie behind the eye and its right ones before it.
+    EXPECT_FALSE(FindWholeRect(sight, {0, 20, 8}, {100, 20, 8}));
+    EXPECT_FALSE(FindWholeRect(sight, {0, 20, 992}, {-100, 20, 992}));
+}
+
+TEST(TunnelSightTest, APartOfTheTunnelOpensWhereItsDrawnQuadsEnd) {
+    const TunnelSight sight = MakeTunnels();
+    TunnelSight::Path path;
+    ASSERT_TRUE(sight.FindPath({0, 20, 500}, 0.0f, path));
+    // Only quads 3 to 6 drawn: the world shows through z 700, nearer than the tunnel's end.
+    const TunnelSight::Openings openings = sight.GetOpenings(path, 3, 6);
+    EXPECT_EQ(openings[0][0].z, 300.0f);
+    EXPECT_EQ(openings[1][0].z, 700.0f);
+    const std::optional<ScreenRect> part =
+        TunnelSight::FindOpeningRect(openings, LookFrom({0, 20, 500}, {0, 20, 600}), kWidth, kHeight);
+    const std::optional<ScreenRect> whole = FindWholeRect(sight, {0, 20, 500}, {0, 20, 600});
+    ASSERT_TRUE(part && whole);
+    EXPECT_GT(part->width, 2 * whole->width);
+}
+
+}  // namespace
