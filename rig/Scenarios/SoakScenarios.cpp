@@ -1,14 +1,15 @@
 // A day at one drive: plays of the time attack, the story and the ghost battle in turn, by the scripted driver, with
 // random presses of the buttons and the lever mixed into the menus and the races. After each play the drive's process
-// is measured; from the third play on, when every mode has been played once, it must hold no more than it did then. The
-// long form also holds each cabinet of the shop to what it held after the first play. The short form plays each mode
-// once, all with the car that its first play buys: no play may hang or log an error, but it ends before the drive has
-// been level for a play.
+// is measured in the attract, once that has loaded; from the third play on, when every mode has been played once, it
+// must hold no more than it did then. The long form also holds each cabinet of the shop to what it held after the first
+// play. The short form plays each mode once, all with the car that its first play buys: no play may hang or log an
+// error, but it ends before the drive has been level for a play.
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <map>
 #include <random>
+#include <span>
 
 #include "APP/Device/Wire/Wiring.h"
 #include "APP/Game/PlayState/Records/ModeId.h"
@@ -44,6 +45,13 @@ constexpr std::uint64_t kLongFormGrowth = 16ull << 20;
 /// Descriptors, threads and processes that a moment's work holds: the least of a few samples, a second apart, counts.
 constexpr int kSamples = 3;
 constexpr std::chrono::milliseconds kSampleInterval = 1s;
+/// The mode before the attract goes on giving its memory back for some seconds after the attract has come in, up to
+/// 30 MB of it after a race: memory is read once the drive's resident set has stayed within this band over
+/// `kSettledSamples` samples, so that the figure is what the drive keeps between plays and not how far that had gone.
+constexpr std::uint64_t kSettledBand = 1ull << 20;
+constexpr int kSettledSamples = 5;
+/// If the drive has not settled by then, the last samples count as they are.
+constexpr std::chrono::seconds kMostSettling{90};
 
 /// What the game prints before each line of an error, on each of its channels.
 constexpr const char* kErrorPrefixes[] = {"[KTR2S:Err]", "[KTR2D:Err]", "[KTR2T:Err]"};
@@ -211,20 +219,44 @@ void PlayOnce(Visit& visit, Cabinet& drive, const ModeRow& mode, std::uint32_t c
 }
 
 /// After a play, in the attract: the least descriptors, threads and processes of `samples` samples, a second apart,
-/// and the last sample's memory. The drive's children count with it.
-ProcessUsage MeasureDrive(Visit& visit, Cabinet& drive, int samples) {
-    ProcessUsage least;
-    for (int sample = 0; sample < samples; ++sample) {
+/// and the last sample's memory. The drive's children count with it. With `settled`, the samples are taken once the
+/// attract shows, and go on until the memory of the last `kSettledSamples` lies within `kSettledBand`.
+ProcessUsage MeasureDrive(Visit& visit, Cabinet& drive, int samples, bool settled) {
+    if (settled) {
+        visit.shop.WaitFor(
+            "the " + drive.Name() + " to show the attract",
+            [&] {
+                const std::string screen = drive.CurrentScreen();
+                return screen.starts_with("Attract") && !screen.ends_with('~');
+            },
+            kMenuPatience);
+    }
+    const auto settling = std::chrono::steady_clock::now() + kMostSettling;
+    const size_t kept = static_cast<size_t>(settled ? std::max(samples, kSettledSamples) : samples);
+    std::vector<ProcessUsage> recent;
+    for (;;) {
         const auto until = std::chrono::steady_clock::now() + kSampleInterval;
         visit.shop.WaitFor("a moment in the attract", [&] { return std::chrono::steady_clock::now() > until; });
         const std::optional<pid_t> process = drive.ProcessId();
         Visit::Expect(process.has_value(), "the " + drive.Name() + " still runs");
-        const ProcessUsage usage = MeasureProcess(*process);
-        least.residentBytes = usage.residentBytes;
-        least.peakResidentBytes = usage.peakResidentBytes;
-        least.descriptors = sample == 0 ? usage.descriptors : std::min(least.descriptors, usage.descriptors);
-        least.threads = sample == 0 ? usage.threads : std::min(least.threads, usage.threads);
-        least.processes = sample == 0 ? usage.processes : std::min(least.processes, usage.processes);
+        recent.push_back(MeasureProcess(*process));
+        if (recent.size() > kept) {
+            recent.erase(recent.begin());
+        }
+        if (recent.size() < kept) {
+            continue;
+        }
+        const auto [lowest, highest] = std::ranges::minmax(recent, {}, &ProcessUsage::residentBytes);
+        if (!settled || highest.residentBytes - lowest.residentBytes <= kSettledBand ||
+            std::chrono::steady_clock::now() > settling) {
+            break;
+        }
+    }
+    ProcessUsage least = recent.back();
+    for (const ProcessUsage& usage : std::span(recent).last(static_cast<size_t>(samples))) {
+        least.descriptors = std::min(least.descriptors, usage.descriptors);
+        least.threads = std::min(least.threads, usage.threads);
+        least.processes = std::min(least.processes, usage.processes);
     }
     return least;
 }
@@ -279,9 +311,11 @@ void PlaySoak(Visit& visit) {
         const double minutes = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 60;
 
         // The short form holds the counts of a play to those of another only from the level play on, and before, one
-        // sample serves; the long form samples every play alike, since its first play's memory is a base too.
+        // sample serves; the long form samples every play alike, since its first play's memory is a base too. Memory
+        // that is held is read once the attract has settled.
         const bool isCountHeld = play >= kLevelFromPlay && plays > kLevelFromPlay;
-        const ProcessUsage usage = MeasureDrive(visit, drive, visit.IsLong() || isCountHeld ? kSamples : 1);
+        const bool isMemoryHeld = visit.IsLong() || isCountHeld;
+        const ProcessUsage usage = MeasureDrive(visit, drive, isMemoryHeld ? kSamples : 1, isMemoryHeld);
         usages.push_back(usage);
         char row[160];
         std::snprintf(row, sizeof(row), "%4d  %-12s  %7.1f  %8s  %8s  %11d  %7d  %9d  %7d", play, mode.name, minutes,
