@@ -132,8 +132,8 @@ std::optional<ScreenRect> TunnelSight::FindOpeningRect(const Openings& openings,
     constexpr float kInFront = 1e-3f;  ///< Of clip w; nearer corners count as lying on the eye's plane.
     float left = static_cast<float>(width);
     float right = 0.0f;
-    float top = static_cast<float>(height);
-    float bottom = 0.0f;
+    float bottom = static_cast<float>(height);
+    float top = 0.0f;
     for (const std::array<qoVector3, 4>& opening : openings) {
         int inFront = 0;
         for (const qoVector3& corner : opening) {
@@ -143,17 +143,17 @@ std::optional<ScreenRect> TunnelSight::FindOpeningRect(const Openings& openings,
             }
             ++inFront;
             const float x = (clip.x / clip.w + 1.0f) * 0.5f * static_cast<float>(width);
-            const float y = (1.0f - clip.y / clip.w) * 0.5f * static_cast<float>(height);
+            const float y = (clip.y / clip.w + 1.0f) * 0.5f * static_cast<float>(height);
             left = std::min(left, x);
             right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
+            bottom = std::min(bottom, y);
+            top = std::max(top, y);
         }
         if (inFront != 0 && inFront != std::ssize(opening)) {
             return std::nullopt;
         }
     }
-    if (left > right || top > bottom) {
+    if (left > right || bottom > top) {
         return ScreenRect{};
     }
     // Truncated outwards with a pixel to spare, within the picture.
@@ -162,11 +162,9 @@ std::optional<ScreenRect> TunnelSight::FindOpeningRect(const Openings& openings,
     };
     const int x0 = clamp(std::floor(left) - 1.0f, width);
     const int x1 = clamp(std::ceil(right) + 1.0f, width);
-    const int y0 = clamp(std::floor(top) - 1.0f, height);
-    const int y1 = clamp(std::ceil(bottom) + 1.0f, height);
-    const int mirroredY0 = std::min(y0, height - y1);
-    const int mirroredY1 = std::max(y1, height - y0);
-    return ScreenRect{x0, mirroredY0, x1 - x0, mirroredY1 - mirroredY0};
+    const int y0 = clamp(std::floor(bottom) - 1.0f, height);
+    const int y1 = clamp(std::ceil(top) + 1.0f, height);
+    return ScreenRect{x0, y0, x1 - x0, y1 - y0};
 }
 
 }  // namespace Game

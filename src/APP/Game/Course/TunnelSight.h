@@ -19,7 +19,7 @@ struct TunnelQuad {
     int section = 0;  ///< The environment's section index that lists it.
 };
 
-/// A rectangle of the picture in pixels, in the viewport's terms.
+/// A rectangle of the picture in pixels, in the viewport's terms: rows count from the bottom.
 struct ScreenRect {
     int x = 0;
     int y = 0;
@@ -71,8 +71,8 @@ public:
     std::span<const int> GetSections(int quad) const { return m_sections[quad]; }
 
     /// Where the openings lie on a picture of `width` by `height` pixels made by the view projection (for points as
-    /// rows), with a pixel to spare, so that every pixel that sees through one lies inside; the rectangle holds both
-    /// and is mirrored across the middle row as well, since the rows of a target may run either way. None when an
+    /// rows), with a pixel to spare, so that every pixel that sees through one lies inside; its rows count from the
+    /// picture's bottom, as a scissor's do in every target, whichever way the target stores them. None when an
     /// opening crosses the eye's plane; an empty rectangle when neither is in front of the eye.
     static std::optional<ScreenRect> FindOpeningRect(const Openings& openings, const qoMatrix& viewProjection,
                                                      int width, int height);

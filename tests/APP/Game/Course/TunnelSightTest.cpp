@@ -119,14 +119,12 @@ TEST(TunnelSightTest, AnEyeInsideSeesOutOnlyThroughTheEndsRectangle) {
     ASSERT_TRUE(ahead);
     const float focal = 1.0f / std::tan(29.0f * std::numbers::pi_v<float> / 180.0f);
     const auto column = [&](float x) { return (1 + focal * kHeight / kWidth * x / 500) / 2 * kWidth; };
-    const auto row = [&](float y) { return (1 - focal * y / 500) / 2 * kHeight; };
+    // Rows count from the bottom, as the scissor's do: the floor's edge lies below the middle, the headroom above.
+    const auto row = [&](float y) { return (1 + focal * y / 500) / 2 * kHeight; };
     EXPECT_NEAR(ahead->x, column(-kHalfWidth) - 1, 1.0);
     EXPECT_NEAR(ahead->x + ahead->width, column(kHalfWidth) + 1, 1.0);
-    // Mirrored across the middle row, it reaches from above the opening's top to as far below the middle.
-    EXPECT_NEAR(ahead->y, row(TunnelSight::kHeadroom - 20) - 1, 1.0);
-    EXPECT_EQ(ahead->y + ahead->height, kHeight - ahead->y);
-    EXPECT_GT(row(-20) + 1, ahead->y);
-    EXPECT_LT(row(-20) + 1, ahead->y + ahead->height);
+    EXPECT_NEAR(ahead->y, row(-20) - 1, 1.0);
+    EXPECT_NEAR(ahead->y + ahead->height, row(TunnelSight::kHeadroom - 20) + 1, 1.0);
 
     // Looking back, the other end; looking across at a wall, both ends reach from behind the eye to before it.
     const std::optional<ScreenRect> behind = FindWholeRect(sight, {0, 20, 500}, {0, 20, 400});
