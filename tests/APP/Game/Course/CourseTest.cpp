@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <semaphore>
 #include <set>
 
@@ -135,6 +136,62 @@ TEST_F(CourseTest, ShowsRoadSkyAndLightsByNightAndByDay) {
     const Pixel negative = Look([] { createPostEffectCE().SetNega(1, 0); }).At(680, 5);
     EXPECT_NEAR(negative.b, 255 - day.At(680, 5).b, 3);
     EXPECT_EQ(Look().At(680, 5), day.At(680, 5)) << "a request lasts for one frame";
+}
+
+// From inside a tunnel the world outside shows only through the tunnel's ends, so the race view drawn with its
+// surroundings and sky cut to them must be the same, to the pixel, as the one drawn whole. The race view is cleared
+// to magenta, so that a pixel that the cut loses shows, where the race would show the last picture's. Walked both ways
+// along every path of the course where it runs in a tunnel.
+TEST_F(CourseTest, InsideATunnelTheRaceViewCutToItsEndsIsTheWholeOne) {
+    Open(Mode::kMapMetro, true);
+    Sys::Render& render = *Sys::Render::GetInstance();
+    const Sys::RenderScene& scene = *render.GetScene(kSceneRace);
+    const std::uint32_t flags = scene.clearFlags;
+    const qoColor colour = scene.clearColor;
+    const float depth = scene.clearDepth;
+    constexpr qoColor kLost = {1.0f, 0.0f, 1.0f, 1.0f};
+    render.SetSceneClear(kSceneRace, flags | qoClearColor, &kLost, depth);
+    const auto readColour = [] {
+        test::Picture picture = ReadWithAlpha(kSceneRace);
+        for (Pixel& pixel : picture.pixels) {
+            pixel.a = 255;
+        }
+        return picture;
+    };
+    constexpr qoVector3 kUp = {0, 20, 0};
+    constexpr int kStride = 28;  ///< Points between two eyes.
+    CoursePathManager::Initialize();
+    CoursePathManager::IsLoading();
+    int cutViews = 0;
+    for (int path = 0; path < CoursePathManager::GetPathNum(); ++path) {
+        for (int step = 0; step + 3 < CoursePathManager::GetPointNum(path); step += kStride) {
+            const qoVector3 behind = CoursePathManager::GetPoint({path}, step).value() + kUp;
+            const qoVector3 ahead = CoursePathManager::GetPoint({path}, step + 3).value() + kUp;
+            if (!(EnvParamManager::GetSurfaceFlags(behind) & kSurfaceTunnel)) {
+                continue;
+            }
+            for (const bool back : {false, true}) {
+                back ? MoveTo(ahead, behind) : MoveTo(behind, ahead);
+                CourseManager::SetTunnelCut(true);
+                DrawFrame();
+                const std::optional<ScreenRect> cut = CourseManager::GetSurroundingsCut();
+                if (!cut) {
+                    continue;
+                }
+                ++cutViews;
+                const test::Picture withCut = readColour();
+                CourseManager::SetTunnelCut(false);
+                DrawFrame();
+                EXPECT_EQ(withCut.pixels, readColour().pixels)
+                    << "path " << path << " point " << step << (back ? " looking back" : "") << ", cut to " << cut->x
+                    << ", " << cut->y << ", " << cut->width << " x " << cut->height;
+            }
+        }
+    }
+    CourseManager::SetTunnelCut(true);
+    render.SetSceneClear(kSceneRace, flags, &colour, depth);
+    EXPECT_GE(cutViews, 10) << "eyes inside the tunnels, with the race view cut";
+    Close();
 }
 
 // The merge reads the two streaks, which are its own size, texel by texel, and mixes their mean with the last frame's
