@@ -60,18 +60,14 @@ void TunnelSight::Build(std::span<const std::array<qoVector3, 3>> triangles, std
         if (!(b[0] == a[1] && b[2] == a[2]) || sections[first] != sections[first + 1]) {
             continue;
         }
-        const TunnelQuad quad = {{a[0], a[1], a[2], b[1]}, sections[first]};
+        const TunnelQuad quad = {{a[0], a[1], a[2], b[1]}};
         const EdgeKey nearEdge = MakeKey(quad.corners[kNearLeft], quad.corners[kNearRight]);
         const EdgeKey farEdge = MakeKey(quad.corners[kFarLeft], quad.corners[kFarRight]);
         std::array<long, 12> key;
         std::ranges::copy(nearEdge, key.begin());
         std::ranges::copy(farEdge, key.begin() + 6);
-        const auto [found, added] = known.try_emplace(key, static_cast<int>(m_quads.size()));
-        if (added) {
+        if (known.try_emplace(key, static_cast<int>(m_quads.size())).second) {
             m_quads.push_back(quad);
-            m_sections.push_back({quad.section});
-        } else if (std::ranges::find(m_sections[found->second], quad.section) == m_sections[found->second].end()) {
-            m_sections[found->second].push_back(quad.section);
         }
     }
     std::map<EdgeKey, int> byNearEdge;
@@ -91,7 +87,6 @@ void TunnelSight::Build(std::span<const std::array<qoVector3, 3>> triangles, std
 
 void TunnelSight::Clear() {
     m_quads.clear();
-    m_sections.clear();
     m_next.clear();
     m_previous.clear();
 }

@@ -16,7 +16,6 @@ namespace Game {
 struct TunnelQuad {
     enum Corner { kNearLeft, kNearRight, kFarLeft, kFarRight };
     std::array<qoVector3, 4> corners;
-    int section = 0;  ///< The environment's section index that lists it.
 };
 
 /// A rectangle of the picture in pixels, in the viewport's terms: rows count from the bottom.
@@ -67,8 +66,6 @@ public:
     Openings GetOpenings(const Path& path, int first, int last) const;
 
     std::span<const TunnelQuad> GetQuads() const { return m_quads; }
-    /// Every section that lists the quad.
-    std::span<const int> GetSections(int quad) const { return m_sections[quad]; }
 
     /// Where the openings lie on a picture of `width` by `height` pixels made by the view projection (for points as
     /// rows), with a pixel to spare, so that every pixel that sees through one lies inside; its rows count from the
@@ -79,7 +76,6 @@ public:
 
 private:
     std::vector<TunnelQuad> m_quads;
-    std::vector<std::vector<int>> m_sections;
     std::vector<int> m_next;  ///< The quad whose near edge is this one's far edge, or -1.
     std::vector<int> m_previous;
 };

@@ -69,8 +69,6 @@ TEST(TunnelSightTest, KeepsEachQuadOnceAndFollowsTheRoadToTheEnds) {
     ASSERT_EQ(path.quads.size(), 10u);
     EXPECT_EQ(path.eye, 4);
     EXPECT_EQ(sight.GetQuads()[path.quads[path.eye]].corners[Game::TunnelQuad::kNearLeft].z, 400.0f);
-    EXPECT_EQ(std::vector<int>(sight.GetSections(path.quads[4]).begin(), sight.GetSections(path.quads[4]).end()),
-              (std::vector<int>{1, 2}));
     const TunnelSight::Openings openings = sight.GetOpenings(path, 0, 9);
     EXPECT_EQ(openings[0][0].z, 0.0f);
     EXPECT_EQ(openings[1][0].z, 1000.0f);
