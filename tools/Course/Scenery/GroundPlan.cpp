@@ -41,10 +41,9 @@ std::string WriteSquare(Point northWest, double size, const std::function<double
 
 /// A little wider and lower than the road.
 std::array<qoVector3, 4> GetFootprint(const course::Section& near, const course::Section& far) {
-    constexpr double kMargin = 0.5;
     const auto corner = [](const course::Section& cut, int side) {
-        const double right = side * (cut.halfWidth + kMargin);
-        return ToWorld(cut.PointAt(right), cut.HeightAt(right) - kMargin);
+        const double right = side * (cut.halfWidth + kTunnelFootprintMargin);
+        return ToWorld(cut.PointAt(right), cut.HeightAt(right) - kTunnelFootprintMargin);
     };
     return {corner(near, -1), corner(near, 1), corner(far, -1), corner(far, 1)};
 }

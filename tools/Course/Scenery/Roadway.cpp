@@ -4,6 +4,8 @@
 #include <functional>
 #include <numbers>
 
+#include "APP/Game/Course/TunnelSight.h"
+
 namespace scenery {
 namespace {
 
@@ -16,12 +18,20 @@ constexpr double kBarrierHeight = 1.05;
 constexpr double kBarrierThickness = 0.3;
 constexpr double kDeckDepth = 1.4;
 constexpr double kTunnelHeight = 6.0;
+constexpr double kCeilingRise = 0.6;  ///< Of the tunnel's ceiling, from its walls to the middle.
 constexpr double kLampSpacing = 40.0;
 constexpr double kLampHeight = 9.0;
 constexpr double kLampArm = 2.6;
 constexpr double kGantrySpacing = 900.0;
 constexpr double kGantryHeight = 5.6;
 constexpr double kTightBend = 1.0 / 320.0;
+
+// The race view, from inside a tunnel, draws the world outside only where the footprint's end edges and the headroom
+// over them lie on its picture, and takes an eye below the walls' top over the footprint, between the walls, for one
+// inside: the tunnel must stay within the one and reach the other.
+static_assert((kTunnelHeight + kCeilingRise + kTunnelFootprintMargin) * kUnitsPerMetre <= Game::TunnelSight::kHeadroom);
+static_assert((kTunnelHeight + kTunnelFootprintMargin) * kUnitsPerMetre >= Game::TunnelSight::kWallTop);
+static_assert(kTunnelFootprintMargin * kUnitsPerMetre == Game::TunnelSight::kFootprintMargin);
 
 constexpr Rgb kSodium = {1.0f, 0.74f, 0.4f};
 constexpr Rgb kWhiteLamp = {0.8f, 0.92f, 1.0f};
@@ -191,7 +201,8 @@ private:
 
         Sweep(Surface::TunnelWall, tunnel, band({0, 0, 1}, {0, kTunnelHeight, 0}));
         Sweep(Surface::TunnelWall, tunnel, [side](const Cut& cut) {
-            return Band{{cut.halfWidth, kTunnelHeight, 0.4, 0.8f}, {0, kTunnelHeight + 0.6, 0, 0.45f}}.OnSide(side);
+            return Band{{cut.halfWidth, kTunnelHeight, 0.4, 0.8f}, {0, kTunnelHeight + kCeilingRise, 0, 0.45f}}.OnSide(
+                side);
         });
         Sweep(Surface::Plain, tunnel, band({0.1, kTunnelHeight + 1, 0, 0.25f}, skirt));
     }

@@ -18,4 +18,7 @@ Roadway BuildRoadway(const Region& region, const Stretch& stretch, const Look& l
 /// Whether the segment from that cut to the next lies in a tunnel.
 bool IsInTunnel(const course::Area& area, int cut);
 
+/// Metres by which a tunnel's footprint reaches beyond the road's edges and below its surface.
+inline constexpr double kTunnelFootprintMargin = 0.5;
+
 }  // namespace scenery
