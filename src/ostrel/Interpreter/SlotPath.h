@@ -1,7 +1,9 @@
 // A function's code run as instructions on registers, constants and stack slots.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <iterator>
 #include <optional>
 
 #include "ostrel/Display/DisplayObject.h"
@@ -13,9 +15,74 @@
 
 namespace ostrel {
 
-// Every operation has its case in the dispatch, which the compiler checks although the switch has a default.
+// Every operation has its case in each switch on them, which the compiler checks although a switch has a default.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic error "-Wswitch-enum"
+
+/// The operations in their order, each with its handler in the slot path's loop, which undefines the list after it.
+#define OSTREL_SLOT_OPERATIONS(X) \
+    X(Escape)                     \
+    X(End)                        \
+    X(Move)                       \
+    X(Binary)                     \
+    X(Add)                        \
+    X(Subtract)                   \
+    X(Multiply)                   \
+    X(Modulo)                     \
+    X(Less)                       \
+    X(Greater)                    \
+    X(Equals)                     \
+    X(Not)                        \
+    X(Step)                       \
+    X(StepBranch)                 \
+    X(Count)                      \
+    X(Jump)                       \
+    X(If)                         \
+    X(BranchBinary)               \
+    X(BranchLess)                 \
+    X(BranchGreater)              \
+    X(BranchEquals)               \
+    X(GetMember)                  \
+    X(UpdateMember)               \
+    X(SetMember)                  \
+    X(GetVariable)                \
+    X(SetVariable)                \
+    X(GetName)                    \
+    X(SetName)                    \
+    X(CallFunction)               \
+    X(CallName)                   \
+    X(CallMethod)
+
+namespace slot_dispatch {
+
+#define OSTREL_SLOT_OPERATION(name) SlotCode::Op::name,
+inline constexpr SlotCode::Op kOperations[] = {OSTREL_SLOT_OPERATIONS(OSTREL_SLOT_OPERATION)};
+#undef OSTREL_SLOT_OPERATION
+
+/// Whether the list names `op`: a switch on every operation, which fails to build where one is missing.
+constexpr bool listed(SlotCode::Op op) {
+    switch (op) {
+#define OSTREL_SLOT_CASE(name) case SlotCode::Op::name:
+        OSTREL_SLOT_OPERATIONS(OSTREL_SLOT_CASE)
+#undef OSTREL_SLOT_CASE
+        return true;
+    }
+    return false;
+}
+
+/// Whether the list holds each operation once, at the index of its value, so that the handlers' table can be read
+/// by an operation's value.
+constexpr bool in_order() {
+    for (size_t index = 0; index < std::size(kOperations); ++index) {
+        if (static_cast<size_t>(kOperations[index]) != index || !listed(kOperations[index])) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(in_order());
+
+}  // namespace slot_dispatch
 
 /// Only an optimisation: each instruction does exactly what its records do, or puts the values of the stack in their
 /// slots and hands its first record to the Interpreter, and goes on after it where the slots can. Its state is a few
@@ -33,235 +100,11 @@ public:
 
     /// Runs the code from its start, and gives null at the block's end, or the record from which the code goes on in
     /// the decoded path.
-    const ui8* run() {
-        if (!enter()) {
-            return m_bytes;
-        }
-        const Instruction* at = m_code.instructions();
-        while (true) {
-            const Instruction& instruction = *at;
-            switch (instruction.op) {
-            case Op::Move:
-                put(instruction.dst) = get(instruction.a);
-                ++at;
-                continue;
-            case Op::Add:
-                if (!on_numbers(instruction, wrapping_add, std::plus<flt>())) {
-                    break;
-                }
-                ++at;
-                continue;
-            case Op::Subtract:
-                if (!on_numbers<true>(instruction, wrapping_subtract, std::minus<flt>())) {
-                    break;
-                }
-                ++at;
-                continue;
-            case Op::Multiply:
-                if (!on_numbers<true>(instruction, wrapping_multiply, std::multiplies<flt>())) {
-                    break;
-                }
-                ++at;
-                continue;
-            case Op::Modulo:
-                if (!on_integers(instruction, remainder)) {
-                    break;
-                }
-                ++at;
-                continue;
-            case Op::Less:
-                if (!on_integers(instruction, is_less_as_floats)) {
-                    break;
-                }
-                ++at;
-                continue;
-            case Op::Greater:
-                if (!on_integers(instruction, std::greater<si32>())) {
-                    break;
-                }
-                ++at;
-                continue;
-            case Op::Equals:
-                if (!on_integers(instruction, std::equal_to<si32>())) {
-                    break;
-                }
-                ++at;
-                continue;
-            case Op::Binary:
-                if (!on_values(instruction)) {
-                    break;
-                }
-                ++at;
-                continue;
-            case Op::BranchLess:
-            case Op::BranchGreater:
-            case Op::BranchEquals:
-            case Op::BranchBinary: {
-                const Test test = compare(instruction);
-                if (test == Test::Declined) {
-                    break;
-                }
-                if ((test == Test::True) != instruction.sense) {
-                    ++at;
-                    continue;
-                }
-                if (!pay(instruction)) {
-                    stop(instruction);
-                    return nullptr;
-                }
-                at = SlotCode::jump_target(instruction);
-                continue;
-            }
-            case Op::Not: {
-                const Any& value = get(instruction.a);
-                put(instruction.dst) = value.is_boolean() ? value.rawi() == 0 : !VM::to_boolean(value);
-                ++at;
-                continue;
-            }
-            case Op::Step:
-                step(instruction);
-                ++at;
-                continue;
-            case Op::Count: {
-                Any& counter = put(instruction.a);
-                const Instruction& branch = at[1];
-                const Any& limit = get(branch.b);
-                if (counter.is_integer() && limit.is_integer()) [[likely]] {
-                    const si32 next = wrapping_add(counter.rawi(), step_of(instruction));
-                    counter.replace_integer(next);
-                    // The bound may be the counter itself, so it is read after the step.
-                    const si32 bound = limit.rawi();
-                    if (integer_test(branch.op, next, bound) != branch.sense) {
-                        at += 2;
-                        continue;
-                    }
-                    if (!pay(branch)) {
-                        stop(branch);
-                        return nullptr;
-                    }
-                    at = SlotCode::jump_target(branch);
-                    continue;
-                }
-                [[fallthrough]];
-            }
-            case Op::StepBranch: {
-                step(instruction);
-                // The branch after it at once, where it compares integers.
-                const Instruction& branch = at[1];
-                const Any& left = get(branch.a);
-                const Any& right = get(branch.b);
-                if (!left.is_integer() || !right.is_integer()) {
-                    ++at;
-                    continue;
-                }
-                if (integer_test(branch.op, left.rawi(), right.rawi()) != branch.sense) {
-                    at += 2;
-                    continue;
-                }
-                if (!pay(branch)) {
-                    stop(branch);
-                    return nullptr;
-                }
-                at = SlotCode::jump_target(branch);
-                continue;
-            }
-            case Op::Jump:
-            case Op::If:
-                if (instruction.op == Op::If && is_true(get(instruction.a)) != instruction.sense) {
-                    ++at;
-                    continue;
-                }
-                if (!pay(instruction)) {
-                    stop(instruction);
-                    return nullptr;
-                }
-                at = SlotCode::jump_target(instruction);
-                continue;
-            case Op::UpdateMember:
-                if (update_member(instruction)) {
-                    at += 3;
-                    continue;
-                }
-                [[fallthrough]];
-            case Op::GetMember:
-                if (!get_member(instruction)) {
-                    break;
-                }
-                ++at;
-                continue;
-            case Op::SetMember:
-                if (!set_member(instruction)) {
-                    break;
-                }
-                ++at;
-                continue;
-            case Op::GetName: {
-                const SlotCode::NameCache& cache = SlotCode::name_cache(instruction);
-                if (cache.chain == chain_key() && cache.version == m_vm.property_version()) [[likely]] {
-                    m_vm.set_found_in(cache.holder);
-                    put(instruction.dst) = cache.property->value;
-                } else if (!look_up_name(instruction)) {
-                    break;
-                }
-                ++at;
-                continue;
-            }
-            case Op::SetName: {
-                const SlotCode::NameCache& cache = SlotCode::name_cache(instruction);
-                if (cache.chain == chain_key() && cache.version == m_vm.property_version()) [[likely]] {
-                    cache.property->value = get(instruction.b);
-                } else if (!look_up_name(instruction)) {
-                    break;
-                }
-                ++at;
-                continue;
-            }
-            case Op::GetVariable:
-            case Op::SetVariable:
-                if (!variable(instruction)) {
-                    break;
-                }
-                ++at;
-                continue;
-            case Op::CallFunction:
-            case Op::CallName:
-            case Op::CallMethod: {
-                const CallResult result = call(instruction);
-                if (result == CallResult::Declined) {
-                    break;
-                }
-                if (result == CallResult::Ended) {
-                    return nullptr;
-                }
-                ++at;
-                continue;
-            }
-            case Op::End:
-                // The result is most often in its place already, and then the instruction has no operand.
-                if (instruction.operands != 0) {
-                    slots()[instruction.depth - 1] = get(instruction.a);
-                }
-                close(instruction.depth);
-                return nullptr;
-            case Op::Escape:
-                break;
-            default:
-                // The builder makes no other operation, so the dispatch needs no range check.
-                __builtin_unreachable();
-            }
-            // The Interpreter runs the instruction's first record, on the stack as the byte code has it there.
-            const ui8* next = escape(instruction);
-            if (next == nullptr) {
-                return nullptr;
-            }
-            ui32 depth = 0;
-            const ui32 index = m_code.resume_at(static_cast<size_type>(next - m_bytes), depth);
-            if (index == SlotCode::kNoIndex || m_vm.stack().size() != m_base + depth) {
-                return next;
-            }
-            at = m_code.instructions() + index;
-        }
-    }
+    ///
+    /// Each operation's handler ends in a jump of its own to the next one's, through a table of the handlers'
+    /// addresses by operation (GCC's and clang's labels as values): the processor then tells one operation's
+    /// successors from another's, where the jumps of a loop around a switch all go through one.
+    const ui8* run();
 
 private:
     /// Done: the call has its result. Ended: the block ends after it.

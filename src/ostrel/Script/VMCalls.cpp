@@ -125,9 +125,257 @@ void VM::execute_inner(const void* code, ui32 length) {
     }
 }
 
-// Out of line, with all that it calls inline: the decoded path's loop has the machine's registers to itself, and
-// the call's set-up and tear-down around it are small enough to keep theirs.
-[[gnu::flatten, gnu::noinline]] void VM::run_function_body(Function& function) {
+// Here, where the calls' set-up and tear-down are, so that the loop takes them in: a call of one script function from
+// another is one call of this function. Out of line, as any function is whose labels' addresses are kept in a table.
+[[gnu::flatten, gnu::noinline]] const ui8* SlotPath::run() {
+    if (!enter()) {
+        return m_bytes;
+    }
+    // In the order of the operations' values, which the list is held to.
+    static const void* const kHandlers[] = {
+#define OSTREL_SLOT_HANDLER(name) &&handle_##name,
+        OSTREL_SLOT_OPERATIONS(OSTREL_SLOT_HANDLER)
+#undef OSTREL_SLOT_HANDLER
+    };
+    static_assert(std::size(kHandlers) == std::size(slot_dispatch::kOperations));
+    const Instruction* at = m_code.instructions();
+#define OSTREL_NEXT() goto* kHandlers[static_cast<ui8>(at->op)]
+    OSTREL_NEXT();
+
+handle_Move : {
+    const Instruction& instruction = *at;
+    put(instruction.dst) = get(instruction.a);
+    ++at;
+    OSTREL_NEXT();
+}
+handle_Add:
+    if (!on_numbers(*at, wrapping_add, std::plus<flt>())) {
+        goto escape;
+    }
+    ++at;
+    OSTREL_NEXT();
+handle_Subtract:
+    if (!on_numbers<true>(*at, wrapping_subtract, std::minus<flt>())) {
+        goto escape;
+    }
+    ++at;
+    OSTREL_NEXT();
+handle_Multiply:
+    if (!on_numbers<true>(*at, wrapping_multiply, std::multiplies<flt>())) {
+        goto escape;
+    }
+    ++at;
+    OSTREL_NEXT();
+handle_Modulo:
+    if (!on_integers(*at, remainder)) {
+        goto escape;
+    }
+    ++at;
+    OSTREL_NEXT();
+handle_Less:
+    if (!on_integers(*at, is_less_as_floats)) {
+        goto escape;
+    }
+    ++at;
+    OSTREL_NEXT();
+handle_Greater:
+    if (!on_integers(*at, std::greater<si32>())) {
+        goto escape;
+    }
+    ++at;
+    OSTREL_NEXT();
+handle_Equals:
+    if (!on_integers(*at, std::equal_to<si32>())) {
+        goto escape;
+    }
+    ++at;
+    OSTREL_NEXT();
+handle_Binary:
+    if (!on_values(*at)) {
+        goto escape;
+    }
+    ++at;
+    OSTREL_NEXT();
+handle_BranchLess:
+handle_BranchGreater:
+handle_BranchEquals:
+handle_BranchBinary : {
+    const Instruction& instruction = *at;
+    const Test test = compare(instruction);
+    if (test == Test::Declined) {
+        goto escape;
+    }
+    if ((test == Test::True) != instruction.sense) {
+        ++at;
+        OSTREL_NEXT();
+    }
+    if (!pay(instruction)) {
+        stop(instruction);
+        return nullptr;
+    }
+    at = SlotCode::jump_target(instruction);
+    OSTREL_NEXT();
+}
+handle_Not : {
+    const Instruction& instruction = *at;
+    const Any& value = get(instruction.a);
+    put(instruction.dst) = value.is_boolean() ? value.rawi() == 0 : !VM::to_boolean(value);
+    ++at;
+    OSTREL_NEXT();
+}
+handle_Step:
+    step(*at);
+    ++at;
+    OSTREL_NEXT();
+handle_Count : {
+    const Instruction& instruction = *at;
+    Any& counter = put(instruction.a);
+    const Instruction& branch = at[1];
+    const Any& limit = get(branch.b);
+    if (counter.is_integer() && limit.is_integer()) [[likely]] {
+        const si32 next = wrapping_add(counter.rawi(), step_of(instruction));
+        counter.replace_integer(next);
+        // The bound may be the counter itself, so it is read after the step.
+        const si32 bound = limit.rawi();
+        if (integer_test(branch.op, next, bound) != branch.sense) {
+            at += 2;
+            OSTREL_NEXT();
+        }
+        if (!pay(branch)) {
+            stop(branch);
+            return nullptr;
+        }
+        at = SlotCode::jump_target(branch);
+        OSTREL_NEXT();
+    }
+}
+    // On into the counter's general form.
+handle_StepBranch : {
+    step(*at);
+    // The branch after it at once, where it compares integers.
+    const Instruction& branch = at[1];
+    const Any& left = get(branch.a);
+    const Any& right = get(branch.b);
+    if (!left.is_integer() || !right.is_integer()) {
+        ++at;
+        OSTREL_NEXT();
+    }
+    if (integer_test(branch.op, left.rawi(), right.rawi()) != branch.sense) {
+        at += 2;
+        OSTREL_NEXT();
+    }
+    if (!pay(branch)) {
+        stop(branch);
+        return nullptr;
+    }
+    at = SlotCode::jump_target(branch);
+    OSTREL_NEXT();
+}
+handle_If:
+    if (is_true(get(at->a)) != at->sense) {
+        ++at;
+        OSTREL_NEXT();
+    }
+    // On into the jump.
+handle_Jump:
+    if (!pay(*at)) {
+        stop(*at);
+        return nullptr;
+    }
+    at = SlotCode::jump_target(*at);
+    OSTREL_NEXT();
+handle_UpdateMember:
+    if (update_member(*at)) {
+        at += 3;
+        OSTREL_NEXT();
+    }
+    // On into the plain read.
+handle_GetMember:
+    if (!get_member(*at)) {
+        goto escape;
+    }
+    ++at;
+    OSTREL_NEXT();
+handle_SetMember:
+    if (!set_member(*at)) {
+        goto escape;
+    }
+    ++at;
+    OSTREL_NEXT();
+handle_GetName : {
+    const Instruction& instruction = *at;
+    const SlotCode::NameCache& cache = SlotCode::name_cache(instruction);
+    if (cache.chain == chain_key() && cache.version == m_vm.property_version()) [[likely]] {
+        m_vm.set_found_in(cache.holder);
+        put(instruction.dst) = cache.property->value;
+    } else if (!look_up_name(instruction)) {
+        goto escape;
+    }
+    ++at;
+    OSTREL_NEXT();
+}
+handle_SetName : {
+    const Instruction& instruction = *at;
+    const SlotCode::NameCache& cache = SlotCode::name_cache(instruction);
+    if (cache.chain == chain_key() && cache.version == m_vm.property_version()) [[likely]] {
+        cache.property->value = get(instruction.b);
+    } else if (!look_up_name(instruction)) {
+        goto escape;
+    }
+    ++at;
+    OSTREL_NEXT();
+}
+handle_GetVariable:
+handle_SetVariable:
+    if (!variable(*at)) {
+        goto escape;
+    }
+    ++at;
+    OSTREL_NEXT();
+handle_CallFunction:
+handle_CallName:
+handle_CallMethod : {
+    const CallResult result = call(*at);
+    if (result == CallResult::Declined) {
+        goto escape;
+    }
+    if (result == CallResult::Ended) {
+        return nullptr;
+    }
+    ++at;
+    OSTREL_NEXT();
+}
+handle_End : {
+    const Instruction& instruction = *at;
+    // The result is most often in its place already, and then the instruction has no operand.
+    if (instruction.operands != 0) {
+        slots()[instruction.depth - 1] = get(instruction.a);
+    }
+    close(instruction.depth);
+    return nullptr;
+}
+handle_Escape:
+escape : {
+    // The Interpreter runs the instruction's first record, on the stack as the byte code has it there.
+    const ui8* next = escape(*at);
+    if (next == nullptr) {
+        return nullptr;
+    }
+    ui32 depth = 0;
+    const ui32 index = m_code.resume_at(static_cast<size_type>(next - m_bytes), depth);
+    if (index == SlotCode::kNoIndex || m_vm.stack().size() != m_base + depth) {
+        return next;
+    }
+    at = m_code.instructions() + index;
+    OSTREL_NEXT();
+}
+#undef OSTREL_NEXT
+}
+
+#undef OSTREL_SLOT_OPERATIONS
+
+// With all that it calls inline but the loops of the two paths: the slot path's takes this in where it calls.
+[[gnu::flatten]] void VM::run_function_body(Function& function) {
     const FunctionBody& body = function.body();
     const std::span<const ui8> code = function.code();
     if (!body.slots().is_built()) {
