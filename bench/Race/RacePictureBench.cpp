@@ -34,12 +34,12 @@
 // file, one line there for each draw. Counting costs the draw threads time of their own, so that build's figures are
 // not the bench's.
 //
-// With RACE_TUNNEL_PICTURES naming a folder, it then draws the night race's picture standing still, over a race view
-// cleared to magenta, once with the surroundings and the sky drawn whole and once cut to a tunnel's ends as the race
-// draws them, and once more whole, saves them there as paused-whole.png, paused-cut.png and paused-whole-again.png, and
-// writes to standard error the rectangle of the cut and how many pixels of the screen differ from the first: a pixel
-// that the cut lost shows the magenta, through the passes after the race view. What differs between the two whole
-// pictures moves by itself.
+// With RACE_TUNNEL_PICTURES naming a folder, it then draws the night race's picture standing still, over a race view,
+// a mirror and a picture of what the cars mirror cleared to magenta, once with the surroundings and the sky drawn whole
+// and once cut to a tunnel's ends as the race draws them, and once more whole, saves them there as paused-whole.png,
+// paused-cut.png and paused-whole-again.png, and writes to standard error the rectangle of each view's cut and how many
+// pixels of the screen differ from the first: a pixel that a cut lost shows the magenta, through the passes after the
+// race view or on the cars. What differs between the two whole pictures moves by itself.
 //
 // With RACE_FRAGMENTS set, it then draws the night race's picture twice more, standing still, and writes to standard
 // error, for each program and texture that the models of the race view are drawn with, the draws, the primitives, the
@@ -879,16 +879,25 @@ private:
     void CompareTunnelCut(const std::filesystem::path& folder) {
         constexpr int kFramesPerPicture = 3;  ///< So that the picture on the screen is that of its own settings.
         constexpr qoColor kLost = {1.0f, 0.0f, 1.0f, 1.0f};
+        constexpr std::pair<Game::Scene, const char*> kViews[] = {{Game::kSceneRace, "the race view"},
+                                                                  {Game::kSceneMirror, "the mirror"},
+                                                                  {Game::kSceneReflection, "what the cars mirror"}};
+        struct Clear {
+            std::uint32_t flags;
+            qoColor colour;
+            float depth;
+        };
         std::filesystem::create_directories(folder);
         Sys::Render& render = *Sys::Render::GetInstance();
-        const Sys::RenderScene& scene = *render.GetScene(Game::kSceneRace);
-        const std::uint32_t flags = scene.clearFlags;
-        const qoColor colour = scene.clearColor;
-        const float depth = scene.clearDepth;
-        render.SetSceneClear(Game::kSceneRace, flags | qoClearColor, &kLost, depth);
+        std::vector<Clear> clears;
+        for (const auto& [view, name] : kViews) {
+            const Sys::RenderScene& scene = *render.GetScene(view);
+            clears.push_back({scene.clearFlags, scene.clearColor, scene.clearDepth});
+            render.SetSceneClear(view, scene.clearFlags | qoClearColor, &kLost, scene.clearDepth);
+        }
         Game::RaceManager::SetPause(true);
         std::vector<test::Picture> pictures;
-        std::optional<Game::ScreenRect> cut;
+        std::vector<std::optional<Game::ScreenRect>> rects;  ///< Of the cut picture, by view.
         // The whole picture twice, before and after the cut one: what differs between those two moves by itself.
         constexpr const char* kNames[] = {"paused-whole.png", "paused-cut.png", "paused-whole-again.png"};
         for (const char* name : kNames) {
@@ -897,8 +906,10 @@ private:
             for (int each = 0; each < kFramesPerPicture; ++each) {
                 RaceFrame();
             }
-            if (cuts) {
-                cut = Game::CourseManager::GetSurroundingsCut();
+            for (const auto& [view, viewName] : kViews) {
+                if (cuts) {
+                    rects.push_back(Game::CourseManager::GetSurroundingsCut(view));
+                }
             }
             SavePicture(folder / name);
             pictures.push_back(test::TakeScreenshot());
@@ -913,15 +924,21 @@ private:
         };
         const long differing = countDiffering(pictures[0], pictures[1]);
         const long moving = countDiffering(pictures[0], pictures[2]);
-        if (cut) {
-            std::fprintf(stderr, "tunnel cut: %d, %d, %d x %d pixels of the race view;", cut->x, cut->y, cut->width,
-                         cut->height);
-        } else {
-            std::fprintf(stderr, "tunnel cut: none, the race view drawn whole;");
+        std::fprintf(stderr, "tunnel cut:");
+        for (std::size_t view = 0; view < rects.size(); ++view) {
+            const std::optional<Game::ScreenRect>& cut = rects[view];
+            if (cut) {
+                std::fprintf(stderr, " %d, %d, %d x %d pixels of %s;", cut->x, cut->y, cut->width, cut->height,
+                             kViews[view].second);
+            } else {
+                std::fprintf(stderr, " none, %s drawn whole;", kViews[view].second);
+            }
         }
         std::fprintf(stderr, " %ld pixels differ from the whole picture, which differs from itself in %ld\n", differing,
                      moving);
-        render.SetSceneClear(Game::kSceneRace, flags, &colour, depth);
+        for (std::size_t view = 0; view < clears.size(); ++view) {
+            render.SetSceneClear(kViews[view].first, clears[view].flags, &clears[view].colour, clears[view].depth);
+        }
         Game::RaceManager::SetPause(false);
     }
 

@@ -36,6 +36,21 @@ struct LodThresholds {
     float medium = 0.08f;
 };
 
+/// A view whose eye may stand inside a tunnel: its scene, the bucket of its course models and the category of those
+/// among them that hold the tunnels' floors, walls and ceilings.
+struct TunnelView {
+    Scene scene;
+    DrawLists::Bucket bucket;
+    ModelCategory walls;
+};
+
+/// The race view, the rear-view mirror and what the cars mirror, in that order.
+constexpr TunnelView kTunnelViews[] = {{kSceneRace, DrawLists::kMain, kCategoryRoad},
+                                       {kSceneMirror, DrawLists::kMirror, kCategoryMirrored},
+                                       {kSceneReflection, DrawLists::kReflection, kCategoryMirrored}};
+constexpr int kTunnelViewCount = static_cast<int>(std::size(kTunnelViews));
+enum { kRaceView, kMirrorView, kReflectionView };
+
 /// A section's ground plan square, widened by as far as its models may reach beyond it.
 struct SectionReach {
     int section = 0;
@@ -59,8 +74,8 @@ struct State {
     TunnelSight::Path tunnelPath;  ///< Kept, so that a frame in a tunnel allocates nothing.
     /// The ground plan's sections as far as their models may reach, by index from 1.
     std::vector<SectionReach> sectionReaches;
-    /// Where the race view's surroundings and sky are drawn this frame; none for the whole picture.
-    std::optional<ScreenRect> surroundingsCut;
+    /// Where each of kTunnelViews draws its surroundings and sky this frame; none for the whole picture.
+    std::array<std::optional<ScreenRect>, kTunnelViewCount> surroundingsCuts;
 };
 
 std::unique_ptr<State> g_pState;
@@ -159,6 +174,16 @@ void EndCut(const std::optional<ScreenRect>& cut) {
     if (cut) {
         qoDrawEndListScissor(qoDrawList::Early);
     }
+}
+
+/// A sky, under the view's cut.
+void QueueSky(Scene scene, std::uint32_t slot, const qoVector3& place, float scale,
+              const std::optional<ScreenRect>& cut) {
+    Queue(scene, [=] {
+        BeginCut(cut);
+        DrawModel(slot, place, scale);
+        EndCut(cut);
+    });
 }
 
 /// The race view's bucket, with its surroundings under the frame's cut.
@@ -273,12 +298,11 @@ bool Reaches(const QO::Model::Sphere& sphere, const qoVector3& offset, const Tun
     return dx * dx + dz * dz <= sphere.radius * sphere.radius;
 }
 
-/// The road models of the race view this frame, by slot; the road models hold the tunnels' floors, walls and
-/// ceilings.
+/// The models of a view this frame that hold the tunnels' floors, walls and ceilings, by slot.
 struct DrawnRoads {
-    explicit DrawnRoads(const State& state) {
-        for (const DrawLists::Entry& entry : state.lists.Get(DrawLists::kMain)) {
-            if (entry.category == kCategoryRoad && count < slots.size()) {
+    explicit DrawnRoads(const State& state, const TunnelView& view) {
+        for (const DrawLists::Entry& entry : state.lists.Get(view.bucket)) {
+            if (entry.category == view.walls && count < slots.size()) {
                 slots[count++] = entry.slot;
             }
         }
@@ -291,10 +315,11 @@ struct DrawnRoads {
     std::size_t count = 0;
 };
 
-/// Whether the quad's floor, walls and ceiling are drawn this frame: where one is missing, the world behind it shows.
-/// The model that holds them lies over the quad, and belongs to a section whose models reach it: each such section is
-/// loaded and drawn whole, and each of their road models over the quad is in the frame's list.
-bool IsQuadDrawn(const State& state, const DrawnRoads& drawn, int quad) {
+/// Whether the quad's floor, walls and ceiling are drawn in the view this frame: where one is missing, the world behind
+/// it shows. The model that holds them lies over the quad, and belongs to a section whose models reach it: each such
+/// section is loaded and drawn whole, and each of their models of the walls' category over the quad is in the view's
+/// list.
+bool IsQuadDrawn(const State& state, const TunnelView& view, const DrawnRoads& drawn, int quad) {
     const TunnelQuad& shape = state.tunnels.GetQuads()[quad];
     const auto [left, right] = std::ranges::minmax(shape.corners, {}, &qoVector3::x);
     const auto [near, far] = std::ranges::minmax(shape.corners, {}, &qoVector3::z);
@@ -312,7 +337,7 @@ bool IsQuadDrawn(const State& state, const DrawnRoads& drawn, int quad) {
             return false;
         }
         const qoVector3 offset = GetStageOffset(state.data.map, section->stage);
-        for (const DataBlock::Model& model : section->categories[kCategoryRoad]) {
+        for (const DataBlock::Model& model : section->categories[view.walls]) {
             if (Reaches(model.sphere, offset, shape) && !drawn.Holds(model.slot)) {
                 return false;
             }
@@ -345,20 +370,22 @@ float GetNearPlaneReach(const SceneView& view) {
     return view.nearClip * std::sqrt(1.0f + up * up + across * across);
 }
 
-/// Inside a tunnel, the rectangle of the race view through which the world outside shows: where the drawn part of
-/// the tunnel around the eye opens. None for the whole picture.
-std::optional<ScreenRect> FindSurroundingsCut(State& state) {
+/// Inside a tunnel, the rectangle of the view's picture through which the world outside shows: where the part of the
+/// tunnel around the eye that the view draws opens. None for the whole picture. Each view has its own eye, projection
+/// and picture, and the mirror's and the cars' draw the tunnels nearer than the race view does.
+std::optional<ScreenRect> FindSurroundingsCut(State& state, const TunnelView& view) {
     if (!state.tunnelsRead) {
         ReadTunnels(state);
     }
-    const SceneCamera& camera = SceneManager::GetCamera(kSceneRace);
+    const SceneCamera& camera = SceneManager::GetCamera(view.scene);
     TunnelSight::Path& path = state.tunnelPath;
-    if (!state.cutsInTunnels || state.viewMode != kViewNormal || camera.width <= 0 || camera.height <= 0 ||
+    if (!state.cutsInTunnels || state.viewMode != kViewNormal || !SceneManager::IsSceneActive(view.scene) ||
+        camera.width <= 0 || camera.height <= 0 ||
         !state.tunnels.FindPath(camera.GetEye(), GetNearPlaneReach(camera), path)) {
         return std::nullopt;
     }
-    const DrawnRoads drawn(state);
-    const auto isDrawn = [&](int position) { return IsQuadDrawn(state, drawn, path.quads[position]); };
+    const DrawnRoads drawn(state, view);
+    const auto isDrawn = [&](int position) { return IsQuadDrawn(state, view, drawn, path.quads[position]); };
     if (!isDrawn(path.eye)) {
         return std::nullopt;
     }
@@ -464,27 +491,25 @@ void Draw() {
         Sys::Render::PushDrawCallback(scene, [] { SetUpMapParam(); });
     }
     FillLists(state);
-    state.surroundingsCut = FindSurroundingsCut(state);
+    for (int view = 0; view < kTunnelViewCount; ++view) {
+        state.surroundingsCuts[view] = FindSurroundingsCut(state, kTunnelViews[view]);
+    }
 
-    QueueMainBucket(state.surroundingsCut);
+    QueueMainBucket(state.surroundingsCuts[kRaceView]);
     QueueBucket(kSceneMirror, DrawLists::kMirror);
     QueueBucket(kSceneReflection, DrawLists::kReflection);
     // Each sky comes after what stands in front of it, so that the depth test spares the pixels that it would cover.
     const bool showsSky = state.viewMode == kViewNormal || state.viewMode == kViewSkyOnly;
     if (showsSky && state.data.skydomeCount > 1) {
-        for (const Scene scene : {kSceneReflection, kSceneMirror}) {
-            QueueModel(scene, DataBlock::kFirstSkydomeSlot + 1, GetBackdropPlace(state), kSmallSkyScale);
+        for (const int view : {kReflectionView, kMirrorView}) {
+            QueueSky(kTunnelViews[view].scene, DataBlock::kFirstSkydomeSlot + 1, GetBackdropPlace(state),
+                     kSmallSkyScale, state.surroundingsCuts[view]);
         }
     }
     QueueBucket(kSceneRoadLights, DrawLists::kRoadLights);
     if (showsSky && state.data.skydomeCount > 0) {
-        const std::optional<ScreenRect> cut = state.surroundingsCut;
-        const qoVector3 place = Horizontal(state.target);
-        Queue(kSceneRace, [cut, place] {
-            BeginCut(cut);
-            DrawModel(DataBlock::kFirstSkydomeSlot, place);
-            EndCut(cut);
-        });
+        QueueSky(kSceneRace, DataBlock::kFirstSkydomeSlot, Horizontal(state.target), 1.0f,
+                 state.surroundingsCuts[kRaceView]);
     }
 }
 
@@ -547,8 +572,12 @@ void SetTunnelCut(bool enabled) {
     }
 }
 
-std::optional<ScreenRect> GetSurroundingsCut() {
-    return Exists() ? g_pState->surroundingsCut : std::nullopt;
+std::optional<ScreenRect> GetSurroundingsCut(Scene scene) {
+    if (!Exists()) {
+        return std::nullopt;
+    }
+    const auto view = std::ranges::find(kTunnelViews, scene, &TunnelView::scene);
+    return view != std::end(kTunnelViews) ? g_pState->surroundingsCuts[view - std::begin(kTunnelViews)] : std::nullopt;
 }
 
 int GetVisibleModelCount() {

@@ -8,6 +8,7 @@
 
 #include "APP/Game/Course/Category.h"
 #include "APP/Game/Course/TunnelSight.h"
+#include "APP/Game/Scene/SceneTable.h"
 #include "APP/Shader/Params.h"
 
 namespace Game::CourseManager {
@@ -49,11 +50,13 @@ void SetClipDist(int position, float distance);
 int GetLodLevel(float size, float distance);
 void ResetLodLevel();
 
-/// Whether the race view, from inside a tunnel, draws its surroundings and sky only where the tunnel's ends lie on
-/// its picture; on unless switched off, which lets the pictures with and without the cut be compared.
+/// Whether the race view, the rear-view mirror and what the cars mirror, each from an eye inside a tunnel, draw their
+/// surroundings and sky only where the tunnel's ends lie on their pictures; on unless switched off, which lets the
+/// pictures with and without the cut be compared.
 void SetTunnelCut(bool enabled);
-/// The rectangle of the race view that the last Draw drew the surroundings and the sky in; none for the whole.
-std::optional<ScreenRect> GetSurroundingsCut();
+/// The rectangle of the scene's picture that the last Draw drew the surroundings and the sky in; none for the whole,
+/// and for a scene that draws no course.
+std::optional<ScreenRect> GetSurroundingsCut(Scene scene = kSceneRace);
 
 /// Of the last Draw.
 int GetVisibleModelCount();

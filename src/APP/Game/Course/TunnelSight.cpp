@@ -48,6 +48,59 @@ std::array<qoVector3, 4> MakeOpening(const qoVector3& left, const qoVector3& rig
     return {left, right, left + up, right + up};
 }
 
+/// Of clip w: a corner of an opening that the view's sides leave nearer to the eye than this counts as the eye itself.
+constexpr float kInFront = 1e-3f;
+
+/// One side of the view's pyramid in clip space: the points where w plus `sign` times the coordinate is not negative.
+/// Each such plane passes through the eye, so that what lies inside all four lies in front of it, and on the picture.
+struct ClipPlane {
+    float qoVector4::*coordinate;
+    float sign;
+
+    float Distance(const qoVector4& point) const { return point.w + sign * (point.*coordinate); }
+};
+
+constexpr ClipPlane kSidePlanes[] = {
+    {&qoVector4::x, 1.0f}, {&qoVector4::x, -1.0f}, {&qoVector4::y, 1.0f}, {&qoVector4::y, -1.0f}};
+
+/// A convex polygon in clip space, cut by planes one at a time; each cut adds at most one corner.
+class ClipPolygon {
+public:
+    void Add(const qoVector4& corner) {
+        if (m_count < m_corners.size()) {
+            m_corners[m_count++] = corner;
+        }
+    }
+
+    /// Keeps the part on the plane's inner side.
+    void Clip(const ClipPlane& plane) {
+        const std::array<qoVector4, kMostCorners> corners = m_corners;
+        const std::size_t count = m_count;
+        m_count = 0;
+        for (std::size_t each = 0; each < count; ++each) {
+            const qoVector4& from = corners[each];
+            const qoVector4& to = corners[(each + 1) % count];
+            const float fromDistance = plane.Distance(from);
+            const float toDistance = plane.Distance(to);
+            if (fromDistance >= 0.0f) {
+                Add(from);
+            }
+            if ((fromDistance >= 0.0f) != (toDistance >= 0.0f)) {
+                const float share = fromDistance / (fromDistance - toDistance);
+                Add({from.x + (to.x - from.x) * share, from.y + (to.y - from.y) * share,
+                     from.z + (to.z - from.z) * share, from.w + (to.w - from.w) * share});
+            }
+        }
+    }
+
+    std::span<const qoVector4> Corners() const { return std::span(m_corners).first(m_count); }
+
+private:
+    static constexpr std::size_t kMostCorners = 8;  ///< A quad cut by four planes.
+    std::array<qoVector4, kMostCorners> m_corners;
+    std::size_t m_count = 0;
+};
+
 }  // namespace
 
 void TunnelSight::Build(std::span<const std::array<qoVector3, 3>> triangles, std::span<const int> sections) {
@@ -124,41 +177,42 @@ TunnelSight::Openings TunnelSight::GetOpenings(const Path& path, int first, int 
 
 std::optional<ScreenRect> TunnelSight::FindOpeningRect(const Openings& openings, const qoMatrix& viewProjection,
                                                        int width, int height) {
-    constexpr float kInFront = 1e-3f;  ///< Of clip w; nearer corners count as lying on the eye's plane.
-    float left = static_cast<float>(width);
-    float right = 0.0f;
-    float bottom = static_cast<float>(height);
-    float top = 0.0f;
+    float left = 1.0f;
+    float right = -1.0f;
+    float bottom = 1.0f;
+    float top = -1.0f;
     for (const std::array<qoVector3, 4>& opening : openings) {
-        int inFront = 0;
-        for (const qoVector3& corner : opening) {
-            const qoVector4 clip = qoVector4{corner.x, corner.y, corner.z, 1.0f} * viewProjection;
-            if (clip.w <= kInFront) {
-                continue;
-            }
-            ++inFront;
-            const float x = (clip.x / clip.w + 1.0f) * 0.5f * static_cast<float>(width);
-            const float y = (clip.y / clip.w + 1.0f) * 0.5f * static_cast<float>(height);
-            left = std::min(left, x);
-            right = std::max(right, x);
-            bottom = std::min(bottom, y);
-            top = std::max(top, y);
+        ClipPolygon polygon;
+        // The opening's corners go round it: its foot from left to right, then its top from right to left.
+        for (const int corner : {0, 1, 3, 2}) {
+            const qoVector3& point = opening[corner];
+            polygon.Add(qoVector4{point.x, point.y, point.z, 1.0f} * viewProjection);
         }
-        if (inFront != 0 && inFront != std::ssize(opening)) {
-            return std::nullopt;
+        for (const ClipPlane plane : kSidePlanes) {
+            polygon.Clip(plane);
+        }
+        for (const qoVector4& corner : polygon.Corners()) {
+            if (corner.w <= kInFront) {
+                return std::nullopt;
+            }
+            left = std::min(left, corner.x / corner.w);
+            right = std::max(right, corner.x / corner.w);
+            bottom = std::min(bottom, corner.y / corner.w);
+            top = std::max(top, corner.y / corner.w);
         }
     }
     if (left > right || bottom > top) {
         return ScreenRect{};
     }
     // Truncated outwards with a pixel to spare, within the picture.
+    const auto toPixels = [](float value, int size) { return (value + 1.0f) * 0.5f * static_cast<float>(size); };
     const auto clamp = [](float value, int limit) {
         return static_cast<int>(std::clamp(value, 0.0f, static_cast<float>(limit)));
     };
-    const int x0 = clamp(std::floor(left) - 1.0f, width);
-    const int x1 = clamp(std::ceil(right) + 1.0f, width);
-    const int y0 = clamp(std::floor(bottom) - 1.0f, height);
-    const int y1 = clamp(std::ceil(top) + 1.0f, height);
+    const int x0 = clamp(std::floor(toPixels(left, width)) - 1.0f, width);
+    const int x1 = clamp(std::ceil(toPixels(right, width)) + 1.0f, width);
+    const int y0 = clamp(std::floor(toPixels(bottom, height)) - 1.0f, height);
+    const int y1 = clamp(std::ceil(toPixels(top, height)) + 1.0f, height);
     return ScreenRect{x0, y0, x1 - x0, y1 - y0};
 }
 

@@ -69,8 +69,10 @@ public:
 
     /// Where the openings lie on a picture of `width` by `height` pixels made by the view projection (for points as
     /// rows), with a pixel to spare, so that every pixel that sees through one lies inside; its rows count from the
-    /// picture's bottom, as a scissor's do in every target, whichever way the target stores them. None when an
-    /// opening crosses the eye's plane; an empty rectangle when neither is in front of the eye.
+    /// picture's bottom, as a scissor's do in every target, whichever way the target stores them. Each opening is cut
+    /// to the sides of the view before it is measured, so that one that crosses the eye's plane, as the ends do for an
+    /// eye that looks across the tunnel, counts only with what lies on the picture. An empty rectangle when neither
+    /// shows; none when the eye lies in an opening's plane, within it.
     static std::optional<ScreenRect> FindOpeningRect(const Openings& openings, const qoMatrix& viewProjection,
                                                      int width, int height);
 

@@ -20,6 +20,7 @@
 #include "APP/System/Render/Resources.h"
 #include "APP/System/Render/Sprite.h"
 #include "engine/Draw/Draw.h"
+#include "engine/Math/Matrix.h"
 #include "engine/Target/RenderTexture.h"
 #include "rig/Driver/Driver.h"
 #include "rig/Driver/RaceSetups.h"
@@ -70,6 +71,19 @@ protected:
     static void AddToScript(const std::string& name, const std::string& text) {
         const std::string path = "data/Course/" + name;
         Replace(path, test::ReadFile(path) + text);
+    }
+
+    /// Gives the race view's camera the lens, and as the matrix that places it in the world: without cars, the cars'
+    /// mirror then looks back from its eye.
+    static void PlaceRaceCamera(float fov) {
+        SceneView view = SceneManager::GetCamera(kSceneRace);
+        view.fov = fov;
+        const qoMatrixScope scope;
+        qoMatrixSet(&view.matrix);
+        qoMatrixInverseAffine();
+        view.matrix = qoMatrixCurrent();
+        view.isTransform = true;
+        SceneManager::SetCamera(kSceneRace, view);
     }
 
     /// A whole target with its alpha, bottom row first.
@@ -138,31 +152,46 @@ TEST_F(CourseTest, ShowsRoadSkyAndLightsByNightAndByDay) {
     EXPECT_EQ(Look().At(680, 5), day.At(680, 5)) << "a request lasts for one frame";
 }
 
-// From inside a tunnel the world outside shows only through the tunnel's ends, so the race view drawn with its
-// surroundings and sky cut to them must be the same, to the pixel, as the one drawn whole. The race view is cleared
-// to magenta, so that a pixel that the cut loses shows, where the race would show the last picture's. Walked both ways
-// along every path of the course where it runs in a tunnel.
-TEST_F(CourseTest, InsideATunnelTheRaceViewCutToItsEndsIsTheWholeOne) {
+// From inside a tunnel the world outside shows only through the tunnel's ends, so each view drawn with its
+// surroundings and sky cut to them must be the same, to the pixel, as the one drawn whole: the race view, the rear-view
+// mirror and what the cars mirror, each with its own eye, projection, picture and rows. Each view is cleared to
+// magenta, so that a pixel that the cut loses shows, where the race would show the last picture's. Walked both ways
+// along every path of the course where it runs in a tunnel, the race view looking ahead, back and across the tunnel
+// to either side, the mirror the other way, and the cars' mirror, which without cars looks back from the race view's
+// eye, wider.
+TEST_F(CourseTest, InsideATunnelEachViewCutToItsEndsIsTheWholeOne) {
     Open(Mode::kMapMetro, true);
     Sys::Render& render = *Sys::Render::GetInstance();
-    const Sys::RenderScene& scene = *render.GetScene(kSceneRace);
-    const std::uint32_t flags = scene.clearFlags;
-    const qoColor colour = scene.clearColor;
-    const float depth = scene.clearDepth;
     constexpr qoColor kLost = {1.0f, 0.0f, 1.0f, 1.0f};
-    render.SetSceneClear(kSceneRace, flags | qoClearColor, &kLost, depth);
-    const auto readColour = [] {
-        test::Picture picture = ReadWithAlpha(kSceneRace);
+    constexpr Scene kViews[] = {kSceneRace, kSceneMirror, kSceneReflection};
+    struct Clear {
+        std::uint32_t flags;
+        qoColor colour;
+        float depth;
+    };
+    std::map<Scene, Clear> clears;
+    for (const Scene view : kViews) {
+        const Sys::RenderScene& scene = *render.GetScene(view);
+        clears[view] = {scene.clearFlags, scene.clearColor, scene.clearDepth};
+        render.SetSceneClear(view, scene.clearFlags | qoClearColor, &kLost, scene.clearDepth);
+    }
+    const auto readColour = [](Scene view) {
+        test::Picture picture = ReadWithAlpha(view);
         for (Pixel& pixel : picture.pixels) {
             pixel.a = 255;
         }
         return picture;
     };
+    // The mirror's lens in a race: 0.4503 radians high, its picture's own aspect.
+    SceneView mirror = SceneManager::GetCamera(kSceneMirror);
+    mirror.fov = 25.8f;
+    mirror.nearClip = 5.0f;
     constexpr qoVector3 kUp = {0, 20, 0};
     constexpr int kStride = 28;  ///< Points between two eyes.
     CoursePathManager::Initialize();
     CoursePathManager::IsLoading();
-    int cutViews = 0;
+    std::map<Scene, int> cutViews;
+    int across = 0;  ///< Race views looking across a tunnel, cut.
     for (int path = 0; path < CoursePathManager::GetPathNum(); ++path) {
         for (int step = 0; step + 3 < CoursePathManager::GetPointNum(path); step += kStride) {
             const qoVector3 behind = CoursePathManager::GetPoint({path}, step).value() + kUp;
@@ -170,27 +199,51 @@ TEST_F(CourseTest, InsideATunnelTheRaceViewCutToItsEndsIsTheWholeOne) {
             if (!(EnvParamManager::GetSurfaceFlags(behind) & kSurfaceTunnel)) {
                 continue;
             }
-            for (const bool back : {false, true}) {
-                back ? MoveTo(ahead, behind) : MoveTo(behind, ahead);
-                CourseManager::SetTunnelCut(true);
-                DrawFrame();
-                const std::optional<ScreenRect> cut = CourseManager::GetSurroundingsCut();
-                if (!cut) {
+            const qoVector3 along = ahead - behind;
+            const qoVector3 side = Normalized(Cross(along, kUp)) * Length(along);
+            constexpr const char* kLooks[] = {"ahead", "back", "to one side", "to the other side"};
+            const qoVector3 looks[] = {along, -along, side, -side};
+            // The chase view's lens, the driver's, and one that the cars' mirror widens to its own in a race, 100.
+            constexpr float kFovs[] = {58.0f, 40.0f, 52.0f, 40.0f};
+            for (int look = 0; look < std::ssize(looks); ++look) {
+                MoveTo(behind, behind + looks[look]);
+                PlaceRaceCamera(kFovs[look]);
+                mirror.LookAt(behind, behind - looks[look]);
+                const auto draw = [&](bool cuts) {
+                    CourseManager::SetTunnelCut(cuts);
+                    SceneManager::SetCamera(kSceneMirror, mirror);
+                    DrawFrame();
+                };
+                draw(true);
+                std::map<Scene, std::pair<ScreenRect, test::Picture>> cut;
+                for (const Scene view : kViews) {
+                    if (const std::optional<ScreenRect> rect = CourseManager::GetSurroundingsCut(view)) {
+                        cut[view] = {*rect, readColour(view)};
+                    }
+                }
+                if (cut.empty()) {
                     continue;
                 }
-                ++cutViews;
-                const test::Picture withCut = readColour();
-                CourseManager::SetTunnelCut(false);
-                DrawFrame();
-                EXPECT_EQ(withCut.pixels, readColour().pixels)
-                    << "path " << path << " point " << step << (back ? " looking back" : "") << ", cut to " << cut->x
-                    << ", " << cut->y << ", " << cut->width << " x " << cut->height;
+                draw(false);
+                for (const auto& [view, withCut] : cut) {
+                    ++cutViews[view];
+                    across += view == kSceneRace && look >= 2;
+                    const ScreenRect& rect = withCut.first;
+                    EXPECT_EQ(withCut.second.pixels, readColour(view).pixels)
+                        << "scene " << view << ", path " << path << " point " << step << " looking " << kLooks[look]
+                        << ", cut to " << rect.x << ", " << rect.y << ", " << rect.width << " x " << rect.height;
+                }
             }
         }
     }
     CourseManager::SetTunnelCut(true);
-    render.SetSceneClear(kSceneRace, flags, &colour, depth);
-    EXPECT_GE(cutViews, 10) << "eyes inside the tunnels, with the race view cut";
+    for (const auto& [view, clear] : clears) {
+        render.SetSceneClear(view, clear.flags, &clear.colour, clear.depth);
+    }
+    for (const Scene view : kViews) {
+        EXPECT_GE(cutViews[view], 10) << "eyes inside the tunnels with scene " << view << " cut";
+    }
+    EXPECT_GE(across, 10) << "race views across a tunnel, cut";
     Close();
 }
 

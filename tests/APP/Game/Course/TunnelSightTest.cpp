@@ -124,22 +124,105 @@ TEST(TunnelSightTest, AnEyeInsideSeesOutOnlyThroughTheEndsRectangle) {
     EXPECT_NEAR(ahead->y, row(-20) - 1, 1.0);
     EXPECT_NEAR(ahead->y + ahead->height, row(TunnelSight::kHeadroom - 20) + 1, 1.0);
 
-    // Looking back, the other end; looking across at a wall, both ends reach from behind the eye to before it.
+    // Looking back, the other end; looking across at a wall, both ends reach from behind the eye to before it, but
+    // what lies before it is far off the picture's sides.
     const std::optional<ScreenRect> behind = FindWholeRect(sight, {0, 20, 500}, {0, 20, 400});
     ASSERT_TRUE(behind);
     EXPECT_EQ(*behind, *ahead);
-    EXPECT_FALSE(FindWholeRect(sight, {0, 20, 500}, {1, 20, 500}));
+    const std::optional<ScreenRect> across = FindWholeRect(sight, {0, 20, 500}, {1, 20, 500});
+    ASSERT_TRUE(across);
+    EXPECT_TRUE(across->IsEmpty()) << across->x << ", " << across->y << ", " << across->width << " x "
+                                   << across->height;
 }
 
-TEST(TunnelSightTest, AnEyeAtAnEndWhoseOpeningCrossesItsPlaneGetsTheWholePicture) {
+TEST(TunnelSightTest, AnEyeNearAnEndLookingAcrossSeesThePartOfTheOpeningBeforeIt) {
     const TunnelSight sight = MakeTunnels();
     // Out through the near end, a few units ahead: most of the picture, but a rectangle.
     const std::optional<ScreenRect> out = FindWholeRect(sight, {0, 20, 8}, {0, 20, -100});
     ASSERT_TRUE(out);
     EXPECT_GT(out->width * out->height, kWidth * kHeight / 2);
-    // Across the road, the near end's left corners lie behind the eye and its right ones before it.
-    EXPECT_FALSE(FindWholeRect(sight, {0, 20, 8}, {100, 20, 8}));
-    EXPECT_FALSE(FindWholeRect(sight, {0, 20, 992}, {-100, 20, 992}));
+
+    // Across the road at the near end, 8 to the eye's left: the half of it towards the wall looked at lies before the
+    // eye, and shows from the picture's left edge to that wall's corner, 60 ahead, over every row.
+    const std::optional<ScreenRect> across = FindWholeRect(sight, {0, 20, 8}, {100, 20, 8});
+    ASSERT_TRUE(across);
+    const float focal = 1.0f / std::tan(29.0f * std::numbers::pi_v<float> / 180.0f);
+    EXPECT_EQ(across->x, 0);
+    EXPECT_NEAR(across->x + across->width, (1 - focal * kHeight / kWidth * 8 / 60) / 2 * kWidth + 1, 1.0);
+    EXPECT_EQ(across->y, 0);
+    EXPECT_EQ(across->height, kHeight);
+    // The same at the far end, looking the other way across.
+    const std::optional<ScreenRect> back = FindWholeRect(sight, {0, 20, 992}, {-100, 20, 992});
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, *across);
+
+    // An eye in the opening's plane sees through it along that plane only, at any row or column.
+    EXPECT_FALSE(FindWholeRect(sight, {0, 20, 0}, {100, 20, 0}));
+}
+
+// Every point of an opening that lies on the picture lies in its rectangle, which from the tunnel's middle is no larger
+// than those points ask, wherever the eye looks: ahead, back, across, up, down and slanting, near the tunnel's ends and
+// in its middle.
+TEST(TunnelSightTest, TheRectangleHoldsEveryPointOfTheOpeningsOnThePictureAndLittleMore) {
+    const TunnelSight sight = MakeTunnels();
+    constexpr int kSteps = 24;  ///< Points along each side of an opening, and turns of the eye around.
+    constexpr float kTurn = 2.0f * std::numbers::pi_v<float> / kSteps;
+    int checked = 0;
+    for (const qoVector3 eye : {qoVector3{0, 20, 500}, qoVector3{30, 40, 12}, qoVector3{-40, 15, 985}}) {
+        for (int turn = 0; turn < kSteps; ++turn) {
+            for (const float rise : {-0.9f, -0.3f, 0.0f, 0.4f, 1.2f}) {
+                const qoVector3 target = eye + qoVector3{std::sin(turn * kTurn), rise, std::cos(turn * kTurn)};
+                const qoMatrix viewProjection = LookFrom(eye, target);
+                const std::optional<ScreenRect> rect = FindWholeRect(sight, eye, target);
+                ASSERT_TRUE(rect);
+                TunnelSight::Path path;
+                ASSERT_TRUE(sight.FindPath(eye, 0.0f, path));
+                float left = kWidth;
+                float right = 0;
+                float bottom = kHeight;
+                float top = 0;
+                for (const auto& opening : sight.GetOpenings(path, 0, static_cast<int>(path.quads.size()) - 1)) {
+                    for (int across = 0; across <= kSteps; ++across) {
+                        for (int up = 0; up <= kSteps; ++up) {
+                            const float a = static_cast<float>(across) / kSteps;
+                            const float b = static_cast<float>(up) / kSteps;
+                            const qoVector3 point =
+                                opening[0] + (opening[1] - opening[0]) * a + (opening[2] - opening[0]) * b;
+                            const qoVector4 clip = qoVector4{point.x, point.y, point.z, 1.0f} * viewProjection;
+                            if (clip.w <= 0 || std::abs(clip.x) > clip.w || std::abs(clip.y) > clip.w) {
+                                continue;
+                            }
+                            const float x = (clip.x / clip.w + 1) / 2 * kWidth;
+                            const float y = (clip.y / clip.w + 1) / 2 * kHeight;
+                            EXPECT_TRUE(x >= rect->x && x <= rect->x + rect->width && y >= rect->y &&
+                                        y <= rect->y + rect->height)
+                                << "eye " << eye.x << ", " << eye.y << ", " << eye.z << " turn " << turn << " rise "
+                                << rise << ": " << x << ", " << y << " outside " << rect->x << ", " << rect->y << ", "
+                                << rect->width << " x " << rect->height;
+                            left = std::min(left, x);
+                            right = std::max(right, x);
+                            bottom = std::min(bottom, y);
+                            top = std::max(top, y);
+                            ++checked;
+                        }
+                    }
+                }
+                if (left > right) {
+                    EXPECT_TRUE(rect->IsEmpty()) << "eye " << eye.x << ", " << eye.z << " turn " << turn;
+                    continue;
+                }
+                // From the middle the openings lie far off and small, so that the sampled points fall within a few
+                // pixels of their true extent.
+                constexpr float kSlack = 12.0f;
+                if (eye.z != 500) {
+                    continue;
+                }
+                EXPECT_LE(rect->width, right - left + kSlack) << "eye " << eye.x << ", " << eye.z << " turn " << turn;
+                EXPECT_LE(rect->height, top - bottom + kSlack) << "eye " << eye.x << ", " << eye.z << " turn " << turn;
+            }
+        }
+    }
+    EXPECT_GT(checked, 10000);
 }
 
 TEST(TunnelSightTest, APartOfTheTunnelOpensWhereItsDrawnQuadsEnd) {
