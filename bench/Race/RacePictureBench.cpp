@@ -16,7 +16,11 @@
 // With RACE_SCENE_COSTS set, it then switches the night race's render scenes off one at a time and writes to standard
 // error how much raster CPU and draw-thread CPU each picture saves without each: what a scene costs. The passes that
 // read a scene switched off still run, on its last picture. Then the same for the cars, the effects, the course, the
-// HUD and the race's picture on the screen, each left out in turn. The race stands still while the costs are measured.
+// HUD and the race's picture on the screen, each left out in turn, and what the views save by the tunnel cuts of their
+// surroundings and skies, against drawing them whole. The race stands still while the costs are measured.
+//
+// With RACE_DRIVER_VIEW set, the stretch and everything after it is in the driver's view, with its mirror, where it is
+// in the chase view otherwise.
 //
 // With RACE_ALLOCATION_SITES set, it writes to standard error the call stacks that the stretch's allocations were made
 // from, each with its count, whether it is the game's or the driver's, the thread, and the smallest, the largest and
@@ -45,7 +49,10 @@
 // error, for each program and texture that the models of the race view are drawn with, the draws, the primitives, the
 // fragments that passed the depth test and the fragments rasterised: the rasteriser pays for the coverage and the
 // depth test of a fragment that the test rejects, too. A program is named by its template and switches. Whatever is
-// drawn between two of the models' meshes, such as a sprite, counts with the mesh before it.
+// drawn between two of the models' meshes, such as a sprite, counts with the mesh before it. With RACE_FRAGMENTS_EVERY
+// set to a number of frames, it does the same that often in the stretch, at the middle of each so many, and says
+// whether the race view was cut to a tunnel's ends there; the stretch stands still for them, so that such a run's
+// figures are not the bench's.
 #include <execinfo.h>
 #include <link.h>
 #include <png.h>
@@ -872,6 +879,12 @@ private:
                 part == &m_bHud ? "HUD" : "the race picture on the screen", [part] { *part = false; },
                 [part] { *part = true; });
         }
+        // Drawn whole, then cut: what the cuts save.
+        Game::CourseManager::SetTunnelCut(false);
+        ReportSaving(
+            "the surroundings and skies outside the tunnel cuts", [] { Game::CourseManager::SetTunnelCut(true); },
+            [] { Game::CourseManager::SetTunnelCut(false); });
+        Game::CourseManager::SetTunnelCut(true);
         Game::RaceManager::SetPause(false);
     }
 
@@ -990,6 +1003,9 @@ private:
 
     Figures Race() {
         StartRacing(true);
+        if (std::getenv("RACE_DRIVER_VIEW") != nullptr) {
+            SwitchView();
+        }
         for (int each = 0; each < kWarmUpFrames; ++each) {
             RaceFrame();
         }
@@ -1005,6 +1021,8 @@ private:
         const std::map<std::string, ThreadTimes> timesBefore =
             threadTimes ? ReadThreadTimes() : decltype(timesBefore){};
         const bool driverCalls = std::getenv("RACE_DRIVER_CALLS") != nullptr;
+        const char* const every = std::getenv("RACE_FRAGMENTS_EVERY");
+        const int fragmentsEvery = every != nullptr ? std::atoi(every) : 0;
         const Clock::time_point start = Clock::now();
         StartCountingAllocations();
         if (driverCalls) {
@@ -1018,6 +1036,12 @@ private:
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - before).count();
             wall.push_back(ms - PresentWaitMs());
             drawn += Sys::Performance::GetLastSync() == 0;
+            if (fragmentsEvery > 0 && each % fragmentsEvery == fragmentsEvery / 2) {
+                const bool cut = Game::CourseManager::GetSurroundingsCut().has_value();
+                std::fprintf(stderr, "at frame %d of the stretch, the race view %s:\n", each,
+                             cut ? "cut to a tunnel's ends" : "whole");
+                ReportFragments();
+            }
         }
         qoDrawWaitIdle();
         if (driverCalls) {
