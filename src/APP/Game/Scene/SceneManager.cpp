@@ -139,8 +139,10 @@ void UpdateReflectionCamera(State& state) {
     rk::SInfoCarDisp car;
     rk::SInfoCarEffect effect;
     if (main.isTransform || !GetCarDisp(param.car, &car, &effect)) {
-        const qoVector3 eye = main.matrix.Row(3);
-        camera.LookAt(eye, eye + Normalized(main.matrix.Row(2)), Normalized(main.matrix.Row(1)));
+        // Looks back from the main camera's eye; a view matrix holds neither the eye nor the axes in its rows.
+        const qoVector3 eye = main.GetEye();
+        const qoVector3 up = main.isTransform ? main.matrix.Row(1) : main.up;
+        camera.LookAt(eye, eye - Normalized(main.GetDirection()), Normalized(up));
         camera.fov = main.fov * kReflectionWidening;
         return;
     }

@@ -20,7 +20,6 @@
 #include "APP/System/Render/Resources.h"
 #include "APP/System/Render/Sprite.h"
 #include "engine/Draw/Draw.h"
-#include "engine/Math/Matrix.h"
 #include "engine/Target/RenderTexture.h"
 #include "rig/Driver/Driver.h"
 #include "rig/Driver/RaceSetups.h"
@@ -73,16 +72,9 @@ protected:
         Replace(path, test::ReadFile(path) + text);
     }
 
-    /// Gives the race view's camera the lens, and as the matrix that places it in the world: without cars, the cars'
-    /// mirror then looks back from its eye.
-    static void PlaceRaceCamera(float fov) {
+    static void SetRaceLens(float fov) {
         SceneView view = SceneManager::GetCamera(kSceneRace);
         view.fov = fov;
-        const qoMatrixScope scope;
-        qoMatrixSet(&view.matrix);
-        qoMatrixInverseAffine();
-        view.matrix = qoMatrixCurrent();
-        view.isTransform = true;
         SceneManager::SetCamera(kSceneRace, view);
     }
 
@@ -207,7 +199,7 @@ TEST_F(CourseTest, InsideATunnelEachViewCutToItsEndsIsTheWholeOne) {
             constexpr float kFovs[] = {58.0f, 40.0f, 52.0f, 40.0f};
             for (int look = 0; look < std::ssize(looks); ++look) {
                 MoveTo(behind, behind + looks[look]);
-                PlaceRaceCamera(kFovs[look]);
+                SetRaceLens(kFovs[look]);
                 mirror.LookAt(behind, behind - looks[look]);
                 const auto draw = [&](bool cuts) {
                     CourseManager::SetTunnelCut(cuts);

@@ -6,6 +6,7 @@
 #include "APP/Game/Scene/Post/PostEffect.h"
 #include "APP/Game/Scene/Texture/TextureReloader.h"
 #include "APP/Game/Scene/Texture/TextureRender.h"
+#include "engine/Math/Matrix.h"
 #include "rig/Driver/RaceSetups.h"
 #include "tests/APP/Game/Course/Fixture/CourseFixture.h"
 
@@ -110,6 +111,36 @@ TEST_F(SceneTest, CarsComeFromTheRaceTheFormationOrNowhere) {
     EXPECT_FALSE(SceneManager::GetOtherCarDisp(11, &other, &effect));
     SceneManager::Finalize();
     rkSeqEnd();
+}
+
+// Without a car to sit on, the cars' mirror looks back from the race view's eye, wider, whether the race view's camera
+// is given by its view matrix, as a race gives it, or by the matrix that places it in the world, as an event's is.
+TEST_F(SceneTest, WithoutACarTheCarsMirrorLooksBackFromTheRaceViewsEye) {
+    SceneManager::Initialize();
+    SceneManager::SetCameraMode(SceneManager::kFixedCamera);
+    const qoVector3 eye = {120, 35, -480};
+    const qoVector3 ahead = Normalized(qoVector3{30, -5, 80});
+    SceneView byView = SceneManager::GetCamera(kSceneRace);
+    byView.LookAt(eye, eye + ahead);
+    SceneView placed = byView;
+    {
+        const qoMatrixScope scope;
+        qoMatrixSet(&byView.matrix);
+        qoMatrixInverseAffine();
+        placed.matrix = qoMatrixCurrent();
+    }
+    placed.isTransform = true;
+    for (const SceneView& race : {byView, placed}) {
+        SceneManager::SetCamera(kSceneRace, race);
+        SceneManager::Update();
+        const SceneCamera& mirror = SceneManager::GetCamera(kSceneReflection);
+        const char* const given = race.isTransform ? "placed" : "by its view matrix";
+        EXPECT_LT(Length(mirror.GetEye() - eye), 1e-3f) << given;
+        EXPECT_GT(Dot(Normalized(mirror.GetDirection()), -ahead), 0.9999f) << given;
+        EXPECT_GT(Dot(Normalized(mirror.up), qoVector3{0, 1, 0}), 0.99f) << given;
+        EXPECT_FLOAT_EQ(mirror.fov, race.fov * 2.5f) << given;
+    }
+    SceneManager::Finalize();
 }
 
 TEST_F(SceneTest, TheLevelFadesToARequestedSetAndBack) {
