@@ -10,6 +10,12 @@
 //
 // With MENU_PICTURES naming a folder, the walk through the menus photographs each screen too, and the photographs of
 // the whole road are saved there.
+//
+// With MENU_SCENE_COSTS naming the beginning of a screen's name, such as RaceResult, the drive switches each render
+// scene and each part of the race's picture off in turn on that screen, a few frames at a time, and the bench writes
+// to standard error what each costs the raster threads a picture there; the race's result, which a player closes at
+// once, is then held for 1200 frames, long enough for each to be left out a few times. The figures of such a run are
+// not the bench's: the screen shows pictures with something missing, and the result stays longer.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +24,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "APP/Game/PlayState/Records/ModeId.h"
 #include "bench/Support/Figure.h"
@@ -72,8 +79,13 @@ void PlayTheRoad(const std::filesystem::path& directory, const std::filesystem::
                 screens += std::string(screens.empty() ? "" : ",") + screen;
             }
         }
-        drive.SetEnvironment(
-            {{rig::kProbePictureLogVariable, log.string()}, {rig::kProbePictureScreensVariable, screens}});
+        std::map<std::string, std::string> environment = {{rig::kProbePictureLogVariable, log.string()},
+                                                          {rig::kProbePictureScreensVariable, screens}};
+        if (const char* screen = std::getenv("MENU_SCENE_COSTS")) {
+            environment.emplace(rig::kProbeSceneCostsVariable, (directory / "scene-costs.txt").string());
+            environment.emplace(rig::kProbeSceneCostsScreenVariable, screen);
+        }
+        drive.SetEnvironment(environment);
         rig::OpenShop(visit);
         visit.WaitForScreen(drive, "AttractTitle");
         rig::StartPlayWithCard(visit, drive, "AttractTitle", rig::MakeIcCard(kCardNumber));
@@ -83,12 +95,26 @@ void PlayTheRoad(const std::filesystem::path& directory, const std::filesystem::
             visit, drive, "the time-attack race", [&] { return drive.Report().mode == Mode::kModeTimeAttackRace; },
             kMenuPatience, rig::MenuPlayer::Presses, pictures);
         rig::DriveRace(visit, drive);
+        if (std::getenv("MENU_SCENE_COSTS") != nullptr) {
+            // Long enough for every scene and part to be left out a few times.
+            constexpr int kSceneCostFrames = 1200;
+            visit.WaitForScreen(drive, "RaceResult");
+            const int first = drive.Report().frame;
+            shop.WaitFor("the result's scene costs", [&] {
+                return drive.Report().frame > first + kSceneCostFrames ||
+                       !std::string_view(drive.Report().screen.data()).starts_with("RaceResult");
+            });
+        }
         rig::CloseResult(visit, drive);
         rig::WalkMenus(
             visit, drive, "the game over", [&] { return drive.Report().mode == Mode::kModeAttract; }, kMenuPatience,
             rig::MenuPlayer::LeavesAlone, pictures);
         drive.AskToEnd();
         shop.WaitFor("the drive to end", [&] { return !drive.IsOn(); });
+    }
+    if (std::ifstream costs(directory / "scene-costs.txt"); costs) {
+        std::cerr << "what each picture costs the raster threads with and without each scene and part:\n"
+                  << costs.rdbuf();
     }
     if (const char* folder = std::getenv("MENU_PICTURES")) {
         std::filesystem::create_directories(folder);

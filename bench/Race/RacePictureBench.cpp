@@ -13,6 +13,8 @@
 // race's views: the start's count-down, the chase view, the driver's view with its mirror and the camera that sweeps
 // round the car at the goal, as day-start.png, day-chase.png, day-driver.png, day-goal.png, and the same for the night.
 //
+// With RACE_DAY set, the measured race and what the switches below report are by day instead of by night.
+//
 // With RACE_SCENE_COSTS set, it then switches the night race's render scenes off one at a time and writes to standard
 // error how much raster CPU and draw-thread CPU each picture saves without each: what a scene costs. The passes that
 // read a scene switched off still run, on its last picture. Then the same for the cars, the effects, the course, the
@@ -1002,7 +1004,7 @@ private:
     }
 
     Figures Race() {
-        StartRacing(true);
+        StartRacing(std::getenv("RACE_DAY") == nullptr);
         if (std::getenv("RACE_DRIVER_VIEW") != nullptr) {
             SwitchView();
         }

@@ -19,6 +19,12 @@ inline constexpr char kProbeDeveloperVariable[] = "CABINET_PROBE_DEVELOPER";
 inline constexpr char kProbePictureLogVariable[] = "CABINET_PROBE_PICTURE_LOG";
 /// The beginnings of screen names, separated by commas.
 inline constexpr char kProbePictureScreensVariable[] = "CABINET_PROBE_PICTURE_SCREENS";
+/// A file: on the screens whose names begin with kProbeSceneCostsScreenVariable, the probe switches each render scene
+/// that was on when the screen came, and the race's cars, effects and course, off in turn for a few frames at a time,
+/// and appends there, as it ends, a line for each: the raster threads' CPU time a picture with it and without it. The
+/// screen then shows pictures with something missing, and its picture log counts them too.
+inline constexpr char kProbeSceneCostsVariable[] = "CABINET_PROBE_SCENE_COSTS";
+inline constexpr char kProbeSceneCostsScreenVariable[] = "CABINET_PROBE_SCENE_COSTS_SCREEN";
 /// In the cabinet's folder: the probe appends there a line "END STATUS MILLISECONDS REQUEST" for each request of the
 /// cabinet's to the game server or the shop's relay as it ends: END in milliseconds since 1970 by the system clock, the
 /// HTTP status (502 or 504 for a request that got no answer), the milliseconds since it was sent, and the method's name

@@ -66,6 +66,7 @@
 #include "APP/Sound/Manager/SoundManager.h"
 #include "APP/System/Protobuf/message.pb.h"
 #include "APP/System/Render/Performance.h"
+#include "APP/System/Render/Render.h"
 #include "common/Text.h"
 #include "engine/Program/Shader.h"
 #include "engine/Texture/Texture.h"
@@ -188,6 +189,146 @@ private:
     double m_rasterStartMs = 0;
 };
 
+/// What each render scene and each part of a race's picture costs the raster threads on one screen, for the benches:
+/// see kProbeSceneCostsVariable. The screen's frames take turns: a run of frames with everything drawn, then a run
+/// without one scene or part, then everything again, so that a change in the machine's load falls on each alike. The
+/// first frames of a run are not counted, since the draw and raster threads may still be busy with the one before. The
+/// figures are written as the screen is left.
+class SceneCosts {
+public:
+    SceneCosts(const char* file, const char* screen)
+        : m_file(file, std::ios::app), m_screen(screen != nullptr ? screen : "") {}
+
+    /// Before the frame's step: leaves out what this frame's run leaves out.
+    void Begin(const std::string& screen) {
+        if (m_screen.empty() || !screen.starts_with(m_screen)) {
+            if (!m_parts.empty()) {
+                Restore();
+                Report();
+                m_parts.clear();
+                m_niRun = 0;
+                m_niFrame = 0;
+            }
+            return;
+        }
+        Sys::Render* const render = Sys::Render::GetInstance();
+        if (render == nullptr) {
+            return;
+        }
+        if (m_parts.empty()) {
+            FindParts(*render);
+        }
+        if (m_niFrame == kSettleFrames) {
+            m_rasterStartMs = RasterThreadsCpuMs();
+            m_niPictures = 0;
+        }
+        if (m_niFrame == 0) {
+            Apply(*render, m_niRun % 2 == 0 ? nullptr : &m_parts[static_cast<size_t>(m_niRun / 2) % m_parts.size()]);
+        }
+        m_bCounting = true;
+    }
+
+    /// After the frame's step.
+    void End(bool drawn) {
+        if (!m_bCounting) {
+            return;
+        }
+        m_bCounting = false;
+        m_niPictures += drawn && m_niFrame >= kSettleFrames;
+        if (++m_niFrame < kSettleFrames + kCountedFrames) {
+            return;
+        }
+        // The run's raster time, up to the start of the next run's first frame.
+        const double rasterMs = RasterThreadsCpuMs() - m_rasterStartMs;
+        Part& part = m_parts[static_cast<size_t>(m_niRun / 2) % m_parts.size()];
+        (m_niRun % 2 == 0 ? part.with : part.without).Add(rasterMs, m_niPictures);
+        m_niFrame = 0;
+        ++m_niRun;
+    }
+
+private:
+    static constexpr int kSettleFrames = 2;
+    static constexpr int kCountedFrames = 4;
+
+    struct Sum {
+        double rasterMs = 0;
+        int pictures = 0;
+        void Add(double ms, int count) {
+            rasterMs += ms;
+            pictures += count;
+        }
+        double PerPicture() const { return pictures > 0 ? rasterMs / pictures : 0.0; }
+    };
+
+    struct Part {
+        std::string name;
+        int scene = -1;              ///< A render scene to switch off, or -1,
+        std::uint32_t drawFlag = 0;  ///< a part of the race to leave out.
+        Sum with;
+        Sum without;
+    };
+
+    void FindParts(Sys::Render& render) {
+        for (int scene = 0; scene < render.GetSceneCount(); ++scene) {
+            if (render.IsSceneEnabled(scene)) {
+                m_parts.push_back({.name = "scene " + std::to_string(scene), .scene = scene});
+            }
+        }
+        m_parts.push_back({.name = "cars", .drawFlag = ::RaceManager::kDrawCars});
+        m_parts.push_back({.name = "effects", .drawFlag = ::RaceManager::kDrawEffects});
+        m_parts.push_back({.name = "course", .drawFlag = ::RaceManager::kDrawCourse});
+    }
+
+    void Apply(Sys::Render& render, const Part* without) {
+        Restore();
+        if (without == nullptr) {
+            return;
+        }
+        if (without->scene >= 0) {
+            render.SetSceneEnable(without->scene, false);
+            m_niOffScene = without->scene;
+        } else {
+            Game::RaceManager::SetDrawFlags(::RaceManager::kDrawAll & ~without->drawFlag);
+            m_bFlagsOff = true;
+        }
+    }
+
+    void Restore() {
+        if (m_niOffScene >= 0) {
+            if (Sys::Render* const render = Sys::Render::GetInstance()) {
+                render->SetSceneEnable(m_niOffScene, true);
+            }
+            m_niOffScene = -1;
+        }
+        if (m_bFlagsOff) {
+            Game::RaceManager::SetDrawFlags(::RaceManager::kDrawAll);
+            m_bFlagsOff = false;
+        }
+    }
+
+    void Report() {
+        for (const Part& part : m_parts) {
+            if (part.with.pictures > 0 && part.without.pictures > 0) {
+                m_file << m_screen << ' ' << part.name << ": " << part.with.PerPicture() << " ms with, "
+                       << part.without.PerPicture() << " ms without, " << part.with.pictures << " and "
+                       << part.without.pictures << " pictures\n";
+            }
+        }
+        m_file.flush();
+    }
+
+    std::ofstream m_file;
+    std::string m_screen;
+    std::vector<Part> m_parts;
+    int m_niRun = 0;    ///< Even: everything drawn; odd: without the part of its pair.
+    int m_niFrame = 0;  ///< Of the run.
+    int m_niPictures = 0;
+    double m_rasterStartMs = 0;
+    bool m_bCounting = false;
+    int m_niOffScene = -1;
+    bool m_bFlagsOff = false;
+};
+
 /// The probe's own work of a frame, which the game's plain program does not do, is left out of any count of the
 /// frame's allocations.
 class ProbeWork {
@@ -224,6 +365,9 @@ public:
         if (const char* file = std::getenv(kProbePictureLogVariable)) {
             m_pictureLog.emplace(file, std::getenv(kProbePictureScreensVariable));
         }
+        if (const char* file = std::getenv(kProbeSceneCostsVariable)) {
+            m_sceneCosts.emplace(file, std::getenv(kProbeSceneCostsScreenVariable));
+        }
     }
 
     bool Step() override {
@@ -247,6 +391,9 @@ public:
         if (m_pictureLog) {
             RasterSwitch::SetOnDemand(!m_pictureLog->Begin(report.screen.data()));
         }
+        if (m_sceneCosts) {
+            m_sceneCosts->Begin(report.screen.data());
+        }
         if (!ProbeWork::Counted([this] { return GameLoop::Step(); })) {
             return false;
         }
@@ -254,6 +401,9 @@ public:
         const bool handedOver = Sys::Performance::GetLastSync() == 0;
         if (m_pictureLog) {
             m_pictureLog->End(handedOver);
+        }
+        if (m_sceneCosts) {
+            m_sceneCosts->End(handedOver);
         }
         Describe(report);
         DescribeTarget(report.target);
@@ -909,6 +1059,7 @@ private:
 
     const int m_socket;
     std::optional<PictureLog> m_pictureLog;
+    std::optional<SceneCosts> m_sceneCosts;
     int32_t m_niFrame = 0;
     std::set<ScreenName> m_holdScreens;
     std::string m_lastStoryScreen;
