@@ -21,6 +21,7 @@
 #include "engine/Draw/Draw.h"
 #include "engine/qo.h"
 #include "tests/APP/Layout/Fixture/LayoutFixture.h"
+#include "tools/Movie/Form/Art.h"
 
 namespace test {
 namespace {
@@ -652,6 +653,93 @@ TEST_F(PlayerTest, QuadsDrawnTogetherLookAsTheyDoDrawnOneByOne) {
     Keep(together, "player-together");
     EXPECT_GT(CountOthers(together, {0, 0, together.width, together.height}, kBlack), 50000) << "the quads show";
     EXPECT_EQ(CountDifferences(together, apart), 0);
+}
+
+TEST_F(PlayerTest, PicturesWithoutTheirClearMarginsLookAsTheWholePictures) {
+    // A lettering drawn whole, one texel to a pixel; the edge of a frame, stretched along and slightly enlarged
+    // across as a bordered picture's pieces are; a cell of a ring's top and a strip along a glow's top, the one near
+    // a texel to a pixel, the other enlarged six times, as an art's cells are. Each is drawn moved by
+    // fractions of a pixel, enlarged, shrunk, turned, tinted with an offset and with the adding and the multiplying
+    // blends, over a grey ground: once whole and once without its clear margins.
+    struct Piece {
+        tools::Image picture;
+        ostrel::Rectangle box;
+        ostrel::Rectangle texture;
+    };
+    const auto art = [](const char* kind) { return tools::movie::PaintArt(kind)->image; };
+    const float rimShare = 12.0F / 32;
+    const float rimInset = 0.5F / 32;
+    const float bigInset = 0.5F / 256;
+    const tools::Image lettering = tools::movie::PaintHeading("R8", 72);
+    const Piece pieces[] = {
+        {lettering,
+         {0, 0, static_cast<float>(lettering.Width()), static_cast<float>(lettering.Height())},
+         {0, 0, 1, 1}},
+        {art("rim"), {0, 0, 150, 12}, {rimShare, rimInset, 1 - rimShare, rimShare}},
+        {art("ring"), {0, 0, 104, 78}, {0.3F, bigInset, 0.7F, 0.3F}},
+        {art("glow"), {0, 0, 200, 50}, {0.0F, 0.0F, 0.5F, 0.12F}},
+    };
+    const float turn = 0.4F;
+    const Pose poses[] = {
+        At(10, 10),
+        {.matrix = {.a = 1.7F, .d = 1.7F, .tx = 200.25F, .ty = 10.5F}},
+        {.matrix = {.a = 0.45F, .d = 0.6F, .tx = 480.5F, .ty = 20.75F}},
+        {.matrix = {.a = std::cos(turn),
+                    .b = std::sin(turn),
+                    .c = -std::sin(turn),
+                    .d = std::cos(turn),
+                    .tx = 700,
+                    .ty = 10}},
+        {At(900, 10).matrix, {.multipliers = {256, 128, 0, 200}, .offsets = {60, 0, 0, 0}}},
+    };
+    const auto movie = [&](const char* name, bool shown) {
+        MovieWriter writer(name);
+        Timeline root;
+        root.Add({writer.Box({0, 0, 1360, 768}, {90, 90, 90, 255})});
+        for (size_t each = 0; each < std::size(pieces); ++each) {
+            const Piece& piece = pieces[each];
+            const std::uint32_t image = writer.AddImage("piece" + std::to_string(each) + ".tga", piece.picture);
+            std::vector<Graphic> graphics;
+            if (!shown) {
+                graphics.push_back({QuadOf(piece.box, piece.texture), image});
+            } else if (const auto part = ShownPart(piece.picture, piece.box, piece.texture)) {
+                graphics.push_back({QuadOf(part->first, part->second), image});
+                const auto area = [](const ostrel::Rectangle& box) {
+                    return (box.xmax - box.xmin) * (box.ymax - box.ymin);
+                };
+                EXPECT_LT(area(part->first), 0.8F * area(piece.box)) << "piece " << each << " has clear margins";
+            }
+            const Character character = writer.Shape(graphics, piece.box);
+            Timeline blended;
+            blended.Add({character, At(0, 0)});
+            const float row = 180.0F * static_cast<float>(each);
+            for (const Pose& pose : poses) {
+                Pose placed = pose;
+                placed.matrix.ty += row;
+                root.Add({character, placed});
+            }
+            root.Add({.character = writer.Sprite(blended), .pose = At(1100, row + 10), .blend = ostrel::BlendMode::Add})
+                .Add({.character = writer.Sprite(blended),
+                      .pose = At(1230, row + 10),
+                      .blend = ostrel::BlendMode::Multiply});
+        }
+        SaveMovie(writer, root, std::string("TEST/") + name);
+    };
+    movie("PIECES_WHOLE", false);
+    movie("PIECES_SHOWN", true);
+    const Picture whole = DrawAlone("TEST/PIECES_WHOLE");
+    const Picture shown = DrawAlone("TEST/PIECES_SHOWN");
+    Keep(shown, "player-pieces");
+    EXPECT_GT(CountOthers(whole, {0, 0, whole.width, whole.height}, {90, 90, 90}), 20000) << "the pieces show";
+    // Where the texture coordinates are interpolated over another quad, a filtered sample may round to the next step.
+    int differences = 0;
+    int beyondAStep = 0;
+    for (size_t i = 0; i < whole.pixels.size(); ++i) {
+        differences += whole.pixels[i] != shown.pixels[i];
+        beyondAStep += !whole.pixels[i].LooksLike(shown.pixels[i], 1);
+    }
+    EXPECT_EQ(beyondAStep, 0);
+    EXPECT_LT(differences, 200) << differences;
 }
 
 TEST_F(PlayerTest, QuadsDrawnTogetherKeepTheirOwnPlaceAndOffset) {

@@ -1,6 +1,8 @@
 // The templates of content/movies, against the hand-shakes that the game expects of them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
@@ -13,6 +15,7 @@
 #include "ostrel/Display/Sprite.h"
 #include "rig/Host/Paths.h"
 #include "tests/ostrel/Support/TestPlayer.h"
+#include "tools/Movie/Form/Art.h"
 #include "tools/Movie/Form/MovieSources.h"
 
 namespace {
@@ -247,6 +250,16 @@ TEST_F(MovieTemplates, AStretchedArtLeavesOutThePiecesThatShowNothing) {
     // The rounded fill's rounded corners are soft and its straight edges opaque; every piece of a rim is soft.
     EXPECT_EQ(std::ranges::count_if(lines, [](const std::string& line) { return line.ends_with(" opaque white"); }),
               9 - 4);
+    // The rim's line lies along the outer edge of its border: its straight pieces leave out the clear inner side.
+    float rimArea = 0;
+    const std::vector<ostrel::Quad> quads = m_player.renderer.take_image_quads();
+    for (size_t piece = 9; piece < quads.size(); ++piece) {
+        const auto [left, right] = std::minmax({quads[piece][0].x, quads[piece][2].x});
+        const auto [top, bottom] = std::minmax({quads[piece][0].y, quads[piece][2].y});
+        rimArea += (right - left) * (bottom - top);
+    }
+    constexpr float kBorder = 12;
+    EXPECT_LT(rimArea, 0.5F * kBorder * 2 * (300 + 200 - 2 * kBorder));
 }
 
 TEST_F(MovieTemplates, AnArtWithoutABorderLeavesOutTheCellsThatShowNothing) {
@@ -316,6 +329,51 @@ TEST_F(MovieTemplates, AnArtWithoutABorderLeavesOutTheCellsThatShowNothing) {
     const std::vector<Box> streak = pieces("streak", 10, 64);
     ASSERT_EQ(streak.size(), 1U);
     EXPECT_EQ(streak[0].Area(), kSide * 10);
+}
+
+TEST_F(MovieTemplates, AHeadingLeavesOutTheClearMarginsOfItsLettering) {
+    m_sources.AddText(R"(movie HEADING shown=1
+        heading 100 100 "GO!" size=200 align=centre
+        heading 100 400 "" size=72)",
+                      "t.movie");
+    Play("HEADING");
+    m_player.update();
+    m_player.render();
+    const std::vector<ostrel::Quad> quads = m_player.renderer.take_image_quads();
+    // The empty heading shows nothing, and draws nothing.
+    ASSERT_EQ(quads.size(), 1U);
+    const tools::Image lettering = tools::movie::PaintHeading("GO!", 200);
+    const auto width = static_cast<float>(lettering.Width());
+    const auto height = static_cast<float>(lettering.Height());
+    const float left = std::round(-width / 2);
+    const float top = std::round(-height / 2);
+    // Where the whole picture would be sampled at each corner.
+    for (const ostrel::Vertex& corner : quads[0]) {
+        EXPECT_FLOAT_EQ(corner.u, (corner.x - left) / width);
+        EXPECT_FLOAT_EQ(corner.v, (corner.y - top) / height);
+    }
+    // One clear texel around the texels that show.
+    int x0 = lettering.Width();
+    int y0 = lettering.Height();
+    int x1 = 0;
+    int y1 = 0;
+    for (int y = 0; y < lettering.Height(); ++y) {
+        for (int x = 0; x < lettering.Width(); ++x) {
+            if (lettering.Get(x, y).a != 0) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x + 1);
+                y1 = std::max(y1, y + 1);
+            }
+        }
+    }
+    const auto [xmin, xmax] = std::minmax({quads[0][0].x, quads[0][1].x, quads[0][2].x, quads[0][3].x});
+    const auto [ymin, ymax] = std::minmax({quads[0][0].y, quads[0][1].y, quads[0][2].y, quads[0][3].y});
+    EXPECT_EQ(xmin, left + static_cast<float>(x0 - 1));
+    EXPECT_EQ(xmax, left + static_cast<float>(x1 + 1));
+    EXPECT_EQ(ymin, top + static_cast<float>(y0 - 1));
+    EXPECT_EQ(ymax, top + static_cast<float>(y1 + 1));
+    EXPECT_LT((xmax - xmin) * (ymax - ymin), 0.7F * width * height);
 }
 
 TEST_F(MovieTemplates, AFadeArtIsMarkedAsTheRampThatARendererMayDrawFromItsCorners) {

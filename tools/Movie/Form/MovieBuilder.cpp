@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <vector>
 
 #include "tools/Movie/Form/Art.h"
 
@@ -68,21 +70,12 @@ ostrel::BlendMode BlendOf(const Element& element) {
     return static_cast<ostrel::BlendMode>(found - ostrel::kBlendModeNames.begin());
 }
 
-/// Whether the linear filter reads nothing but transparent texels between the texture coordinates: a piece drawn from
-/// there would leave every pixel as it was. The movies' pictures have no mip levels.
-bool IsClearBetween(const Image& image, float u0, float v0, float u1, float v1) {
-    const auto first = [](float at, int size) { return std::max(static_cast<int>(std::floor(at * size - 0.5F)), 0); };
-    const auto last = [](float at, int size) {
-        return std::min(static_cast<int>(std::floor(at * size - 0.5F)) + 1, size - 1);
-    };
-    for (int y = first(v0, image.Height()); y <= last(v1, image.Height()); ++y) {
-        for (int x = first(u0, image.Width()); x <= last(u1, image.Width()); ++x) {
-            if (image.Get(x, y).a != 0) {
-                return false;
-            }
-        }
+/// A piece of a picture, as much of it as shows anything: a clear margin would cost a blend of every pixel it covers.
+void AddShownPart(std::vector<Graphic>& graphics, const Image& picture, std::uint32_t image, const Rectangle& area,
+                  const Rectangle& texture) {
+    if (const auto shown = ShownPart(picture, area, texture)) {
+        graphics.push_back({QuadOf(shown->first, shown->second), image});
     }
-    return true;
 }
 
 /// An art without a border is cut into a grid of cells of at least so many pixels, and at most so many a side,
@@ -128,12 +121,11 @@ std::vector<Graphic> Cells(const Art& art, std::uint32_t image, const Rectangle&
             ++last;
         }
         for (const auto& [from, to] : runs[static_cast<size_t>(first)]) {
-            graphics.push_back(
-                {QuadOf({at(area.xmin, area.xmax, from, columns), at(area.ymin, area.ymax, first, rows),
-                         at(area.xmin, area.xmax, to, columns), at(area.ymin, area.ymax, last, rows)},
-                        {at(texture.xmin, texture.xmax, from, columns), at(texture.ymin, texture.ymax, first, rows),
-                         at(texture.xmin, texture.xmax, to, columns), at(texture.ymin, texture.ymax, last, rows)}),
-                 image});
+            AddShownPart(graphics, art.image, image,
+                         {at(area.xmin, area.xmax, from, columns), at(area.ymin, area.ymax, first, rows),
+                          at(area.xmin, area.xmax, to, columns), at(area.ymin, area.ymax, last, rows)},
+                         {at(texture.xmin, texture.xmax, from, columns), at(texture.ymin, texture.ymax, first, rows),
+                          at(texture.xmin, texture.xmax, to, columns), at(texture.ymin, texture.ymax, last, rows)});
         }
         first = last;
     }
@@ -156,12 +148,8 @@ std::vector<Graphic> Stretch(const Art& art, std::uint32_t image, const Rectangl
     std::vector<Graphic> graphics;
     for (size_t row = 0; row + 1 < std::size(ys); ++row) {
         for (size_t column = 0; column + 1 < std::size(xs); ++column) {
-            if (IsClearBetween(art.image, uvs[column], uvs[row], uvs[column + 1], uvs[row + 1])) {
-                continue;
-            }
-            graphics.push_back({QuadOf({xs[column], ys[row], xs[column + 1], ys[row + 1]},
-                                       {uvs[column], uvs[row], uvs[column + 1], uvs[row + 1]}),
-                                image});
+            AddShownPart(graphics, art.image, image, {xs[column], ys[row], xs[column + 1], ys[row + 1]},
+                         {uvs[column], uvs[row], uvs[column + 1], uvs[row + 1]});
         }
     }
     return graphics;
@@ -391,9 +379,14 @@ void MovieBuilder::FillHeading(const Element& element, Holder& holder) {
     const float left = std::round(-width * LeftShare(element));
     const float top = std::round(-height / 2);
     const std::string name = "heading " + size + " " + element.Word(2);
+    // The lettering's margins are left out of its quad, which would blend each of their pixels for nothing.
+    std::vector<Graphic> graphics = ShownPicture(image, 0, {left, top, left + width, top + height});
     const std::optional<std::uint32_t> known = m_writer.FindImage(name);
     const std::uint32_t id = known ? *known : m_writer.AddImage(name, std::move(image));
-    holder.timeline.Add({m_writer.Picture(id, {left, top, left + width, top + height})});
+    for (Graphic& graphic : graphics) {
+        graphic.fill = id;
+    }
+    holder.timeline.Add({m_writer.Shape(graphics, Rectangle{left, top, left + width, top + height})});
 }
 
 void MovieBuilder::FillText(const Element& element, Holder& holder) {

@@ -205,6 +205,75 @@ void MovieWriter::Define(const Chunk& chunk) {
     WriteChunk(m_definitions, chunk);
 }
 
+bool IsClearBetween(const Image& image, float u0, float v0, float u1, float v1) {
+    const auto first = [](float at, int size) { return std::max(static_cast<int>(std::floor(at * size - 0.5F)), 0); };
+    const auto last = [](float at, int size) {
+        return std::min(static_cast<int>(std::floor(at * size - 0.5F)) + 1, size - 1);
+    };
+    for (int y = first(v0, image.Height()); y <= last(v1, image.Height()); ++y) {
+        for (int x = first(u0, image.Width()); x <= last(u1, image.Width()); ++x) {
+            if (image.Get(x, y).a != 0) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+std::optional<std::pair<Rectangle, Rectangle>> ShownPart(const Image& image, const Rectangle& box,
+                                                         const Rectangle& texture) {
+    if (IsClearBetween(image, texture.xmin, texture.ymin, texture.xmax, texture.ymax)) {
+        return std::nullopt;
+    }
+    if (box.xmin >= box.xmax || box.ymin >= box.ymax || texture.xmin >= texture.xmax || texture.ymin >= texture.ymax) {
+        return std::pair(box, texture);
+    }
+    const auto width = static_cast<float>(image.Width());
+    const auto height = static_cast<float>(image.Height());
+    // In texels: the part's edges move to whole texels, as far as what lies beyond them stays clear.
+    float left = texture.xmin * width;
+    float right = texture.xmax * width;
+    float top = texture.ymin * height;
+    float bottom = texture.ymax * height;
+    for (float at = std::ceil(left);
+         at < right && IsClearBetween(image, texture.xmin, texture.ymin, at / width, texture.ymax); ++at) {
+        left = at;
+    }
+    for (float at = std::floor(right);
+         at > left && IsClearBetween(image, at / width, texture.ymin, texture.xmax, texture.ymax); --at) {
+        right = at;
+    }
+    for (float at = std::ceil(top);
+         at < bottom && IsClearBetween(image, left / width, texture.ymin, right / width, at / height); ++at) {
+        top = at;
+    }
+    for (float at = std::floor(bottom);
+         at > top && IsClearBetween(image, left / width, at / height, right / width, texture.ymax); --at) {
+        bottom = at;
+    }
+    // Pixels per texel, which is 1 exactly where the picture is drawn one texel to a pixel.
+    const float across = (box.xmax - box.xmin) / ((texture.xmax - texture.xmin) * width);
+    const float down = (box.ymax - box.ymin) / ((texture.ymax - texture.ymin) * height);
+    const auto x = [&](float texel) { return box.xmin + (texel - texture.xmin * width) * across; };
+    const auto y = [&](float texel) { return box.ymin + (texel - texture.ymin * height) * down; };
+    const auto u = [&](float texel, float whole, float edge) { return texel == whole ? edge : texel / width; };
+    const auto v = [&](float texel, float whole, float edge) { return texel == whole ? edge : texel / height; };
+    return std::pair(
+        Rectangle{left == texture.xmin * width ? box.xmin : x(left), top == texture.ymin * height ? box.ymin : y(top),
+                  right == texture.xmax * width ? box.xmax : x(right),
+                  bottom == texture.ymax * height ? box.ymax : y(bottom)},
+        Rectangle{u(left, texture.xmin * width, texture.xmin), v(top, texture.ymin * height, texture.ymin),
+                  u(right, texture.xmax * width, texture.xmax), v(bottom, texture.ymax * height, texture.ymax)});
+}
+
+std::vector<Graphic> ShownPicture(const Image& image, std::uint32_t id, const Rectangle& box) {
+    const auto shown = ShownPart(image, box, kWholeImage);
+    if (!shown) {
+        return {};
+    }
+    return {{QuadOf(shown->first, shown->second), id}};
+}
+
 Character MovieWriter::Shape(const std::vector<Graphic>& graphics, std::optional<Rectangle> bounds) {
     const Character character = NewCharacter(m_counts.shapes);
     const Rectangle box = bounds ? Rectangle{std::min(bounds->xmin, bounds->xmax), std::min(bounds->ymin, bounds->ymax),

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "common/ByteWriter.h"
 #include "tools/Movie/Writer/Timeline.h"
@@ -33,6 +34,23 @@ struct Graphic {
 };
 
 ostrel::Quad QuadOf(const ostrel::Rectangle& box, const ostrel::Rectangle& texture = kWholeImage);
+
+/// Whether the linear filter reads nothing but transparent texels of `image` between the texture coordinates (u0, v0)
+/// and (u1, v1): a piece drawn from there would leave every pixel as it was. The movies' pictures have no mip levels.
+bool IsClearBetween(const Image& image, float u0, float v0, float u1, float v1);
+
+/// Of a piece that draws `texture`'s part of `image` straight over `box`: the part that draws anything, without the
+/// transparent rows and columns along its edges, as the box and the texture's part; nothing where the piece shows
+/// nothing. Each edge that moves keeps one transparent texel inside it, so that a pixel outside filters nothing but
+/// transparent texels, where the piece is scaled or turned too, and is left as it was, and each pixel inside samples
+/// the picture where the whole piece would.
+std::optional<std::pair<ostrel::Rectangle, ostrel::Rectangle>> ShownPart(const Image& image,
+                                                                         const ostrel::Rectangle& box,
+                                                                         const ostrel::Rectangle& texture);
+
+/// The picture `image`, added as `id`, drawn whole over `box` as its ShownPart: nothing or one graphic. The shape that
+/// holds it should keep `box` as its bounds.
+std::vector<Graphic> ShownPicture(const Image& image, std::uint32_t id, const ostrel::Rectangle& box);
 
 struct TextField {
     std::string text;      ///< Or a key for it.
