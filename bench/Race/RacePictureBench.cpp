@@ -1,13 +1,13 @@
 // The race picture at night, as a player gets it: a story race with three rivals and traffic on the generated course,
-// with the effects on, the mirror and the race's HUD, drawn at 1360 x 768 with software GL and driven by the scripted
-// driver. Reports the main thread's own work per frame (the 99th percentile of the thread's CPU time, section
-// streaming included; time spent waiting or preempted by other processes is not its work), the same frames' wall time
-// less the present's wait for the draw thread, the frames drawn per second over a steady stretch of the race, the
-// raster threads' CPU time and the draw threads' CPU time for each picture drawn in that stretch, which a loaded
-// machine leaves as they are, and how many times any thread of the process allocated memory in that stretch (with
-// operator new or with malloc and its kin), which comes after the race's first seconds, and how many of those the game
-// made, not the software GL driver. The blanks come at the screen's real rate and, as in any race, a frame that finds
-// the draw thread still busy is dropped.
+// with the effects on and the race's HUD, drawn at 1360 x 768 with software GL and driven by the scripted driver, in
+// turns in the driver's view, with its mirror, and from behind the car. Reports the main thread's own work per frame
+// (the 99th percentile of the thread's CPU time, section streaming included; time spent waiting or preempted by other
+// processes is not its work), the same frames' wall time less the present's wait for the draw thread, the frames drawn
+// per second over a steady stretch of the race, the raster threads' CPU time and the draw threads' CPU time for each
+// picture drawn in that stretch, which a loaded machine leaves as they are, and how many times any thread of the
+// process allocated memory in that stretch (with operator new or with malloc and its kin), which comes after the race's
+// first seconds, and how many of those the game made, not the software GL driver. The blanks come at the screen's real
+// rate and, as in any race, a frame that finds the draw thread still busy is dropped.
 //
 // With RACE_PICTURES naming a folder, it also races by day and by night and saves the screen there in each of the
 // race's views: the start's count-down, the chase view, the driver's view with its mirror and the camera that sweeps
@@ -21,8 +21,10 @@
 // HUD and the race's picture on the screen, each left out in turn, and what the views save by the tunnel cuts of their
 // surroundings and skies, against drawing them whole. The race stands still while the costs are measured.
 //
-// With RACE_DRIVER_VIEW set, the stretch and everything after it is in the driver's view, with its mirror, where it is
-// in the chase view otherwise.
+// The stretch changes its view every 75 frames, from the driver's to behind the car and back, so that each view has
+// half of it, on the open road and in the tunnel alike, and ends behind the car, where what follows it is drawn. With
+// RACE_DRIVER_VIEW set, the stretch and everything after it is in the driver's view, and with RACE_CHASE_VIEW set, the
+// stretch is behind the car throughout, without the mirror.
 //
 // With RACE_ALLOCATION_SITES set, it writes to standard error the call stacks that the stretch's allocations were made
 // from, each with its count, whether it is the game's or the driver's, the thread, and the smallest, the largest and
@@ -121,6 +123,7 @@ constexpr int kRasterThreads = 8;            ///< Of the software rasteriser.
 constexpr int kRaceFrameLimit = 6000;        ///< Before the racing starts.
 constexpr int kViewPressFrames = 3;          ///< That the view button is held for.
 constexpr int kViewSettleFrames = 30;        ///< After a change of view, before the picture.
+constexpr int kViewFrames = 75;              ///< Of the stretch in one view before it changes to the other.
 constexpr int kStartPictureFrame = 60;       ///< Of the count-down.
 constexpr int kGoalFrameLimit = 60000;       ///< Of racing, before the goal.
 constexpr int kGoalLoadFrameLimit = 600;     ///< For the course round the goal to load.
@@ -722,6 +725,11 @@ private:
         SavePicture(file);
     }
 
+    static bool IsDriverView() {
+        rk::SMeterInfo meter;
+        return rkGetMeterInfo(&meter) && meter.eView == rk::EView::First;
+    }
+
     /// Presses the view button, and lets the picture settle.
     void SwitchView() {
         switches = Sys::Device::kSwitchView;
@@ -1005,7 +1013,9 @@ private:
 
     Figures Race() {
         StartRacing(std::getenv("RACE_DAY") == nullptr);
-        if (std::getenv("RACE_DRIVER_VIEW") != nullptr) {
+        const bool driverOnly = std::getenv("RACE_DRIVER_VIEW") != nullptr;
+        const bool alternates = !driverOnly && std::getenv("RACE_CHASE_VIEW") == nullptr;
+        if (driverOnly || alternates) {
             SwitchView();
         }
         for (int each = 0; each < kWarmUpFrames; ++each) {
@@ -1030,7 +1040,12 @@ private:
         if (driverCalls) {
             bench::DriverCalls::Start();
         }
+        int inDriverView = 0;
         for (int each = 0; each < kMeasuredFrames && GetState() == rk::ERaceState::Run; ++each) {
+            if (alternates) {
+                const bool presses = each >= kViewFrames && each % kViewFrames < kViewPressFrames;
+                switches = presses ? Sys::Device::kSwitchView : 0;
+            }
             const Clock::time_point before = Clock::now();
             const double cpuBefore = ThreadCpuMs();
             RaceFrame();
@@ -1038,13 +1053,16 @@ private:
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - before).count();
             wall.push_back(ms - PresentWaitMs());
             drawn += Sys::Performance::GetLastSync() == 0;
+            inDriverView += IsDriverView();
             if (fragmentsEvery > 0 && each % fragmentsEvery == fragmentsEvery / 2) {
                 const bool cut = Game::CourseManager::GetSurroundingsCut().has_value();
-                std::fprintf(stderr, "at frame %d of the stretch, the race view %s:\n", each,
+                std::fprintf(stderr, "at frame %d of the stretch, %s, the race view %s:\n", each,
+                             IsDriverView() ? "in the driver's view" : "behind the car",
                              cut ? "cut to a tunnel's ends" : "whole");
                 ReportFragments();
             }
         }
+        switches = 0;
         qoDrawWaitIdle();
         if (driverCalls) {
             bench::DriverCalls::Stop(drawn, std::getenv("RACE_DRIVER_DRAWS"));
@@ -1058,6 +1076,11 @@ private:
         }
         if (work.size() < kMeasuredFrames / 2) {
             Fail("the race ended after %zu frames of the stretch\n", work.size());
+        }
+        std::fprintf(stderr, "the stretch: %d of its %zu frames in the driver's view, with its mirror\n", inDriverView,
+                     work.size());
+        if (alternates && work.size() == kMeasuredFrames && IsDriverView()) {
+            Fail("the stretch ended in the driver's view, where what follows it is drawn behind the car\n");
         }
         if (std::getenv("RACE_SCENE_COSTS") != nullptr) {
             ReportSceneCosts();
