@@ -397,8 +397,11 @@ std::optional<ScreenRect> FindSurroundingsCut(State& state, const TunnelView& vi
     while (last + 1 < std::ssize(path.quads) && isDrawn(last + 1)) {
         ++last;
     }
-    return TunnelSight::FindOpeningRect(state.tunnels.GetOpenings(path, first, last), camera.GetViewProjection(),
-                                        camera.width, camera.height);
+    const std::optional<TunnelSight::Openings> openings = state.tunnels.GetOpenings(path, first, last, camera.GetEye());
+    if (!openings) {
+        return std::nullopt;
+    }
+    return TunnelSight::FindOpeningRect(*openings, camera.GetViewProjection(), camera.width, camera.height);
 }
 
 template <class Count>

@@ -167,12 +167,30 @@ bool TunnelSight::FindPath(const qoVector3& eye, float reach, Path& path) const 
     return path.quads[path.eye] == start;
 }
 
-TunnelSight::Openings TunnelSight::GetOpenings(const Path& path, int first, int last) const {
+std::optional<TunnelSight::Openings> TunnelSight::GetOpenings(const Path& path, int first, int last,
+                                                              const qoVector3& eye) const {
     using enum TunnelQuad::Corner;
-    const TunnelQuad& behind = m_quads[path.quads[first]];
-    const TunnelQuad& ahead = m_quads[path.quads[last]];
-    return {MakeOpening(behind.corners[kNearLeft], behind.corners[kNearRight]),
-            MakeOpening(ahead.corners[kFarLeft], ahead.corners[kFarRight])};
+    // An end edge's corner moved along the quad's side towards the other end.
+    const auto inset = [](const qoVector3& corner, const qoVector3& other) {
+        const qoVector3 along = other - corner;
+        const float length = std::sqrt(along.x * along.x + along.y * along.y + along.z * along.z);
+        return length > 0.0f ? corner + along * std::min(kEndInset / length, 0.5f) : corner;
+    };
+    const auto& behind = m_quads[path.quads[first]].corners;
+    const auto& ahead = m_quads[path.quads[last]].corners;
+    const std::array<qoVector3, 2> near = {inset(behind[kNearLeft], behind[kFarLeft]),
+                                           inset(behind[kNearRight], behind[kFarRight])};
+    const std::array<qoVector3, 2> far = {inset(ahead[kFarLeft], ahead[kNearLeft]),
+                                          inset(ahead[kFarRight], ahead[kNearRight])};
+    // Seen from above, the eye must lie between the two, on the inner side of each.
+    const auto& under = m_quads[path.quads[path.eye]].corners;
+    const qoVector3 middle = {(under[kNearLeft].x + under[kFarRight].x) / 2, 0,
+                              (under[kNearLeft].z + under[kFarRight].z) / 2};
+    if ((path.eye == first && GetInnerDistance(near[0], near[1], middle, eye) <= 0.0f) ||
+        (path.eye == last && GetInnerDistance(far[0], far[1], middle, eye) <= 0.0f)) {
+        return std::nullopt;
+    }
+    return Openings{MakeOpening(near[0], near[1]), MakeOpening(far[0], far[1])};
 }
 
 std::optional<ScreenRect> TunnelSight::FindOpeningRect(const Openings& openings, const qoMatrix& viewProjection,

@@ -40,6 +40,10 @@ public:
     /// World units by which a section's models may reach beyond its ground plan square: the course is cut into road
     /// pieces of at most 360 m, each in the section whose square holds its middle, with its walls beside it.
     static constexpr float kSectionReach = 2500.0f;
+    /// World units by which the openings stand inside the ends of the footprint: its corners are written in whole
+    /// units, so that the walls may end short of its end edge by the rounding, and an eye that looks across the tunnel
+    /// near that edge would see out past a wall's end beside the opening.
+    static constexpr float kEndInset = 1.0f;
 
     /// A tunnel's quads in the road's order, and the one under an eye.
     struct Path {
@@ -61,9 +65,9 @@ public:
     bool FindPath(const qoVector3& eye, float reach, Path& path) const;
 
     /// Where the part of the path from `first` to `last` is open: the near edge of the first quad and the far edge of
-    /// the last. Seen from inside that part, whose floor, walls and ceiling are drawn, the rest of the world shows only
-    /// through these two.
-    Openings GetOpenings(const Path& path, int first, int last) const;
+    /// the last, each moved kEndInset inwards. Seen from inside that part, whose floor, walls and ceiling are drawn,
+    /// the rest of the world shows only through these two. None when the eye stands beyond either of them.
+    std::optional<Openings> GetOpenings(const Path& path, int first, int last, const qoVector3& eye) const;
 
     std::span<const TunnelQuad> GetQuads() const { return m_quads; }
 

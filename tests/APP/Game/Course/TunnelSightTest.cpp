@@ -58,7 +58,11 @@ std::optional<ScreenRect> FindWholeRect(const TunnelSight& sight, const qoVector
         return std::nullopt;
     }
     const auto last = static_cast<int>(path.quads.size()) - 1;
-    return TunnelSight::FindOpeningRect(sight.GetOpenings(path, 0, last), LookFrom(eye, target), kWidth, kHeight);
+    const std::optional<TunnelSight::Openings> openings = sight.GetOpenings(path, 0, last, eye);
+    if (!openings) {
+        return std::nullopt;
+    }
+    return TunnelSight::FindOpeningRect(*openings, LookFrom(eye, target), kWidth, kHeight);
 }
 
 TEST(TunnelSightTest, KeepsEachQuadOnceAndFollowsTheRoadToTheEnds) {
@@ -69,9 +73,9 @@ TEST(TunnelSightTest, KeepsEachQuadOnceAndFollowsTheRoadToTheEnds) {
     ASSERT_EQ(path.quads.size(), 10u);
     EXPECT_EQ(path.eye, 4);
     EXPECT_EQ(sight.GetQuads()[path.quads[path.eye]].corners[Game::TunnelQuad::kNearLeft].z, 400.0f);
-    const TunnelSight::Openings openings = sight.GetOpenings(path, 0, 9);
-    EXPECT_EQ(openings[0][0].z, 0.0f);
-    EXPECT_EQ(openings[1][0].z, 1000.0f);
+    const TunnelSight::Openings openings = sight.GetOpenings(path, 0, 9, {0, 20, 450}).value();
+    EXPECT_EQ(openings[0][0].z, TunnelSight::kEndInset);
+    EXPECT_EQ(openings[1][0].z, 1000.0f - TunnelSight::kEndInset);
     EXPECT_EQ(openings[1][3].y, TunnelSight::kHeadroom);
 
     // A quad that is not there ends the tunnel as an opening would.
@@ -142,22 +146,34 @@ TEST(TunnelSightTest, AnEyeNearAnEndLookingAcrossSeesThePartOfTheOpeningBeforeIt
     ASSERT_TRUE(out);
     EXPECT_GT(out->width * out->height, kWidth * kHeight / 2);
 
-    // Across the road at the near end, 8 to the eye's left: the half of it towards the wall looked at lies before the
-    // eye, and shows from the picture's left edge to that wall's corner, 60 ahead, over every row.
-    const std::optional<ScreenRect> across = FindWholeRect(sight, {0, 20, 8}, {100, 20, 8});
+    // Across the road at the near end, whose opening stands 7 to the eye's left: the half of it towards the wall
+    // looked at lies before the eye, and shows from the picture's left edge to that wall's corner, 60 ahead, over every
+    // row.
+    const qoVector3 eye = {0, 20, 8};
+    const std::optional<ScreenRect> across = FindWholeRect(sight, eye, {100, 20, 8});
     ASSERT_TRUE(across);
     const float focal = 1.0f / std::tan(29.0f * std::numbers::pi_v<float> / 180.0f);
     EXPECT_EQ(across->x, 0);
-    EXPECT_NEAR(across->x + across->width, (1 - focal * kHeight / kWidth * 8 / 60) / 2 * kWidth + 1, 1.0);
+    EXPECT_NEAR(across->x + across->width, (1 - focal * kHeight / kWidth * 7 / 60) / 2 * kWidth + 1, 1.0);
     EXPECT_EQ(across->y, 0);
     EXPECT_EQ(across->height, kHeight);
+    // A wall, 5 inside the footprint's side, that ends as far short of the footprint's end as its rounding to whole
+    // units may leave it: the world shows past its end, which lies inside the rectangle.
+    const qoMatrix viewProjection = LookFrom(eye, {100, 20, 8});
+    for (const float height : {0.0f, 30.0f, TunnelSight::kWallTop}) {
+        const qoVector4 clip = qoVector4{kHalfWidth - 5, height, 0.9f * TunnelSight::kEndInset, 1} * viewProjection;
+        EXPECT_LE((clip.x / clip.w + 1) / 2 * kWidth, static_cast<float>(across->x + across->width)) << height;
+    }
     // The same at the far end, looking the other way across.
     const std::optional<ScreenRect> back = FindWholeRect(sight, {0, 20, 992}, {-100, 20, 992});
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, *across);
 
-    // An eye in the opening's plane sees through it along that plane only, at any row or column.
-    EXPECT_FALSE(FindWholeRect(sight, {0, 20, 0}, {100, 20, 0}));
+    // An eye in the opening's plane sees through it along that plane only, at any row or column, and one between the
+    // opening and the footprint's end sees out beside it.
+    EXPECT_FALSE(FindWholeRect(sight, {0, 20, TunnelSight::kEndInset}, {100, 20, TunnelSight::kEndInset}));
+    EXPECT_FALSE(FindWholeRect(sight, {0, 20, 0.5f * TunnelSight::kEndInset}, {0, 20, 100}));
+    EXPECT_FALSE(FindWholeRect(sight, {0, 20, 1000 - 0.5f * TunnelSight::kEndInset}, {0, 20, 0}));
 }
 
 // Every point of an opening that lies on the picture lies in its rectangle, which from the tunnel's middle is no larger
@@ -181,7 +197,8 @@ TEST(TunnelSightTest, TheRectangleHoldsEveryPointOfTheOpeningsOnThePictureAndLit
                 float right = 0;
                 float bottom = kHeight;
                 float top = 0;
-                for (const auto& opening : sight.GetOpenings(path, 0, static_cast<int>(path.quads.size()) - 1)) {
+                const auto last = static_cast<int>(path.quads.size()) - 1;
+                for (const auto& opening : sight.GetOpenings(path, 0, last, eye).value()) {
                     for (int across = 0; across <= kSteps; ++across) {
                         for (int up = 0; up <= kSteps; ++up) {
                             const float a = static_cast<float>(across) / kSteps;
@@ -230,9 +247,9 @@ TEST(TunnelSightTest, APartOfTheTunnelOpensWhereItsDrawnQuadsEnd) {
     TunnelSight::Path path;
     ASSERT_TRUE(sight.FindPath({0, 20, 500}, 0.0f, path));
     // Only quads 3 to 6 drawn: the world shows through z 700, nearer than the tunnel's end.
-    const TunnelSight::Openings openings = sight.GetOpenings(path, 3, 6);
-    EXPECT_EQ(openings[0][0].z, 300.0f);
-    EXPECT_EQ(openings[1][0].z, 700.0f);
+    const TunnelSight::Openings openings = sight.GetOpenings(path, 3, 6, {0, 20, 500}).value();
+    EXPECT_EQ(openings[0][0].z, 300.0f + TunnelSight::kEndInset);
+    EXPECT_EQ(openings[1][0].z, 700.0f - TunnelSight::kEndInset);
     const std::optional<ScreenRect> part =
         TunnelSight::FindOpeningRect(openings, LookFrom({0, 20, 500}, {0, 20, 600}), kWidth, kHeight);
     const std::optional<ScreenRect> whole = FindWholeRect(sight, {0, 20, 500}, {0, 20, 600});
