@@ -340,17 +340,20 @@ TEST_F(MovieTemplates, AHeadingLeavesOutTheClearMarginsOfItsLettering) {
     m_player.update();
     m_player.render();
     const std::vector<ostrel::Quad> quads = m_player.renderer.take_image_quads();
-    // The empty heading shows nothing, and draws nothing.
-    ASSERT_EQ(quads.size(), 1U);
+    // The empty heading shows nothing, and draws nothing; the lettering is drawn in two halves, so that the shape
+    // keeps the bounds of its whole picture.
+    ASSERT_EQ(quads.size(), 2U);
     const tools::Image lettering = tools::movie::PaintHeading("GO!", 200);
     const auto width = static_cast<float>(lettering.Width());
     const auto height = static_cast<float>(lettering.Height());
     const float left = std::round(-width / 2);
     const float top = std::round(-height / 2);
     // Where the whole picture would be sampled at each corner.
-    for (const ostrel::Vertex& corner : quads[0]) {
-        EXPECT_FLOAT_EQ(corner.u, (corner.x - left) / width);
-        EXPECT_FLOAT_EQ(corner.v, (corner.y - top) / height);
+    for (const ostrel::Quad& quad : quads) {
+        for (const ostrel::Vertex& corner : quad) {
+            EXPECT_FLOAT_EQ(corner.u, (corner.x - left) / width);
+            EXPECT_FLOAT_EQ(corner.v, (corner.y - top) / height);
+        }
     }
     // One clear texel around the texels that show.
     int x0 = lettering.Width();
@@ -367,13 +370,51 @@ TEST_F(MovieTemplates, AHeadingLeavesOutTheClearMarginsOfItsLettering) {
             }
         }
     }
-    const auto [xmin, xmax] = std::minmax({quads[0][0].x, quads[0][1].x, quads[0][2].x, quads[0][3].x});
-    const auto [ymin, ymax] = std::minmax({quads[0][0].y, quads[0][1].y, quads[0][2].y, quads[0][3].y});
+    const auto [xmin, xmax] = std::minmax({quads[0][0].x, quads[0][2].x, quads[1][0].x, quads[1][2].x});
+    const auto [ymin, ymax] = std::minmax({quads[0][0].y, quads[0][2].y, quads[1][0].y, quads[1][2].y});
+    EXPECT_EQ(quads[0][2].x, quads[1][0].x) << "the halves meet";
     EXPECT_EQ(xmin, left + static_cast<float>(x0 - 1));
     EXPECT_EQ(xmax, left + static_cast<float>(x1 + 1));
     EXPECT_EQ(ymin, top + static_cast<float>(y0 - 1));
     EXPECT_EQ(ymax, top + static_cast<float>(y1 + 1));
     EXPECT_LT((xmax - xmin) * (ymax - ymin), 0.7F * width * height);
+}
+
+TEST_F(MovieTemplates, APictureCutToWhatItShowsKeepsTheSizeAndTheTouchAreaOfTheWholeOne) {
+    // What a script reads of a clip's size and where a touch lands on it come from its shapes' areas: a shape of one
+    // graphic covers that graphic's quad. Each case is alone in its movie, with the box that its whole picture covers.
+    const tools::Image lettering = tools::movie::PaintHeading("GO!", 200);
+    const float left = 100 + std::round(-static_cast<float>(lettering.Width()) / 2);
+    const float top = 100 + std::round(-static_cast<float>(lettering.Height()) / 2);
+    struct Case {
+        std::string line;
+        ostrel::Rectangle box;
+    };
+    const Case cases[] = {
+        {R"(heading 100 100 "GO!" size=200 align=centre)",
+         {left, top, left + static_cast<float>(lettering.Width()), top + static_cast<float>(lettering.Height())}},
+        {"art 40 50 200 30 glow", {40, 50, 240, 80}},
+        {"art 40 50 24 24 dot", {40, 50, 64, 74}},
+        {"art 40 50 60 20 arrow", {40, 50, 100, 70}},
+        {"art 40 50 300 12 rim", {40, 50, 340, 62}},
+        {"art 40 50 600 4 streak", {40, 50, 640, 54}},
+    };
+    for (size_t at = 0; at < std::size(cases); ++at) {
+        const Case& each = cases[at];
+        const std::string name = "AREA" + std::to_string(at);
+        m_sources.AddText("movie " + name + " shown=1\n  " + each.line, name);
+        Play(name);
+        m_player.update();
+        m_player.render();
+        const ostrel::Sprite* root = m_pMovie->get_root_object();
+        EXPECT_EQ(root->get_bounds(), each.box) << each.line;
+        const auto [xmin, ymin, xmax, ymax] = each.box;
+        for (const auto& [x, y] : {std::pair{xmin + 0.5F, ymin + 0.5F}, std::pair{xmax - 0.5F, ymin + 0.5F},
+                                   std::pair{xmin + 0.5F, ymax - 0.5F}, std::pair{xmax - 0.5F, ymax - 0.5F}}) {
+            EXPECT_TRUE(root->hit_test(x, y)) << each.line << " at " << x << ", " << y;
+        }
+        m_player.context().remove_content(m_pMovie);
+    }
 }
 
 TEST_F(MovieTemplates, AFadeArtIsMarkedAsTheRampThatARendererMayDrawFromItsCorners) {

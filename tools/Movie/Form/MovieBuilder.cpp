@@ -70,12 +70,62 @@ ostrel::BlendMode BlendOf(const Element& element) {
     return static_cast<ostrel::BlendMode>(found - ostrel::kBlendModeNames.begin());
 }
 
-/// A piece of a picture, as much of it as shows anything: a clear margin would cost a blend of every pixel it covers.
-void AddShownPart(std::vector<Graphic>& graphics, const Image& picture, std::uint32_t image, const Rectangle& area,
-                  const Rectangle& texture) {
+/// The pieces of a shape as the picture lays them out, and as much of each as shows anything: a clear margin would cost
+/// a blend of every pixel it covers.
+struct Pieces {
+    std::vector<Graphic> whole;
+    std::vector<Graphic> shown;
+};
+
+void AddPiece(Pieces& pieces, const Image& picture, std::uint32_t image, const Rectangle& area,
+              const Rectangle& texture) {
+    pieces.whole.push_back({QuadOf(area, texture), image});
     if (const auto shown = ShownPart(picture, area, texture)) {
-        graphics.push_back({QuadOf(shown->first, shown->second), image});
+        pieces.shown.push_back({QuadOf(shown->first, shown->second), image});
     }
+}
+
+/// What the player takes a shape to cover, for its size that a script reads and for where a touch lands on it: the
+/// quad of a shape of one graphic, the bounds of any other.
+Rectangle CoveredArea(const std::vector<Graphic>& graphics, const Rectangle& bounds) {
+    const auto [left, top, right, bottom] = graphics.size() == 1
+                                                ? Rectangle{graphics.front().quad[0].x, graphics.front().quad[0].y,
+                                                            graphics.front().quad[2].x, graphics.front().quad[2].y}
+                                                : bounds;
+    return {std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
+}
+
+/// The shown pieces where the shape still covers what the whole ones do. A single shown piece inside bounds that the
+/// whole shape covers is drawn as two halves, so that the shape keeps its bounds; otherwise the whole pieces stay.
+std::vector<Graphic> KeepingTheArea(Pieces pieces, const Rectangle& bounds) {
+    const Rectangle area = CoveredArea(pieces.whole, bounds);
+    if (CoveredArea(pieces.shown, bounds) == area) {
+        return std::move(pieces.shown);
+    }
+    if (pieces.shown.size() != 1 || CoveredArea({}, bounds) != area) {
+        return std::move(pieces.whole);
+    }
+    // The halves meet at a whole pixel where there is one between the edges, and sample the picture as the piece does.
+    const ostrel::Quad& quad = pieces.shown.front().quad;
+    const Rectangle box{quad[0].x, quad[0].y, quad[2].x, quad[2].y};
+    const Rectangle texture{quad[0].u, quad[0].v, quad[2].u, quad[2].v};
+    const bool across = std::abs(box.width()) >= std::abs(box.height());
+    const float from = across ? box.xmin : box.ymin;
+    const float to = across ? box.xmax : box.ymax;
+    float middle = std::round((from + to) / 2);
+    if (!(std::min(from, to) < middle && middle < std::max(from, to))) {
+        middle = (from + to) / 2;
+    }
+    const float share = (middle - from) / (to - from);
+    const std::uint32_t image = std::get<std::uint32_t>(pieces.shown.front().fill);
+    if (across) {
+        const float u = std::lerp(texture.xmin, texture.xmax, share);
+        return {{QuadOf({box.xmin, box.ymin, middle, box.ymax}, {texture.xmin, texture.ymin, u, texture.ymax}), image},
+                {QuadOf({middle, box.ymin, box.xmax, box.ymax}, {u, texture.ymin, texture.xmax, texture.ymax}), image}};
+    }
+    const float v = std::lerp(texture.ymin, texture.ymax, share);
+    return {{QuadOf({box.xmin, box.ymin, box.xmax, middle}, {texture.xmin, texture.ymin, texture.xmax, v}), image},
+            {QuadOf({box.xmin, middle, box.xmax, box.ymax}, {texture.xmin, v, texture.xmax, texture.ymax}), image}};
 }
 
 /// An art without a border is cut into a grid of cells of at least so many pixels, and at most so many a side,
@@ -85,7 +135,7 @@ constexpr int kMostCells = 16;
 /// and the cells that show only transparent texels are left out, such as the inside of a ring or the corners of a disc:
 /// each would cost a blend of every pixel it covers. A run of cells along a row is one quad, and rows with the same
 /// runs share theirs, so that a picture with nothing to leave out stays one quad.
-std::vector<Graphic> Cells(const Art& art, std::uint32_t image, const Rectangle& area, const Rectangle& texture) {
+Pieces Cells(const Art& art, std::uint32_t image, const Rectangle& area, const Rectangle& texture) {
     const auto count = [](float pixels) {
         return std::clamp(static_cast<int>(std::abs(pixels) / kLeastCellPixels), 1, kMostCells);
     };
@@ -114,27 +164,27 @@ std::vector<Graphic> Cells(const Art& art, std::uint32_t image, const Rectangle&
             }
         }
     }
-    std::vector<Graphic> graphics;
+    Pieces pieces;
     for (int first = 0; first < rows;) {
         int last = first + 1;
         while (last < rows && runs[static_cast<size_t>(last)] == runs[static_cast<size_t>(first)]) {
             ++last;
         }
         for (const auto& [from, to] : runs[static_cast<size_t>(first)]) {
-            AddShownPart(graphics, art.image, image,
-                         {at(area.xmin, area.xmax, from, columns), at(area.ymin, area.ymax, first, rows),
-                          at(area.xmin, area.xmax, to, columns), at(area.ymin, area.ymax, last, rows)},
-                         {at(texture.xmin, texture.xmax, from, columns), at(texture.ymin, texture.ymax, first, rows),
-                          at(texture.xmin, texture.xmax, to, columns), at(texture.ymin, texture.ymax, last, rows)});
+            AddPiece(pieces, art.image, image,
+                     {at(area.xmin, area.xmax, from, columns), at(area.ymin, area.ymax, first, rows),
+                      at(area.xmin, area.xmax, to, columns), at(area.ymin, area.ymax, last, rows)},
+                     {at(texture.xmin, texture.xmax, from, columns), at(texture.ymin, texture.ymax, first, rows),
+                      at(texture.xmin, texture.xmax, to, columns), at(texture.ymin, texture.ymax, last, rows)});
         }
         first = last;
     }
-    return graphics;
+    return pieces;
 }
 
 /// Samples stay half a texel inside, so that the opposite edge does not bleed in. A piece of a bordered art that shows
 /// only transparent texels is left out, such as the inside of a rim, which would cost a blend of every pixel it covers.
-std::vector<Graphic> Stretch(const Art& art, std::uint32_t image, const Rectangle& area) {
+Pieces Stretch(const Art& art, std::uint32_t image, const Rectangle& area) {
     const auto size = static_cast<float>(art.image.Width());
     const float inset = 0.5F / size;
     if (art.border == 0) {
@@ -145,14 +195,17 @@ std::vector<Graphic> Stretch(const Art& art, std::uint32_t image, const Rectangl
     const float ys[] = {area.ymin, area.ymin + border, area.ymax - border, area.ymax};
     const float share = static_cast<float>(art.border) / size;
     const float uvs[] = {inset, share, 1 - share, 1 - inset};
-    std::vector<Graphic> graphics;
+    Pieces pieces;
     for (size_t row = 0; row + 1 < std::size(ys); ++row) {
         for (size_t column = 0; column + 1 < std::size(xs); ++column) {
-            AddShownPart(graphics, art.image, image, {xs[column], ys[row], xs[column + 1], ys[row + 1]},
-                         {uvs[column], uvs[row], uvs[column + 1], uvs[row + 1]});
+            if (IsClearBetween(art.image, uvs[column], uvs[row], uvs[column + 1], uvs[row + 1])) {
+                continue;
+            }
+            AddPiece(pieces, art.image, image, {xs[column], ys[row], xs[column + 1], ys[row + 1]},
+                     {uvs[column], uvs[row], uvs[column + 1], uvs[row + 1]});
         }
     }
-    return graphics;
+    return pieces;
 }
 
 Art ArtOf(const Element& element, const std::string& kind) {
@@ -357,7 +410,8 @@ void MovieBuilder::FillArt(const Element& element, Holder& holder) {
         const Art art = ArtOf(element, kind);
         const std::optional<std::uint32_t> known = m_writer.FindImage(kind);
         const Rectangle area = AreaOf(element);
-        m_arts[key] = m_writer.Shape(Stretch(art, known ? *known : m_writer.AddImage(kind, art.image), area), area);
+        m_arts[key] = m_writer.Shape(
+            KeepingTheArea(Stretch(art, known ? *known : m_writer.AddImage(kind, art.image), area), area), area);
     }
     holder.timeline.Add({m_arts.at(key)});
 }
@@ -379,14 +433,18 @@ void MovieBuilder::FillHeading(const Element& element, Holder& holder) {
     const float left = std::round(-width * LeftShare(element));
     const float top = std::round(-height / 2);
     const std::string name = "heading " + size + " " + element.Word(2);
-    // The lettering's margins are left out of its quad, which would blend each of their pixels for nothing.
-    std::vector<Graphic> graphics = ShownPicture(image, 0, {left, top, left + width, top + height});
+    const Rectangle box{left, top, left + width, top + height};
     const std::optional<std::uint32_t> known = m_writer.FindImage(name);
+    Pieces pieces;
+    AddPiece(pieces, image, 0, box, kWholeImage);
     const std::uint32_t id = known ? *known : m_writer.AddImage(name, std::move(image));
-    for (Graphic& graphic : graphics) {
+    for (Graphic& graphic : pieces.whole) {
         graphic.fill = id;
     }
-    holder.timeline.Add({m_writer.Shape(graphics, Rectangle{left, top, left + width, top + height})});
+    for (Graphic& graphic : pieces.shown) {
+        graphic.fill = id;
+    }
+    holder.timeline.Add({m_writer.Shape(KeepingTheArea(std::move(pieces), box), box)});
 }
 
 void MovieBuilder::FillText(const Element& element, Holder& holder) {

@@ -266,14 +266,6 @@ std::optional<std::pair<Rectangle, Rectangle>> ShownPart(const Image& image, con
                   u(right, texture.xmax * width, texture.xmax), v(bottom, texture.ymax * height, texture.ymax)});
 }
 
-std::vector<Graphic> ShownPicture(const Image& image, std::uint32_t id, const Rectangle& box) {
-    const auto shown = ShownPart(image, box, kWholeImage);
-    if (!shown) {
-        return {};
-    }
-    return {{QuadOf(shown->first, shown->second), id}};
-}
-
 Character MovieWriter::Shape(const std::vector<Graphic>& graphics, std::optional<Rectangle> bounds) {
     const Character character = NewCharacter(m_counts.shapes);
     const Rectangle box = bounds ? Rectangle{std::min(bounds->xmin, bounds->xmax), std::min(bounds->ymin, bounds->ymax),

@@ -48,10 +48,6 @@ std::optional<std::pair<ostrel::Rectangle, ostrel::Rectangle>> ShownPart(const I
                                                                          const ostrel::Rectangle& box,
                                                                          const ostrel::Rectangle& texture);
 
-/// The picture `image`, added as `id`, drawn whole over `box` as its ShownPart: nothing or one graphic. The shape that
-/// holds it should keep `box` as its bounds.
-std::vector<Graphic> ShownPicture(const Image& image, std::uint32_t id, const ostrel::Rectangle& box);
-
 struct TextField {
     std::string text;      ///< Or a key for it.
     std::string variable;  ///< A member of the parent clip, shown in place of the text.
