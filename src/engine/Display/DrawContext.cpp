@@ -4,7 +4,6 @@
 
 #include "engine/Display/Display.h"
 #include "engine/Display/DriverLock.h"
-#include "engine/Display/DriverScenes.h"
 #include "engine/Display/EngineThread.h"
 #include "engine/Display/GLContext.h"
 #include "engine/Display/GLExtensions.h"
@@ -107,7 +106,6 @@ void DrawContext::ResetState() {
     vertexStream.Reset();
     stateCache.Reset();
     Texture::UnitBindings::UnbindIfAsked();
-    DriverScenes::RenewIfAsked();
     Texture::UnitBindings::Forget();
     StateCache::SetCubeMapEnabled(false);
     glDisable(GL_COLOR_LOGIC_OP);

@@ -7,7 +7,6 @@
 
 #include "engine/Camera/CameraState.h"
 #include "engine/Display/DriverLock.h"
-#include "engine/Display/DriverScenes.h"
 #include "engine/Display/GLContext.h"
 #include "engine/Display/GLExtensions.h"
 #include "engine/Display/StateCache.h"
@@ -272,7 +271,6 @@ void TargetState::Bind() const {
         surface = *m_current.depth;
     }
     Texture::UnitBindings::NoteDrawingEnds();
-    System::DriverScenes::NoteTargetChange();
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, surface.framebuffer);
     for (std::size_t slot = 0; slot < m_current.colourCount; ++slot) {
         Texture::UnitBindings::NoteDrawnInto(m_current.colours[slot].texture);
