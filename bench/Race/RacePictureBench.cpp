@@ -19,7 +19,10 @@
 // error how much raster CPU and draw-thread CPU each picture saves without each: what a scene costs. The passes that
 // read a scene switched off still run, on its last picture. Then the same for the cars, the effects, the course, the
 // HUD and the race's picture on the screen, each left out in turn, and what the views save by the tunnel cuts of their
-// surroundings and skies, against drawing them whole. The race stands still while the costs are measured.
+// surroundings and skies, against drawing them whole. The race stands still while the costs are measured. With
+// RACE_SCENE_COSTS_AT set to a frame of the stretch, it measures the same there as well, such as on the open road,
+// where the stretch's end, in a tunnel, is not; the stretch stands still for it, so that such a run's figures are not
+// the bench's.
 //
 // The stretch changes its view every 75 frames, from the driver's to behind the car and back, so that each view has
 // half of it, on the open road and in the tunnel alike, and ends behind the car, where what follows it is drawn. With
@@ -1011,6 +1014,13 @@ private:
         Game::RaceManager::SetPause(false);
     }
 
+    /// Where the stretch stands, for what is reported there.
+    void ReportMoment(int frame) const {
+        std::fprintf(stderr, "at frame %d of the stretch, %s, the race view %s:\n", frame,
+                     IsDriverView() ? "in the driver's view" : "behind the car",
+                     Game::CourseManager::GetSurroundingsCut().has_value() ? "cut to a tunnel's ends" : "whole");
+    }
+
     Figures Race() {
         StartRacing(std::getenv("RACE_DAY") == nullptr);
         const bool driverOnly = std::getenv("RACE_DRIVER_VIEW") != nullptr;
@@ -1035,6 +1045,8 @@ private:
         const bool driverCalls = std::getenv("RACE_DRIVER_CALLS") != nullptr;
         const char* const every = std::getenv("RACE_FRAGMENTS_EVERY");
         const int fragmentsEvery = every != nullptr ? std::atoi(every) : 0;
+        const char* const costsAtText = std::getenv("RACE_SCENE_COSTS_AT");
+        const int costsAt = costsAtText != nullptr ? std::atoi(costsAtText) : -1;
         const Clock::time_point start = Clock::now();
         StartCountingAllocations();
         if (driverCalls) {
@@ -1055,11 +1067,12 @@ private:
             drawn += Sys::Performance::GetLastSync() == 0;
             inDriverView += IsDriverView();
             if (fragmentsEvery > 0 && each % fragmentsEvery == fragmentsEvery / 2) {
-                const bool cut = Game::CourseManager::GetSurroundingsCut().has_value();
-                std::fprintf(stderr, "at frame %d of the stretch, %s, the race view %s:\n", each,
-                             IsDriverView() ? "in the driver's view" : "behind the car",
-                             cut ? "cut to a tunnel's ends" : "whole");
+                ReportMoment(each);
                 ReportFragments();
+            }
+            if (each == costsAt) {
+                ReportMoment(each);
+                ReportSceneCosts();
             }
         }
         switches = 0;
