@@ -401,6 +401,17 @@ float GetFocusDepth(const qoVector3& point) {
     return clip.w != 0.0f ? clip.z / clip.w : 0.0f;
 }
 
+bool IsLostInMirror(const qoVector3& centre, float radius) {
+    if (!Exists() || !Mode::GameInfo::GetInstance().IsNight() || g_state->fog.farColor.w < 1.0f) {
+        return false;
+    }
+    // The fog's share at a vertex is its depth, the w of its place in the view, over the sight: linear in the place.
+    const qoMatrix viewProjection = g_state->cameras[kSceneMirror].GetViewProjection();
+    const qoVector4 clip = qoVector4{centre.x, centre.y, centre.z, 1.0f} * viewProjection;
+    const float slope = Length({viewProjection.m[0][3], viewProjection.m[1][3], viewProjection.m[2][3]});
+    return clip.w - radius * slope > kNightMirrorSight;
+}
+
 bool GetViewFlag() {
     return Exists() && g_state->firstPerson;
 }

@@ -75,6 +75,12 @@ void SetDebugCameraKind(int kind);
 /// Of a point in the race view's camera, as the event scenes focus their depth blur: projected z over w.
 float GetFocusDepth(const qoVector3& point);
 
+/// Whether a sphere lies wholly where the night mirror shows only black: there its fog is black and hides all, as it
+/// does the small sky, which stands behind whatever else the mirror draws, so that anything there is drawn as black as
+/// the sky behind it, without glow. Always false by day, and while the course's fog leaves some of a far surface
+/// showing.
+bool IsLostInMirror(const qoVector3& centre, float radius);
+
 /// Whether the player has the first-person view.
 bool GetViewFlag();
 void SetViewFlag(bool firstPerson);

@@ -298,6 +298,50 @@ TEST_F(CarPictureTest, ARaceShowsThePlayerAndTrafficAndFeedsTheEffects) {
     rkSeqEnd();
 }
 
+// At night the mirror's fog is black and whole from 500 units on, over the small sky too: a rival that lies wholly
+// beyond is left out, and one that the check still lets in there, as its reach is generous, draws nothing that shows.
+TEST_F(CarPictureTest, TheNightMirrorLeavesOutACarThatItsFogHidesWholly) {
+    Close();
+    Open(Mode::kMapMetro, true);
+    SceneManager::SetSceneActive(kSceneMirror, true);
+    // Where nothing is drawn the mirror would keep an earlier picture's pixels: magenta instead shows what the sky
+    // leaves uncovered.
+    constexpr qoColor kClear = {1.0f, 0.0f, 1.0f, 1.0f};
+    Sys::Render::GetInstance()->SetSceneClear(kSceneMirror, qoClearAll, &kClear, 1.0f);
+    const qoVector3 eye = {0, 14, 0};
+    const qoVector3 ahead = {0, 0, 1};
+    MoveTo(eye + ahead * 20.0f, eye);
+    SceneView mirror = SceneManager::GetCamera(kSceneMirror);
+    mirror.LookAt(eye, eye + ahead);
+    SceneManager::SetCamera(kSceneMirror, mirror);
+    StartRace({MakeCar(0), MakeCar(0)});
+    const auto shootMirror = [this](std::optional<float> rivalDepth) {
+        m_poses = {Park(0, 0.0f, -100.0f)};
+        if (rivalDepth) {
+            m_poses.push_back(Park(0, 0.0f, *rivalDepth));
+        }
+        const auto drawCars = [this] {
+            m_cars->SetCarBodyTex();
+            m_cars->Update();
+            m_cars->Draw(true, false);
+        };
+        DrawFrame(drawCars);
+        DrawFrame(drawCars);
+        qoRenderTextureBegin(SceneManager::GetCamera(kSceneMirror).texture);
+        return test::FinishAndRead();
+    };
+    const Picture empty = shootMirror(std::nullopt);
+    EXPECT_GT(CountChanged(empty, shootMirror(100.0f)), 100) << "a rival within the mirror's sight shows";
+    EXPECT_TRUE(shootMirror(560.0f).pixels == empty.pixels) << "one wholly beyond shows nothing";
+    EXPECT_TRUE(shootMirror(900.0f).pixels == empty.pixels);
+
+    EXPECT_FALSE(SceneManager::IsLostInMirror(eye + ahead * 560.0f, 100.0f)) << "drawn, but as black as the sky";
+    EXPECT_TRUE(SceneManager::IsLostInMirror(eye + ahead * 900.0f, 100.0f));
+    EXPECT_FALSE(SceneManager::IsLostInMirror(eye - ahead * 900.0f, 100.0f)) << "behind the mirror";
+    Mode::GameInfo::GetInstance().SetNight(false);
+    EXPECT_FALSE(SceneManager::IsLostInMirror(eye + ahead * 900.0f, 100.0f)) << "by day";
+}
+
 TEST_F(CarPictureTest, AMenuCarShowsEachChoiceAndReportsThem) {
     Sys::Font::Initialize(Sys::Shader::GetFontPainter());
     StartMenus();

@@ -25,6 +25,10 @@ constexpr float kDrawDistance = 3500.0f;
 constexpr float kRaceCarDetailDistance = 300.0f;
 constexpr float kOtherCarDetailDistance = 150.0f;
 
+/// World units from a car's body to the farthest of its parts and ground glow, with room to spare: the longest car,
+/// the truck, is 66 units long.
+constexpr float kCarReach = 100.0f;
+
 constexpr float kHeadLightReach = 60.0f;
 constexpr float kSeenFromBehind = -0.2f;  ///< The cosine between the car's heading and the way to the camera.
 
@@ -60,6 +64,11 @@ const BeamRow& GetBeam(int car) {
         return kLowBeam;
     }
     return CarScene::IsNight() ? kNightHighBeam : kDayHighBeam;
+}
+
+/// A car that lies wholly beyond the night mirror's sight would be drawn there only as black as the sky behind it.
+bool IsSeenInMirror(const rk::SInfoCarDisp& pose) {
+    return !SceneManager::IsLostInMirror(ToEngine(pose.body.t), kCarReach);
 }
 
 }  // namespace
@@ -171,7 +180,7 @@ void CarDispManager::ForEachRaceCarView(bool withMirror, bool isForced, const Fu
         }
         display.setNeedsPaint(!isForced);
         draw(car, kSceneRace, isForced ? mDrawValue : 0);
-        if (withMirror && !isPlayer) {
+        if (withMirror && !isPlayer && IsSeenInMirror(display.getPose())) {
             draw(car, kSceneMirror, 0);
         }
     }
@@ -198,7 +207,7 @@ void CarDispManager::DrawOtherCars(bool withMirror) {
         }
         display.setReduced(distance > kOtherCarDetailDistance);
         display.draw(kSceneRace, 0);
-        if (withMirror && other < kFirstGroupOtherCarCount) {
+        if (withMirror && other < kFirstGroupOtherCarCount && IsSeenInMirror(display.getPose())) {
             display.draw(kSceneMirror, 0);
         }
     }
