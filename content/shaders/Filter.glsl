@@ -2,6 +2,7 @@
 // BLUR  four filtered samples    STAR  one streak    FOCUS  blurs towards the rim    RIPPLE  behind an aura's mask
 // ACROSS  a STAR also draws the streak across it into its second output, from a source and with values of its own
 // BLURRED  a STAR ACROSS also draws a BLUR of a source of its own into its third output
+// CELLS  the copy drawn over the cells that the bloom's cells choose, in uPSCellColor; with LEVEL that colour alone
 
 #vertex
 // As every post pass's, the sprite's corners lie at w = 1, so its values are interpolated without perspective.
@@ -75,6 +76,8 @@ void main() {
     BlurTaps(uv, uVSBlurSourceSize, tapsRising, tapsFalling);
 #endif
 }
+#elif defined(CELLS)
+#include "Cells.inc"
 #else
 #include "Pass.inc"
 #endif
@@ -113,7 +116,12 @@ layout(binding = 2) uniform sampler2D uPSRedTex;
 layout(binding = 3) uniform sampler2D uPSRenderTex;
 layout(binding = 4) uniform sampler2D uPSAcrossSource;
 layout(binding = 5) uniform sampler2D uPSBlurSource;
+#ifdef CELLS
+// The vertex stage reads the cells; the engine binds the samplers that the fragment stage declares.
+layout(binding = 6) uniform sampler2D uVSCells;
+#endif
 uniform vec4 color = vec4(1.0);  ///< A sprite's colour, white unless it gives one.
+uniform vec4 uPSCellColor = vec4(1.0);
 uniform vec4 uPSCenterPos;
 uniform vec4 uPSDistortionAmouont;
 
@@ -150,6 +158,10 @@ void main() {
     float blur = mix(uPSCenterPos.z, uPSCenterPos.w, length(uv - 0.5) * 2.0);
     pixel = texture(uPSRedTex, uv);
     pixel = mix(pixel, texture(uPSRenderTex, uv), clamp(1.0 - blur, 0.0, 1.0));
+#elif defined(CELLS) && defined(LEVEL)
+    pixel = uPSCellColor;
+#elif defined(CELLS)
+    pixel = texture(source, uv) * uPSCellColor;
 #elif defined(RIPPLE)
     vec4 mask = texture(uPSOpacity, RaceView(uv));
     pixel = texture(source, uv + mask.rg * uPSDistortionAmouont.xy * kRippleReach);

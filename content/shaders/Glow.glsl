@@ -1,6 +1,8 @@
 // The passes that pick what glows out of the picture, and spread it. A key value is (threshold, scale, range).
 // PASS  by the glow map, with STREAK as a streak's source    SCALED  by the mean luminance    MAP  the picture with its glow    ADAPT  the eye's luminance
 // BLOOM  blurs a column, or a ROW    MERGE  two streaks    TRAIL  keeps some of the last frame's streaks
+// CELLS  marks each cell of the finished picture that the bloom, its source, adds anything to (uVSSrcTexSize: the
+//        picture's size, and in z a cell's side)
 // Passes that read the same pictures draw at once, each into an output of its own, with the values of its own step:
 // WITH_STREAKS  a PASS also picks the streaks' source
 // TRAILED  a MERGE draws the trail in place of the merged streaks, which nothing else reads: the streaks mixed with
@@ -117,6 +119,23 @@ void main() {
     vec3 bloom = Blur(uPSBlurSource, uVSBlurSourceSize).rgb;
     blurred = vec4(Glare(bloom, streaks, color, uPSFinalKeyValue, uPSFinalBlendValue), 1.0);
 #endif
+#elif defined(CELLS)
+    // The finished picture reads the bloom filtered at each pixel's centre, from the two texels on either side along
+    // each axis. A cell whose pixels' reads find nothing but black texels, and one more round them for the filter's
+    // rounding, gets nothing from the bloom: only the others are marked. The bloom is never below 0.
+    ivec2 bloomSize = textureSize(source, 0);
+    vec2 scale = vec2(bloomSize) / max(uVSSrcTexSize.xy, 1.0);
+    vec2 first = floor(gl_FragCoord.xy) * uVSSrcTexSize.z;
+    vec2 last = min(first + uVSSrcTexSize.z, uVSSrcTexSize.xy) - 1.0;
+    ivec2 low = clamp(ivec2(floor((first + 0.5) * scale - 0.5)) - 1, ivec2(0), bloomSize - 1);
+    ivec2 high = clamp(ivec2(floor((last + 0.5) * scale - 0.5)) + 2, ivec2(0), bloomSize - 1);
+    vec3 sum = vec3(0.0);
+    for (int y = low.y; y <= high.y; ++y) {
+        for (int x = low.x; x <= high.x; ++x) {
+            sum += texelFetch(source, ivec2(x, y), 0).rgb;
+        }
+    }
+    vec3 color = vec3(any(greaterThan(sum, vec3(0.0))) ? 1.0 : 0.0);
 #else
     vec3 color = Trail(texture(uPSCurColor, uv).rgb, texture(uPSLastColor, uv).rgb, uPSKeyValue);
 #endif

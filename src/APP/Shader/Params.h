@@ -248,6 +248,18 @@ struct PostFinalParam {
 };
 
 /// A screen effect is as strong as frame / frameMax.
+/// The bloom's cells, drawn from the bloom.
+struct PostCellsParam {
+    qoVector4 pictureSize;  ///< The finished picture's pixels, and in z those on a side of a cell.
+};
+
+/// A pass drawn over the finished picture cell by cell.
+struct PostCellsDrawParam {
+    qoVector4 color;  ///< What it draws: the bloom's weight, or the level's step over 1.
+    qoVector4 shown;  ///< x: 1 draws the cells that the bloom adds to, 0 the others.
+    std::uint32_t cells = kNoTexture;
+};
+
 struct PostTimedParam {
     float frame = 0.0f;
     float frameMax = 1.0f;

@@ -138,6 +138,11 @@ constexpr SingleRow kSingleRows[] = {
     {kPostBrightPassFilterBloomDay, 0x543, 100},
     {kPostBrightPassFilterDay, 0x544, 101},
     {kPostFinalScenePassDay, 0x545, 102},
+    {kPostBloomCells, 0x546, 183},
+    {kPostCellsBloom, 0x547, 184},
+    {kPostCellsLevel, 0x548, 185},
+    {kPostCellsFinalNight, 0x549, 186},
+    {kPostCellsFinalDay, 0x550, 187},
     {kSwfSprite, 0x400, 111},
     {kSwfSpriteMul, 0x401, 112},
     {kFont, 0x100, 113},
@@ -209,9 +214,12 @@ bool IsDrawnInEveryRace(int program, int group) {
                                    kPostSepia,
                                    kPostNega,
                                    kPostRadiationBlur,
-                                   kPostRolling};
-    constexpr Program kByDay[] = {kPostBrightPassFilterBloomDay, kPostFinalScenePassDay};
-    constexpr Program kAtNight[] = {kPostBrightPassFilterBloomNight, kPostFinalScenePassNight};
+                                   kPostRolling,
+                                   kPostBloomCells,
+                                   kPostCellsBloom,
+                                   kPostCellsLevel};
+    constexpr Program kByDay[] = {kPostBrightPassFilterBloomDay, kPostFinalScenePassDay, kPostCellsFinalDay};
+    constexpr Program kAtNight[] = {kPostBrightPassFilterBloomNight, kPostFinalScenePassNight, kPostCellsFinalNight};
     const auto isIn = [program](std::span<const Program> programs) {
         return std::ranges::find(programs, program) != programs.end();
     };

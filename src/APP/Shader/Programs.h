@@ -9,8 +9,8 @@
 
 namespace Sys::Shader {
 
-inline constexpr int kProgramCount = 267;
-inline constexpr int kBankEntryCount = 183;
+inline constexpr int kProgramCount = 272;
+inline constexpr int kBankEntryCount = 188;
 inline constexpr int kCategoryShift = 28;
 inline constexpr int kGroupShift = 24;
 
@@ -157,6 +157,14 @@ enum Program : int {
     kSwfSpriteMul = 264,
     kFont = 265,
     kFontMul = 266,
+
+    // The finished picture drawn cell by cell: the bloom's cells, the bloom added where it shows, the picture's level
+    // where it does not, and the finished pass where it does.
+    kPostBloomCells = 267,
+    kPostCellsBloom = 268,
+    kPostCellsLevel = 269,
+    kPostCellsFinalNight = 270,
+    kPostCellsFinalDay = 271,
 };
 
 struct ProgramRow {

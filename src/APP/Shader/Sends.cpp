@@ -201,6 +201,26 @@ void SendPostFinalScenePassDay(const PostFinalParam& param) {
     Send(&ShaderPost::FinalScenePassDay, param);
 }
 
+void SendPostBloomCells(const PostCellsParam& param) {
+    Send(&ShaderPost::BloomCells, param);
+}
+
+void SendPostCellsBloom(const PostCellsDrawParam& param) {
+    Send(&ShaderPost::CellsBloom, param);
+}
+
+void SendPostCellsLevel(const PostCellsDrawParam& param) {
+    Send(&ShaderPost::CellsLevel, param);
+}
+
+void SendPostCellsFinalNight(const PostFinalParam& param) {
+    Send(&ShaderPost::CellsFinalNight, param);
+}
+
+void SendPostCellsFinalDay(const PostFinalParam& param) {
+    Send(&ShaderPost::CellsFinalDay, param);
+}
+
 void SendPostColor(const PostTimedParam& param) {
     Send(&ShaderPost::Color, param);
 }

@@ -39,6 +39,7 @@ constexpr BlendPreset kBlendPresets[] = {
     {{GL_DST_COLOR, GL_FUNC_ADD, GL_ZERO}, {GL_ZERO, GL_FUNC_ADD, GL_ZERO}},
     BlendFunction{GL_ONE, GL_FUNC_ADD, GL_ONE_MINUS_SRC_ALPHA},
     BlendFunction{GL_ONE, GL_FUNC_ADD, GL_ONE},
+    BlendFunction{GL_DST_COLOR, GL_FUNC_ADD, GL_ONE},
 };
 
 /// A nibble that names no preset replaces the target's value.

@@ -18,6 +18,7 @@ enum qoBlend : std::uint32_t {
     qoBlendMultiply = 10,            ///< Colour S·D; alpha 0
     qoBlendPremultiplied = 11,       ///< S + D·(1 − Sa)
     qoBlendSum = 12,                 ///< S + D
+    qoBlendBrighten = 13,            ///< D·S + D: a target's value scaled by 1 to 2, which no factor gives
 };
 
 enum qoStencil : std::uint32_t {

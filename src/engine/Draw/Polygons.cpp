@@ -41,7 +41,7 @@ RenderState StateOf(const qoPolygon& polygon) {
 }
 
 qoDrawList ListOf(const qoPolygon& polygon, const RenderState& state) {
-    if (state.blend == 0) {
+    if (state.blend == 0 || Has(polygon, qoPolygonEarlyList)) {
         return qoDrawList::Early;
     }
     if (Has(polygon, qoPolygonMiddleList)) {

@@ -163,6 +163,8 @@ constexpr std::uint32_t qoPolygonIndicesInPlace = 1u << 17;   ///< They lie at t
 constexpr std::uint32_t qoPolygonOwnCenter = 1u << 18;
 constexpr int qoPolygonStencilShift = 19;
 constexpr int qoPolygonAlphaFunctionShift = 22;
+/// A blended polygon kept in the early list, in its place among the opaque draws, as qoSpriteEarlyList keeps a sprite.
+constexpr std::uint32_t qoPolygonEarlyList = 1u << 25;
 
 enum qoWrap : std::uint32_t {
     qoWrapRepeat,

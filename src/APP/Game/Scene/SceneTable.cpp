@@ -27,7 +27,8 @@ constexpr Sys::Flash::WorkParam kGlyphCache;
 // stays below 1. The bloom's and the streaks' sources are read only by passes of a sixteenth of the race view's pixels,
 // so they are drawn at that size, each pixel the mean of what a picture of half the view's size would hold there; the
 // bloom, the merged streaks and their trail are kept at that size too: the finished picture's filter spreads them out
-// as smoothly, for a quarter of their passes' pixels. What the cars mirror is drawn at 256 x 256: their curved bodies
+// as smoothly, for a quarter of their passes' pixels. A pixel of the bloom's cells (25) stands for a cell of 64 x 64
+// of the finished picture. What the cars mirror is drawn at 256 x 256: their curved bodies
 // squeeze it into a few pixels each, where a larger picture shows no more.
 constexpr SceneRow kScenes[] = {
     {256, 256, kClearDepth, MakeSceneTexture(256), kWithDepth, kNoSceneTexture, kNoGroup, kNoGroup, kGlowInAlpha},
@@ -64,6 +65,7 @@ constexpr SceneRow kScenes[] = {
     {1360, 768, kKeep, MakeSceneTexture(37), kWithDepth},
     {1360, 768, kKeep, MakeSceneTexture(33), kWithDepth},
     {1360, 768, kKeep, MakeSceneTexture(34), kWithDepth},
+    {kBloomCellColumns, kBloomCellRows, kKeep, MakeSceneTexture(25), qoTargetRgba8},
     // Glyphs and the boxes that erase them neither test nor write depth or stencil, so these are never cleared.
     {kGlyphCache.width, kGlyphCache.height, kKeep, kGlyphCache.textureIndex, kWithDepth},
     {0, 0, kClearDepth, kNoSceneTexture, kWithDepth},

@@ -42,6 +42,7 @@ enum Scene : int {
     kSceneDepthLargest = kSceneDepthSmallest + 5,
     kSceneDepthBlend,
     kSceneScreenEffect,
+    kSceneBloomCells,  ///< Which cells of the finished picture on the screen the bloom adds anything to.
 
     kSceneText,  ///< The movies' glyph cache.
     kSceneScreen,
@@ -60,6 +61,13 @@ constexpr std::uint32_t MakeSceneTexture(std::uint32_t number) {
     constexpr std::uint32_t kRenderTextureBank = 80;
     return kRenderTextureBank << 24 | number;
 }
+
+/// Pixels on a side of a cell of the finished picture, the steps in which the bloom is added only where it shows: the
+/// software rasteriser's tile, so that a cell is shaded as one.
+inline constexpr int kBloomCellPixels = 64;
+/// The cells of the race view's 1360 x 768 pixels.
+inline constexpr int kBloomCellColumns = (1360 + kBloomCellPixels - 1) / kBloomCellPixels;
+inline constexpr int kBloomCellRows = (768 + kBloomCellPixels - 1) / kBloomCellPixels;
 
 /// The depth buffer of the race view.
 inline constexpr std::uint32_t kRaceDepthTexture = MakeSceneTexture(260);

@@ -173,6 +173,32 @@ RecordShader<PostAuraParam>::Fields AuraFields() {
     };
 }
 
+RecordShader<PostCellsParam>::Fields CellsFields() {
+    using P = PostCellsParam;
+    return {{"uVSSrcTexSize", &P::pictureSize}};
+}
+
+RecordShader<PostCellsDrawParam>::Fields CellsDrawFields() {
+    using P = PostCellsDrawParam;
+    return {
+        {"uPSCellColor", &P::color},
+        {"uVSCellsShown", &P::shown},
+        {"uVSCells", Sampled{&P::cells, kSampleNearestClamp}},
+    };
+}
+
+/// As the finished pass's, whose values alone take part in the tuning capture.
+RecordShader<PostFinalParam>::Fields CellsFinalFields() {
+    using P = PostFinalParam;
+    return {
+        {"uVSSrcTexSize", &P::sourceSize},
+        {"uPSKeyValue", &P::keyValue},
+        {"uPSBlendValue", &P::blendValue},
+        {"uPSSampSrcColor", Sampled{&P::source, kSampleNearestClamp}},
+        {"uPSSampBloomColor", Sampled{&P::bloom, kSampleClampToEdge}},
+    };
+}
+
 }  // namespace
 
 // These have always logged under the course's family name.
@@ -254,6 +280,12 @@ ShaderPost::ShaderPost()
                  DepthBlendFields()),
       CrossProcess(*this, kPostCrossProcess,
                    "ShaderMap::CrossProcess::SendToShader()\tget texture size faild...[ 0x%x ]", {}),
-      Aura(*this, kPostAura, "ShaderMap::Aura::SendToShader()\tget texture size faild...[ 0x%x ]", AuraFields()) {}
+      Aura(*this, kPostAura, "ShaderMap::Aura::SendToShader()\tget texture size faild...[ 0x%x ]", AuraFields()),
+      BloomCells(*this, kPostBloomCells, "ShaderPost::BloomCells: no texture 0x%x\n", CellsFields()),
+      CellsBloom(*this, kPostCellsBloom, "ShaderPost::CellsBloom: no texture 0x%x\n", CellsDrawFields()),
+      CellsLevel(*this, kPostCellsLevel, "ShaderPost::CellsLevel: no texture 0x%x\n", CellsDrawFields()),
+      CellsFinalNight(*this, kPostCellsFinalNight, "ShaderPost::CellsFinalNight: no texture 0x%x\n",
+                      CellsFinalFields()),
+      CellsFinalDay(*this, kPostCellsFinalDay, "ShaderPost::CellsFinalDay: no texture 0x%x\n", CellsFinalFields()) {}
 
 }  // namespace Sys

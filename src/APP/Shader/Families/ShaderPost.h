@@ -41,6 +41,11 @@ struct ShaderPost final : ShaderFamily {
     RecordShader<Shader::PostDepthBlendParam> DepthBlend;
     RecordShader<Shader::PostSizeParam> CrossProcess;
     RecordShader<Shader::PostAuraParam> Aura;
+    RecordShader<Shader::PostCellsParam> BloomCells;
+    RecordShader<Shader::PostCellsDrawParam> CellsBloom;
+    RecordShader<Shader::PostCellsDrawParam> CellsLevel;
+    RecordShader<Shader::PostFinalParam> CellsFinalNight;
+    RecordShader<Shader::PostFinalParam> CellsFinalDay;
 };
 
 }  // namespace Sys

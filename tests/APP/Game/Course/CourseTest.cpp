@@ -480,6 +480,61 @@ TEST_F(CourseTest, AtNightEachBrightSourcePixelIsTheMeanOfFourThresholdedBlocksO
     Close();
 }
 
+// On the screen the finished picture is a copy of the race view with the rest drawn cell by cell: the bloom where it
+// adds anything, and at another level than its own the finished pass there and the copy brightened elsewhere. Either
+// way it is the finished pass over the whole screen to a step of rounding, by day and by night: the copy's blends
+// round the bloom and the brightening once more. Without the bloom's cells the whole pass is drawn. By day the road
+// here has no bloom, and the level alone changes the picture.
+TEST_F(CourseTest, OnTheScreenThePictureDrawnCellByCellIsTheWholePassToARoundingStep) {
+    const auto onScreen = [](bool byCells, float level) {
+        SceneManager::SetSceneActive(kSceneBloomCells, byCells);
+        PostEffect::GetInstance()->SetLevel(level);
+        Sys::Render& render = *Sys::Render::GetInstance();
+        render.BeginFrame();
+        SceneManager::Update();
+        CourseManager::Update();
+        SceneManager::SetupRaceScenes();
+        CourseManager::Draw();
+        PostEffect::Draw(true);
+        EXPECT_TRUE(PostEffect::IsOnScreen());
+        render.end(true);
+        qoDrawWaitIdle();
+        return test::TakeScreenshot();
+    };
+    const auto read = [](int scene) {
+        qoRenderTextureBegin(SceneManager::GetCamera(scene).texture);
+        return test::FinishAndRead();
+    };
+    for (const bool night : {true, false}) {
+        Open(Mode::kMapMetro, night);
+        StandOnRoad();
+        for (int each = 0; each < 30; ++each) {
+            DrawFrame();  // until the streaks' trail stands still
+        }
+        for (const float level : {PostEffect::kDefaultLevel, 0.6f, 0.66f}) {
+            const test::Picture whole = onScreen(false, level);
+            const test::Picture cells = onScreen(true, level);
+            ASSERT_EQ(whole.pixels.size(), cells.pixels.size());
+            int apart = 0;
+            int differing = 0;
+            for (std::size_t each = 0; each < whole.pixels.size(); ++each) {
+                apart += !whole.pixels[each].LooksLike(cells.pixels[each], 1);
+                differing += whole.pixels[each] != cells.pixels[each];
+            }
+            EXPECT_EQ(apart, 0) << "night " << night << ", level " << level << "; " << differing << " differ by a step";
+            EXPECT_EQ(onScreen(false, level).pixels, whole.pixels) << "the picture stands still";
+        }
+        const test::Picture marks = read(kSceneBloomCells);
+        const auto shown = std::ranges::count_if(marks.pixels, [](Pixel pixel) { return pixel.r == 255; });
+        if (night) {
+            EXPECT_GT(shown, 0) << "the lamps' bloom shows in some cells";
+        }
+        EXPECT_LT(shown, std::ssize(marks.pixels) / 2) << "and in few";
+        SceneManager::SetSceneActive(kSceneBloomCells, true);
+        Close();
+    }
+}
+
 TEST_F(CourseTest, TheMirrorShowsTheRoadToo) {
     Open(Mode::kMapMetro, false);
     StandOnRoad();

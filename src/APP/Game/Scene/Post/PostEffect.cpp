@@ -367,6 +367,80 @@ PostFinalParam PostEffect::MakeFinalParam() const {
             .bloom = GetSceneTexture(kSceneBloom)};
 }
 
+namespace {
+
+/// The quads of the finished picture's cells, each with its cell's pixel in the bloom's cells: the cells take their
+/// corners where a post pass takes its own, from -0.5 to 0.5 across the picture, and the last of a row or column ends
+/// at the picture's edge.
+class CellGrid {
+public:
+    struct Vertex {
+        float position[4];
+        float cell[4];
+    };
+    static constexpr int kVertexCount = kBloomCellColumns * kBloomCellRows * 4;
+
+    /// Whether a picture of that size has the cells that the bloom's cells hold.
+    static bool Fits(const qoVector4& size) {
+        const auto cells = [](float pixels) {
+            return (static_cast<int>(pixels) + kBloomCellPixels - 1) / kBloomCellPixels;
+        };
+        const qoVector4 held = GetSceneSize(kSceneBloomCells);
+        return cells(size.x) == kBloomCellColumns && cells(size.y) == kBloomCellRows &&
+               held.x == static_cast<float>(kBloomCellColumns) && held.y == static_cast<float>(kBloomCellRows);
+    }
+
+    /// For a picture that fits.
+    static const CellGrid& Get() {
+        static const CellGrid grid(GetSceneSize(kSceneFinal));
+        return grid;
+    }
+
+    const Vertex* GetVertices() const { return m_vertices.data(); }
+
+private:
+    explicit CellGrid(const qoVector4& size) {
+        const auto edge = [](int cell, float pixels) {
+            return std::min(static_cast<float>(cell * kBloomCellPixels), pixels) / pixels - 0.5f;
+        };
+        Vertex* vertex = m_vertices.data();
+        for (int row = 0; row < kBloomCellRows; ++row) {
+            for (int column = 0; column < kBloomCellColumns; ++column) {
+                const float left = edge(column, size.x);
+                const float right = edge(column + 1, size.x);
+                const float bottom = edge(row, size.y);
+                const float top = edge(row + 1, size.y);
+                const auto cell = static_cast<float>(column);
+                const auto line = static_cast<float>(row);
+                *vertex++ = {{left, bottom}, {cell, line}};
+                *vertex++ = {{right, bottom}, {cell, line}};
+                *vertex++ = {{right, top}, {cell, line}};
+                *vertex++ = {{left, top}, {cell, line}};
+            }
+        }
+    }
+
+    std::array<Vertex, kVertexCount> m_vertices;
+};
+
+/// Over the cells that the bloom adds to, or the others; queued in the early list, in its place among the opaque draws.
+void DrawCells(Program program, std::uint32_t texture, std::uint32_t blend) {
+    constexpr std::uint32_t kSmoothClampToEdge = qoWrapClampToEdge << qoSamplerWrapSShift |
+                                                 qoWrapClampToEdge << qoSamplerWrapTShift |
+                                                 qoWrapClampToEdge << qoSamplerWrapRShift;  // filters 0: linear
+    const qoPolygon polygon = {
+        .kind = qoQuads,
+        .vertexType = qoVertexUv,
+        .flags = blend | qoPolygonCullNone | qoPolygonNoDepthTest | qoPolygonNoDepthWrite | qoPolygonEarlyList,
+        .program = GetGlobalIdx(program),
+        .texture = texture,
+        .sampler = kSmoothClampToEdge,
+    };
+    qoDrawPolygon(&polygon, CellGrid::Get().GetVertices(), CellGrid::kVertexCount);
+}
+
+}  // namespace
+
 /// At night the bloom's scene holds the streaks and their trail too. On the screen the picture lies under everything
 /// that is drawn there, whose depth it leaves as the screen's clear made it.
 void PostEffect::DrawFinal(bool night, bool toScreen) const {
@@ -376,29 +450,50 @@ void PostEffect::DrawFinal(bool night, bool toScreen) const {
                  : PostPass{kSceneRace, kSceneFinal, program, kSmooth};
     const auto send = night ? SendPostFinalScenePassNight : SendPostFinalScenePassDay;
     const PostFinalParam param = MakeFinalParam();
-    if (!toScreen || m_params.finalKey != kDefaultLevel || param.source == kNoSceneTexture ||
-        param.bloom == kNoSceneTexture || !Sys::Util::IsInWindowRows(param.source)) {
+    // The finished pass scales the picture by its level over the default one; a blend can scale it up to twice.
+    const float step = m_params.finalKey / kDefaultLevel - 1.0f;
+    const qoVector4 size = GetSceneSize(kSceneFinal);
+    if (!toScreen || step < 0.0f || step > 1.0f || param.source == kNoSceneTexture || param.bloom == kNoSceneTexture ||
+        !Sys::Util::IsInWindowRows(param.source) || !SceneManager::IsSceneActive(kSceneBloomCells) ||
+        !CellGrid::Fits(size) ||
+        !PostPass{kSceneBloom, kSceneBloomCells, kPostBloomCells}.Queue(
+            SendPostBloomCells, {{size.x, size.y, static_cast<float>(kBloomCellPixels)}})) {
         pass.Queue(send, param);
         return;
     }
-    // At its own level the picture is the race view as it is, which keeps the window's rows: the window takes it as
-    // a copy of memory, and the bloom is added over it as the finished picture weighs it, with its alpha of 1 for the
-    // picture's. A software rasteriser then shades the bloom's pass alone, which reads one texture where the finished
-    // pass reads two.
+    // The picture is the race view scaled by its level, which keeps the window's rows: the window takes it as a copy
+    // of memory, and the rest is drawn over it cell by cell, for a software rasteriser pays for every pixel that a
+    // pass reads a texture at. The bloom adds nothing to most of the picture, a dark road's or a day's alike: there
+    // the picture at its own level is the copy itself, and at another it is the copy brightened by a blend. Where the
+    // bloom shows, at its own level it is added over the copy as the finished picture weighs it, with its alpha of 1
+    // for the picture's; at another the finished pass draws those cells.
     const float weight = night ? 1.0f : m_params.finalScale * kBloomWeight;
-    qoSprite bloom = PostPass{kSceneBloom, kSceneScreen, kPostCopy}.MakeSprite();
-    bloom.flags |=
-        kSmooth | qoSpriteNoDepthTest | qoSpriteNoDepthWrite | qoSpriteUseColor | qoSpriteEarlyList | qoBlendSum;
-    bloom.color = {weight, weight, weight, 1.0f};
+    const bool atOwnLevel = m_params.finalKey == kDefaultLevel;
+    const PostCellsDrawParam shown = {
+        .color = {weight, weight, weight, 1.0f}, .shown = {1.0f}, .cells = GetSceneTexture(kSceneBloomCells)};
+    const PostCellsDrawParam unshown = {.color = {step, step, step, 1.0f}, .shown = {0.0f}, .cells = shown.cells};
+    const Program cellsFinal = night ? kPostCellsFinalNight : kPostCellsFinalDay;
+    const auto sendCellsFinal = night ? SendPostCellsFinalNight : SendPostCellsFinalDay;
     const qoSprite whole = pass.MakeSprite();
-    Sys::Render::PushDrawCallback(kSceneScreen, [bloom, whole, send, param] {
+    Sys::Render::PushDrawCallback(kSceneScreen, [=] {
         const qoMatrixScope scope;
-        if (qoRenderTextureDrawCopy(param.source)) {
-            SendPostCopy({GetSceneSize(kSceneBloom)});
-            qoDrawSprite(&bloom);
-        } else {
+        if (!qoRenderTextureDrawCopy(param.source)) {
             send(param);
             qoDrawSprite(&whole);
+            return;
         }
+        if (atOwnLevel) {
+            SendPostCellsBloom(shown);
+            DrawCells(kPostCellsBloom, param.bloom, qoBlendSum);
+            return;
+        }
+        if (step > 0.0f) {
+            SendPostCellsLevel(unshown);
+            DrawCells(kPostCellsLevel, param.bloom, qoBlendBrighten);
+        }
+        sendCellsFinal(param);
+        SendToJoined(cellsFinal, "uVSCellsShown", shown.shown);
+        SendTextureToJoined(cellsFinal, "uVSCells", shown.cells, Sys::kSampleNearestClamp);
+        DrawCells(cellsFinal, param.bloom, qoBlendNone);
     });
 }
