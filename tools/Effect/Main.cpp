@@ -54,6 +54,20 @@ tools::Image Glow(tools::Color color, int picture, bool rising) {
     });
 }
 
+/// The pool of light that each head light throws on the course, which adds its colour channels to the lit surface's:
+/// brightest at the middle, where the two lamps' pools overlap, and black at the edges, where the lamp's view ends.
+tools::Image HeadLightBeam(tools::Color color) {
+    constexpr double kPeak = 0.4;  // Of the surface's own colour, for each lamp.
+    return tools::Image(kGlowSize, kGlowSize, [&](int x, int y) {
+        const double u = (x + 0.5) / kGlowSize * 2.0 - 1.0;
+        const double v = (y + 0.5) / kGlowSize * 2.0 - 1.0;
+        const double fall = std::max(0.0, 1.0 - std::sqrt(u * u + v * v));
+        const double light = kPeak * fall * fall;
+        const auto scale = [&](std::uint8_t channel) { return Byte(channel / 255.0 * light); };
+        return tools::Color{scale(color.r), scale(color.g), scale(color.b), Byte(light)};
+    });
+}
+
 /// A band of light for a ribbon whose quads each run the texture once along u and once across v: even along u, so
 /// that one quad's end meets the next one's start without a seam, and soft across v, white at its middle line.
 tools::Image Streak(tools::Color color) {
@@ -95,13 +109,16 @@ common::Bytes Textures(const tools::SourceLine& line) {
     const bool rising = line.Text("look") == "rising";
     const int streak = NamedPicture(line, "streak", count);
     const int skid = NamedPicture(line, "skid", count);
-    if (streak != -1 && streak == skid) {
-        line.Fail("streak= and skid= name the same picture");
+    const int beam = NamedPicture(line, "beam", count);
+    if ((streak != -1 && (streak == skid || streak == beam)) || (skid != -1 && skid == beam)) {
+        line.Fail("streak=, skid= and beam= name the same picture");
     }
     tools::TextureWriter writer;
     for (int picture = 0; picture < count; ++picture) {
         if (picture == streak) {
             writer.Add(Streak(line.Has("streak_color") ? ReadColor(line, "streak_color") : color));
+        } else if (picture == beam) {
+            writer.Add(HeadLightBeam(color));
         } else if (picture == skid) {
             writer.Add(Skid(line.Has("skid_color") ? ReadColor(line, "skid_color") : tools::Color{16, 15, 14, 255}));
         } else {

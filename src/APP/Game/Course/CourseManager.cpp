@@ -126,10 +126,8 @@ void SetUpMapParam() {
     }
     param.projection.reflectMap = SceneManager::GetCamera(kSceneRoadLightsFiltered).texture;
     param.projection.left = param.projection.right = MakeIdleBeam();
-    if (g_headLightSource != nullptr) {
-        g_headLightSource(param.projection);
-    }
-    Sys::Shader::SetHeadLightsIdle(g_headLightSource == nullptr);
+    const bool lightsInUse = g_headLightSource != nullptr && g_headLightSource(param.projection);
+    Sys::Shader::SetHeadLightsIdle(!lightsInUse);
     param.mirrorKey = {EnvmapManager::GetMapParam(0), EnvmapManager::GetMapParam(1)};
     param.mirrorBackgroundKey = {EnvmapManager::GetMapParam(2), EnvmapManager::GetMapParam(3)};
     Sys::Shader::ApplyMapParam(param);

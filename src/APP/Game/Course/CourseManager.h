@@ -16,8 +16,9 @@ namespace Game::CourseManager {
 /// The modes 1 to 10 are developer views that show only the category `mode - 1`.
 enum ViewMode : int { kViewNormal = 0, kViewSkyOnly = 11, kViewResidentOnly = 12 };
 
-/// Sets the projection's head-light map and two matrices, or leaves it alone while the lights are off.
-using HeadLightSource = void (*)(Sys::Shader::Projection& projection);
+/// Sets the projection's head-light map and two matrices and answers true while the head lights are in use; false
+/// leaves the projection alone, and the course's programs then leave the head lights out.
+using HeadLightSource = bool (*)(Sys::Shader::Projection& projection);
 
 /// For the play state's map and time of day.
 bool Initialize();

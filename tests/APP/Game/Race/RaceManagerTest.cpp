@@ -276,11 +276,12 @@ TEST_F(RaceTest, TheNightRoadLooksTheSameWithTheHeadLightReadsAsWithoutThemWhile
 
     const test::Picture idle = picture(nullptr);
     // Lights that are off leave the beam where it lights nothing, and the programs then read the head-light map.
-    const test::Picture read = picture([](Sys::Shader::Projection&) {});
+    const test::Picture read = picture([](Sys::Shader::Projection&) { return true; });
     // Every point of the world falls in the middle of both beams, whose map is white.
     const test::Picture lit = picture([](Sys::Shader::Projection& projection) {
         projection.left = projection.right = qoMatrix{};
         projection.left.m[3][3] = projection.right.m[3][3] = 1.0f;
+        return true;
     });
     ASSERT_EQ(idle.pixels.size(), read.pixels.size());
     // A pixel in a million has been seen to differ between two pictures of the paused race, so they are compared within

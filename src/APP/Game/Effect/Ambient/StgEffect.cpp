@@ -124,7 +124,8 @@ void StgEffect::SetupStage(int lightKind) {
             petals.Setup(CherryPetalsManager::kTree);
         }
     }
-    if (Mode::GameInfo::GetInstance().IsNight()) {
+    m_bNightBeam = Mode::GameInfo::GetInstance().IsNight();
+    if (m_bNightBeam) {
         CarLampRecord beam;
         std::copy(kBeamPoints.begin(), kBeamPoints.end(), beam.position.begin());
         beam.count = static_cast<int>(kBeamPoints.size());
@@ -141,6 +142,7 @@ void StgEffect::Release() {
     for (CherryPetalsManager& petals : m_treePetals) {
         petals.Release();
     }
+    m_bNightBeam = false;
     m_bStageSet = false;
 }
 
@@ -184,9 +186,11 @@ void StgEffect::Update(const bool* updateSwitches) {
     if (m_bReady) {
         if (cars != nullptr) {
             m_headlight.update(&player, Game::SceneManager::GetViewFlag());
+            m_bHeadlightUpdated = true;
         }
     } else {
         m_headlight.reset();
+        m_bHeadlightUpdated = false;
     }
     m_lensFlare.m_bEnabled = m_bLensFlare;
 }

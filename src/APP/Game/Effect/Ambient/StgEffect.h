@@ -83,11 +83,16 @@ public:
     const CherryPetalsManager& GetCarPetals() const { return m_carPetals; }
     const CherryPetalsManager& GetTreePetals(int swarm) const { return m_treePetals[static_cast<std::size_t>(swarm)]; }
     const CarHeadlight& GetHeadlight() const { return m_headlight; }
+    /// Whether the head light throws the player car's beam: on a night stage, while ready, once it has been updated
+    /// with the car. Its two view-projections are then the beam's, parked out of reach while the car's lights are off.
+    bool IsHeadlightInUse() const { return m_bNightBeam && m_bReady && m_bHeadlightUpdated; }
     const SunLensFlare& GetLensFlare() const { return m_lensFlare; }
 
 private:
     bool m_bStageSet = false;
-    bool m_bReady = true;  ///< Gates the head light.
+    bool m_bReady = true;              ///< Gates the head light.
+    bool m_bNightBeam = false;         ///< The stage that is set is a night one, whose head light has its beam points.
+    bool m_bHeadlightUpdated = false;  ///< Since the last reset of the head light.
     CherryPetalsManager m_carPetals;
     std::array<CherryPetalsManager, kTreeSwarmCount> m_treePetals;
     CarHeadlight m_headlight;

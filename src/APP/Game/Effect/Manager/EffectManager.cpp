@@ -163,6 +163,10 @@ void EffectManager::SetStageEffectReady(bool ready) {
     m_stgEffect.SetReady(ready);
 }
 
+bool EffectManager::IsLightSpotOn() const {
+    return (m_niFlags & kStage) != 0 && m_drawSwitches[kHeadLampRoad] && m_stgEffect.IsHeadlightInUse();
+}
+
 bool EffectManager::IsBusy() const {
     return m_setPlayer.IsStopping() || m_stgEffect.IsLoading() ||
            std::ranges::any_of(m_carEffects, [](const CarEffect& car) { return car.IsLoading(); });

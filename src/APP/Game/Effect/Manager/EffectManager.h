@@ -40,6 +40,8 @@ public:
     static constexpr int kOtherCarCount = 18;
     static constexpr int kMaxSetRequests = 8;  ///< Effect-set names a frame.
     static constexpr std::size_t kMaxSetName = 63;
+    static constexpr int kLightSpotSlot =
+        4;  ///< The texture slot of the beam that the head lights throw on the course.
 
     enum Flag : int {
         kRaceAuraFiles = 0x01,  ///< The aura model loads the race's files, not the menus'.
@@ -108,6 +110,14 @@ public:
     void AddTextureRenderDraw(GFX::OrderPacket& packet, std::int32_t renderTexture);
     /// With the car aura on: the aura's draw into each of the menus' renders that has a render texture.
     void RegisterTextureRenderDraws(std::span<TextureRender* const> renders);
+
+    /// Whether the player car's head lights throw their beam on the course: the stage effect's head light is in use
+    /// and the head-lamp road light's draw switch is on.
+    bool IsLightSpotOn() const;
+    /// Lamp 0 (left) or 1 (right): the view-projection through which its beam falls on the course.
+    const qoMatrix& GetLightSpotProjection(int lamp) const {
+        return m_stgEffect.GetHeadlight().getViewProjection(lamp);
+    }
 
     int GetFlags() const { return m_niFlags; }
     bool GetDrawSwitch(int index) const;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "APP/Game/Course/CourseManager.h"
 #include "APP/Game/Effect/Manager/EffectManager.h"
 #include "APP/Game/Effect/Race/RaceEffectManager.h"
 #include "APP/Game/Effect/Rail/RailEffectManager.h"
@@ -24,10 +25,27 @@ std::optional<std::string_view> NameOrNone(std::string_view name) {
     return name.empty() ? std::nullopt : std::optional<std::string_view>(name);
 }
 
+/// The player car's head-light beam, as the course draws it: the stage effect's two lamps, with the beam's texture.
+bool ThrowHeadLights(Sys::Shader::Projection& projection) {
+    EffectManager* const effects = EffectManager::GetInstance();
+    if (effects == nullptr || !effects->IsLightSpotOn()) {
+        return false;
+    }
+    const std::int32_t beam = effects->GetResTexture().GetGlobalIndex(EffectManager::kLightSpotSlot);
+    if (beam == -1) {
+        return false;
+    }
+    projection.headLightMap = static_cast<std::uint32_t>(beam);
+    projection.left = effects->GetLightSpotProjection(0);
+    projection.right = effects->GetLightSpotProjection(1);
+    return true;
+}
+
 }  // namespace
 
 void RaceEffects::Install() {
     RaceEffectLink::Install(&g_raceEffects);
+    Game::CourseManager::SetHeadLightSource(&ThrowHeadLights);
 }
 
 void RaceEffects::Initialize() {

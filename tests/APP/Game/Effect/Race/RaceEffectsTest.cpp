@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "APP/Game/Course/CourseManager.h"
 #include "APP/Game/Effect/Manager/EffectManager.h"
 #include "APP/Game/Effect/Race/RaceEffectManager.h"
 #include "APP/Game/Effect/Race/RaceEffects.h"
@@ -20,6 +21,7 @@ protected:
     void TearDown() override {
         RaceTest::TearDown();
         RaceEffectLink::Install(nullptr);
+        Game::CourseManager::SetHeadLightSource(nullptr);
     }
 
     /// Loads the race and runs it until it has started.
@@ -77,6 +79,24 @@ protected:
     }
 
     static constexpr int kNone = -1;
+
+    /// The frame shot with the stage effect's head light withdrawn and then in use, as the head-lamp road light's
+    /// switch alone lets it be.
+    struct HeadLightShots {
+        test::Picture dark;
+        test::Picture lit;
+    };
+    HeadLightShots ShootHeadLights() {
+        Effects().SetStageEffectReady(false);
+        Shoot(EffectManager::kHeadLampRoad);
+        HeadLightShots shots;
+        shots.dark = Shoot(EffectManager::kHeadLampRoad);
+        Effects().SetStageEffectReady(true);
+        shots.lit = Shoot(EffectManager::kHeadLampRoad);
+        return shots;
+    }
+
+    static int Brightness(test::Pixel pixel) { return pixel.r + pixel.g + pixel.b; }
 
     static int CountChanged(const test::Picture& a, const test::Picture& b) {
         int count = 0;
@@ -142,6 +162,42 @@ TEST_F(RaceEffectsTest, AtNightLampsGlowAndARivalAheadLeavesATrailThatFlaresWhen
     EXPECT_TRUE(glow) << "street lamps glow at night";
     EXPECT_TRUE(streak) << "the rival ahead leaves a trail";
     EXPECT_TRUE(flare) << "and flares when it brakes";
+}
+
+TEST_F(RaceEffectsTest, AtNightThePlayersHeadLightsLightTheRoadAheadAndByDayNothing) {
+    for (const bool night : {true, false}) {
+        SCOPED_TRACE(night ? "night" : "day");
+        ASSERT_TRUE(game.SetTimeAttackRace(0, false));
+        game.SetNight(night);
+        ASSERT_NO_FATAL_FAILURE(Run(Mode::kModeTimeAttackRace));
+        for (int frame = 0; frame < 60; ++frame) {
+            Frame();
+        }
+        EXPECT_EQ(Effects().IsLightSpotOn(), night);
+        const HeadLightShots shots = ShootHeadLights();
+        ASSERT_EQ(shots.dark.pixels.size(), shots.lit.pixels.size());
+        // The car stands in the lower half of the race view, its lane running up from it to the horizon.
+        int brighter = 0;
+        int brighterAbove = 0;
+        int darker = 0;
+        for (int y = 0; y < shots.lit.height; ++y) {
+            for (int x = 0; x < shots.lit.width; ++x) {
+                const int change = Brightness(shots.lit.At(x, y)) - Brightness(shots.dark.At(x, y));
+                brighter += change > 24 && y >= shots.lit.height / 2;
+                brighterAbove += change > 24 && y < shots.lit.height / 3;
+                darker += change < -3;
+            }
+        }
+        if (night) {
+            EXPECT_GT(brighter, shots.lit.width * shots.lit.height / 200) << "the road ahead of the car is lit";
+        } else {
+            EXPECT_EQ(CountChanged(shots.dark, shots.lit), 0) << "by day the head light throws no beam";
+        }
+        EXPECT_LT(brighterAbove, brighter / 10 + 1) << "the beam falls on the road, not on the sky";
+        EXPECT_EQ(darker, 0) << "and only ever adds light";
+        // A day race after a night one, as in a shop, whose stage effect keeps the night's beam points.
+        EndRace();
+    }
 }
 
 TEST_F(RaceEffectsTest, ASpecialFinishReleasesOneCarTheRaceEffectsOrTheStageAloneAndTheRaceGoesOn) {
