@@ -315,10 +315,12 @@ TEST_F(CarPictureTest, TheNightMirrorLeavesOutACarThatItsFogHidesWholly) {
     mirror.LookAt(eye, eye + ahead);
     SceneManager::SetCamera(kSceneMirror, mirror);
     StartRace({MakeCar(0), MakeCar(0)});
+    // The rival faces away from the mirror with its tail and brake lamps lit, whose programs add to the picture.
     const auto shootMirror = [this](std::optional<float> rivalDepth) {
         m_poses = {Park(0, 0.0f, -100.0f)};
         if (rivalDepth) {
             m_poses.push_back(Park(0, 0.0f, *rivalDepth));
+            m_poses.back().bBrakeLamp = true;
         }
         const auto drawCars = [this] {
             m_cars->SetCarBodyTex();
@@ -338,6 +340,13 @@ TEST_F(CarPictureTest, TheNightMirrorLeavesOutACarThatItsFogHidesWholly) {
     EXPECT_FALSE(SceneManager::IsLostInMirror(eye + ahead * 560.0f, 100.0f)) << "drawn, but as black as the sky";
     EXPECT_TRUE(SceneManager::IsLostInMirror(eye + ahead * 900.0f, 100.0f));
     EXPECT_FALSE(SceneManager::IsLostInMirror(eye - ahead * 900.0f, 100.0f)) << "behind the mirror";
+
+    // Without the course and its sky the magenta shows a car drawn black, and so which cars are left out.
+    CourseManager::SetViewMode(CourseManager::kViewResidentOnly);
+    const Picture bare = shootMirror(std::nullopt);
+    EXPECT_GT(CountChanged(bare, shootMirror(560.0f)), 0) << "within the reach: drawn";
+    EXPECT_TRUE(shootMirror(900.0f).pixels == bare.pixels) << "beyond it: left out";
+    CourseManager::SetViewMode(CourseManager::kViewNormal);
     Mode::GameInfo::GetInstance().SetNight(false);
     EXPECT_FALSE(SceneManager::IsLostInMirror(eye + ahead * 900.0f, 100.0f)) << "by day";
 }
