@@ -143,6 +143,9 @@ void StgEffect::Release() {
         petals.Release();
     }
     m_bNightBeam = false;
+    // The next stage's beam waits for its own car: the old one's matrices are where the last race left its car.
+    m_headlight.reset();
+    m_bHeadlightUpdated = false;
     m_bStageSet = false;
 }
 

@@ -200,6 +200,18 @@ TEST_F(RaceEffectsTest, AtNightThePlayersHeadLightsLightTheRoadAheadAndByDayNoth
     }
 }
 
+TEST_F(RaceEffectsTest, TheNextNightStageThrowsNoBeamUntilItsHeadLightFollowsTheNewRacesCar) {
+    ASSERT_TRUE(game.SetTimeAttackRace(0, false));
+    game.SetNight(true);
+    ASSERT_NO_FATAL_FAILURE(Run(Mode::kModeTimeAttackRace));
+    Frame();
+    ASSERT_TRUE(Effects().IsLightSpotOn());
+    EndRace();
+    // The next race sets its stage up while it loads, frames before its effects are first updated.
+    Effects().SetupStage(StgEffect::kNightKind);
+    EXPECT_FALSE(Effects().IsLightSpotOn()) << "the last race's beam is left where that race's car stood";
+}
+
 TEST_F(RaceEffectsTest, ASpecialFinishReleasesOneCarTheRaceEffectsOrTheStageAloneAndTheRaceGoesOn) {
     ASSERT_TRUE(game.SetTimeAttackRace(0, false));
     ASSERT_NO_FATAL_FAILURE(Run(Mode::kModeTimeAttackRace));
