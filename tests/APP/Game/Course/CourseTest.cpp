@@ -525,6 +525,33 @@ TEST_F(CourseTest, OnTheScreenThePictureDrawnCellByCellIsTheWholePassToARounding
             EXPECT_EQ(onScreen(false, level).pixels, whole.pixels) << "the picture stands still";
         }
         const test::Picture marks = read(kSceneBloomCells);
+        // Every cell that a pixel's filtered read of a bloom texel not black lies in is marked: such a texel at a
+        // cell's edge adds too little to show in the pictures above.
+        const test::Picture bloom = read(kSceneBloom);
+        const qoVector4 screen = GetSceneSize(kSceneFinal);
+        const auto reach = [](int cell, float pixels, int texels) {
+            const auto texel = [&](float pixel) {
+                return static_cast<int>(std::floor((pixel + 0.5f) * static_cast<float>(texels) / pixels - 0.5f));
+            };
+            const float first = static_cast<float>(cell * kBloomCellPixels);
+            const float last = std::min(first + kBloomCellPixels, pixels) - 1.0f;
+            return std::pair{std::max(texel(first), 0), std::min(texel(last) + 1, texels - 1)};
+        };
+        for (int row = 0; row < kBloomCellRows; ++row) {
+            for (int column = 0; column < kBloomCellColumns; ++column) {
+                const auto [left, right] = reach(column, screen.x, bloom.width);
+                const auto [bottom, top] = reach(row, screen.y, bloom.height);
+                bool reached = false;
+                for (int y = bottom; y <= top; ++y) {
+                    for (int x = left; x <= right; ++x) {
+                        const Pixel texel = bloom.At(x, y);
+                        reached = reached || texel.r != 0 || texel.g != 0 || texel.b != 0;
+                    }
+                }
+                EXPECT_TRUE(!reached || marks.At(column, row).r == 255)
+                    << "night " << night << ", cell " << column << ", " << row;
+            }
+        }
         const auto shown = std::ranges::count_if(marks.pixels, [](Pixel pixel) { return pixel.r == 255; });
         if (night) {
             EXPECT_GT(shown, 0) << "the lamps' bloom shows in some cells";
