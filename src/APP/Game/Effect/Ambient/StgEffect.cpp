@@ -32,6 +32,13 @@ constexpr std::array<qoVector3, 8> kTrees = {{
 /// The beam's corners at night, in the car's space.
 constexpr std::array<qoVector3, 4> kBeamPoints = {{{6, 3, 23}, {-6, 3, 23}, {6, 3, 8}, {-6, 3, 8}}};
 
+CarLampRecord NightBeam() {
+    CarLampRecord beam;
+    std::copy(kBeamPoints.begin(), kBeamPoints.end(), beam.position.begin());
+    beam.count = static_cast<int>(kBeamPoints.size());
+    return beam;
+}
+
 /// Row-major, for row vectors.
 constexpr qoMatrix kFlareProjection = {
     {{0.4990178f, 0, 0, 0}, {0, 0.8871428f, 0, 0}, {0, 0, 1.0000666f, 1.0f}, {0, 0, 10.000667f, 0}}};
@@ -126,10 +133,7 @@ void StgEffect::SetupStage(int lightKind) {
     }
     m_bNightBeam = Mode::GameInfo::GetInstance().IsNight();
     if (m_bNightBeam) {
-        CarLampRecord beam;
-        std::copy(kBeamPoints.begin(), kBeamPoints.end(), beam.position.begin());
-        beam.count = static_cast<int>(kBeamPoints.size());
-        m_headlight.setLightRecord(beam);
+        m_headlight.setLightRecord(NightBeam());
     }
     m_bStageSet = true;
 }
@@ -192,7 +196,11 @@ void StgEffect::Update(const bool* updateSwitches) {
             m_bHeadlightUpdated = true;
         }
     } else {
+        // The reset drops the beam's corners too, which the stage sets only once.
         m_headlight.reset();
+        if (m_bNightBeam) {
+            m_headlight.setLightRecord(NightBeam());
+        }
         m_bHeadlightUpdated = false;
     }
     m_lensFlare.m_bEnabled = m_bLensFlare;

@@ -212,6 +212,28 @@ TEST_F(RaceEffectsTest, TheNextNightStageThrowsNoBeamUntilItsHeadLightFollowsThe
     EXPECT_FALSE(Effects().IsLightSpotOn()) << "the last race's beam is left where that race's car stood";
 }
 
+TEST_F(RaceEffectsTest, AfterTheStageEffectWasNotReadyTheBeamComesFromTheLampsAgain) {
+    ASSERT_TRUE(game.SetTimeAttackRace(0, false));
+    game.SetNight(true);
+    ASSERT_NO_FATAL_FAILURE(Run(Mode::kModeTimeAttackRace));
+    Frame();
+    // The effects alone are updated, so that the car stands where it stood.
+    Effects().Update();
+    const qoMatrix before = Effects().GetLightSpotProjection(0);
+    // As a story race does around each of its events.
+    Effects().SetStageEffectReady(false);
+    Effects().Update();
+    Effects().SetStageEffectReady(true);
+    Effects().Update();
+    ASSERT_TRUE(Effects().IsLightSpotOn());
+    const qoMatrix after = Effects().GetLightSpotProjection(0);
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            EXPECT_EQ(after.m[row][column], before.m[row][column]) << row << ", " << column;
+        }
+    }
+}
+
 TEST_F(RaceEffectsTest, ASpecialFinishReleasesOneCarTheRaceEffectsOrTheStageAloneAndTheRaceGoesOn) {
     ASSERT_TRUE(game.SetTimeAttackRace(0, false));
     ASSERT_NO_FATAL_FAILURE(Run(Mode::kModeTimeAttackRace));
