@@ -4,6 +4,7 @@
 #include "APP/Game/Race/StandIn/BattleDebugInfo.h"
 #include "APP/Game/Scene/Post/PostEffect.h"
 #include "APP/Game/Scene/SceneManager.h"
+#include "APP/Game/Scene/SceneTable.h"
 #include "APP/Layout/Hud/Screens/HudLinks.h"
 #include "APP/Layout/Hud/Screens/HudMovie.h"
 #include "APP/Layout/Hud/Screens/RaceReadout.h"
@@ -150,7 +151,7 @@ void RaceLayoutStoryFinish::Update(bool allowed) {
         m_Phase.Set(kHidden, 0.0f, 0.5f);
     }
     if (m_Phase.IsEnded(kHidden)) {
-        Game::SceneManager::SetSceneActive(kCutInScene, false);
+        Game::SceneManager::SetSceneActive(Game::kSceneScreenEffect, false);
         m_Phase.Set(kDone, 0.0f, 0.0f);
     }
     if (m_bShow && !m_Phase.Is(kWaitGoal) && !m_Phase.Is(kDone)) {
@@ -162,7 +163,7 @@ void RaceLayoutStoryFinish::Start(bool won) {
     if (m_bShow) {
         return;
     }
-    Game::SceneManager::SetSceneActive(kCutInScene, true);
+    Game::SceneManager::SetSceneActive(Game::kSceneScreenEffect, true);  // where the tint is drawn
     HudLinks& links = GetHudLinks();
     if (links.isAnyCutInShown()) {
         links.hideAllCutIns();  // tried again next frame, once the others have gone

@@ -69,7 +69,6 @@ class RaceLayoutStoryFinish final : public LayoutScreen {
 public:
     static constexpr int kWinCutIn = 765000000;  ///< The cut-in keys of the event scenes.
     static constexpr int kLoseCutIn = 999000000;
-    static constexpr int kCutInScene = 32;
 
     RaceLayoutStoryFinish();
     ~RaceLayoutStoryFinish() override;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "APP/Game/PlayState/GameInfo.h"
+#include "APP/Game/Scene/SceneManager.h"
+#include "APP/Game/Scene/SceneTable.h"
 #include "APP/Layout/Hud/Screens/HudLinks.h"
 #include "APP/Layout/Hud/Screens/RaceFinishDisplays.h"
 #include "APP/Layout/Hud/Screens/RaceLayoutStoryResult.h"
@@ -8,6 +10,7 @@
 #include "APP/Layout/Hud/Screens/RaceLayoutTimeAttackResult.h"
 #include "APP/Layout/Hud/Screens/RaceLayoutTimeup.h"
 #include "APP/Layout/Player/Fade/Fade.h"
+#include "APP/System/Render/Render.h"
 #include "rig/Host/Paths.h"
 #include "tests/APP/Layout/Fixture/LayoutFixture.h"
 #include "tests/APP/Layout/Hud/Screens/FakeRace.h"
@@ -209,7 +212,18 @@ namespace {
 
 class StoryFinish : public Screens {
 protected:
+    /// With a race's scenes, which the finish's tint is drawn in.
+    StoryFinish() {
+        const std::vector<int> capacities(Game::kSceneCount, kSceneCapacity);
+        Sys::Render& render = *Sys::Render::GetInstance();
+        render.createScene(capacities);
+        for (int scene = 0; scene < Game::kSceneCount; ++scene) {
+            render.SetSceneEnable(scene, false);
+        }
+    }
     ~StoryFinish() override { GetHudLinks() = HudLinks(); }
+
+    static constexpr int kSceneCapacity = 16;  ///< Order packets; nothing is drawn.
 };
 
 TEST_F(StoryFinish, TheCutInOfTheOutcomeShowsOnceTheOthersHaveGone) {
@@ -231,6 +245,7 @@ TEST_F(StoryFinish, TheCutInOfTheOutcomeShowsOnceTheOthersHaveGone) {
     EXPECT_EQ(asked, 0) << "waits for the cut-in that still shows";
     finish.Update(true);
     EXPECT_EQ(asked, RaceLayoutStoryFinish::kLoseCutIn);
+    EXPECT_TRUE(Game::SceneManager::IsSceneActive(Game::kSceneScreenEffect)) << "the tint's scene is drawn";
     // Three seconds of the cut-in, then half a second without it.
     int frames = 0;
     while (!finish.IsEnd() && frames < 1000) {
@@ -239,6 +254,7 @@ TEST_F(StoryFinish, TheCutInOfTheOutcomeShowsOnceTheOthersHaveGone) {
     }
     EXPECT_EQ(hidden, 7);
     EXPECT_EQ(frames, 188 + 32);
+    EXPECT_FALSE(Game::SceneManager::IsSceneActive(Game::kSceneScreenEffect));
 }
 
 TEST_F(StoryFinish, WithoutACutInTheFinishPassesAtOnce) {
