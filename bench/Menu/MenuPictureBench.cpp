@@ -12,10 +12,11 @@
 // the whole road are saved there.
 //
 // With MENU_SCENE_COSTS naming the beginning of a screen's name, such as RaceResult, the drive switches each render
-// scene and each part of the race's picture off in turn on that screen, a few frames at a time, and the bench writes
-// to standard error what each costs the raster threads a picture there; the race's result, which a player closes at
-// once, is then held for 1200 frames, long enough for each to be left out a few times. The figures of such a run are
-// not the bench's: the screen shows pictures with something missing, and the result stays longer.
+// scene and each part of the race's picture off in turn on that screen, in every other frame, and the bench writes to
+// standard error what a picture costs the raster threads there and what each saves of it (medians of pairs of
+// pictures, each drawn on its own); the race's result, which a player closes at once, is then held for 1200 frames,
+// long enough for each to be left out some forty times. The figures of such a run are not the bench's: the screen
+// shows pictures with something missing, at a lower rate, and the result stays longer.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -113,7 +114,7 @@ void PlayTheRoad(const std::filesystem::path& directory, const std::filesystem::
         shop.WaitFor("the drive to end", [&] { return !drive.IsOn(); });
     }
     if (std::ifstream costs(directory / "scene-costs.txt"); costs) {
-        std::cerr << "what each picture costs the raster threads with and without each scene and part:\n"
+        std::cerr << "what a picture costs the raster threads, and what each scene and part saves of it:\n"
                   << costs.rdbuf();
     }
     if (const char* folder = std::getenv("MENU_PICTURES")) {

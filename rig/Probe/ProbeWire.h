@@ -20,9 +20,11 @@ inline constexpr char kProbePictureLogVariable[] = "CABINET_PROBE_PICTURE_LOG";
 /// The beginnings of screen names, separated by commas.
 inline constexpr char kProbePictureScreensVariable[] = "CABINET_PROBE_PICTURE_SCREENS";
 /// A file: on the screens whose names begin with kProbeSceneCostsScreenVariable, the probe switches each render scene
-/// that was on when the screen came, and the race's cars, effects and course, off in turn for a few frames at a time,
-/// and appends there, as it ends, a line for each: the raster threads' CPU time a picture with it and without it. The
-/// screen then shows pictures with something missing, and its picture log counts them too.
+/// that was on when the screen came, and the race's cars, effects and course, off in turn in every other frame, and
+/// appends there, as it ends, the raster threads' median CPU time a picture with everything, and a line for each: the
+/// median of what a picture without it saves against the one just before with it. Each of those frames waits for its
+/// picture to be drawn. The screen then shows pictures with something missing, at a lower rate, and its picture log
+/// counts them too.
 inline constexpr char kProbeSceneCostsVariable[] = "CABINET_PROBE_SCENE_COSTS";
 inline constexpr char kProbeSceneCostsScreenVariable[] = "CABINET_PROBE_SCENE_COSTS_SCREEN";
 /// In the cabinet's folder: the probe appends there a line "END STATUS MILLISECONDS REQUEST" for each request of the

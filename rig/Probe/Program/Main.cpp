@@ -68,6 +68,7 @@
 #include "APP/System/Render/Performance.h"
 #include "APP/System/Render/Render.h"
 #include "common/Text.h"
+#include "engine/Draw/Draw.h"
 #include "engine/Program/Shader.h"
 #include "engine/Texture/Texture.h"
 #include "platform/Gl/RasterSwitch.h"
@@ -190,23 +191,23 @@ private:
 };
 
 /// What each render scene and each part of a race's picture costs the raster threads on one screen, for the benches:
-/// see kProbeSceneCostsVariable. The screen's frames take turns: a run of frames with everything drawn, then a run
-/// without one scene or part, then everything again, so that a change in the machine's load falls on each alike. The
-/// first frames of a run are not counted, since the draw and raster threads may still be busy with the one before. The
-/// figures are written as the screen is left.
+/// see kProbeSceneCostsVariable. The screen's frames go in pairs: one with everything drawn, then one without a scene
+/// or part, each part in turn, so that a change in the machine's load falls on both of a pair alike. Each counted
+/// frame waits for the draw thread to finish its picture, so that its raster time is its own; a pair counts when both
+/// of its frames were drawn. The medians are written as the screen is left.
 class SceneCosts {
 public:
     SceneCosts(const char* file, const char* screen)
         : m_file(file, std::ios::app), m_screen(screen != nullptr ? screen : "") {}
 
-    /// Before the frame's step: leaves out what this frame's run leaves out.
+    /// Before the frame's step: leaves out what this frame leaves out.
     void Begin(const std::string& screen) {
         if (m_screen.empty() || !screen.starts_with(m_screen)) {
             if (!m_parts.empty()) {
                 Restore();
                 Report();
                 m_parts.clear();
-                m_niRun = 0;
+                m_wholes.clear();
                 m_niFrame = 0;
             }
             return;
@@ -218,13 +219,9 @@ public:
         if (m_parts.empty()) {
             FindParts(*render);
         }
-        if (m_niFrame == kSettleFrames) {
-            m_rasterStartMs = RasterThreadsCpuMs();
-            m_niPictures = 0;
-        }
-        if (m_niFrame == 0) {
-            Apply(*render, m_niRun % 2 == 0 ? nullptr : &m_parts[static_cast<size_t>(m_niRun / 2) % m_parts.size()]);
-        }
+        Apply(*render, IsWithout() ? &CurrentPart() : nullptr);
+        qoDrawWaitIdle();
+        m_rasterStartMs = RasterThreadsCpuMs();
         m_bCounting = true;
     }
 
@@ -234,39 +231,36 @@ public:
             return;
         }
         m_bCounting = false;
-        m_niPictures += drawn && m_niFrame >= kSettleFrames;
-        if (++m_niFrame < kSettleFrames + kCountedFrames) {
-            return;
+        qoDrawWaitIdle();
+        const double rasterMs = drawn ? RasterThreadsCpuMs() - m_rasterStartMs : -1.0;
+        if (!IsWithout()) {
+            m_withMs = rasterMs;
+        } else if (m_withMs >= 0 && rasterMs >= 0) {
+            m_wholes.push_back(m_withMs);
+            CurrentPart().savings.push_back(m_withMs - rasterMs);
         }
-        // The run's raster time, up to the start of the next run's first frame.
-        const double rasterMs = RasterThreadsCpuMs() - m_rasterStartMs;
-        Part& part = m_parts[static_cast<size_t>(m_niRun / 2) % m_parts.size()];
-        (m_niRun % 2 == 0 ? part.with : part.without).Add(rasterMs, m_niPictures);
-        m_niFrame = 0;
-        ++m_niRun;
+        ++m_niFrame;
     }
 
 private:
-    static constexpr int kSettleFrames = 2;
-    static constexpr int kCountedFrames = 4;
-
-    struct Sum {
-        double rasterMs = 0;
-        int pictures = 0;
-        void Add(double ms, int count) {
-            rasterMs += ms;
-            pictures += count;
-        }
-        double PerPicture() const { return pictures > 0 ? rasterMs / pictures : 0.0; }
-    };
-
     struct Part {
         std::string name;
-        int scene = -1;              ///< A render scene to switch off, or -1,
-        std::uint32_t drawFlag = 0;  ///< a part of the race to leave out.
-        Sum with;
-        Sum without;
+        int scene = -1;               ///< A render scene to switch off, or -1,
+        std::uint32_t drawFlag = 0;   ///< a part of the race to leave out.
+        std::vector<double> savings;  ///< Milliseconds, of each pair: with less without.
     };
+
+    bool IsWithout() const { return m_niFrame % 2 == 1; }
+    Part& CurrentPart() { return m_parts[static_cast<size_t>(m_niFrame / 2) % m_parts.size()]; }
+
+    static double Median(std::vector<double> values) {
+        if (values.empty()) {
+            return 0.0;
+        }
+        const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+        std::nth_element(values.begin(), middle, values.end());
+        return *middle;
+    }
 
     void FindParts(Sys::Render& render) {
         for (int scene = 0; scene < render.GetSceneCount(); ++scene) {
@@ -307,11 +301,12 @@ private:
     }
 
     void Report() {
+        m_file << m_screen << " every scene and part: " << Median(m_wholes) << " ms a picture, " << m_wholes.size()
+               << " pictures; what each saves:\n";
         for (const Part& part : m_parts) {
-            if (part.with.pictures > 0 && part.without.pictures > 0) {
-                m_file << m_screen << ' ' << part.name << ": " << part.with.PerPicture() << " ms with, "
-                       << part.without.PerPicture() << " ms without, " << part.with.pictures << " and "
-                       << part.without.pictures << " pictures\n";
+            if (!part.savings.empty()) {
+                m_file << m_screen << ' ' << part.name << ": " << Median(part.savings) << " ms, " << part.savings.size()
+                       << " pairs\n";
             }
         }
         m_file.flush();
@@ -320,9 +315,9 @@ private:
     std::ofstream m_file;
     std::string m_screen;
     std::vector<Part> m_parts;
-    int m_niRun = 0;    ///< Even: everything drawn; odd: without the part of its pair.
-    int m_niFrame = 0;  ///< Of the run.
-    int m_niPictures = 0;
+    std::vector<double> m_wholes;  ///< Milliseconds, of each counted picture with everything drawn.
+    int m_niFrame = 0;             ///< Of the screen: even with everything, odd without the part of its pair.
+    double m_withMs = -1.0;        ///< Of the pair's first picture, or -1 where it was dropped.
     double m_rasterStartMs = 0;
     bool m_bCounting = false;
     int m_niOffScene = -1;
