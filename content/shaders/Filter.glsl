@@ -2,7 +2,9 @@
 // BLUR  four filtered samples    STAR  one streak    FOCUS  blurs towards the rim    RIPPLE  behind an aura's mask
 // ACROSS  a STAR also draws the streak across it into its second output, from a source and with values of its own
 // BLURRED  a STAR ACROSS also draws a BLUR of a source of its own into its third output
-// CELLS  the copy drawn over the cells that the bloom's cells choose, in uPSCellColor; with LEVEL that colour alone
+// CELLS  the copy drawn over the cells that the bloom's cells choose, in uPSCellColor; with LEVEL that colour alone;
+//        with a BLUR or a STAR, that pass drawn over the cells that the glow's cells choose
+// CLEAR  black in every output
 
 #vertex
 // As every post pass's, the sprite's corners lie at w = 1, so its values are interpolated without perspective.
@@ -16,15 +18,29 @@ void BlurTaps(vec2 uv, vec4 sourceSize, out vec4 rising, out vec4 falling) {
     falling = vec4(uv + across, uv - across);
 }
 
+// An include is read once, whichever branch it stands in.
+#if defined(CELLS)
+#if defined(BLUR) || defined(STAR)
+#define CELLS_OWN_MAIN
+#define CELL_BOXES
+#endif
+#include "Cells.inc"
+#elif defined(BLUR) || defined(STAR)
+layout(location = 0) in vec2 corner;
+#endif
+
 #if defined(BLUR)
 uniform vec4 uVSSrcTexSize = vec4(680.0, 384.0, 0.0, 0.0);
 
-layout(location = 0) in vec2 corner;
 noperspective out vec4 tapsRising;
 noperspective out vec4 tapsFalling;
 
 void main() {
+#ifdef CELLS
+    vec2 corner = CellCorner();
+#else
     gl_Position = vec4(corner * 2.0, -0.999, 1.0);
+#endif
     BlurTaps(corner + 0.5, uVSSrcTexSize, tapsRising, tapsFalling);
 }
 #elif defined(STAR)
@@ -38,7 +54,6 @@ uniform mat4 uPSAcrossWeight1;
 uniform mat4 uPSAcrossWeight2;
 uniform vec4 uVSBlurSourceSize = vec4(680.0, 384.0, 0.0, 0.0);
 
-layout(location = 0) in vec2 corner;
 noperspective out vec4 tapsNear;
 noperspective out vec4 tapsFar;
 flat out vec4 weights[4];
@@ -66,19 +81,21 @@ void Pair(vec2 uv, mat4 offsetRows, mat4 nearRows, mat4 farRows, out vec4 near, 
 }
 
 void main() {
+#ifdef CELLS
+    vec2 corner = CellCorner();
+#else
     gl_Position = vec4(corner * 2.0, -0.999, 1.0);
-    vec2 uv = corner + 0.5;
-    Pair(uv, uPSOffset, uPSWeight1, uPSWeight2, tapsNear, tapsFar, weights);
+#endif
+    vec2 at = corner + 0.5;
+    Pair(at, uPSOffset, uPSWeight1, uPSWeight2, tapsNear, tapsFar, weights);
 #ifdef ACROSS
-    Pair(uv, uPSAcrossOffset, uPSAcrossWeight1, uPSAcrossWeight2, acrossNear, acrossFar, acrossWeights);
+    Pair(at, uPSAcrossOffset, uPSAcrossWeight1, uPSAcrossWeight2, acrossNear, acrossFar, acrossWeights);
 #endif
 #ifdef BLURRED
-    BlurTaps(uv, uVSBlurSourceSize, tapsRising, tapsFalling);
+    BlurTaps(at, uVSBlurSourceSize, tapsRising, tapsFalling);
 #endif
 }
-#elif defined(CELLS)
-#include "Cells.inc"
-#else
+#elif !defined(CELLS)
 #include "Pass.inc"
 #endif
 
@@ -106,6 +123,9 @@ noperspective in vec4 tapsRising;
 noperspective in vec4 tapsFalling;
 layout(location = 2) out vec4 blurred;
 #endif
+#elif defined(CLEAR)
+layout(location = 1) out vec4 second;
+layout(location = 2) out vec4 third;
 #else
 noperspective in vec2 uv;
 #endif
@@ -154,6 +174,10 @@ void main() {
 #ifdef BLURRED
     blurred = Blur(uPSBlurSource);
 #endif
+#elif defined(CLEAR)
+    pixel = vec4(0.0);
+    second = vec4(0.0);
+    third = vec4(0.0);
 #elif defined(FOCUS)
     float blur = mix(uPSCenterPos.z, uPSCenterPos.w, length(uv - 0.5) * 2.0);
     pixel = texture(uPSRedTex, uv);

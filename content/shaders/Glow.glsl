@@ -3,6 +3,9 @@
 // BLOOM  blurs a column, or a ROW    MERGE  two streaks    TRAIL  keeps some of the last frame's streaks
 // CELLS  marks each cell of the finished picture that the bloom, its source, adds anything to (uVSSrcTexSize: the
 //        picture's size, and in z a cell's side)
+// LIT  marks each cell of the glow's pictures in which the bloom's source, the streaks' source or the last trail has a
+//      texel that is not black with the box of those texels (uVSSrcTexSize.z: a cell's side in texels)
+// OVER_CELLS  drawn over the cells of the glow's pictures that those marks choose
 // Passes that read the same pictures draw at once, each into an output of its own, with the values of its own step:
 // WITH_STREAKS  a PASS also picks the streaks' source
 // TRAILED  a MERGE draws the trail in place of the merged streaks, which nothing else reads: the streaks mixed with
@@ -11,7 +14,12 @@
 //          finished picture weighs them, with that pass's values
 
 #vertex
+#ifdef OVER_CELLS
+#define CELL_BOXES
+#include "Cells.inc"
+#else
 #include "Pass.inc"
+#endif
 
 #fragment
 #include "Glare.inc"
@@ -43,6 +51,10 @@ layout(binding = 1) uniform sampler2D uPSCurColor;
 layout(binding = 2) uniform sampler2D uPSLastColor;
 layout(binding = 3) uniform sampler2D uPSTrailLastColor;
 layout(binding = 5) uniform sampler2D uPSBlurSource;
+#ifdef OVER_CELLS
+// The vertex stage reads the cells; the engine binds the samplers that the fragment stage declares.
+layout(binding = 6) uniform sampler2D uVSCells;
+#endif
 uniform vec4 uVSSrcTexSize = vec4(680.0, 384.0, 0.0, 0.0);
 uniform vec4 uPSKeyValue;
 uniform vec4 uPSLuminanceRange;
@@ -136,8 +148,32 @@ void main() {
         }
     }
     vec3 color = vec3(any(greaterThan(sum, vec3(0.0))) ? 1.0 : 0.0);
+#elif defined(LIT)
+    // The passes that follow reach only a few texels, at most a cell, from a texel that is not black, which the cells'
+    // draws allow for. By day the three pictures are the bloom's source. The pictures are never below 0. The box holds
+    // its first and last texels' places in the cell, each one more, and 0 where there are none.
+    int side = int(uVSSrcTexSize.z);
+    ivec2 size = textureSize(source, 0);
+    ivec2 low = ivec2(gl_FragCoord.xy) * side;
+    ivec2 high = min(low + side, size) - 1;
+    ivec2 first = ivec2(side);
+    ivec2 last = ivec2(-1);
+    for (int y = low.y; y <= high.y; ++y) {
+        for (int x = low.x; x <= high.x; ++x) {
+            ivec2 at = ivec2(x, y);
+            vec3 texel = texelFetch(source, at, 0).rgb + texelFetch(uPSSampStar0, at, 0).rgb +
+                         texelFetch(uPSTrailLastColor, at, 0).rgb;
+            if (any(greaterThan(texel, vec3(0.0)))) {
+                first = min(first, at - low);
+                last = max(last, at - low);
+            }
+        }
+    }
+    pixel = last.x < 0 ? vec4(0.0) : vec4(vec2(first + 1), vec2(last + 1)) / 255.0;
 #else
     vec3 color = Trail(texture(uPSCurColor, uv).rgb, texture(uPSLastColor, uv).rgb, uPSKeyValue);
 #endif
+#ifndef LIT
     pixel = vec4(color, 1.0);
+#endif
 }

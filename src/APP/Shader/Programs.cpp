@@ -143,6 +143,11 @@ constexpr SingleRow kSingleRows[] = {
     {kPostCellsLevel, 0x548, 185},
     {kPostCellsFinalNight, 0x549, 186},
     {kPostCellsFinalDay, 0x550, 187},
+    {kPostGlowCells, 0x551, 188},
+    {kPostCellsStar, 0x552, 189},
+    {kPostCellsMerge, 0x553, 190},
+    {kPostCellsBlur, 0x554, 191},
+    {kPostClear, 0x555, 192},
     {kSwfSprite, 0x400, 111},
     {kSwfSpriteMul, 0x401, 112},
     {kFont, 0x100, 113},
@@ -217,9 +222,13 @@ bool IsDrawnInEveryRace(int program, int group) {
                                    kPostRolling,
                                    kPostBloomCells,
                                    kPostCellsBloom,
-                                   kPostCellsLevel};
-    constexpr Program kByDay[] = {kPostBrightPassFilterBloomDay, kPostFinalScenePassDay, kPostCellsFinalDay};
-    constexpr Program kAtNight[] = {kPostBrightPassFilterBloomNight, kPostFinalScenePassNight, kPostCellsFinalNight};
+                                   kPostCellsLevel,
+                                   kPostGlowCells,
+                                   kPostClear};
+    constexpr Program kByDay[] = {kPostBrightPassFilterBloomDay, kPostFinalScenePassDay, kPostCellsFinalDay,
+                                  kPostCellsBlur};
+    constexpr Program kAtNight[] = {kPostBrightPassFilterBloomNight, kPostFinalScenePassNight, kPostCellsFinalNight,
+                                    kPostCellsStar, kPostCellsMerge};
     const auto isIn = [program](std::span<const Program> programs) {
         return std::ranges::find(programs, program) != programs.end();
     };

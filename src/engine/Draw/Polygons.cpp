@@ -1,10 +1,13 @@
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <span>
 
 #include "engine/Display/Presets.h"
 #include "engine/Display/VertexStream.h"
 #include "engine/Draw/PrimitiveCommand.h"
 #include "engine/Program/Program.h"
+#include "engine/Target/RenderTexture.h"
 #include "engine/Texture/TexturePool.h"
 
 namespace QO::Draw {
@@ -123,6 +126,11 @@ PrimitiveCommand* NewCommand(const qoPolygon& polygon, const void* vertices, int
     command->format = System::kFormatPolygon + polygon.vertexType;
     command->vertices = placed;
     command->vertexCount = count;
+    const auto more = std::ranges::find(polygon.moreTargets, qoSpriteNoTarget);
+    if (more != std::begin(polygon.moreTargets)) {
+        command->joined = qoRenderTextureJoin(polygon.moreTargets,
+                                              static_cast<int>(std::distance(std::begin(polygon.moreTargets), more)));
+    }
     return command;
 }
 

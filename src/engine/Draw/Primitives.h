@@ -204,6 +204,8 @@ struct qoPolygon {
     std::uint32_t alphaReference = 0;   ///< 0 to 255.
     float offsetFactor = 0.0f;          ///< The polygon offset: by slope, and in steps of the depth buffer.
     float depthOffset = 0.0f;
+    /// As a sprite's: the render textures that the program's outputs 1 and up draw into as well.
+    std::uint32_t moreTargets[qoSpriteMoreTargets] = {qoSpriteNoTarget, qoSpriteNoTarget, qoSpriteNoTarget};
 };
 
 /// The engine's program for untextured world geometry: it draws the vertex colour alone, so a polygon that needs no

@@ -24,6 +24,7 @@ enum Scene : int {
     // The post effects.
     kSceneBrightMap,
     kSceneBloomSource,
+    kSceneGlowCells,  ///< Which cells of the bloom's and the streaks' sources, and of the last trail, are not black.
     kSceneBloomScaled,
     kSceneBloomHalfway,
     kSceneBloom,
@@ -65,6 +66,9 @@ constexpr std::uint32_t MakeSceneTexture(std::uint32_t number) {
 /// Pixels on a side of a cell of the finished picture, the steps in which the bloom is added only where it shows: the
 /// software rasteriser's tile, so that a cell is shaded as one.
 inline constexpr int kBloomCellPixels = 64;
+/// Texels on a side of a cell of the bloom's and the streaks' pictures, which are a quarter of the race view's size on
+/// a side: they have the finished picture's cells.
+inline constexpr int kGlowCellTexels = kBloomCellPixels / 4;
 /// The cells of the race view's 1360 x 768 pixels.
 inline constexpr int kBloomCellColumns = (1360 + kBloomCellPixels - 1) / kBloomCellPixels;
 inline constexpr int kBloomCellRows = (768 + kBloomCellPixels - 1) / kBloomCellPixels;

@@ -1,10 +1,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <semaphore>
 #include <set>
+#include <vector>
 
 #include "APP/Game/Course/CourseClipManager.h"
 #include "APP/Game/Course/CourseManager.h"
@@ -380,7 +382,13 @@ TEST_F(CourseTest, AtNightTheStreakPassesScaleAndBlurTheBloomAsPassesOfTheirOwnW
         });
         const test::Picture joined = read(step.joined);
         EXPECT_GT(std::ranges::count_if(joined.pixels, [](Pixel pixel) { return pixel.r > 20; }), 100);
-        EXPECT_EQ(read(kSceneStars).pixels, joined.pixels) << "step " << step.program;
+        // Their colours: drawn cell by cell, the joined pictures hold no alpha where they are black, which nothing
+        // reads.
+        const test::Picture own = read(kSceneStars);
+        ASSERT_EQ(own.pixels.size(), joined.pixels.size());
+        for (std::size_t each = 0; each < own.pixels.size(); ++each) {
+            ASSERT_TRUE(own.pixels[each].LooksLike(joined.pixels[each], 0)) << "step " << step.program << ", " << each;
+        }
     }
     Close();
 }
@@ -560,6 +568,156 @@ TEST_F(CourseTest, OnTheScreenThePictureDrawnCellByCellIsTheWholePassToARounding
         SceneManager::SetSceneActive(kSceneBloomCells, true);
         Close();
     }
+}
+
+// Each pass after the bloom's and the streaks' sources draws black over its pictures and then its program only over
+// the cells that it reaches from the texels of the sources, or of the last trail, that are not black: every picture is
+// then what the whole passes draw, to a step of rounding, by day and by night. Each cell's mark holds the box of those
+// texels in it, and every cell that a pass's reads reach from a box is drawn (its alpha is not 0; the black that the
+// pass draws first has none): a texel at a cell's edge may add too little to show in the colours. The streaks' second
+// pass takes its alpha from its first pass's pictures, along the streak alone, so that it shows where that pass drew
+// only there; it is drawn over the merge's cells, which show.
+TEST_F(CourseTest, TheGlowsPassesDrawnCellByCellAreTheWholePassesToARoundingStep) {
+    const auto read = [](int scene) {
+        qoRenderTextureBegin(SceneManager::GetCamera(scene).texture);
+        return test::FinishAndRead();
+    };
+    const auto settle = [](bool byCells) {
+        SceneManager::SetSceneActive(kSceneGlowCells, byCells);
+        for (int each = 0; each < 30; ++each) {
+            DrawFrame();  // until the streaks' trail stands still
+        }
+    };
+    const auto lit = [](Pixel pixel) { return pixel.r != 0 || pixel.g != 0 || pixel.b != 0; };
+    /// Texels of a cell, from its bottom left; empty while right < 0.
+    struct Box {
+        int left = kGlowCellTexels, bottom = kGlowCellTexels, right = -1, top = -1;
+        void Take(int x, int y) {
+            left = std::min(left, x);
+            bottom = std::min(bottom, y);
+            right = std::max(right, x);
+            top = std::max(top, y);
+        }
+        bool Holds(const Box& other) const {
+            return other.right < 0 ||
+                   (left <= other.left && bottom <= other.bottom && right >= other.right && top >= other.top);
+        }
+    };
+    for (const bool night : {true, false}) {
+        // Nothing of the day's road here glows: the day's passes draw over the night's road, whose lamps do.
+        Open(Mode::kMapMetro, true);
+        StandOnRoad();
+        if (!night) {
+            Mode::GameInfo::GetInstance().SetNight(false);
+            SceneManager::SetNightScenesActive(false);
+            PostEffect::Initialize();
+        }
+        // How far each pass's reads reach from the sources, in texels of the glow's pictures: a blur reads 1.5 texels
+        // of a picture of half the race view's size out from a pixel, 0.75 of these, and so takes from the texels next
+        // to it; the streaks' passes read up to seven steps of the streak's length in texels of that size, the
+        // second's steps eight times the first's. The merge and the trail read their own texels.
+        const float streak = PostEffect::GetInstance()->GetParams().starLength / 2.0f * 7.0f;
+        const int first = static_cast<int>(streak) + 1;
+        const int second = first + static_cast<int>(streak * 8.0f) + 1;
+        struct Drawn {
+            int scene;
+            int reach;
+            bool shows = true;  ///< Its alpha shows where it is drawn.
+        };
+        std::vector<Drawn> scenes = {{kSceneBloomScaled, 1}, {kSceneBloomHalfway, 2}, {kSceneBloom, 3}};
+        if (night) {
+            scenes = {{kSceneBloomScaled, first},   {kSceneStarAlongShort, first},    {kSceneStarAcrossShort, first},
+                      {kSceneBloomHalfway, second}, {kSceneStarAlong, second, false}, {kSceneStarAcross, second, false},
+                      {kSceneBloom, second},        {kSceneStarHistory, second},      {kSceneStarTrail, second}};
+        }
+        settle(false);
+        std::vector<test::Picture> whole;
+        for (const Drawn& drawn : scenes) {
+            whole.push_back(read(drawn.scene));
+        }
+        settle(true);
+
+        // By day the streaks' source and the trails are not drawn, and the marks read the bloom's source in their
+        // place. A mark holds its box's places each one more, and 0 where it is empty.
+        const test::Picture bloomSource = read(kSceneBloomSource);
+        const test::Picture streakSource = night ? read(kSceneStarSource) : bloomSource;
+        const test::Picture history = night ? read(kSceneStarHistory) : bloomSource;
+        const test::Picture trail = night ? read(kSceneStarTrail) : bloomSource;
+        const test::Picture marks = read(kSceneGlowCells);
+        ASSERT_EQ(marks.width, kBloomCellColumns);
+        ASSERT_EQ(marks.height, kBloomCellRows);
+        ASSERT_EQ(bloomSource.height, kBloomCellRows * kGlowCellTexels);
+        const auto line = [&](int row, int y) { return bloomSource.height - 1 - (row * kGlowCellTexels + y); };
+        std::vector<Box> boxes;  // by row from the bottom, then column
+        for (int row = 0; row < kBloomCellRows; ++row) {
+            for (int column = 0; column < kBloomCellColumns; ++column) {
+                Box sources;
+                Box any;
+                for (int y = 0; y < kGlowCellTexels; ++y) {
+                    for (int x = 0; x < kGlowCellTexels && column * kGlowCellTexels + x < bloomSource.width; ++x) {
+                        const int at = column * kGlowCellTexels + x;
+                        if (lit(bloomSource.At(at, line(row, y))) || lit(streakSource.At(at, line(row, y)))) {
+                            sources.Take(x, y);
+                            any.Take(x, y);
+                        }
+                        if (lit(history.At(at, line(row, y))) || lit(trail.At(at, line(row, y)))) {
+                            any.Take(x, y);
+                        }
+                    }
+                }
+                const Pixel mark = marks.At(column, kBloomCellRows - 1 - row);
+                Box box;
+                if (mark.r != 0) {
+                    box = {mark.r - 1, mark.g - 1, mark.b - 1, mark.a - 1};
+                }
+                EXPECT_TRUE(box.Holds(sources) && any.Holds(box))
+                    << "night " << night << ", cell " << column << ", " << row << ": " << box.left << " " << box.bottom
+                    << " " << box.right << " " << box.top;
+                boxes.push_back(box);
+            }
+        }
+        const auto marked = std::ranges::count_if(boxes, [](const Box& box) { return box.right >= 0; });
+        EXPECT_GT(marked, 0);
+        EXPECT_LT(marked, std::ssize(boxes) / 2);
+
+        for (std::size_t each = 0; each < scenes.size(); ++each) {
+            const auto [scene, reach, shows] = scenes[each];
+            const test::Picture cells = read(scene);
+            ASSERT_EQ(cells.pixels.size(), whole[each].pixels.size());
+            int apart = 0;
+            for (std::size_t pixel = 0; pixel < cells.pixels.size(); ++pixel) {
+                apart += !cells.pixels[pixel].LooksLike(whole[each].pixels[pixel], 1);
+            }
+            EXPECT_EQ(apart, 0) << "night " << night << ", scene " << scene;
+            EXPECT_GT(std::ranges::count_if(cells.pixels, lit), 100) << "night " << night << ", scene " << scene;
+            int drawn = 0;
+            for (int row = 0; row < kBloomCellRows; ++row) {
+                for (int column = 0; column < kBloomCellColumns; ++column) {
+                    bool reached = false;
+                    for (int near = 0; near < std::ssize(boxes); ++near) {
+                        const Box& box = boxes[near];
+                        const int dx = (near % kBloomCellColumns - column) * kGlowCellTexels;
+                        const int dy = (near / kBloomCellColumns - row) * kGlowCellTexels;
+                        reached = reached || (box.right >= 0 && box.left + dx - reach < kGlowCellTexels &&
+                                              box.right + dx + reach >= 0 &&
+                                              box.bottom + dy - reach < kGlowCellTexels && box.top + dy + reach >= 0);
+                    }
+                    bool shaded = false;
+                    for (int y = 0; y < kGlowCellTexels; ++y) {
+                        for (int x = 0; x < kGlowCellTexels && column * kGlowCellTexels + x < cells.width; ++x) {
+                            shaded = shaded || cells.At(column * kGlowCellTexels + x, line(row, y)).a != 0;
+                        }
+                    }
+                    EXPECT_TRUE(shaded || !reached || !shows)
+                        << "night " << night << ", scene " << scene << ", cell " << column << ", " << row;
+                    drawn += shaded;
+                }
+            }
+            EXPECT_LT(drawn, std::ssize(boxes)) << "night " << night << ", scene " << scene << ": cells left out";
+        }
+        Close();
+    }
+    SceneManager::SetSceneActive(kSceneGlowCells, true);
 }
 
 TEST_F(CourseTest, TheMirrorShowsTheRoadToo) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <span>
 
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/Scene/Post/PostPass.h"
@@ -131,6 +132,138 @@ void GatherFirstStreak(PostStarParam& param) {
     param = gathered;
 }
 
+constexpr std::array<std::uint32_t, qoSpriteMoreTargets> kNoMoreTargets = {qoSpriteNoTarget, qoSpriteNoTarget,
+                                                                           qoSpriteNoTarget};
+
+/// The quads of a picture's cells, each with its cell's pixel in the marks: the cells take their corners where a post
+/// pass takes its own, from -0.5 to 0.5 across the picture, and the last of a row or column ends at the picture's edge.
+/// The finished picture's cells are 64 pixels on a side, those of the glow's pictures 16 texels, and both have the
+/// same rows and columns.
+class CellGrid {
+public:
+    struct Vertex {
+        float position[4];
+        float cell[4];
+    };
+    static constexpr int kVertexCount = kBloomCellColumns * kBloomCellRows * 4;
+
+    /// Whether a picture of that size has, in cells of that side, the cells that the marks' scene holds.
+    static bool Fits(const qoVector4& size, int side, int marks) {
+        const auto cells = [side](float pixels) { return (static_cast<int>(pixels) + side - 1) / side; };
+        const qoVector4 held = GetSceneSize(marks);
+        return cells(size.x) == kBloomCellColumns && cells(size.y) == kBloomCellRows &&
+               held.x == static_cast<float>(kBloomCellColumns) && held.y == static_cast<float>(kBloomCellRows);
+    }
+
+    /// For a finished picture that fits.
+    static const CellGrid& GetFinal() {
+        static const CellGrid grid(GetSceneSize(kSceneFinal), kBloomCellPixels);
+        return grid;
+    }
+
+    /// For glow pictures that fit.
+    static const CellGrid& GetGlow() {
+        static const CellGrid grid(GetSceneSize(kSceneBloomSource), kGlowCellTexels);
+        return grid;
+    }
+
+    const Vertex* GetVertices() const { return m_vertices.data(); }
+
+private:
+    CellGrid(const qoVector4& size, int side) {
+        const auto edge = [side](int cell, float pixels) {
+            return std::min(static_cast<float>(cell * side), pixels) / pixels - 0.5f;
+        };
+        Vertex* vertex = m_vertices.data();
+        for (int row = 0; row < kBloomCellRows; ++row) {
+            for (int column = 0; column < kBloomCellColumns; ++column) {
+                const float left = edge(column, size.x);
+                const float right = edge(column + 1, size.x);
+                const float bottom = edge(row, size.y);
+                const float top = edge(row + 1, size.y);
+                const auto cell = static_cast<float>(column);
+                const auto line = static_cast<float>(row);
+                *vertex++ = {{left, bottom}, {cell, line}};
+                *vertex++ = {{right, bottom}, {cell, line}};
+                *vertex++ = {{right, top}, {cell, line}};
+                *vertex++ = {{left, top}, {cell, line}};
+            }
+        }
+    }
+
+    std::array<Vertex, kVertexCount> m_vertices;
+};
+
+/// Over the cells that the marks choose, or the others; queued in the early list, in its place among the opaque draws.
+/// `more` are the render textures that the program's outputs 1 and up draw into as well, as a sprite's are listed.
+void DrawCells(const CellGrid& grid, Program program, std::uint32_t texture, std::uint32_t blend,
+               std::span<const std::uint32_t, qoSpriteMoreTargets> more = kNoMoreTargets) {
+    constexpr std::uint32_t kSmoothClampToEdge = qoWrapClampToEdge << qoSamplerWrapSShift |
+                                                 qoWrapClampToEdge << qoSamplerWrapTShift |
+                                                 qoWrapClampToEdge << qoSamplerWrapRShift;  // filters 0: linear
+    qoPolygon polygon = {
+        .kind = qoQuads,
+        .vertexType = qoVertexUv,
+        .flags = blend | qoPolygonCullNone | qoPolygonNoDepthTest | qoPolygonNoDepthWrite | qoPolygonEarlyList,
+        .program = GetGlobalIdx(program),
+        .texture = texture,
+        .sampler = kSmoothClampToEdge,
+    };
+    std::ranges::copy(more, std::begin(polygon.moreTargets));
+    qoDrawPolygon(&polygon, grid.GetVertices(), CellGrid::kVertexCount);
+}
+
+/// How far from a texel of a picture a filtered read at that offset, in its texels, takes from one: the texels on
+/// either side of the place read.
+int TexelsReached(float offset) {
+    return static_cast<int>(std::floor(std::abs(offset))) + 1;
+}
+
+/// As far as the blurs' programs read, in texels of the picture whose size they are given.
+constexpr float kBlurTexels = 1.5f;
+
+/// How far a blur of the glow's pictures reaches, in their texels: the blurs are given the steps' size.
+int GetBlurReach() {
+    return TexelsReached(kBlurTexels * GetSceneSize(kSceneBloomSource).x / GetStepSize().x);
+}
+
+/// How far each of the streaks' two passes reaches in the glow's pictures, in their texels, whichever way the view
+/// looks: the farthest of a pass's samples is its last step from the first, and the second pass's steps are as many
+/// times the first's as a pass has samples.
+std::array<int, 2> GetStreakReaches(float starLength) {
+    const qoVector4 size = GetSceneSize(kSceneBloomSource);
+    const qoVector4 step = GetStepSize();
+    const float texels = starLength * std::max(size.x / step.x, size.y / step.y) * (kStarSamples - 1);
+    return {TexelsReached(texels), TexelsReached(texels * kStarSamples)};
+}
+
+/// What a pass that is drawn cell by cell takes besides its own values: the glow's cells, each drawn where the pass
+/// reaches it from the marked texels of its own or of one next to it. `reach` is in texels, from the sources.
+void SendGlowCells(Program program, int reach) {
+    SendToJoined(program, "uVSCellsShown", qoVector4{1.0f});
+    SendToJoined(program, "uVSCellBoxes", qoVector4{static_cast<float>(kGlowCellTexels), static_cast<float>(reach)});
+    SendTextureToJoined(program, "uVSCells", GetSceneTexture(kSceneGlowCells), Sys::kSampleNearestClamp);
+}
+
+/// Queues a pass into `destination` that draws black into it and `more`, and then the program over the glow's cells
+/// that it reaches, after `send` has sent its values.
+template <class Send>
+void QueueOverGlowCells(int destination, Program program, int reach, std::uint32_t texture, std::span<const int> more,
+                        const Send& send) {
+    qoSprite black = PostPass{kSceneBloomSource, destination, kPostClear}.MakeSprite();
+    std::array<std::uint32_t, qoSpriteMoreTargets> targets;
+    targets.fill(qoSpriteNoTarget);
+    std::ranges::transform(more, targets.begin(), GetSceneTexture);
+    std::ranges::copy(targets, black.moreTargets);
+    Sys::Render::PushDrawCallback(destination, [black, targets, program, reach, texture, send] {
+        const qoMatrixScope scope;
+        qoDrawSprite(&black);
+        send();
+        SendGlowCells(program, reach);
+        DrawCells(CellGrid::GetGlow(), program, texture, qoBlendNone, targets);
+    });
+}
+
 }  // namespace
 
 PostEffectCE& createPostEffectCE() {
@@ -190,8 +323,9 @@ void PostEffect::Draw(bool toScreen) {
 
     post.NoteTrailDrawn();
     post.DrawBrightPasses(night);
-    post.DrawBloom(night);
-    post.DrawStars(night);
+    const bool byCells = post.DrawGlowCells(night);
+    post.DrawBloom(night, byCells);
+    post.DrawStars(night, byCells);
     if (night) {
         post.m_trailFrame = qoDrawGetFrameNumber();
     }
@@ -242,13 +376,61 @@ void PostEffect::DrawBrightPasses(bool night) const {
     });
 }
 
+int PostEffect::GetLastTrailScene() const {
+    return m_niTrailScene == kSceneStarTrail ? kSceneStarHistory : kSceneStarTrail;
+}
+
+// Most of the bloom's and the streaks' pictures are black, by day and by night alike, and a pass adds nothing where
+// all that it reads there is black: each cell of theirs is marked with the box of its own texels of the sources, or of
+// the last trail that the merge mixes in, that are not black. The passes after the sources reach only a few texels
+// from those: the bloom's three blurs a texel each, the streaks' first pass two and their second ten, and the merge
+// and the trail read their own texels. So each of them draws black over its pictures and then its program over the
+// cells that it reaches from a box, where the whole pass draws the same; a box reaches the cells next to its own at
+// most, or the passes are drawn whole.
+bool PostEffect::DrawGlowCells(bool night) const {
+    const qoVector4 size = GetSceneSize(kSceneBloomSource);
+    if (!SceneManager::IsSceneActive(kSceneGlowCells) || !CellGrid::Fits(size, kGlowCellTexels, kSceneGlowCells)) {
+        return false;
+    }
+    const std::array<int, 2> streaks = GetStreakReaches(m_params.starLength);
+    if (std::max(streaks[0] + streaks[1], 3 * GetBlurReach()) > kGlowCellTexels) {
+        return false;
+    }
+    // By day there are no streaks, and the mark reads the bloom's source in their place.
+    const std::uint32_t bloomSource = GetSceneTexture(kSceneBloomSource);
+    const std::uint32_t streakSource = night ? GetSceneTexture(kSceneStarSource) : bloomSource;
+    const std::uint32_t lastTrail = night ? GetSceneTexture(GetLastTrailScene()) : bloomSource;
+    if (streakSource == kNoSceneTexture || lastTrail == kNoSceneTexture) {
+        return false;
+    }
+    const qoVector4 cells = {size.x, size.y, static_cast<float>(kGlowCellTexels)};
+    const PostPass marks = {kSceneBloomSource, kSceneGlowCells, kPostGlowCells};
+    return marks.QueueJoined({}, [cells, streakSource, lastTrail] {
+        SendToJoined(kPostGlowCells, "uVSSrcTexSize", cells);
+        SendTextureToJoined(kPostGlowCells, "uPSSampStar0", streakSource, Sys::kSampleNearestClamp);
+        SendTextureToJoined(kPostGlowCells, "uPSTrailLastColor", lastTrail, Sys::kSampleNearestClamp);
+    });
+}
+
 /// By day; at night the streak passes draw the first two steps and the streaks' merge the last. Every blur reaches as
 /// far as it would over a picture of half the race view's size.
-void PostEffect::DrawBloom(bool night) const {
+void PostEffect::DrawBloom(bool night, bool byCells) const {
     if (night) {
         return;
     }
     const PostSizeParam reach = {GetStepSize()};
+    if (byCells) {
+        constexpr std::pair<int, int> kSteps[] = {{kSceneBloomSource, kSceneBloomScaled},
+                                                  {kSceneBloomScaled, kSceneBloomHalfway},
+                                                  {kSceneBloomHalfway, kSceneBloom}};
+        int reached = 0;
+        for (const auto& [source, drawn] : kSteps) {
+            reached += GetBlurReach();
+            QueueOverGlowCells(drawn, kPostCellsBlur, reached, GetSceneTexture(source), {},
+                               [reach] { SendToJoined(kPostCellsBlur, "uVSSrcTexSize", reach.sourceSize); });
+        }
+        return;
+    }
     const PostPass scale = {kSceneBloomSource, kSceneBloomScaled, kPostDownScale4x4Bilinear, kSmooth};
     scale.Queue(SendPostDownScale4x4Bilinear, reach);
     for (int source = kSceneBloomScaled; source <= kSceneBloomHalfway; ++source) {
@@ -290,7 +472,7 @@ std::array<PostStarParam, 2> PostEffect::MakeStreaks(int firstScene, float angle
 
 /// Only at night: the day's finished picture reads no streaks, so by day neither they, their merge nor their trail
 /// is drawn.
-void PostEffect::DrawStars(bool night) const {
+void PostEffect::DrawStars(bool night, bool byCells) const {
     if (!night) {
         return;
     }
@@ -302,6 +484,12 @@ void PostEffect::DrawStars(bool night) const {
         MakeStreaks(kSceneStarAcrossShort, angle + std::numbers::pi_v<float> / 2);
     // The first pass also scales the bloom's source down; the second blurs the bloom once.
     const PostSizeParam reach = {GetStepSize()};  // as DrawBloom's steps reach
+    // How far each pass reaches from the sources, in texels: the streaks' passes one after the other, and the bloom's
+    // blurs likewise; the merge reads its own texels of both.
+    const std::array<int, 2> streaks = GetStreakReaches(m_params.starLength);
+    const std::array<int, 2> reached = {std::max(streaks[0], GetBlurReach()),
+                                        std::max(streaks[0] + streaks[1], 2 * GetBlurReach())};
+    const int mergeReach = std::max(reached[1], 3 * GetBlurReach());
     for (int pass = 0; pass < 2; ++pass) {
         const int alongSource = pass == 0 ? kSceneStarSource : kSceneStarAlongShort;
         const std::uint32_t acrossSource = GetSceneTexture(pass == 0 ? kSceneStarSource : kSceneStarAcrossShort);
@@ -319,7 +507,22 @@ void PostEffect::DrawStars(bool night) const {
             SendToJoined(kPostStar, "uVSBlurSourceSize", reach.sourceSize);
             SendTextureToJoined(kPostStar, "uPSBlurSource", blurSource, Sys::kSampleClampToEdge);
         };
-        if (pass == 0) {
+        if (byCells) {
+            const int alongTarget = kSceneStarAlongShort + pass;
+            const std::array<int, 2> more = pass == 0 ? std::array<int, 2>{kSceneStarAcrossShort, kSceneBloomScaled}
+                                                      : std::array<int, 2>{kSceneStarAcross, kSceneBloomHalfway};
+            QueueOverGlowCells(alongTarget, kPostCellsStar, reached[pass], GetSceneTexture(alongSource), more, [=] {
+                SendToJoined(kPostCellsStar, "uPSOffset", alongStep.offsets);
+                SendToJoined(kPostCellsStar, "uPSWeight1", alongStep.weights1);
+                SendToJoined(kPostCellsStar, "uPSWeight2", alongStep.weights2);
+                SendToJoined(kPostCellsStar, "uPSAcrossOffset", acrossStep.offsets);
+                SendToJoined(kPostCellsStar, "uPSAcrossWeight1", acrossStep.weights1);
+                SendToJoined(kPostCellsStar, "uPSAcrossWeight2", acrossStep.weights2);
+                SendTextureToJoined(kPostCellsStar, "uPSAcrossSource", acrossSource, Sys::kSampleClampToEdge);
+                SendToJoined(kPostCellsStar, "uVSBlurSourceSize", reach.sourceSize);
+                SendTextureToJoined(kPostCellsStar, "uPSBlurSource", blurSource, Sys::kSampleClampToEdge);
+            });
+        } else if (pass == 0) {
             streak.QueueJoined({kSceneStarAcrossShort, kSceneBloomScaled}, send);
         } else {
             streak.QueueJoined({kSceneStarAcross, kSceneBloomHalfway}, send);
@@ -330,7 +533,7 @@ void PostEffect::DrawStars(bool night) const {
     // into its two scenes in turn, so that the merge reads the last frame's from the one that it does not draw into,
     // and nothing copies it. The merged streaks themselves are read by nothing else, so the merge draws the trail in
     // their place.
-    const int lastTrailScene = m_niTrailScene == kSceneStarTrail ? kSceneStarHistory : kSceneStarTrail;
+    const int lastTrailScene = GetLastTrailScene();
     const PostStarMargeParam merge = {GetSceneSize(kSceneStarAlongShort), GetSceneTexture(kSceneStarAlong),
                                       GetSceneTexture(kSceneStarAcross)};
     const bool first = m_bFirstFrame;
@@ -341,6 +544,22 @@ void PostEffect::DrawStars(bool night) const {
     const PostSizeParam blur = {GetStepSize()};  // as DrawBloom's blurs reach
     const std::uint32_t blurTexture = GetSceneTexture(kSceneBloomHalfway);
     const PostFinalParam finished = MakeFinalParam();
+    if (byCells) {
+        constexpr int kBloomOutput[] = {kSceneBloom};
+        QueueOverGlowCells(m_niTrailScene, kPostCellsMerge, mergeReach, GetSceneTexture(kSceneStarAlongShort),
+                           kBloomOutput, [merge, trail, blur, blurTexture, finished] {
+                               constexpr Program kMerge = kPostCellsMerge;
+                               SendTextureToJoined(kMerge, "uPSSampStar0", merge.star0, Sys::kSampleNearestClamp);
+                               SendTextureToJoined(kMerge, "uPSSampStar1", merge.star1, Sys::kSampleNearestClamp);
+                               SendToJoined(kMerge, "uPSTrailKeyValue", trail.keyValue);
+                               SendTextureToJoined(kMerge, "uPSTrailLastColor", trail.last, Sys::kSampleNearestClamp);
+                               SendToJoined(kMerge, "uVSBlurSourceSize", blur.sourceSize);
+                               SendTextureToJoined(kMerge, "uPSBlurSource", blurTexture, Sys::kSampleClampToEdge);
+                               SendToJoined(kMerge, "uPSFinalKeyValue", finished.keyValue);
+                               SendToJoined(kMerge, "uPSFinalBlendValue", finished.blendValue);
+                           });
+        return;
+    }
     const PostPass stars = {kSceneStarAlongShort, m_niTrailScene, kPostStarMarge};
     stars.QueueJoined({kSceneBloom}, [merge, trail, first, blur, blurTexture, finished] {
         SendPostGaussBlur5x5(blur);
@@ -367,80 +586,6 @@ PostFinalParam PostEffect::MakeFinalParam() const {
             .bloom = GetSceneTexture(kSceneBloom)};
 }
 
-namespace {
-
-/// The quads of the finished picture's cells, each with its cell's pixel in the bloom's cells: the cells take their
-/// corners where a post pass takes its own, from -0.5 to 0.5 across the picture, and the last of a row or column ends
-/// at the picture's edge.
-class CellGrid {
-public:
-    struct Vertex {
-        float position[4];
-        float cell[4];
-    };
-    static constexpr int kVertexCount = kBloomCellColumns * kBloomCellRows * 4;
-
-    /// Whether a picture of that size has the cells that the bloom's cells hold.
-    static bool Fits(const qoVector4& size) {
-        const auto cells = [](float pixels) {
-            return (static_cast<int>(pixels) + kBloomCellPixels - 1) / kBloomCellPixels;
-        };
-        const qoVector4 held = GetSceneSize(kSceneBloomCells);
-        return cells(size.x) == kBloomCellColumns && cells(size.y) == kBloomCellRows &&
-               held.x == static_cast<float>(kBloomCellColumns) && held.y == static_cast<float>(kBloomCellRows);
-    }
-
-    /// For a picture that fits.
-    static const CellGrid& Get() {
-        static const CellGrid grid(GetSceneSize(kSceneFinal));
-        return grid;
-    }
-
-    const Vertex* GetVertices() const { return m_vertices.data(); }
-
-private:
-    explicit CellGrid(const qoVector4& size) {
-        const auto edge = [](int cell, float pixels) {
-            return std::min(static_cast<float>(cell * kBloomCellPixels), pixels) / pixels - 0.5f;
-        };
-        Vertex* vertex = m_vertices.data();
-        for (int row = 0; row < kBloomCellRows; ++row) {
-            for (int column = 0; column < kBloomCellColumns; ++column) {
-                const float left = edge(column, size.x);
-                const float right = edge(column + 1, size.x);
-                const float bottom = edge(row, size.y);
-                const float top = edge(row + 1, size.y);
-                const auto cell = static_cast<float>(column);
-                const auto line = static_cast<float>(row);
-                *vertex++ = {{left, bottom}, {cell, line}};
-                *vertex++ = {{right, bottom}, {cell, line}};
-                *vertex++ = {{right, top}, {cell, line}};
-                *vertex++ = {{left, top}, {cell, line}};
-            }
-        }
-    }
-
-    std::array<Vertex, kVertexCount> m_vertices;
-};
-
-/// Over the cells that the bloom adds to, or the others; queued in the early list, in its place among the opaque draws.
-void DrawCells(Program program, std::uint32_t texture, std::uint32_t blend) {
-    constexpr std::uint32_t kSmoothClampToEdge = qoWrapClampToEdge << qoSamplerWrapSShift |
-                                                 qoWrapClampToEdge << qoSamplerWrapTShift |
-                                                 qoWrapClampToEdge << qoSamplerWrapRShift;  // filters 0: linear
-    const qoPolygon polygon = {
-        .kind = qoQuads,
-        .vertexType = qoVertexUv,
-        .flags = blend | qoPolygonCullNone | qoPolygonNoDepthTest | qoPolygonNoDepthWrite | qoPolygonEarlyList,
-        .program = GetGlobalIdx(program),
-        .texture = texture,
-        .sampler = kSmoothClampToEdge,
-    };
-    qoDrawPolygon(&polygon, CellGrid::Get().GetVertices(), CellGrid::kVertexCount);
-}
-
-}  // namespace
-
 /// At night the bloom's scene holds the streaks and their trail too. On the screen the picture lies under everything
 /// that is drawn there, whose depth it leaves as the screen's clear made it.
 void PostEffect::DrawFinal(bool night, bool toScreen) const {
@@ -455,7 +600,7 @@ void PostEffect::DrawFinal(bool night, bool toScreen) const {
     const qoVector4 size = GetSceneSize(kSceneFinal);
     if (!toScreen || step < 0.0f || step > 1.0f || param.source == kNoSceneTexture || param.bloom == kNoSceneTexture ||
         !Sys::Util::IsInWindowRows(param.source) || !SceneManager::IsSceneActive(kSceneBloomCells) ||
-        !CellGrid::Fits(size) ||
+        !CellGrid::Fits(size, kBloomCellPixels, kSceneBloomCells) ||
         !PostPass{kSceneBloom, kSceneBloomCells, kPostBloomCells}.Queue(
             SendPostBloomCells, {{size.x, size.y, static_cast<float>(kBloomCellPixels)}})) {
         pass.Queue(send, param);
@@ -484,16 +629,16 @@ void PostEffect::DrawFinal(bool night, bool toScreen) const {
         }
         if (atOwnLevel) {
             SendPostCellsBloom(shown);
-            DrawCells(kPostCellsBloom, param.bloom, qoBlendSum);
+            DrawCells(CellGrid::GetFinal(), kPostCellsBloom, param.bloom, qoBlendSum);
             return;
         }
         if (step > 0.0f) {
             SendPostCellsLevel(unshown);
-            DrawCells(kPostCellsLevel, param.bloom, qoBlendBrighten);
+            DrawCells(CellGrid::GetFinal(), kPostCellsLevel, param.bloom, qoBlendBrighten);
         }
         sendCellsFinal(param);
         SendToJoined(cellsFinal, "uVSCellsShown", shown.shown);
         SendTextureToJoined(cellsFinal, "uVSCells", shown.cells, Sys::kSampleNearestClamp);
-        DrawCells(cellsFinal, param.bloom, qoBlendNone);
+        DrawCells(CellGrid::GetFinal(), cellsFinal, param.bloom, qoBlendNone);
     });
 }

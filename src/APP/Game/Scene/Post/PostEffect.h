@@ -72,10 +72,14 @@ private:
     /// Takes the trail recorded in an earlier frame as the last one if that frame was drawn.
     void NoteTrailDrawn();
     void DrawBrightPasses(bool night) const;
-    void DrawBloom(bool night) const;
+    /// Queues the glow's cells; false when its passes are to be drawn whole.
+    bool DrawGlowCells(bool night) const;
+    void DrawBloom(bool night, bool byCells) const;
     /// The two passes of one direction; the second takes its samples eight times as far apart.
     std::array<Sys::Shader::PostStarParam, 2> MakeStreaks(int firstScene, float angle) const;
-    void DrawStars(bool night) const;
+    void DrawStars(bool night, bool byCells) const;
+    /// The trail's scene that the next night frame does not draw into, which holds the last trail drawn.
+    int GetLastTrailScene() const;
     void DrawFinal(bool night, bool toScreen) const;
     /// The finished picture's values, which at night the streaks' merge takes too.
     Sys::Shader::PostFinalParam MakeFinalParam() const;
