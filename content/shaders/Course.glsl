@@ -78,7 +78,7 @@ in vec3 screen;
 in vec4 mirrored;
 in float fogRamp;
 
-const float kBeamLength = 1000.0;
+const float kBeamLength = 1000.0;  // Game::HeadLightSight::kBeamReach leaves the beam out of views beyond it
 const float kWetness = 0.25;
 const float kOverBrightGlow = 1.0 / 64.0;
 

@@ -1,6 +1,7 @@
 #include "APP/Game/Course/CourseManager.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "APP/Game/Course/DrawLists.h"
 #include "APP/Game/Course/Environment/EnvParamManager.h"
 #include "APP/Game/Course/Environment/StreetLampManager.h"
+#include "APP/Game/Course/HeadLightSight.h"
 #include "APP/Game/Course/Loader/LoadManager.h"
 #include "APP/Game/Course/MaterialAnimation.h"
 #include "APP/Game/Course/TunnelSight.h"
@@ -76,6 +78,8 @@ struct State {
     std::vector<SectionReach> sectionReaches;
     /// Where each of kTunnelViews draws its surroundings and sky this frame; none for the whole picture.
     std::array<std::optional<ScreenRect>, kTunnelViewCount> surroundingsCuts;
+    bool headLightSight = true;
+    std::bitset<kSceneCount> headLightsSeen;  ///< The scenes whose last course draw threw the head lights' beam.
 };
 
 std::unique_ptr<State> g_pState;
@@ -119,7 +123,18 @@ qoMatrix MakeIdleBeam() {
     return qoMatrixCurrent();
 }
 
-void SetUpMapParam() {
+/// Whether the scene's camera can see either lamp's beam; always, with the sight switched off.
+bool IsBeamInSight(Scene scene, const Sys::Shader::Projection& projection) {
+    if (!g_pState || !g_pState->headLightSight) {
+        return true;
+    }
+    const qoMatrix view = SceneManager::GetCamera(scene).GetViewProjection();
+    return HeadLightSight::CanLight(projection.left, view) || HeadLightSight::CanLight(projection.right, view);
+}
+
+/// The scene's course draws throw the beam only where its camera can see it; the others take the lean forms, which
+/// draw the same picture without the beam's reads.
+void SetUpMapParam(Scene scene) {
     Sys::Shader::MapParam param;
     if (const PostEffect* const post = PostEffect::GetInstance()) {
         post->FillMapParam(param);
@@ -127,7 +142,11 @@ void SetUpMapParam() {
     param.projection.reflectMap = SceneManager::GetCamera(kSceneRoadLightsFiltered).texture;
     param.projection.left = param.projection.right = MakeIdleBeam();
     const bool lightsInUse = g_headLightSource != nullptr && g_headLightSource(param.projection);
-    Sys::Shader::SetHeadLightsIdle(!lightsInUse);
+    const bool seen = lightsInUse && IsBeamInSight(scene, param.projection);
+    Sys::Shader::SetHeadLightsIdle(!seen);
+    if (g_pState) {
+        g_pState->headLightsSeen[scene] = seen;
+    }
     param.mirrorKey = {EnvmapManager::GetMapParam(0), EnvmapManager::GetMapParam(1)};
     param.mirrorBackgroundKey = {EnvmapManager::GetMapParam(2), EnvmapManager::GetMapParam(3)};
     Sys::Shader::ApplyMapParam(param);
@@ -489,7 +508,7 @@ void Draw() {
     }
     State& state = *g_pState;
     for (const Scene scene : {kSceneRace, kSceneMirror, kSceneReflection, kSceneRoadLights}) {
-        Sys::Render::PushDrawCallback(scene, [] { SetUpMapParam(); });
+        Sys::Render::PushDrawCallback(scene, [scene] { SetUpMapParam(scene); });
     }
     FillLists(state);
     for (int view = 0; view < kTunnelViewCount; ++view) {
@@ -579,6 +598,16 @@ std::optional<ScreenRect> GetSurroundingsCut(Scene scene) {
     }
     const auto view = std::ranges::find(kTunnelViews, scene, &TunnelView::scene);
     return view != std::end(kTunnelViews) ? g_pState->surroundingsCuts[view - std::begin(kTunnelViews)] : std::nullopt;
+}
+
+void SetHeadLightSight(bool enabled) {
+    if (Exists()) {
+        g_pState->headLightSight = enabled;
+    }
+}
+
+bool AreHeadLightsSeen(Scene scene) {
+    return Exists() && g_pState->headLightsSeen[scene];
 }
 
 int GetVisibleModelCount() {

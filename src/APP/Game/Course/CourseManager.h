@@ -59,6 +59,13 @@ void SetTunnelCut(bool enabled);
 /// and for a scene that draws no course.
 std::optional<ScreenRect> GetSurroundingsCut(Scene scene = kSceneRace);
 
+/// Whether each scene throws the head lights' beam only where its camera can see it (HeadLightSight.h), and otherwise
+/// draws its course with the programs' lean forms; on unless switched off, which lets the pictures with and without
+/// be compared.
+void SetHeadLightSight(bool enabled);
+/// Whether the scene's course, as last drawn, threw the head lights' beam: only while they are in use.
+bool AreHeadLightsSeen(Scene scene);
+
 /// Of the last Draw.
 int GetVisibleModelCount();
 int GetVisibleMaterialCount();

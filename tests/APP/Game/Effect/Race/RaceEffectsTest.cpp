@@ -45,9 +45,9 @@ protected:
         return alive;
     }
 
-    /// The race view of the frame drawn again, without stepping anything and without the post effects (whose
-    /// exposure follows the frames), with only the given draw switch on, or none for -1.
-    test::Picture Shoot(int only) {
+    /// The race view (or another scene) of the frame drawn again, without stepping anything and without the post
+    /// effects (whose exposure follows the frames), with only the given draw switch on, or none for -1.
+    test::Picture Shoot(int only, Game::Scene scene = Game::kSceneRace) {
         for (int index = 0; index < EffectManager::kSwitchCount; ++index) {
             Effects().SetDrawSwitch(index, index == only);
         }
@@ -59,7 +59,7 @@ protected:
         Race::Draw();
         render.end(true);
         race.m_nDrawFlags = flags;
-        qoRenderTextureBegin(Game::SceneManager::GetCamera(Game::kSceneRace).texture);
+        qoRenderTextureBegin(Game::SceneManager::GetCamera(scene).texture);
         test::Picture picture = test::FinishAndRead();
         for (int index = 0; index < EffectManager::kSwitchCount; ++index) {
             Effects().SetDrawSwitch(index, true);
@@ -198,6 +198,28 @@ TEST_F(RaceEffectsTest, AtNightThePlayersHeadLightsLightTheRoadAheadAndByDayNoth
         // A day race after a night one, as in a shop, whose stage effect keeps the night's beam points.
         EndRace();
     }
+}
+
+TEST_F(RaceEffectsTest, AViewThatLooksAwayFromTheBeamLeavesItOutAndDrawsTheSamePicture) {
+    ASSERT_TRUE(game.SetTimeAttackRace(0, false));
+    game.SetNight(true);
+    ASSERT_NO_FATAL_FAILURE(Run(Mode::kModeTimeAttackRace));
+    for (int frame = 0; frame < 60; ++frame) {
+        Frame();
+    }
+    ASSERT_TRUE(Effects().IsLightSpotOn());
+    // What the cars mirror is seen from the player's car towards the camera behind it, away from its lamps.
+    constexpr Game::Scene kAway = Game::kSceneReflection;
+    Game::CourseManager::SetHeadLightSight(false);
+    Shoot(EffectManager::kHeadLampRoad, kAway);
+    const test::Picture whole = Shoot(EffectManager::kHeadLampRoad, kAway);
+    EXPECT_TRUE(Game::CourseManager::AreHeadLightsSeen(kAway)) << "without the sight every view throws the beam";
+    Game::CourseManager::SetHeadLightSight(true);
+    const test::Picture lean = Shoot(EffectManager::kHeadLampRoad, kAway);
+    EXPECT_FALSE(Game::CourseManager::AreHeadLightsSeen(kAway));
+    EXPECT_TRUE(Game::CourseManager::AreHeadLightsSeen(Game::kSceneRace)) << "the race view looks along the beam";
+    ASSERT_EQ(lean.pixels.size(), whole.pixels.size());
+    EXPECT_EQ(CountChanged(lean, whole), 0);
 }
 
 TEST_F(RaceEffectsTest, TheNextNightStageThrowsNoBeamUntilItsHeadLightFollowsTheNewRacesCar) {
