@@ -23,6 +23,7 @@
 #include "APP/System/Render/Sprite.h"
 #include "engine/Draw/Draw.h"
 #include "engine/Target/RenderTexture.h"
+#include "engine/Texture/Texture.h"
 #include "rig/Driver/Driver.h"
 #include "rig/Driver/RaceSetups.h"
 #include "tests/APP/Game/Course/Fixture/CourseFixture.h"
@@ -714,6 +715,112 @@ TEST_F(CourseTest, TheGlowsPassesDrawnCellByCellAreTheWholePassesToARoundingStep
                 }
             }
             EXPECT_LT(drawn, std::ssize(boxes)) << "night " << night << ", scene " << scene << ": cells left out";
+        }
+        Close();
+    }
+    SceneManager::SetSceneActive(kSceneGlowCells, true);
+}
+
+// The glow's cells against lit texels where a pass's reach is easiest to fall short of: in the corners and along the
+// edges of the pictures, in the last column's narrow cells, on either side of a cell's edge and on all four sides of a
+// corner, some at full strength and some dim, as the streaks turn with the view. Wherever a picture drawn by cells is
+// left black, the whole passes' is black too, and everywhere else it is theirs to a step of rounding.
+TEST_F(CourseTest, TheGlowsCellsReachFromLitTexelsAtCellCornersAndThePicturesEdges) {
+    const auto read = [](int scene) {
+        qoRenderTextureBegin(SceneManager::GetCamera(scene).texture);
+        return test::FinishAndRead();
+    };
+    // Texels of the glow's pictures, 340 x 192, from the top left, lit by all of their 4 x 4 pixels of the race view
+    // or, dimly, by one of them.
+    struct Texel {
+        int x, y;
+        bool dim = false;
+    };
+    constexpr int kSide = kGlowCellTexels;
+    std::vector<Texel> texels = {{0, 0},
+                                 {339, 0},
+                                 {0, 191},
+                                 {339, 191},  // the corners
+                                 {336, 75},
+                                 {339, 76, true},  // the last column's cells, 4 texels wide
+                                 {175, 0, true},
+                                 {176, 191},  // the top and bottom rows
+                                 {14 * kSide - 1, 8 * kSide + 7, true},
+                                 {17 * kSide, 2 * kSide + 4},
+                                 {11 * kSide + 5, 6 * kSide - 1}};  // on either side of a cell's edge
+    for (const int x : {5 * kSide - 1, 5 * kSide}) {
+        for (const int y : {3 * kSide - 1, 3 * kSide}) {
+            texels.push_back({x, y, x != y});  // round a cell's corner
+        }
+    }
+    Sys::Render& render = *Sys::Render::GetInstance();
+    constexpr qoColor kBlack = {0.0f, 0.0f, 0.0f, 1.0f};
+    constexpr std::uint32_t kWhite = 0x7F000000;
+    constexpr std::uint32_t kOpaqueWhite = 0xFFFFFFFF;
+    const auto settle = [&](bool byCells) {
+        SceneManager::SetSceneActive(kSceneGlowCells, byCells);
+        for (int each = 0; each < 30; ++each) {  // until the streaks' trail stands still
+            render.BeginFrame();
+            SceneManager::Update();
+            SceneManager::SetupRaceScenes();
+            for (const Texel& texel : texels) {
+                // Added to the clear, whose alpha makes it glow: a sprite draws no glow of its own.
+                Sys::Util::SpriteParam white;
+                white.position = {4.0f * texel.x + (texel.dim ? 1.0f : 0.0f), 4.0f * texel.y, 10.0f};
+                white.width = white.height = texel.dim ? 1.0f : 4.0f;
+                white.flags = qoSpriteNoDepthTest | qoBlendSum;
+                white.texture = kWhite;
+                Sys::Util::SysSpriteDraw(white, kSceneRace);
+            }
+            PostEffect::Draw();
+            render.end(true);
+        }
+    };
+    const auto lit = [](Pixel pixel) { return pixel.r != 0 || pixel.g != 0 || pixel.b != 0; };
+    struct View {
+        bool night;
+        float angle;  ///< Of the view about the vertical, which the streaks turn with.
+    };
+    for (const View view : {View{true, 0.0f}, View{true, 0.5f}, View{true, 0.785f}, View{true, 2.2f}, View{false, 0}}) {
+        Open(Mode::kMapMetro, view.night);
+        render.SetSceneClear(kSceneRace, qoClearAll, &kBlack, 1.0f);
+        int width = 0;
+        int height = 0;
+        if (qoTextureGetSize(kWhite, &width, &height) == 0) {
+            ASSERT_EQ(qoTextureLoadFromMemoryPointer(&kOpaqueWhite, kWhite, 1, 1, kFormatRgba8, 0, 0), 1);
+        }
+        constexpr qoVector3 kEye = {0, 20, 0};
+        MoveTo(kEye, kEye + qoVector3{std::cos(view.angle), 0, std::sin(view.angle)});
+        std::vector<int> scenes = {kSceneBloomScaled, kSceneBloomHalfway, kSceneBloom};
+        if (view.night) {
+            scenes.insert(scenes.end(), {kSceneStarAlongShort, kSceneStarAcrossShort, kSceneStarAlong, kSceneStarAcross,
+                                         kSceneStarHistory, kSceneStarTrail});
+        }
+        settle(false);
+        std::vector<test::Picture> whole;
+        for (const int scene : scenes) {
+            whole.push_back(read(scene));
+        }
+        settle(true);
+        // Those texels alone are lit in the sources.
+        const test::Picture source = read(view.night ? kSceneStarSource : kSceneBloomSource);
+        for (const Texel& texel : texels) {
+            EXPECT_TRUE(lit(source.At(texel.x, texel.y)) || lit(source.At(texel.x, source.height - 1 - texel.y)))
+                << "night " << view.night << ", texel " << texel.x << ", " << texel.y;
+        }
+        EXPECT_EQ(std::ranges::count_if(source.pixels, lit), std::ssize(texels));
+        for (std::size_t each = 0; each < scenes.size(); ++each) {
+            const test::Picture cells = read(scenes[each]);
+            ASSERT_EQ(cells.pixels.size(), whole[each].pixels.size());
+            int apart = 0;
+            int unlit = 0;  ///< Black in the cells' picture, not in the whole passes'.
+            for (std::size_t pixel = 0; pixel < cells.pixels.size(); ++pixel) {
+                apart += !cells.pixels[pixel].LooksLike(whole[each].pixels[pixel], 1);
+                unlit += !lit(cells.pixels[pixel]) && lit(whole[each].pixels[pixel]);
+            }
+            EXPECT_EQ(apart, 0) << "night " << view.night << ", angle " << view.angle << ", scene " << scenes[each];
+            EXPECT_EQ(unlit, 0) << "night " << view.night << ", angle " << view.angle << ", scene " << scenes[each];
+            EXPECT_GT(std::ranges::count_if(cells.pixels, lit), 20) << "scene " << scenes[each];
         }
         Close();
     }
