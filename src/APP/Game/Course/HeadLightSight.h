@@ -1,6 +1,6 @@
 // Whether a view can see the player's head-light beam on the course. The course's programs light a point only in
 // front of a lamp, inside its square and nearer than the beam reaches; a view whose whole frustum lies beyond one of
-// those bounds of both lamps, such as the rear-view mirror's, is drawn with the programs' lean forms, which leave the
+// those bounds of each lamp, such as the rear-view mirror's, is drawn with the programs' lean forms, which leave the
 // beam's reads out and draw the same picture.
 #pragma once
 
