@@ -151,10 +151,14 @@ bool SamplerParam::SendValue(const std::byte*& cursor) {
         return false;
     }
     const SamplerState state = SamplerState::FromWords(value.stateLow, value.stateHigh);
-    texture->BindToUnit(m_uniform.textureUnit, {.magFilter = ToGl(state.magnify, SamplerState::MipFilter::None),
-                                                .minFilter = ToGl(state.minify, state.mip),
-                                                .maxAnisotropy = kAnisotropyLimits[state.anisotropy],
-                                                .lodBias = value.lodBias});
+    const Texture::Sampling sampling = {.magFilter = ToGl(state.magnify, SamplerState::MipFilter::None),
+                                        .minFilter = ToGl(state.minify, state.mip),
+                                        .maxAnisotropy = kAnisotropyLimits[state.anisotropy],
+                                        .lodBias = value.lodBias};
+    if (texture->BindFineCopy(m_uniform.textureUnit, sampling, WrapToGl(state.wrapS), WrapToGl(state.wrapT))) {
+        return true;
+    }
+    texture->BindToUnit(m_uniform.textureUnit, sampling);
     texture->SetWrap(WrapToGl(state.wrapS), WrapToGl(state.wrapT), WrapToGl(state.wrapR));
     texture->SetCompareFunction(GL_NEVER + state.compare);
     return true;

@@ -1,10 +1,12 @@
 #include "engine/Texture/TextureObject.h"
 
 #include <bit>
+#include <vector>
 
 #include "engine/Display/DrawContext.h"
 #include "engine/Display/DriverLock.h"
 #include "engine/Display/GLContext.h"
+#include "engine/Texture/FineCopy.h"
 #include "engine/Texture/GLFormat.h"
 #include "engine/Texture/TargetStorage.h"
 #include "engine/Texture/TexturePool.h"
@@ -106,6 +108,8 @@ qoResult ObjectBase::DoUpload(const Pixels& pixels) {
 // across the waits and pauses between the pieces.
 qoResult ObjectBase::DoUpdate(const Pixels& pixels) {
     const System::DriverLock::Hold hold;
+    ++m_uiPictureChanges;  // A copy made while the pixels are on their way is made again after them.
+    m_bHasPicture = true;
     BindForUpload(GetTarget(), m_uiName);
     Pixels levels = pixels;
     levels.levelCount = m_description.levelCount;  // A fixed index keeps only the first level of a chain.
@@ -114,6 +118,7 @@ qoResult ObjectBase::DoUpdate(const Pixels& pixels) {
     m_pPixels = pixels.bytes.data();
     qoGLWait();
     UnitBindings::Forget();
+    ++m_uiPictureChanges;
     m_bComplete = true;
     return kOk;
 }
@@ -123,6 +128,7 @@ qoResult ObjectBase::CreateStorage() {
     m_uiName = m_bSharesTargetStorage && shape ? TargetStorage::Take(*shape) : 0;
     m_bRecycledStorage = m_uiName != 0;
     ForgetParameters();  // A recycled texture has been given its defaults again.
+    m_bHasPicture = false;
     if (!m_bRecycledStorage) {
         GenerateName();
         AllocateStorage(qoGLFormatFromCode(GetFormat()));
@@ -147,8 +153,13 @@ qoResult ObjectBase::FreeGpu() {
 // A unit that still holds the texture is left as it is: its enables and its environment, which a bind of a texture of
 // the other target on that unit may since have changed, matter only to drawing without a program.
 qoResult ObjectBase::Bind(int unit) {
-    if (!UnitBindings::Bind(unit, GetTarget(), m_uiName)) {
-        return kOk;
+    BindName(unit, m_uiName);
+    return kOk;
+}
+
+void ObjectBase::BindName(int unit, GLuint name) const {
+    if (!UnitBindings::Bind(unit, GetTarget(), name)) {
+        return;
     }
     if (unit < kFixedFunctionUnits) {
         System::StateCache::SetCubeMapEnabled(m_description.isCube);
@@ -160,7 +171,6 @@ qoResult ObjectBase::Bind(int unit) {
     if (isResident != GL_TRUE) {
         System::DrawContext::Get().statistics.CountNonResidentBind();
     }
-    return kOk;
 }
 
 qoResult ObjectBase::BindToUnit(int unit, const Sampling& sampling) {
@@ -198,6 +208,66 @@ void Texture2D::AllocateStorage(GLenum format) {
 qoResult Texture2D::GetPixels(const void** pixels) const {
     *pixels = m_pPixels;
     return m_pPixels != nullptr ? kOk : kFailure;
+}
+
+qoResult Texture2D::FreeGpu() {
+    DeleteFineCopy();
+    m_uiCopyMadeAt = kNoCopyMade;
+    return ObjectBase::FreeGpu();
+}
+
+bool Texture2D::BindFineCopy(int unit, const Sampling& sampling, GLenum wrapS, GLenum wrapT) {
+    if (!m_bHasPicture || m_uiName == 0 || !FineCopy::Serves(m_description, sampling, wrapS, wrapT)) {
+        return false;
+    }
+    const std::uint32_t changes = m_uiPictureChanges;
+    if (changes % 2 != 0) {
+        return false;  // Its pixels are on their way.
+    }
+    if (m_uiCopyMadeAt != changes) {
+        MakeFineCopy(unit);
+        m_uiCopyMadeAt = changes;
+    }
+    if (m_uiCopyName == 0) {
+        return false;
+    }
+    BindName(unit, m_uiCopyName);
+    return true;
+}
+
+void Texture2D::MakeFineCopy(int unit) {
+    DeleteFineCopy();
+    const int width = m_description.width;
+    const int height = m_description.height;
+    std::vector<std::uint8_t> picture(static_cast<std::size_t>(width) * height * 4);
+    BindName(unit, m_uiName);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, picture.data());
+    const FineCopy::Copy copy = FineCopy::Make(picture, width, height);
+    if (copy.rgba.empty()) {
+        return;
+    }
+    glGenTextures(1, &m_uiCopyName);
+    System::DrawContext::Get().statistics.NoteTextureName(m_uiCopyName);
+    UnitBindings::Bind(unit, GL_TEXTURE_2D, m_uiCopyName);
+    glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width * copy.scale, height * copy.scale, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 copy.rgba.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glFlush();  // So that the other contexts that share it see it whole.
+}
+
+void Texture2D::DeleteFineCopy() {
+    if (m_uiCopyName != 0) {
+        glDeleteTextures(1, &m_uiCopyName);
+        UnitBindings::Forget();
+        m_uiCopyName = 0;
+    }
 }
 
 void MipTexture2D::AllocateStorage(GLenum format) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 
 #include "engine/Core/Result.h"
@@ -80,6 +81,10 @@ public:
     /// Bind on a texture unit, which stays the active one; the second also sets how the texture is read.
     virtual qoResult Bind(int) { return kNotSupported; }
     virtual qoResult BindToUnit(int, const Sampling&) { return kNotSupported; }
+    /// On a thread that holds the driver lock: where a copy (FineCopy.h) serves a read so, binds the copy, made first
+    /// if the picture has none or changed since, and answers true; otherwise binds nothing and answers false, and the
+    /// caller binds the texture itself. The copy is read nearest and clamped to its edge whatever is asked.
+    virtual bool BindFineCopy(int, const Sampling&, GLenum /*wrapS*/, GLenum /*wrapT*/) { return false; }
 
     /// For the texture just bound.
     void SetWrap(GLenum s, GLenum t, GLenum r) const;
@@ -138,8 +143,14 @@ public:
 protected:
     qoResult DoUpload(const Pixels& pixels);
     qoResult DoUpdate(const Pixels& pixels);
+    /// Makes `unit` the active one and binds `name` there as the texture's target, with what drawing without a program
+    /// needs.
+    void BindName(int unit, GLuint name) const;
 
     const void* m_pPixels = nullptr;
+    std::atomic<bool> m_bHasPicture = false;  ///< Its pixels were uploaded, rather than drawn.
+    /// Counts the starts and ends of the uploads of its pixels, from whichever thread makes them.
+    std::atomic<std::uint32_t> m_uiPictureChanges = 0;
 
 private:
     void GenerateName();
@@ -153,10 +164,20 @@ public:
     qoResult UploadMemory(const void* rows) override;
     qoResult UpdateMemory(const void* rows) override;
     qoResult GetPixels(const void** pixels) const override;
+    qoResult FreeGpu() override;
+    bool BindFineCopy(int unit, const Sampling& sampling, GLenum wrapS, GLenum wrapT) override;
 
 private:
     void AllocateStorage(GLenum format) override;
     std::optional<Pixels> AsPixels(const void* rows) const;
+    /// From the picture as the texture holds it, read back on `unit`.
+    void MakeFineCopy(int unit);
+    void DeleteFineCopy();
+
+    GLuint m_uiCopyName = 0;  ///< 0 while there is no copy, or the picture has none.
+    /// The count of picture changes that the copy (or the finding that there is none) was made at, or none yet.
+    std::uint32_t m_uiCopyMadeAt = kNoCopyMade;
+    static constexpr std::uint32_t kNoCopyMade = 0xFFFFFFFF;
 };
 
 class MipTexture2D final : public ObjectBase {

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "APP/Game/Course/CourseManager.h"
 #include "APP/Game/Effect/Manager/EffectManager.h"
 #include "APP/Game/Effect/Race/RaceEffectManager.h"
 #include "APP/Game/Effect/Race/RaceEffects.h"
+#include "engine/Texture/FineCopy.h"
 #include "tests/APP/Game/Race/RaceFixture.h"
 
 namespace {
@@ -195,6 +199,19 @@ TEST_F(RaceEffectsTest, AtNightThePlayersHeadLightsLightTheRoadAheadAndByDayNoth
         }
         EXPECT_LT(brighterAbove, brighter / 10 + 1) << "the beam falls on the road, not on the sky";
         EXPECT_EQ(darker, 0) << "and only ever adds light";
+        // The renderer reads the beam's small picture through a finer copy, nearest; read as the word asks, it lights
+        // the same pixels to a step.
+        QO::Texture::FineCopy::SetEnabled(false);
+        const test::Picture asAsked = ShootHeadLights().lit;
+        QO::Texture::FineCopy::SetEnabled(true);
+        ASSERT_EQ(asAsked.pixels.size(), shots.lit.pixels.size());
+        int largest = 0;
+        for (std::size_t index = 0; index < asAsked.pixels.size(); ++index) {
+            const test::Pixel a = asAsked.pixels[index];
+            const test::Pixel b = shots.lit.pixels[index];
+            largest = std::max({largest, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        }
+        EXPECT_LE(largest, 2);
         // A day race after a night one, as in a shop, whose stage effect keeps the night's beam points.
         EndRace();
     }
