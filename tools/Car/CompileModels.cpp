@@ -137,9 +137,10 @@ Shape MakeTrafficBody(const Description& description, const Hull& hull, int numb
 
 common::Bytes MakeTrafficCar(const Description& description, const Hull& hull, int number) {
     constexpr int kAxleSegments = 14;
-    // Beyond the distance of detail a car is a few dozen pixels long: a fraction of the steps draws it as well.
-    constexpr float kFarDetail = 0.5f;
-    constexpr int kFarAxleSegments = 8;
+    // Beyond the distance of detail a quarter of the steps draws the car as well: its outline moves by a pixel or two,
+    // while the software driver spends its time on every triangle that it sets up, however small.
+    constexpr float kFarDetail = 0.25f;
+    constexpr int kFarAxleSegments = 6;
 
     const Shape near = MakeTrafficBody(description, hull, number, true);
     const Shape axle = MakeTrafficAxle(hull, kAxleSegments);
