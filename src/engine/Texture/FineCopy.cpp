@@ -106,7 +106,7 @@ Copy Make(std::span<const std::uint8_t> rgba, int width, int height) {
     if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * height * kChannels) {
         return {};
     }
-    for (int scale = 1; scale <= kMostScale; scale *= 2) {
+    for (int scale = 1; scale <= kMostScale && std::max(width, height) * scale <= kLargestCopySide; scale *= 2) {
         std::vector<std::uint8_t> copy = MakeAt(rgba, width, height, scale);
         if (!copy.empty()) {
             return {std::move(copy), scale};

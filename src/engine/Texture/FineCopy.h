@@ -18,8 +18,9 @@
 
 namespace QO::Texture::FineCopy {
 
-inline constexpr int kMostScale = 8;     ///< The copy's texels across and down for each of the picture's, at most.
-inline constexpr int kLargestSide = 64;  ///< Of a picture that gets a copy.
+inline constexpr int kMostScale = 8;          ///< The copy's texels across and down for each of the picture's, at most.
+inline constexpr int kLargestSide = 64;       ///< Of a picture that gets a copy.
+inline constexpr int kLargestCopySide = 256;  ///< So that no copy takes more than 256 kB: 4 x 4 at most for 64 x 64.
 /// In 255ths: how far a nearest read of the copy may lie from the linear read of the picture, at any coordinate that
 /// the clamp lets a read reach.
 inline constexpr double kMostError = 2.0;

@@ -128,6 +128,25 @@ TEST_F(FineCopyTest, APictureTooSharpForACopyIsReadAsItIs) {
     EXPECT_LE(LargestDifference(), 1.0 / kAmplified);
 }
 
+TEST(FineCopy, TakesTheFewestTexelsThatHoldTheReadAndNoMoreThanItsLargestSide) {
+    const auto bytes = [](const std::vector<Pixel>& pixels) {
+        std::vector<std::uint8_t> rgba;
+        for (const Pixel pixel : pixels) {
+            rgba.insert(rgba.end(), {pixel.r, pixel.g, pixel.b, pixel.a});
+        }
+        return rgba;
+    };
+    const std::vector<Pixel> beam = Beam(32, kWhite);
+    EXPECT_EQ(QO::Texture::FineCopy::Make(bytes(beam), 32, 32).scale, 8);
+    EXPECT_EQ(QO::Texture::FineCopy::Make(bytes(Beam(64, kWhite)), 64, 64).scale, 4) << "half as steep";
+    // The same beam in a corner of a picture twice as large would need a copy of 512 x 512.
+    std::vector<Pixel> cornered(64 * 64, Pixel{0, 0, 0, 0});
+    for (int y = 0; y < 32; ++y) {
+        std::copy_n(beam.begin() + y * 32, 32, cornered.begin() + y * 64);
+    }
+    EXPECT_TRUE(QO::Texture::FineCopy::Make(bytes(cornered), 64, 64).rgba.empty());
+}
+
 TEST(FineCopy, APictureOfTheBordersColourIsCopiedTexelForTexel) {
     const QO::Texture::FineCopy::Copy copy =
         QO::Texture::FineCopy::Make(std::vector<std::uint8_t>(64 * 64 * 4), 64, 64);
