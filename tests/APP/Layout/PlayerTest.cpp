@@ -469,6 +469,61 @@ TEST_F(PlayerTest, AScaledOrShearedTextLooksAsThePrinterPrintsItInItsMatrix) {
     EXPECT_EQ(CountDifferences(drawn, printed), 0);
 }
 
+// A dial's numbers are turned round its face and back upright, so that their matrices scale by a few parts in ten
+// million less than one. Such a text looks as it does only moved to its place, printed and from the glyph cache, also
+// between the ticks that are drawn turned before and after it.
+TEST_F(PlayerTest, ATextTurnedAndTurnedBackLooksAsOneOnlyMoved) {
+    // The left half of the screen holds the texts turned round and back, the right half the same texts only moved,
+    // a whole number of pixels further. Each half's ticks lie to the right of its texts, which alone are compared: a
+    // tick's edges at another place are rounded otherwise.
+    constexpr float kPi = 3.14159265F;
+    constexpr int kMarks = 10;
+    constexpr int kHalf = 640;
+    constexpr int kTexts = 440;
+    MovieWriter writer("TURNEDBACK");
+    const auto text = writer.StaticText("_sl_title", 16);
+    const auto tick = writer.Box({-1.5F, -40, 1.5F, -28}, {200, 200, 200, 255});
+    const auto turning = [](float turn) {
+        return ostrel::Matrix{.a = std::cos(turn), .b = std::sin(turn), .c = -std::sin(turn), .d = std::cos(turn)};
+    };
+    Timeline root;
+    for (const bool turned : {true, false}) {
+        const float across = turned ? 0.0F : static_cast<float>(kHalf);
+        for (int mark = 0; mark <= kMarks; ++mark) {
+            const float turn = (-135.0F + 270.0F * static_cast<float>(mark) / kMarks) * kPi / 180.0F;
+            ostrel::Matrix around = turning(turn);
+            around.tx = 540.0F + across;
+            around.ty = 400.0F;
+            // Places that fall a quarter of a pixel off the pixels' centres, as a dial's do.
+            const ostrel::Matrix place = {.tx = 60.25F + across + 20.0F * static_cast<float>(mark % 3),
+                                          .ty = 40.75F + 60.0F * static_cast<float>(mark)};
+            root.Add({tick, {around, {}}});
+            if (turned) {
+                Timeline upright;
+                upright.Add({text, {turning(-turn), {}}});
+                Timeline aroundThenBack;
+                aroundThenBack.Add({writer.Sprite(upright), {turning(turn), {}}});
+                root.Add({writer.Sprite(aroundThenBack), {place, {}}});
+            } else {
+                root.Add({text, {place, {}}});
+            }
+        }
+    }
+    SaveMovie(writer, root, "TEST/TURNEDBACK");
+    const auto [printed, cached] = DrawPrintedAndCached("TEST/TURNEDBACK");
+    Keep(printed, "player-turned-back");
+    EXPECT_GT(CountOthers(printed, {40, 20, 400, 700}, kBlack), 2000) << "the texts show";
+    for (const Picture* picture : {&printed, &cached}) {
+        int differences = 0;
+        for (int y = 0; y < picture->height; ++y) {
+            for (int x = 0; x < kTexts; ++x) {
+                differences += !picture->At(x, y).LooksLike(picture->At(x + kHalf, y), 3);
+            }
+        }
+        EXPECT_EQ(differences, 0) << (picture == &printed ? "printed" : "from the glyph cache");
+    }
+}
+
 // A text drawn at a fraction of its size, as the labels over the rivals are, must look as its picture at full size
 // looks shrunk, every pixel the mean of what it covers: where each pixel read its one nearest texel, whole strokes and
 // narrow letters went missing, and "RIVAL 10" read "R VAL 10".

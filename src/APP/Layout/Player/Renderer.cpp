@@ -280,6 +280,16 @@ bool IsStraight(const std::array<ostrel::Vertex, 4>& corners) {
            same([](const ostrel::Vertex& c) { return c.y; }, [](const ostrel::Vertex& c) { return c.v; });
 }
 
+/// The matrix only moves what it places, to within the rounding of turns that undo each other: a dial's numbers are
+/// turned round its face and back upright, which leaves a scale a few parts in ten million short of one. Within a
+/// millionth, a text a hundred pixels long lands a ten-thousandth of a pixel from where a move puts it, so such a text
+/// is drawn as one that is only moved.
+bool IsMove(const ostrel::Matrix& matrix) {
+    constexpr float kRounding = 1.0e-6f;
+    return std::abs(matrix.a - 1.0f) <= kRounding && std::abs(matrix.d - 1.0f) <= kRounding &&
+           std::abs(matrix.b) <= kRounding && std::abs(matrix.c) <= kRounding;
+}
+
 /// In place, by `less`: for the few values of a fixed array.
 template <class Value, class Less>
 void SortFew(std::span<Value> values, Less less) {
@@ -953,7 +963,7 @@ void Renderer::PrintGlyphs(const char* text, const ostrel::Matrix& matrix, const
     // or one and a half the size, a shear of one) many pixel centres lie on a border between two: there the printer's
     // own rounding decides which texel is the nearest, and a quad of ours would pick the other along whole rows and
     // columns of the letters. Such a text is printed as it always was.
-    if (matrix.a != 1.0f || matrix.d != 1.0f || matrix.b != 0.0f || matrix.c != 0.0f) {
+    if (!IsMove(matrix)) {
         Flush();
         Font::Print(text);
         return;
@@ -1018,8 +1028,8 @@ bool Renderer::JoinCachedText(const TextCacheEntry& entry, int x, int y, const o
     constexpr float kNearCentre = 1.0f / 8.0f;
     int columns = 0;
     int rows = 0;
-    if (matrix.a != 1.0f || matrix.d != 1.0f || matrix.b != 0.0f || matrix.c != 0.0f ||
-        qoTextureGetSize(GetCacheTextureIndex(), &columns, &rows) == 0 || columns <= 0 || rows <= 0) {
+    if (!IsMove(matrix) || qoTextureGetSize(GetCacheTextureIndex(), &columns, &rows) == 0 || columns <= 0 ||
+        rows <= 0) {
         return false;
     }
     const float left = static_cast<float>(x) + matrix.tx;
