@@ -249,7 +249,7 @@ void Texture2D::MakeFineCopy(int unit) {
     }
     glGenTextures(1, &m_uiCopyName);
     System::DrawContext::Get().statistics.NoteTextureName(m_uiCopyName);
-    UnitBindings::Bind(unit, GL_TEXTURE_2D, m_uiCopyName);
+    BindName(unit, m_uiCopyName);
     glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width * copy.scale, height * copy.scale, 0, GL_RGBA, GL_UNSIGNED_BYTE,
