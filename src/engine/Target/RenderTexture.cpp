@@ -30,20 +30,36 @@ qoRenderTextureManager g_manager;
 thread_local int t_openBegins = 0;
 thread_local RenderTarget* t_pBegun = nullptr;  ///< The target of the innermost begin; the frame keeps it alive.
 
-bool Begin(std::uint32_t index, std::optional<CubeFace> face, bool colourAlpha = false) {
+enum class Bound {
+    kWhole,
+    kColourAlpha,  ///< Every colour buffer keeps the colour's alpha.
+    kColourAlone,  ///< The first colour buffer alone, keeping the colour's alpha.
+};
+
+bool Begin(std::uint32_t index, std::optional<CubeFace> face, Bound bound = Bound::kWhole) {
     std::unique_lock lock(g_manager.drawingLock);
     RenderTarget* target = Manager::Find(index);
     if (target == nullptr) {
+        return false;
+    }
+    const QO::ColourBuffer* const first = target->GetColourBuffer(0);
+    if (bound == Bound::kColourAlone &&
+        (first == nullptr || first->multisample != 0 || first->mipmapped || first->cubeFace != CubeFace::NoCube)) {
         return false;
     }
     if (face) {
         target->SelectFace(*face);
     }
     QO::System::TargetSet targets = target->UseInFrame();
-    if (colourAlpha) {
+    if (bound != Bound::kWhole) {
         for (QO::ColourBuffer& colour : targets.colours) {
             colour.secondSourceAlpha = false;
         }
+    }
+    if (bound == Bound::kColourAlone) {
+        targets.colourCount = 1;
+        targets.depth.reset();
+        targets.colourAlone = true;
     }
     qoDrawAppend(qoDrawNew<QO::BindTargetCommand>(targets));
     t_pBegun = target;
@@ -56,7 +72,7 @@ bool Begin(std::uint32_t index, std::optional<CubeFace> face, bool colourAlpha =
         g_manager.savedHasDepth = viewport.surfaceHasDepth;
     }
     viewport.SetSurface(target->GetWidth(), target->GetHeight());
-    viewport.surfaceHasDepth = target->GetDepthBuffer() != nullptr;
+    viewport.surfaceHasDepth = bound != Bound::kColourAlone && target->GetDepthBuffer() != nullptr;
     lock.release();
     return true;
 }
@@ -107,7 +123,11 @@ bool qoRenderTextureBegin(std::uint32_t index) {
 }
 
 bool qoRenderTextureBeginWithColourAlpha(std::uint32_t index) {
-    return Begin(index, std::nullopt, true);
+    return Begin(index, std::nullopt, Bound::kColourAlpha);
+}
+
+bool qoRenderTextureBeginColourAlone(std::uint32_t index) {
+    return Begin(index, std::nullopt, Bound::kColourAlone);
 }
 
 bool qoRenderTextureBeginCube(std::uint32_t index, int face) {

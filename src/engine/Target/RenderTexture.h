@@ -97,6 +97,12 @@ bool qoRenderTextureBegin(std::uint32_t index);
 /// the end, as any other target does: for a picture that is shown through its alpha while nothing reads its own value.
 bool qoRenderTextureBeginWithColourAlpha(std::uint32_t index);
 
+/// As qoRenderTextureBeginWithColourAlpha, but the draws go to the target's first colour buffer alone, without its
+/// depth and stencil, which they neither test nor change: a software rasteriser draws a plain rectangle at less cost
+/// into a framebuffer without them. False when there is no such target, or its first buffer is multisampled, has mip
+/// levels or is a cube's.
+bool qoRenderTextureBeginColourAlone(std::uint32_t index);
+
 /// For one draw inside a begin that also writes the colour buffers of these targets, as its program's outputs 1 and up:
 /// the buffers to draw into together, in the memory of the frame being recorded. Null when nothing is begun, when the
 /// begun target has a depth buffer, samples or more than one colour buffer, or when one of these is missing, has

@@ -33,6 +33,8 @@ void BindColour(const ColourBuffer& colour) {
     }
 }
 
+GLuint KeptFramebufferOf(const TargetSet& joined);
+
 /// Under the -1 to 1 convention only half of the depth buffer's range is used; programs that read depth rely on it.
 void SetWholeDepthRange(bool reversed) {
     const double farValue = reversed ? 0.0 : 1.0;
@@ -138,7 +140,8 @@ namespace {
 
 /// The framebuffer of a set of joined buffers, kept with them attached from one draw to the next: attaching a texture
 /// where none was makes the driver allocate, and a post pass draws its joined set every picture. A set's framebuffer
-/// goes with the first of its targets that goes, or to make room for another set.
+/// goes with the first of its targets that goes, or to make room for another set. A colour buffer bound alone has one
+/// of these too, as a set of one.
 struct KeptJoin {
     std::array<GLuint, TargetSet::kMaxColours> textures = {};
     std::size_t count = 0;
@@ -271,7 +274,13 @@ void TargetState::Bind() const {
         surface = *m_current.depth;
     }
     Texture::UnitBindings::NoteDrawingEnds();
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, surface.framebuffer);
+    if (m_current.colourAlone && m_current.colourCount == 1) {
+        // Attached again each time, as a joined set is.
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, KeptFramebufferOf(m_current));
+        glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, surface.texture, 0);
+    } else {
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, surface.framebuffer);
+    }
     for (std::size_t slot = 0; slot < m_current.colourCount; ++slot) {
         Texture::UnitBindings::NoteDrawnInto(m_current.colours[slot].texture);
     }

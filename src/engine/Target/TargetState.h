@@ -17,6 +17,8 @@ struct TargetSet {
     std::array<ColourBuffer, kMaxColours> colours = {};
     std::size_t colourCount = 0;
     std::optional<DepthBuffer> depth;
+    /// The first colour buffer bound alone, through a framebuffer of its own, without its target's depth and stencil.
+    bool colourAlone = false;
 };
 
 class TargetState {

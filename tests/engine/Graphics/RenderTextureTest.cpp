@@ -454,6 +454,38 @@ TEST_F(RenderTextureTest, EveryFormatIsDrawnAndReadWithoutAnError) {
     }
 }
 
+// Begun by its colour buffer alone, a target takes what is drawn whatever its depth holds, and its depth keeps what it
+// held. A multisampled or mipmapped colour buffer is not begun so.
+TEST_F(RenderTextureTest, ATargetBegunByItsColourAloneNeitherTestsNorChangesItsDepth) {
+    constexpr int kPixels = 128 * 64;
+    ASSERT_TRUE(qoRenderTextureCreate(kFirst, 128, 64, kColourAndDepth, 0));
+    DrawInto(kFirst, [] { Clear({0, 0, 1, 1}, 0.5f); });
+    qoRenderTextureEnd();
+    ASSERT_TRUE(qoRenderTextureBeginColourAlone(kFirst));
+    qoDrawBegin();
+    Draw({0, 0, 4, 2}, {1, 0, 0, 1});
+    qoDrawEnd();
+    qoRenderTextureEnd();
+
+    DrawInto(kFirst, [] { Draw({100, 40, 8, 8}, {0, 1, 0, 1}); });
+    std::vector<std::uint32_t> depths(kPixels);
+    qoDrawReadPixels(depths.data(), depths.size() * sizeof(std::uint32_t), qoReadDepth);
+    qoRenderTextureEnd();
+    EXPECT_TRUE(FinishFrame());
+    const Picture picture = Render([] { qoRenderTextureDrawCopy(kFirst); });
+    EXPECT_EQ(picture.Bounds(kRed), (Area{0, 0, 4, 2}));
+    EXPECT_EQ(picture.Count(kGreen), 0) << "begun as usual, the target tests its depth";
+    EXPECT_EQ(picture.Count(kBlue), kPixels - 8);
+    EXPECT_EQ(std::ranges::count(depths, depths.front()), kPixels) << "the depth is as it was cleared";
+    EXPECT_NEAR(depths.front() / 4294967295.0, 0.5, 1e-3);
+
+    ASSERT_TRUE(qoRenderTextureCreate(kSecond, 16, 8, kColourAndDepth, qoTargetSamples4));
+    EXPECT_FALSE(qoRenderTextureBeginColourAlone(kSecond));
+    ASSERT_TRUE(qoRenderTextureCreate(kThird, 16, 8, kColourAndDepth, qoTargetMipmapped));
+    EXPECT_FALSE(qoRenderTextureBeginColourAlone(kThird));
+    EXPECT_FALSE(qoRenderTextureBeginColourAlone(kNoIndex));
+}
+
 TEST_F(RenderTextureTest, ADepthOnlyTargetLeavesTheWindowAlone) {
     ASSERT_TRUE(qoRenderTextureCreate(kDepth, 2, 1, qoTargetDepth24, 0));
     EXPECT_TRUE(qoTextureGetSize(kDepth, nullptr, nullptr));

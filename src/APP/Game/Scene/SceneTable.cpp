@@ -28,9 +28,10 @@ constexpr Sys::Flash::WorkParam kGlyphCache;
 // so they are drawn at that size, each pixel the mean of what a picture of half the view's size would hold there; the
 // bloom, the merged streaks and their trail are kept at that size too: the finished picture's filter spreads them out
 // as smoothly, for a quarter of their passes' pixels. A pixel of the bloom's cells (texture 25) stands for a cell of
-// 64 x 64 of the finished picture, as one of the glow's cells (26) does for its 16 x 16 texels of those pictures. What
-// the cars mirror is drawn at 256 x 256: their curved bodies squeeze it into a few pixels each, where a larger picture
-// shows no more.
+// 64 x 64 of the finished picture, as one of the glow's cells (26) does for its 16 x 16 texels of those pictures. The
+// race view's picture is brightened to the finished picture's level in a scene of its own, through its colour buffer
+// alone, after the passes that read it. What the cars mirror is drawn at 256 x 256: their curved bodies squeeze it into
+// a few pixels each, where a larger picture shows no more.
 constexpr SceneRow kScenes[] = {
     {256, 256, kClearDepth, MakeSceneTexture(256), kWithDepth, kNoSceneTexture, kNoGroup, kNoGroup, kGlowInAlpha},
     {128, 128, qoClearAll, MakeSceneTexture(257), kWithDepth, kRoadLightsDepth, kNoGroup, kNoGroup, kGlowInAlpha},
@@ -68,6 +69,7 @@ constexpr SceneRow kScenes[] = {
     {1360, 768, kKeep, MakeSceneTexture(33), kWithDepth},
     {1360, 768, kKeep, MakeSceneTexture(34), kWithDepth},
     {kBloomCellColumns, kBloomCellRows, kKeep, MakeSceneTexture(25), qoTargetRgba8},
+    {1360, 768, kKeep, MakeSceneTexture(1), qoTargetRgba8, kNoSceneTexture, kNoGroup, kSceneRace, 0, true},
     // Glyphs and the boxes that erase them neither test nor write depth or stencil, so these are never cleared.
     {kGlyphCache.width, kGlyphCache.height, kKeep, kGlyphCache.textureIndex, kWithDepth},
     {0, 0, kClearDepth, kNoSceneTexture, kWithDepth},

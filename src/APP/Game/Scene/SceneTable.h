@@ -44,6 +44,7 @@ enum Scene : int {
     kSceneDepthBlend,
     kSceneScreenEffect,
     kSceneBloomCells,  ///< Which cells of the finished picture on the screen the bloom adds anything to.
+    kSceneRaceLevel,   ///< The race view's picture brightened to the finished picture's level, in its colour alone.
 
     kSceneText,  ///< The movies' glyph cache.
     kSceneScreen,
@@ -89,6 +90,8 @@ struct SceneRow {
     /// The scene whose first target this one names, without a target of its own; or kNoGroup.
     int pictureOf = kNoGroup;
     std::uint32_t targetFlags = 0;  ///< qoTargetFlag
+    /// A scene that names another's picture draws into that colour buffer alone, without its depth and stencil.
+    bool colourAlone = false;
 };
 
 const SceneRow& GetSceneRow(int scene);

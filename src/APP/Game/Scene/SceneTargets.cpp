@@ -115,6 +115,9 @@ void CreateSceneTargets(std::span<SceneCamera, kSceneCount> cameras, SceneUse us
         g_made[scene] = true;
         if (HasOwnTarget(scene)) {
             render->SetSceneTarget(scene, row.texture, 0, row.leader, camera.width, camera.height);
+        } else if (row.colourAlone) {
+            render->SetSceneTarget(scene, row.texture, 0, Sys::RenderScene::kOwnBegin, camera.width, camera.height);
+            render->GetScene(scene)->colourAlone = true;
         }
         const qoColor clearColor = {0.0f, 0.0f, 0.0f, scene == kSceneAuraMask ? 0.0f : 1.0f};
         render->SetSceneClear(scene, row.clearFlags, &clearColor, 1.0f);

@@ -54,7 +54,10 @@ void BeginTarget(const RenderScene& scene) {
         SetViewport(scene.width, scene.height);
         return;
     }
-    if (!(scene.colourAlpha ? qoRenderTextureBeginWithColourAlpha(scene.target) : qoRenderTextureBegin(scene.target))) {
+    const auto begin = scene.colourAlone   ? qoRenderTextureBeginColourAlone
+                       : scene.colourAlpha ? qoRenderTextureBeginWithColourAlpha
+                                           : qoRenderTextureBegin;
+    if (!begin(scene.target)) {
         Printf(kLogError, "Sys::Render::end() : RenderTexture is not Ready [%x]\n", scene.target);
     }
     SetViewport(scene.width, scene.height);

@@ -59,6 +59,8 @@ struct RenderScene {
     /// A target that keeps a value of the programs' own in its alpha keeps the colour's alpha instead, for a picture
     /// that is shown through its alpha.
     bool colourAlpha = false;
+    /// Draws into its target's first colour buffer alone, without the target's depth and stencil.
+    bool colourAlone = false;
     bool enabled = true;
     GFX::OrderPacket packet;
 };

@@ -531,6 +531,27 @@ TEST_F(CourseTest, OnTheScreenThePictureDrawnCellByCellIsTheWholePassToARounding
                 differing += whole.pixels[each] != cells.pixels[each];
             }
             EXPECT_EQ(apart, 0) << "night " << night << ", level " << level << "; " << differing << " differ by a step";
+            if (level != PostEffect::kDefaultLevel) {
+                // The race view's own picture is brightened where the bloom adds nothing, and copied: there it is the
+                // screen's. Kept in the window's rows and read as a target whose rows run from the bottom, it comes
+                // upside down; the marks' rows run from the bottom.
+                const test::Picture race = read(kSceneRace);
+                const test::Picture marks = read(kSceneBloomCells);
+                ASSERT_EQ(race.pixels.size(), cells.pixels.size());
+                int unmarked = 0;
+                int other = 0;
+                for (int y = 0; y < cells.height; ++y) {
+                    for (int x = 0; x < cells.width; ++x) {
+                        const int row = (cells.height - 1 - y) / kBloomCellPixels;
+                        if (marks.At(x / kBloomCellPixels, kBloomCellRows - 1 - row).r == 0) {
+                            ++unmarked;
+                            other += race.At(x, cells.height - 1 - y) != cells.At(x, y);
+                        }
+                    }
+                }
+                EXPECT_GT(unmarked, std::ssize(cells.pixels) / 2) << "night " << night;
+                EXPECT_EQ(other, 0) << "night " << night << ", level " << level;
+            }
             EXPECT_EQ(onScreen(false, level).pixels, whole.pixels) << "the picture stands still";
         }
         const test::Picture marks = read(kSceneBloomCells);

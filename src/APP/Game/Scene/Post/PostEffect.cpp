@@ -620,6 +620,22 @@ void PostEffect::DrawFinal(bool night, bool toScreen) const {
     const Program cellsFinal = night ? kPostCellsFinalNight : kPostCellsFinalDay;
     const auto sendCellsFinal = night ? SendPostCellsFinalNight : SendPostCellsFinalDay;
     const qoSprite whole = pass.MakeSprite();
+    // The brightening blend covers most of the screen at another level, and the screen's depth and stencil buffer keeps
+    // the software rasteriser from drawing a cell as a plain rectangle, which costs it half as much again a pixel. So
+    // it brightens the race view's own picture, through its colour buffer alone, after everything else that reads the
+    // picture has read it and before the copy: the race view is drawn whole in every picture, its colour is not
+    // cleared, and nothing reads it after the screen. The cells that the finished pass draws keep their own pixels,
+    // which it reads. When the race view is not drawn in the picture, the brightening stays on the screen.
+    const bool inPlace = !atOwnLevel && step > 0.0f && SceneManager::IsSceneActive(kSceneRaceLevel) &&
+                         SceneManager::IsSceneActive(kSceneRace) && GetSceneTexture(kSceneRaceLevel) == param.source &&
+                         GetSceneSize(kSceneRace).x == size.x && GetSceneSize(kSceneRace).y == size.y;
+    if (inPlace) {
+        Sys::Render::PushDrawCallback(kSceneRaceLevel, [unshown] {
+            const qoMatrixScope scope;
+            SendPostCellsLevel(unshown);
+            DrawCells(CellGrid::GetFinal(), kPostCellsLevel, unshown.cells, qoBlendBrighten);
+        });
+    }
     Sys::Render::PushDrawCallback(kSceneScreen, [=] {
         const qoMatrixScope scope;
         if (!qoRenderTextureDrawCopy(param.source)) {
@@ -632,7 +648,7 @@ void PostEffect::DrawFinal(bool night, bool toScreen) const {
             DrawCells(CellGrid::GetFinal(), kPostCellsBloom, param.bloom, qoBlendSum);
             return;
         }
-        if (step > 0.0f) {
+        if (step > 0.0f && !inPlace) {
             SendPostCellsLevel(unshown);
             DrawCells(CellGrid::GetFinal(), kPostCellsLevel, param.bloom, qoBlendBrighten);
         }
