@@ -59,11 +59,35 @@ protected:
         }
         return covered;
     }
+
+    /// Pixels that only one of the two pictures covers, and whose eight neighbours only one covers too: where a part
+    /// is missing or out of place the two differ by a patch, where a coarser outline cuts a curve by a pixel's seam.
+    static int CountPatchPixels(const std::vector<bool>& one, const std::vector<bool>& other) {
+        const auto differs = [&](int x, int y) {
+            const std::size_t at = static_cast<std::size_t>(y) * kWidth + x;
+            return one[at] != other[at];
+        };
+        int count = 0;
+        for (int y = 1; y + 1 < kHeight; ++y) {
+            for (int x = 1; x + 1 < kWidth; ++x) {
+                bool isPatch = true;
+                for (int dy = -1; dy <= 1 && isPatch; ++dy) {
+                    for (int dx = -1; dx <= 1 && isPatch; ++dx) {
+                        isPatch = differs(x + dx, y + dy);
+                    }
+                }
+                count += isPatch;
+            }
+        }
+        return count;
+    }
 };
 
 // Past its distance of detail a traffic car trades its near body and axles for a far body made with fewer steps.
 // Drawn where that happens, and beyond, the far body must still cover the near form's pixels, so that the change
-// does not show: a few pixels along the outline differ, as the coarser steps cut the curves.
+// does not show: a few pixels along the outline differ, as the coarser steps cut the curves. Those seams take most
+// of the count's share, so that an axle missing from the far body would stay under it; at twice the distance, where
+// the near body's mirrors are a pixel or two, no patch of pixels may differ at all.
 TEST_F(TrafficBody, TheFarBodyCoversWhatTheNearFormCovers) {
     Sys::Shader::Initialize();
     Sys::Shader::Load(Sys::Shader::kGroupDay);
@@ -88,6 +112,9 @@ TEST_F(TrafficBody, TheFarBodyCoversWhatTheNearFormCovers) {
             }
             EXPECT_GT(nearPixels, 500) << getCarIdName(traffic) << " at " << distance;
             EXPECT_LT(differing, nearPixels / 16) << getCarIdName(traffic) << " at " << distance;
+            if (distance > kDetailDistance) {
+                EXPECT_EQ(CountPatchPixels(near, far), 0) << getCarIdName(traffic) << " at " << distance;
+            }
         }
     }
     Sys::Shader::Finalize();
