@@ -96,6 +96,7 @@ void ObjectBase::GenerateName() {
 }
 
 qoResult ObjectBase::DoUpload(const Pixels& pixels) {
+    m_bHasPicture = true;
     GenerateName();
     BindForUpload(GetTarget(), m_uiName);
     AllocateLevels(GetTarget(), Transfer(GetFormat()), m_description.width, m_description.height,
@@ -109,7 +110,6 @@ qoResult ObjectBase::DoUpload(const Pixels& pixels) {
 qoResult ObjectBase::DoUpdate(const Pixels& pixels) {
     const System::DriverLock::Hold hold;
     ++m_uiPictureChanges;  // A copy made while the pixels are on their way is made again after them.
-    m_bHasPicture = true;
     BindForUpload(GetTarget(), m_uiName);
     Pixels levels = pixels;
     levels.levelCount = m_description.levelCount;  // A fixed index keeps only the first level of a chain.

@@ -148,7 +148,9 @@ protected:
     void BindName(int unit, GLuint name) const;
 
     const void* m_pPixels = nullptr;
-    std::atomic<bool> m_bHasPicture = false;  ///< Its pixels were uploaded, rather than drawn.
+    /// Made from uploaded pixels. A target's storage is not, even once pixels are uploaded into it, as it may be drawn
+    /// into again.
+    std::atomic<bool> m_bHasPicture = false;
     /// Counts the starts and ends of the uploads of its pixels, from whichever thread makes them.
     std::atomic<std::uint32_t> m_uiPictureChanges = 0;
 

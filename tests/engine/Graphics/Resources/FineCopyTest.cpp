@@ -184,5 +184,32 @@ TEST_F(FineCopyTest, TheCopyFollowsThePictureWhenItsPixelsAreReplacedAndGoesWith
     EXPECT_EQ(countNames(), 0);
 }
 
+TEST_F(FineCopyTest, ATargetIsReadAsItWasDrawnEvenAfterItsPixelsWereReplaced) {
+    constexpr std::uint32_t kTarget = 0x70000001;
+    // Dim enough for a copy, were it a picture.
+    const std::vector<Pixel> dim(16 * 16, {12, 9, 6, 12});
+    ASSERT_TRUE(qoRenderTextureCreate(kTarget, 16, 16, qoTargetRgba8, 0));
+    ASSERT_EQ(qoTextureUpdateFromMemoryPointer(dim.data(), kTarget), 1);
+    LoadProgram(kProgram + 2, ProgramShowing("textureLod(picture, vec2(0.5), 0.0)",
+                                             "layout(binding = 3) uniform sampler2D picture;"));
+    LoadModel(3, {{.meshes = {Quad({0, 0, 8, 8}, {.shader = kProgram + 2})}}});
+    const auto drawn = [] {
+        qoShaderParamSet4(qoShaderGetParam(kProgram + 2, "picture"), kTarget, kClampWord);
+        return Render([] { qoModelDraw(3); }).At(4, 4);
+    };
+    const Pixel replaced = drawn();
+    ASSERT_GT(replaced.a, 0) << "the replaced pixels are read";
+
+    ASSERT_TRUE(qoRenderTextureBegin(kTarget));
+    qoDrawBegin();
+    qoDrawSetClearColor(0.0f, 16 / 255.0f, 0.0f, 16 / 255.0f);
+    qoDrawClear(qoClearAll);
+    qoDrawEnd();
+    qoRenderTextureEnd();
+    ASSERT_TRUE(FinishFrame());
+    const Pixel cleared = drawn();
+    EXPECT_TRUE(cleared.LooksLike({0, 16, 0, 16}, 1)) << cleared << ", where the replaced pixels read " << replaced;
+}
+
 }  // namespace
 }  // namespace test
