@@ -117,6 +117,51 @@ TEST_F(FineCopyTest, APictureReadThroughItsCopyIsItsLinearReadWithinTwoStepsEver
     }
 }
 
+// Beyond 0 and 1 the clamp reads what it reads at the edge, where half or a quarter of the read is the border's.
+TEST_F(FineCopyTest, BeyondItsEdgesAPictureReadThroughItsCopyIsItsClampedReadWithinTwoSteps) {
+    constexpr double kBeyondAmplified = 8.0;
+    LoadTexture(kPicture, 16, 16, std::vector<Pixel>(16 * 16, {12, 9, 6, 12}));
+    LoadProgram(kProgram + 3,
+                ProgramShowing("textureLod(picture, At() * 2.0 - 0.5, 0.0) * " + std::to_string(kBeyondAmplified),
+                               R"(
+                    layout(binding = 3) uniform sampler2D picture;
+                    uniform vec4 tile;
+                    vec2 At() { return (tile.xy + gl_FragCoord.xy - 0.5) / tile.zw; })"));
+    LoadModel(4, {{.meshes = {Quad({0, 0, kWindowWidth, kWindowHeight}, {.shader = kProgram + 3})}}});
+    // From -0.5 to 1.5 both ways.
+    const auto read = [] {
+        std::vector<Pixel> pixels;
+        for (int top = 0; top < kPoints; top += kWindowHeight) {
+            for (int left = 0; left < kPoints; left += kWindowWidth) {
+                qoShaderParamSet4(qoShaderGetParam(kProgram + 3, "picture"), kPicture, kClampWord);
+                const float tile[] = {static_cast<float>(left), static_cast<float>(top), kPoints - 1.0f,
+                                      kPoints - 1.0f};
+                qoShaderParamSet(qoShaderGetParam(kProgram + 3, "tile"), tile);
+                const Picture picture = Render([] { qoModelDraw(4); });
+                for (int y = 0; y < kWindowHeight && top + y < kPoints; ++y) {
+                    for (int x = 0; x < kWindowWidth && left + x < kPoints; ++x) {
+                        pixels.push_back(picture.At(x, kWindowHeight - 1 - y));
+                    }
+                }
+            }
+        }
+        return pixels;
+    };
+    const std::vector<Pixel> copied = read();
+    QO::Texture::FineCopy::SetEnabled(false);
+    const std::vector<Pixel> asked = read();
+    ASSERT_EQ(copied.size(), asked.size());
+    double largest = 0.0;
+    for (std::size_t at = 0; at < asked.size(); ++at) {
+        ASSERT_GT(asked[at].a, 0) << "at " << at << ": the clamp blends the border in, and never reads it alone";
+        for (const auto channel : {&Pixel::r, &Pixel::g, &Pixel::b, &Pixel::a}) {
+            largest = std::max(largest, std::abs(copied[at].*channel - asked[at].*channel) / kBeyondAmplified);
+        }
+    }
+    EXPECT_LE(largest, 2.0 + 1.0 / kBeyondAmplified);
+    EXPECT_GT(largest, 0.0) << "the copy is read";
+}
+
 TEST_F(FineCopyTest, APictureTooSharpForACopyIsReadAsItIs) {
     std::vector<Pixel> squares;
     for (int y = 0; y < 8; ++y) {
