@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -211,6 +212,48 @@ protected:
         Refilled(writer.Write(root, number), ostrel::ChunkDefineShapeGraphic::kImageFill, mark)
             .Save("data/Flash/TEST/" + name);
         return green;
+    }
+
+    /// "Dynamic", as the dynamic text "name" of the size given shows it, from the printer itself in each matrix, in the
+    /// movie's camera, y upwards.
+    static Picture PrintDynamicTexts(std::span<const ostrel::Matrix> matrices, int size) {
+        LayoutLayerMgr::GetInstance().Clear();
+        LayoutLayerMgr::GetInstance().Regist(
+            [&] {
+                float x = 0.0F;
+                float y = 0.0F;
+                float width = 0.0F;
+                float height = 0.0F;
+                qoDrawGetViewport(&x, &y, &width, &height, nullptr, nullptr);
+                constexpr float kDepthRange = 1000.0F;
+                qoCameraSetOrtho(x, x + width, y + height, y, -kDepthRange, kDepthRange);
+                constexpr qoVector3 kEye = {0.0F, 0.0F, 10.0F};
+                constexpr qoVector3 kOrigin = {};
+                constexpr qoVector3 kUp = {0.0F, 1.0F, 0.0F};
+                qoCameraLookAt(&kEye, &kOrigin, &kUp);
+                for (const ostrel::Matrix& matrix : matrices) {
+                    const qoMatrixScope scope;
+                    qoMatrix placement = qoMatrix::Identity();
+                    placement.SetRow(0, qoVector3{matrix.a, matrix.c, 0.0F});
+                    placement.SetRow(1, qoVector3{matrix.b, matrix.d, 0.0F});
+                    placement.SetRow(3, qoVector3{matrix.tx, -matrix.ty, 0.0F});
+                    qoMatrixSet(&placement);
+                    Sys::Font::SetDrawMode(qoBlendAlpha);
+                    Sys::Font::SetCharCode(Sys::Font::kUtf8);
+                    Sys::Font::SetMatrix(placement);
+                    Sys::Font::SetColor({1.0F, 1.0F, 1.0F, 1.0F});
+                    Sys::Font::SetSecondColor({});
+                    Sys::Font::SetFont(Sys::Flash::GetDynamicTextFont("", size, nullptr));
+                    Sys::Font::SetPos(0, Sys::Flash::GetBaseLine(size));
+                    Sys::Font::Print("Dynamic");
+                    Sys::Font::SetMatrix(qoMatrix::Identity());
+                    Sys::Font::SetFont(Sys::Font::kSystem);
+                }
+            },
+            LayoutLayerMgr::kUser1);
+        const Picture printed = DrawFrame();
+        LayoutLayerMgr::GetInstance().Clear();
+        return printed;
     }
 
     static constexpr int kAloneMark = 9;  ///< Of the layer of a movie drawn alone: none of the menu script's.
@@ -427,45 +470,35 @@ TEST_F(PlayerTest, AScaledOrShearedTextLooksAsThePrinterPrintsItInItsMatrix) {
     SaveMovie(writer, root, "TEST/PRINTED");
     const Picture drawn = DrawAlone("TEST/PRINTED");
 
-    // The same texts from the printer itself, in the movie's camera and each text's matrix, y upwards.
-    LayoutLayerMgr::GetInstance().Clear();
-    LayoutLayerMgr::GetInstance().Regist(
-        [&] {
-            float x = 0.0F;
-            float y = 0.0F;
-            float width = 0.0F;
-            float height = 0.0F;
-            qoDrawGetViewport(&x, &y, &width, &height, nullptr, nullptr);
-            constexpr float kDepthRange = 1000.0F;
-            qoCameraSetOrtho(x, x + width, y + height, y, -kDepthRange, kDepthRange);
-            constexpr qoVector3 kEye = {0.0F, 0.0F, 10.0F};
-            constexpr qoVector3 kOrigin = {};
-            constexpr qoVector3 kUp = {0.0F, 1.0F, 0.0F};
-            qoCameraLookAt(&kEye, &kOrigin, &kUp);
-            for (const ostrel::Matrix& matrix : matrices) {
-                const qoMatrixScope scope;
-                qoMatrix placement = qoMatrix::Identity();
-                placement.SetRow(0, qoVector3{matrix.a, matrix.c, 0.0F});
-                placement.SetRow(1, qoVector3{matrix.b, matrix.d, 0.0F});
-                placement.SetRow(3, qoVector3{matrix.tx, -matrix.ty, 0.0F});
-                qoMatrixSet(&placement);
-                Sys::Font::SetDrawMode(qoBlendAlpha);
-                Sys::Font::SetCharCode(Sys::Font::kUtf8);
-                Sys::Font::SetMatrix(placement);
-                Sys::Font::SetColor({1.0F, 1.0F, 1.0F, 1.0F});
-                Sys::Font::SetSecondColor({});
-                Sys::Font::SetFont(Sys::Flash::GetDynamicTextFont("", kSize, nullptr));
-                Sys::Font::SetPos(0, Sys::Flash::GetBaseLine(kSize));
-                Sys::Font::Print("Dynamic");
-                Sys::Font::SetMatrix(qoMatrix::Identity());
-                Sys::Font::SetFont(Sys::Font::kSystem);
-            }
-        },
-        LayoutLayerMgr::kUser1);
-    const Picture printed = DrawFrame();
-    LayoutLayerMgr::GetInstance().Clear();
+    const Picture printed = PrintDynamicTexts(matrices, kSize);
     Keep(drawn, "player-printed");
     EXPECT_GT(CountOthers(drawn, {0, 0, drawn.width, drawn.height}, kBlack), 1000) << "the texts show";
+    EXPECT_EQ(CountDifferences(drawn, printed), 0);
+}
+
+// Moved to half a pixel, across or down, a text's pixel centres lie on the borders of its texels too, where the
+// printer's own rounding gives the look; also under a matrix that only moves it to within a millionth.
+TEST_F(PlayerTest, ATextMovedByHalfAPixelLooksAsThePrinterPrintsIt) {
+    constexpr int kSize = 28;
+    const ostrel::Matrix matrices[] = {
+        {.tx = 40.5F, .ty = 40},
+        {.tx = 340, .ty = 40.5F},
+        {.a = 1.00000012F, .d = 1.00000012F, .tx = 40.5F, .ty = 120.5F},
+        {.a = 0.99999994F, .d = 0.99999994F, .tx = 340.5F, .ty = 120.5F},
+        {.b = 1.0e-6F, .tx = 40.5F, .ty = 200},
+        {.c = -1.0e-6F, .tx = 340, .ty = 200.5F},
+        {.tx = 840.25F, .ty = 300.75F},
+    };
+    MovieWriter writer("HALVES");
+    Timeline root;
+    for (const ostrel::Matrix& matrix : matrices) {
+        root.Add({writer.DynamicText({.text = "name", .size = kSize, .width = 600}), {matrix, {}}});
+    }
+    SaveMovie(writer, root, "TEST/HALVES");
+    const Picture drawn = DrawAlone("TEST/HALVES");
+    const Picture printed = PrintDynamicTexts(matrices, kSize);
+    Keep(drawn, "player-halves");
+    EXPECT_GT(CountOthers(drawn, {0, 0, drawn.width, drawn.height}, kBlack), 2000) << "the texts show";
     EXPECT_EQ(CountDifferences(drawn, printed), 0);
 }
 

@@ -290,6 +290,16 @@ bool IsMove(const ostrel::Matrix& matrix) {
            std::abs(matrix.b) <= kRounding && std::abs(matrix.c) <= kRounding;
 }
 
+/// A printed sprite lands up to about a twentieth of a pixel from where its matrix puts it on a screen 1360 pixels
+/// wide, the more the farther from its top left corner: where one of its edges, and so a border between its texels,
+/// lies within an eighth of a pixel (enough for a screen twice as wide) of a pixel's centre, the sprite's own rounding
+/// decides which texel that pixel shows, and a quad of ours at the same place may show the next one along a whole row
+/// or column.
+bool NearPixelCentre(float edge) {
+    constexpr float kNearCentre = 1.0f / 8.0f;
+    return std::abs(edge - std::floor(edge) - 0.5f) < kNearCentre;
+}
+
 /// In place, by `less`: for the few values of a fixed array.
 template <class Value, class Less>
 void SortFew(std::span<Value> values, Less less) {
@@ -963,7 +973,22 @@ void Renderer::PrintGlyphs(const char* text, const ostrel::Matrix& matrix, const
     // or one and a half the size, a shear of one) many pixel centres lie on a border between two: there the printer's
     // own rounding decides which texel is the nearest, and a quad of ours would pick the other along whole rows and
     // columns of the letters. Such a text is printed as it always was.
-    if (!IsMove(matrix)) {
+    // Only moved, a glyph whose edges fall near pixels' centres would be another glyph of ours than the printer's.
+    struct Placing {
+        const ostrel::Matrix& matrix;
+        bool nearCentre = false;
+    } placing{matrix};
+    if (IsMove(matrix)) {
+        Font::LayOutGlyphs(
+            text,
+            [](const Font::PlacedGlyph& glyph, void* user) {
+                Placing& placing = *static_cast<Placing*>(user);
+                placing.nearCentre = placing.nearCentre || NearPixelCentre(glyph.x + placing.matrix.tx) ||
+                                     NearPixelCentre(glyph.y + placing.matrix.ty);
+            },
+            &placing);
+    }
+    if (!IsMove(matrix) || placing.nearCentre) {
         Flush();
         Font::Print(text);
         return;
@@ -1020,12 +1045,9 @@ void Renderer::PrintGlyphs(const char* text, const ostrel::Matrix& matrix, const
 
 // The movie program draws the text program's ink as PrintGlyphs gives it, and the cached text's texels fall on the
 // pixels as the sprite's do, nearest texel for pixel, wherever neither an edge nor a texel's border lies near a pixel's
-// centre: there the sprite's own rounding decides. The sprite lands up to about a twentieth of a pixel from where its
-// matrix puts it on a screen 1360 pixels wide, the more the farther from its top left corner, so "near" is an eighth
-// of a pixel, enough for a screen twice as wide. Under a matrix that does more than move it, the sprite is drawn.
+// centre. Under a matrix that does more than move it, or near a centre, the sprite is drawn.
 bool Renderer::JoinCachedText(const TextCacheEntry& entry, int x, int y, const ostrel::Matrix& matrix,
                               const ostrel::ColorTransform& transform) {
-    constexpr float kNearCentre = 1.0f / 8.0f;
     int columns = 0;
     int rows = 0;
     if (!IsMove(matrix) || qoTextureGetSize(GetCacheTextureIndex(), &columns, &rows) == 0 || columns <= 0 ||
@@ -1034,8 +1056,7 @@ bool Renderer::JoinCachedText(const TextCacheEntry& entry, int x, int y, const o
     }
     const float left = static_cast<float>(x) + matrix.tx;
     const float top = static_cast<float>(y) + matrix.ty;
-    const auto nearCentre = [](float edge) { return std::abs(edge - std::floor(edge) - 0.5f) < kNearCentre; };
-    if (nearCentre(left) || nearCentre(top)) {
+    if (NearPixelCentre(left) || NearPixelCentre(top)) {
         return false;
     }
     const qoColor letter = ToColor(transform.multipliers);
