@@ -2,12 +2,12 @@
 //
 // The software driver pays about four times as much for a linear read as for a nearest one. A small picture that a
 // program reads linearly, clamped to its border and without mip-maps (the head-light beam that the course projects
-// is one), reads the same to within a step of rounding from a copy with up to 8 x 8 texels for each of its own, each
-// holding what the linear read gives at the texel's middle: inside one of the copy's texels the linear read is one
-// bilinear patch, which lies nearest its middle's value at the middle and furthest at a corner. The copy takes the
-// fewest texels that hold every corner within the bound (one for each of the picture's where it is of one colour
-// with its border); where even 8 x 8 do not, because the picture changes too sharply, there is no copy and the
-// picture is read as it is.
+// is one), reads the same to within two steps of a channel (kMostError) from a copy with up to 8 x 8 texels for each
+// of its own, each holding what the linear read gives at the texel's middle: inside one of the copy's texels the
+// linear read is one bilinear patch, which lies nearest its middle's value at the middle and furthest at a corner. The
+// copy takes the fewest texels that hold every corner within the bound (one for each of the picture's where it
+// changes little, its border included); where the most that a copy may take (8 x 8, and kLargestCopySide a side) do
+// not, because the picture changes too sharply, there is no copy and the picture is read as it is.
 #pragma once
 
 #include <cstdint>
