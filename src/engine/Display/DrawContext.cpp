@@ -4,6 +4,7 @@
 
 #include "engine/Display/Display.h"
 #include "engine/Display/DriverLock.h"
+#include "engine/Display/DriverScenes.h"
 #include "engine/Display/EngineThread.h"
 #include "engine/Display/GLContext.h"
 #include "engine/Display/GLExtensions.h"
@@ -98,6 +99,7 @@ void DrawContext::FrameBegin() {
     statistics.frameBytes = 0;
     if (GLExtensions::Get().flushAtFrameBegin) {
         glFlush();
+        DriverScenes::NoteSceneEnd(DriverScenes::SceneEnd::kFrameBegun);
     }
     ResetState();
 }
@@ -106,6 +108,8 @@ void DrawContext::ResetState() {
     vertexStream.Reset();
     stateCache.Reset();
     Texture::UnitBindings::UnbindIfAsked();
+    DriverScenes::CountFromHere();
+    DriverScenes::RenewIfAsked();
     Texture::UnitBindings::Forget();
     StateCache::SetCubeMapEnabled(false);
     glDisable(GL_COLOR_LOGIC_OP);

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "engine/Display/DriverScenes.h"
 #include "platform/Gl/Gl.h"
 
 #if defined(__SANITIZE_THREAD__)
@@ -56,10 +57,11 @@ void Acquire() {
 }
 
 /// With a flush, this thread's queued work is sent on first, so that nothing of it is left to start a scene outside
-/// the lock.
+/// the lock; the scene that it ends is counted while the lock is still held.
 void Drop(Meanwhile meanwhile) {
     if (meanwhile == Meanwhile::CallsGl) {
         glFlush();
+        DriverScenes::NoteSceneEnd(DriverScenes::SceneEnd::kLockGivenBack, DriverScenes::Waits::kHoldingLock);
     }
     NoteUnlocking();
     g_uiServing.fetch_add(1, std::memory_order_release);

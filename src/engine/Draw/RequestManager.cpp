@@ -8,6 +8,7 @@
 #include "engine/Display/Display.h"
 #include "engine/Display/DrawContext.h"
 #include "engine/Display/DriverLock.h"
+#include "engine/Display/DriverScenes.h"
 #include "engine/Display/EngineThread.h"
 #include "engine/Display/GLContext.h"
 #include "engine/Display/GLExtensions.h"
@@ -27,6 +28,7 @@ namespace QO::Draw {
 namespace {
 
 namespace DriverLock = System::DriverLock;
+namespace DriverScenes = System::DriverScenes;
 namespace RasterSwitch = platform::Gl::RasterSwitch;
 
 /// Where a frame's end begins; it draws nothing.
@@ -135,6 +137,10 @@ private:
     /// for the driver lock, flushes and lets that thread in.
     static void LetWaiterIn(int& sinceYield);
     void HandEnd(qoDrawCommand* first);
+    /// The end thread begins its context's scenes anew when it is handed an end, and frames drawn whole, as those that
+    /// are waited for, hand it none: its scenes would hold what its last ends drew with meanwhile. So where a renewal
+    /// has been asked since it was last handed anything and it is idle, it is handed the renewal alone, and waited for.
+    void RenewEndScenes();
     /// Until the end thread is idle. The end thread takes the driver lock, which this gives back meanwhile.
     void WaitForEnd() {
         if (m_bEndThread && !qoEventTest(&m_end, kEndIdle)) {
@@ -181,6 +187,8 @@ private:
     qoEvent m_endSent;          ///< 1 once the end thread has sent every command of its end to GL, or holds none.
     qoDrawCommand* m_pEndFirst = nullptr;  ///< Of the end handed over; null for an end with no commands.
     bool m_bEndStopping = false;           ///< Set instead of an end: the thread stops.
+    bool m_bEndRenewsOnly = false;         ///< Set instead of an end: the thread only begins its scenes anew.
+    std::uint32_t m_uiEndAsks = 0;         ///< The renewals asked when the end thread was last handed anything.
     GLsync m_endFence = nullptr;           ///< After the first part of the end's frame.
     GLuint m_uiSharedCheck = 0;            ///< A framebuffer of the draw thread's context.
     bool m_bFramebuffersShared = false;
@@ -464,6 +472,15 @@ void RequestManager::SendEnds() {
         if (m_bEndStopping) {
             break;
         }
+        if (m_bEndRenewsOnly) {
+            m_bEndRenewsOnly = false;
+            {
+                const DriverLock::Hold hold;
+                DriverScenes::RenewIfAsked();
+            }
+            qoEventSet(&m_end, kEndIdle);
+            continue;
+        }
         // This driver waits for a fence on the CPU even on the GPU's side; waited for here, outside the driver lock,
         // it keeps the draw thread sending meanwhile.
         qoGLWaitForFence(m_endFence);
@@ -476,6 +493,7 @@ void RequestManager::SendEnds() {
             int sinceYield = 0;
             Run(m_pEndFirst, nullptr, sinceYield);
             glFlush();
+            DriverScenes::NoteSceneEnd(DriverScenes::SceneEnd::kPartSent);
             qoEventSet(&m_endSent, 1);
             FinishPicture();
         }
@@ -493,6 +511,7 @@ void RequestManager::SendEnds() {
 bool RequestManager::Execute(const Frame& frame) {
     System::DrawContext& display = System::DrawContext::Get();
     display.FrameBegin();
+    RenewEndScenes();
     ResetListState();
     m_niSinceYield = 0;
     if (m_bEndThread && frame.end != nullptr) {
@@ -517,6 +536,7 @@ bool RequestManager::Execute(const Frame& frame) {
     qoDrawCommand* const stopped = Run(frame.first, frame.end, m_niSinceYield);
     if (stopped != nullptr) {
         glFlush();
+        DriverScenes::NoteSceneEnd(DriverScenes::SceneEnd::kPartSent);
         m_niSinceYield = 0;
         m_pHeld = stopped->GetNext();
         m_bHolding = true;
@@ -526,15 +546,29 @@ bool RequestManager::Execute(const Frame& frame) {
     return false;
 }
 
+void RequestManager::RenewEndScenes() {
+    const std::uint32_t asks = DriverScenes::CountAsks();
+    if (!m_bEndThread || asks == m_uiEndAsks || !qoEventTest(&m_end, kEndIdle)) {
+        return;
+    }
+    m_uiEndAsks = asks;
+    m_bEndRenewsOnly = true;
+    qoEventSet(&m_end, kEndHanded);
+    WaitForEnd();
+}
+
 void RequestManager::HandEnd(qoDrawCommand* first) {
     const GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();
+    DriverScenes::NoteSceneEnd(DriverScenes::SceneEnd::kPartSent);
     m_niSinceYield = 0;
     // The end thread reports its own context's errors with the picture.
     System::DrawContext::Get().ReportErrors();
     WaitForEnd();
     m_pEndFirst = first;
     m_endFence = fence;
+    // Its reset answers every renewal asked by then.
+    m_uiEndAsks = DriverScenes::CountAsks();
     qoEventSet(&m_endSent, 0);
     qoEventSet(&m_end, kEndHanded);
 }
@@ -571,6 +605,7 @@ qoDrawCommand* RequestManager::Run(qoDrawCommand* first, const qoDrawCommand* st
 void RequestManager::LetWaiterIn(int& sinceYield) {
     if (++sinceYield >= kCommandsPerYield && DriverLock::IsAwaited()) {
         glFlush();
+        DriverScenes::NoteSceneEnd(DriverScenes::SceneEnd::kWaiterLetIn);
         sinceYield = 0;
         // With this context's work sent on, the waiting thread makes its calls now.
         DriverLock::Yield();

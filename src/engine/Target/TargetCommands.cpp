@@ -6,6 +6,7 @@
 #include <span>
 
 #include "engine/Core/Print.h"
+#include "engine/Display/DriverScenes.h"
 #include "engine/Display/GLContext.h"
 #include "engine/Draw/Draw.h"
 #include "engine/Texture/GLFormat.h"
@@ -60,6 +61,7 @@ public:
             return 0;
         }
         glDisable(GL_SCISSOR_TEST);
+        System::DriverScenes::NoteTargetChange();
         glBindFramebufferEXT(GL_DRAW_FRAMEBUFFER_EXT, twin->framebuffer);
         glBlitFramebufferEXT(0, 0, source.width, source.height, 0, source.height, source.width, 0, GL_COLOR_BUFFER_BIT,
                              GL_NEAREST);
@@ -178,6 +180,8 @@ void FinishTargetCommand::Execute() {
 }
 
 void CopyColourCommand::Execute() {
+    // The copy is drawn as a scene of its own, and so is its twin's.
+    System::DriverScenes::NoteTargetChange();
     GLint drawn = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING_EXT, &drawn);
     GLint view[4] = {};
@@ -347,6 +351,8 @@ void ClearStorageCommand::Execute() {
         glDrawBuffer(colour ? GL_COLOR_ATTACHMENT0_EXT : GL_NONE);
         // The fence put in after the texture's last draw came before this clear, so it no longer answers for it.
         QO::Texture::UnitBindings::NoteDrawnBeside(texture.name);
+        // Each is a scene of its own.
+        System::DriverScenes::NoteTargetChange();
         glFramebufferTexture2DEXT(GL_DRAW_FRAMEBUFFER_EXT, attachment, GL_TEXTURE_2D, texture.name, 0);
         glClear(texture.buffers);
         glFramebufferTexture2DEXT(GL_DRAW_FRAMEBUFFER_EXT, attachment, GL_TEXTURE_2D, 0, 0);

@@ -7,6 +7,7 @@
 
 #include "engine/Camera/CameraState.h"
 #include "engine/Display/DriverLock.h"
+#include "engine/Display/DriverScenes.h"
 #include "engine/Display/GLContext.h"
 #include "engine/Display/GLExtensions.h"
 #include "engine/Display/StateCache.h"
@@ -274,6 +275,7 @@ void TargetState::Bind() const {
         surface = *m_current.depth;
     }
     Texture::UnitBindings::NoteDrawingEnds();
+    System::DriverScenes::NoteTargetChange();
     if (m_current.colourAlone && m_current.colourCount == 1) {
         // Attached again each time, as a joined set is.
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, KeptFramebufferOf(m_current));

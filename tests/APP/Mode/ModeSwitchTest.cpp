@@ -1,9 +1,11 @@
 #include "APP/Mode/Framework/ModeSwitch.h"
 
 #include <gmock/gmock.h>
+#include <malloc.h>
 
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Player/Fade/Fade.h"
+#include "engine/Display/DriverScenes.h"
 #include "engine/Draw/Draw.h"
 #include "engine/Texture/GLFormat.h"
 #include "engine/Texture/TargetStorage.h"
@@ -154,6 +156,129 @@ private:
     bool m_bRan = false;
 };
 
+/// The C heap's bytes in use, where the software rasteriser keeps its pixels and its scenes.
+std::size_t HeapInUse() {
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+}
+
+/// What `ScenesMode` notes: the heap in use as the mode that draws a window-sized target starts, and as the mode after
+/// it starts.
+struct HeapAtStarts {
+    std::size_t drawing = 0;
+    std::size_t after = 0;
+};
+
+/// Draws, in one frame of the draw thread, many small targets one after another, each flushed and noted as the engine's
+/// targets note their changes, as a race's picture does, and then a target of its own with depth and stencil, which it
+/// deletes as it goes: a window-sized one with `kDrawsWindowSized`, else a small one, so that the driver has made for
+/// it what the window-sized one needs but the pixels. Notes the heap in use at its start, where `at` says.
+class ScenesMode final : public Base {
+public:
+    enum Role { kDrawsSmall, kDrawsWindowSized, kAfter };
+
+    ScenesMode(Role role, ModeId next, HeapAtStarts& at) : m_role(role), m_next(next), m_at(at) {}
+    ~ScenesMode() override {
+        glDeleteFramebuffersEXT(static_cast<GLsizei>(m_framebuffers.size()), m_framebuffers.data());
+        glDeleteTextures(static_cast<GLsizei>(m_textures.size()), m_textures.data());
+    }
+
+    void init() override {
+        // The frames before, in which the drawing threads renewed their scenes, have been drawn.
+        qoDrawWaitIdle();
+        if (m_role == kAfter) {
+            m_at.after = HeapInUse();
+            return;
+        }
+        if (m_role == kDrawsWindowSized) {
+            m_at.drawing = HeapInUse();
+        }
+        glGenTextures(static_cast<GLsizei>(m_textures.size()), m_textures.data());
+        glGenFramebuffersEXT(static_cast<GLsizei>(m_framebuffers.size()), m_framebuffers.data());
+        qoTextureStorageCreate2D(m_textures[kColour], GL_TEXTURE_2D, GL_RGBA8, m_sides.width, m_sides.height);
+        qoTextureStorageCreate2D(m_textures[kDepth], GL_TEXTURE_2D, GL_DEPTH24_STENCIL8, m_sides.width, m_sides.height);
+        qoTextureStorageCreate2D(m_textures[kSmall], GL_TEXTURE_2D, GL_RGBA8, kSmallSide, kSmallSide);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, m_framebuffers[kOwn]);
+        glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, m_textures[kColour], 0);
+        glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, m_textures[kDepth],
+                                  0);
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, m_framebuffers[kSmallOne]);
+        glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, m_textures[kSmall], 0);
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        glFinish();
+    }
+    bool wait() override { return true; }
+    ModeId ctrl() override { return std::exchange(m_bRan, true) ? m_next : kModeNone; }
+    void draw() override {
+        if (m_role != kAfter && !std::exchange(m_bDrawn, true)) {
+            qoDrawCallback(&ScenesMode::Draw, this);
+        }
+    }
+
+    static constexpr int kWindowWidth = 1360;
+    static constexpr int kWindowHeight = 768;
+
+private:
+    enum Texture { kColour, kDepth, kSmall };
+    enum Framebuffer { kOwn, kSmallOne };
+    struct Sides {
+        int width;
+        int height;
+    };
+    static constexpr int kSmallSide = 512;
+    static constexpr int kBurst = 40;  ///< Targets drawn one after another, each flushed: more than are drawn at once.
+
+    static void Quads(int count) {
+        glBegin(GL_QUADS);
+        for (int each = 0; each < count; ++each) {
+            glVertex2f(-1.0f, -1.0f);
+            glVertex2f(1.0f, -1.0f);
+            glVertex2f(1.0f, 1.0f);
+            glVertex2f(-1.0f, 1.0f);
+        }
+        glEnd();
+    }
+
+    static void Draw(void* mode) {
+        const ScenesMode& self = *static_cast<const ScenesMode*>(mode);
+        GLint bound = 0;
+        GLint program = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &bound);
+        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glUseProgram(0);
+        glDisable(GL_SCISSOR_TEST);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE);
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, self.m_framebuffers[kSmallOne]);
+        glViewport(0, 0, kSmallSide, kSmallSide);
+        for (int each = 0; each < kBurst; ++each) {
+            Quads(8);
+            QO::System::DriverScenes::NoteTargetChange();
+            glFlush();
+        }
+        QO::System::DriverScenes::NoteTargetChange();
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, self.m_framebuffers[kOwn]);
+        glViewport(0, 0, self.m_sides.width, self.m_sides.height);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        Quads(1);
+        glFlush();
+        glPopAttrib();
+        glUseProgram(static_cast<GLuint>(program));
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, static_cast<GLuint>(bound));
+    }
+
+    Role m_role;
+    ModeId m_next;
+    HeapAtStarts& m_at;
+    Sides m_sides = m_role == kDrawsWindowSized ? Sides{kWindowWidth, kWindowHeight} : Sides{64, 32};
+    std::array<GLuint, 3> m_textures = {};
+    std::array<GLuint, 2> m_framebuffers = {};
+    bool m_bRan = false;
+    bool m_bDrawn = false;
+};
+
 class ModeSwitching : public testing::Test {
 protected:
     void Register(ModeId id, ModeId next) {
@@ -245,6 +370,36 @@ TEST_F(ModeSwitchingWithTargets, TheNextModeStartsWithNoneOfTheOldModesTexturesO
     }
     EXPECT_EQ(seen.plane, 0) << "the old mode's texture on unit " << kPlaneUnit;
     EXPECT_EQ(seen.cube, 0) << "the old mode's cube map on unit " << kCubeUnit;
+}
+
+TEST_F(ModeSwitchingWithTargets, TheNextModeStartsWithTheOldModesTargetsGivenBackByTheDrawingThreadsScenes) {
+    // The driver keeps the scenes of a context, and with them what they drew last, for as long as that context has
+    // fewer in flight than it once had: a mode whose picture draws one target would keep the last race's. The first
+    // mode draws as the second does, so that the contexts have their scenes and the driver its programs for it by then,
+    // and only what the second mode leaves counts.
+    HeapAtStarts at;
+    ModeFactory modes;
+    modes.Register(kModeStartUp,
+                   [&] { return std::make_shared<ScenesMode>(ScenesMode::kDrawsSmall, kModeWarning, at); });
+    modes.Register(kModeWarning,
+                   [&] { return std::make_shared<ScenesMode>(ScenesMode::kDrawsWindowSized, kModeAttract, at); });
+    modes.Register(kModeAttract, [&] { return std::make_shared<ScenesMode>(ScenesMode::kAfter, kModeExit, at); });
+    {
+        ModeSwitch switcher(kModeStartUp, modes);
+        for (int frame = 0; frame < 60; ++frame) {
+            switcher.RunMode();
+            const bool goesOn = switcher.Step();
+            ASSERT_TRUE(test::FinishFrame());
+            if (!goesOn) {
+                break;
+            }
+        }
+    }
+    ASSERT_NE(at.drawing, 0u) << "the mode that draws its target started";
+    ASSERT_NE(at.after, 0u) << "the mode after it started";
+    constexpr std::ptrdiff_t kTargetBytes = ScenesMode::kWindowWidth * ScenesMode::kWindowHeight * 8;
+    const std::ptrdiff_t left = static_cast<std::ptrdiff_t>(at.after) - static_cast<std::ptrdiff_t>(at.drawing);
+    EXPECT_LT(left, kTargetBytes / 4) << "bytes of the heap still in use after the mode that drew its target";
 }
 
 TEST_F(ModeSwitchingWithTargets, TheNextModeStartsWithTheProgramsThatTheOldModeDidNotDrawParked) {

@@ -3,6 +3,7 @@
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Layout/Player/Fade/Fade.h"
 #include "APP/System/Log/Log.h"
+#include "engine/Display/DriverScenes.h"
 #include "engine/Memory/Memory.h"
 #include "engine/Program/Shader.h"
 #include "engine/Target/RenderTexture.h"
@@ -51,10 +52,12 @@ bool ModeSwitch::Step() {
         break;
     case State::Release:
         // The units of the drawing threads' contexts still hold what the old mode drew with last, and with it the
-        // driver holds those pixels, deleted or not. They let go in the frame before the next mode is made, so that
-        // what the old mode deleted, and its kept targets deleted there, go back to the system with the rest.
+        // driver holds those pixels, deleted or not; so do the scenes that the driver keeps in those contexts, as many
+        // as the old mode had in flight. Both let go in the frame before the next mode is made, so that what the old
+        // mode deleted, and its kept targets deleted there, go back to the system with the rest.
         m_pMode.reset();
         qoTextureUnbindUnits();
+        qoGLRenewScenes();
         break;
     case State::Create:
         // What the old mode held goes back to the system before the next one loads: the textures of its released
