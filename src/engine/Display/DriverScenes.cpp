@@ -235,7 +235,7 @@ bool RenewIfAsked() {
     glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, static_cast<GLuint>(readFramebuffer));
     // What the scenes let go of lies free in the heaps of the threads that made it, which give back only their tops
     // by themselves.
-    qoMemoryReturnFree();
+    qoMemoryReturnFreeWithLocked();
     const EndsBySite& by = t_inFlight.mostBySite;
     const auto Ended = [&](SceneEnd site) { return by[static_cast<int>(site)]; };
     qoLog(qoLogLevel::Information,

@@ -32,11 +32,11 @@ static_assert(kMostInFlight + kOtherScenes < kDriverScenes - 1);
 
 /// Where a thread that draws ends the scene that it is drawing.
 enum class SceneEnd : int {
-    kTargetChange,  ///< Its target changes: a bind, a copy's, a taken texture's clear.
-    kWaiterLetIn,   ///< Its work is sent on so that a thread that waits for the driver lock may make its calls.
-    kLockGivenBack, ///< Its work is sent on as it gives the driver lock back, to wait or for good.
-    kPartSent,      ///< A frame's first part is sent on, to be ended there or by the end thread; or the end is.
-    kFrameBegun,    ///< A driver that wants it has the frame's start flushed.
+    kTargetChange,   ///< Its target changes: a bind, a copy's, a taken texture's clear.
+    kWaiterLetIn,    ///< Its work is sent on so that a thread that waits for the driver lock may make its calls.
+    kLockGivenBack,  ///< Its work is sent on as it gives the driver lock back, to wait or for good.
+    kPartSent,       ///< A frame's first part is sent on, to be ended there or by the end thread; or the end is.
+    kFrameBegun,     ///< A driver that wants it has the frame's start flushed.
     kCount
 };
 

@@ -1,10 +1,12 @@
 #include "engine/Memory/Memory.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 
 #include "engine/Memory/Align.h"
 #include "engine/Memory/MainHeap.h"
@@ -128,6 +130,42 @@ std::size_t qoMemoryGetFree(qoMemoryKind kind) {
     return 0;
 }
 
+namespace {
+
+std::mutex g_lockMutex;        ///< Keeps a trim from lifting or laying the lock while the lock's owner changes it.
+bool g_bMappedLocked = false;  ///< Whether qoMemoryLockMapped's lock is laid.
+
+/// On fault: the engine reserves far more address space than it ever touches.
+bool LockMapped() {
+    return mlockall(MCL_CURRENT | MCL_ONFAULT) == 0;
+}
+
+}  // namespace
+
 void qoMemoryReturnFree() {
     malloc_trim(0);
+}
+
+void qoMemoryReturnFreeWithLocked() {
+    const std::scoped_lock lock(g_lockMutex);
+    // A locked page cannot be given back: the trim would leave every free page of a locked heap resident.
+    if (g_bMappedLocked) {
+        munlockall();
+    }
+    malloc_trim(0);
+    if (g_bMappedLocked) {
+        g_bMappedLocked = LockMapped();
+    }
+}
+
+bool qoMemoryLockMapped() {
+    const std::scoped_lock lock(g_lockMutex);
+    g_bMappedLocked = LockMapped();
+    return g_bMappedLocked;
+}
+
+void qoMemoryUnlockMapped() {
+    const std::scoped_lock lock(g_lockMutex);
+    munlockall();
+    g_bMappedLocked = false;
 }

@@ -39,8 +39,18 @@ std::size_t qoMemoryGetFree(qoMemoryKind kind);
 /// scattered among blocks that live on, and the allocator would otherwise keep it resident for the rest of the day.
 /// Any thread. It walks every heap of the allocator in turn, and a thread that allocates from the heap being walked
 /// waits for it, for up to a few milliseconds: so call it rarely, where a frame can afford that wait, such as between
-/// modes or once a batch of loads is over, and never in a race.
+/// modes or once a batch of loads is over, and never in a race. The system gives back no page that is locked.
 void qoMemoryReturnFree();
+/// As qoMemoryReturnFree, and the free pages that qoMemoryLockMapped's lock holds too: the lock is lifted for the trim
+/// and laid again after it, over what is mapped then. Lifting and laying it take some tens of milliseconds, in which
+/// every page fault of the process waits: only between modes.
+void qoMemoryReturnFreeWithLocked();
+/// Locks every page that is mapped now, each once it is first touched, for a thread that must never wait on paging.
+/// False where the system refuses. Whole heaps of the allocator are mapped by then, so that what they free stays
+/// resident until qoMemoryReturnFreeWithLocked.
+bool qoMemoryLockMapped();
+/// Lifts that lock from every page.
+void qoMemoryUnlockMapped();
 
 struct qoMemoryDeleter {
     void operator()(void* block) const { qoMemoryFree(block); }

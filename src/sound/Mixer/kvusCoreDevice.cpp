@@ -2,13 +2,13 @@
 
 #include <dlfcn.h>
 #include <sched.h>
-#include <sys/mman.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
 
+#include "engine/Memory/Memory.h"
 #include "engine/Thread/Scheduling.h"
 #include "sound/Api/Output.h"
 
@@ -51,12 +51,6 @@ int32_t ToOutputSample(float value) {
     constexpr double kFullScale = 2147483648.0;
     const double scaled = value * kFullScale;
     return std::isnan(scaled) ? 0 : static_cast<int32_t>(std::clamp<double>(scaled, INT32_MIN, INT32_MAX));
-}
-
-/// Where mlockall has any effect, it locks what is mapped so that no period is lost to paging. The pages are not
-/// touched for it: the engine reserves far more address space than it ever uses.
-void LockMemory() {
-    mlockall(MCL_CURRENT | MCL_ONFAULT);
 }
 
 bool IsControl(int control) {
@@ -112,9 +106,10 @@ bool kvusCoreDevice::Close() {
 
 void* kvusCoreDevice::kvusCoreWorker(void* device) {
     qoThreadSetSelfPriority(SCHED_RR, sched_get_priority_max(SCHED_RR) - 1, "kvusCoreWorker");
-    LockMemory();
+    // Where the lock has any effect, no period is lost to paging.
+    qoMemoryLockMapped();
     static_cast<kvusCoreDevice*>(device)->Work();
-    munlockall();
+    qoMemoryUnlockMapped();
     return nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <random>
 #include <span>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -135,6 +136,57 @@ TEST(SystemHeap, ReturnsFreedPagesThatLieBetweenLiveBlocks) {
     const std::size_t after = ResidentBytes();
     EXPECT_GT(before, after + freedBytes / 2)
         << "resident before " << (before >> 10) << " KiB, after " << (after >> 10) << " KiB";
+    for (void* block : blocks) {
+        qoMemoryFree(block);
+    }
+}
+
+std::size_t LockedBytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmLck:")) {
+            return std::stoul(line.substr(6)) << 10;
+        }
+    }
+    return 0;
+}
+
+// The sound's worker locks every page that is mapped when it starts, and with them heaps of the allocator that were
+// mapped by then; the system gives no locked page back, so what those heaps free later would stay resident.
+TEST(SystemHeap, ReturnsFreedPagesThatWereLockedAndLocksThemAgain) {
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a sanitizer's own allocator keeps freed pages, whatever the C library's is told";
+#endif
+    constexpr std::size_t kBlockSize = 64 * 1024;
+    constexpr int kBlocks = 1024;
+    constexpr int kKeptEvery = 16;
+    std::vector<void*> blocks;
+    for (int block = 0; block < kBlocks; ++block) {
+        blocks.push_back(qoMemoryAlloc(System, 0, kBlockSize));
+        ASSERT_NE(blocks.back(), nullptr);
+        std::memset(blocks.back(), block, kBlockSize);
+    }
+    if (!qoMemoryLockMapped()) {
+        for (void* block : blocks) {
+            qoMemoryFree(block);
+        }
+        GTEST_SKIP() << "the system refuses to lock pages here";
+    }
+    for (int block = 0; block < kBlocks; ++block) {
+        if (block % kKeptEvery != kKeptEvery - 1) {
+            qoMemoryFree(std::exchange(blocks[block], nullptr));
+        }
+    }
+    const std::size_t freedBytes = kBlockSize * (kBlocks - kBlocks / kKeptEvery);
+    const std::size_t before = ResidentBytes();
+    qoMemoryReturnFreeWithLocked();
+    const std::size_t after = ResidentBytes();
+    const std::size_t locked = LockedBytes();
+    qoMemoryUnlockMapped();
+    EXPECT_GT(before, after + freedBytes / 2)
+        << "resident before " << (before >> 10) << " KiB, after " << (after >> 10) << " KiB";
+    EXPECT_GT(locked, 0u) << "the lock is laid again after the trim";
+    EXPECT_EQ(LockedBytes(), 0u);
     for (void* block : blocks) {
         qoMemoryFree(block);
     }

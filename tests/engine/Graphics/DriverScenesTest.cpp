@@ -224,7 +224,8 @@ TEST_F(DriverScenesTest, ARenewalBeginsAsManyScenesAsWereInFlightAndAFewMore) {
     const std::ptrdiff_t after = HeapInUse();
     EXPECT_TRUE(targets.renewed);
     constexpr std::ptrdiff_t kSceneBytes = 128 * 1024;
-    EXPECT_LT(after - before, (kOtherScenes + 1 + kFewScenes) * kSceneBytes) << "bytes of the heap that two renewals made";
+    EXPECT_LT(after - before, (kOtherScenes + 1 + kFewScenes) * kSceneBytes)
+        << "bytes of the heap that two renewals made";
 
     // However long the queue, no more are counted than are let in flight.
     InFrame(&DrawMany, targets);

@@ -66,7 +66,7 @@ bool ModeSwitch::Step() {
         // them has been handed over since.
         qoRenderTextureDropKept();
         qoShaderParkUnused();
-        qoMemoryReturnFree();
+        qoMemoryReturnFreeWithLocked();
         CreateMode(ids.current);
         if (!m_pMode) {
             return false;
