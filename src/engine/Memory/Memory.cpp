@@ -4,10 +4,13 @@
 #include <sys/mman.h>
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
+#include "engine/Core/Print.h"
 #include "engine/Memory/Align.h"
 #include "engine/Memory/MainHeap.h"
 #include "engine/Memory/SecondaryHeap.h"
@@ -148,13 +151,18 @@ void qoMemoryReturnFree() {
 
 void qoMemoryReturnFreeWithLocked() {
     const std::scoped_lock lock(g_lockMutex);
-    // A locked page cannot be given back: the trim would leave every free page of a locked heap resident.
-    if (g_bMappedLocked) {
-        munlockall();
+    if (!g_bMappedLocked) {
+        malloc_trim(0);
+        return;
     }
+    // A locked page cannot be given back: the trim would leave every free page of a locked heap resident.
+    munlockall();
     malloc_trim(0);
-    if (g_bMappedLocked) {
-        g_bMappedLocked = LockMapped();
+    g_bMappedLocked = LockMapped();
+    if (!g_bMappedLocked) {
+        // The lock was laid once, so what refuses it now is most likely a limit that the mappings have outgrown since.
+        qoLog(qoLogLevel::Warning, "qoMemoryReturnFreeWithLocked(): the memory lock is lifted for good: %s\n",
+              std::strerror(errno));
     }
 }
 

@@ -43,7 +43,8 @@ std::size_t qoMemoryGetFree(qoMemoryKind kind);
 void qoMemoryReturnFree();
 /// As qoMemoryReturnFree, and the free pages that qoMemoryLockMapped's lock holds too: the lock is lifted for the trim
 /// and laid again after it, over what is mapped then. Lifting and laying it take some tens of milliseconds, in which
-/// every page fault of the process waits: only between modes.
+/// every page fault of the process waits: only between modes. Where the system refuses the lock again, it stays
+/// lifted, with a warning.
 void qoMemoryReturnFreeWithLocked();
 /// Locks every page that is mapped now, each once it is first touched, for a thread that must never wait on paging.
 /// False where the system refuses. Whole heaps of the allocator are mapped by then, so that what they free stays

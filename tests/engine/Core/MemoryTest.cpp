@@ -1,5 +1,11 @@
+#include <linux/capability.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <array>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -9,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Core/Print.h"
 #include "engine/Memory/BufferHeap.h"
 #include "engine/Memory/Memory.h"
 
@@ -190,6 +197,60 @@ TEST(SystemHeap, ReturnsFreedPagesThatWereLockedAndLocksThemAgain) {
     for (void* block : blocks) {
         qoMemoryFree(block);
     }
+}
+
+/// Takes the calling thread's right to lock memory beyond its limit away, or gives it back.
+bool SetMayLockBeyondLimit(bool may) {
+    __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
+    std::array<__user_cap_data_struct, 2> data = {};
+    if (syscall(SYS_capget, &header, data.data()) != 0) {
+        return false;
+    }
+    constexpr unsigned kBit = 1u << CAP_IPC_LOCK;
+    data[0].effective = may ? data[0].effective | (data[0].permitted & kBit) : data[0].effective & ~kBit;
+    return syscall(SYS_capset, &header, data.data()) == 0;
+}
+
+std::vector<std::pair<qoLogLevel, std::string>> g_logged;
+
+// A lock that was laid once may be refused when it is laid again, once the mappings have outgrown the limit: the trim
+// still gives back, the lock stays lifted and says so, and without a lock none is laid.
+TEST(SystemHeap, ReturnsFreedPagesWithoutALockAndTellsWhenTheLockIsRefusedAgain) {
+    g_logged.clear();
+    qoSetLogSink([](qoLogLevel level, const char* format, std::va_list arguments) {
+        std::array<char, 256> line;
+        std::vsnprintf(line.data(), line.size(), format, arguments);
+        g_logged.emplace_back(level, line.data());
+    });
+    qoMemoryReturnFreeWithLocked();
+    EXPECT_EQ(LockedBytes(), 0u) << "no lock was laid, so the trim lays none";
+    EXPECT_TRUE(g_logged.empty());
+
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+    qoSetLogSink(nullptr);
+    GTEST_SKIP() << "the lock would take in a sanitizer's shadow of the whole address space";
+#endif
+    rlimit limit = {};
+    ASSERT_EQ(getrlimit(RLIMIT_MEMLOCK, &limit), 0);
+    if (!qoMemoryLockMapped()) {
+        qoSetLogSink(nullptr);
+        GTEST_SKIP() << "the system refuses to lock pages here";
+    }
+    ASSERT_TRUE(SetMayLockBeyondLimit(false));
+    rlimit lowered = limit;
+    lowered.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_MEMLOCK, &lowered), 0);
+    qoMemoryReturnFreeWithLocked();
+    const std::size_t locked = LockedBytes();
+    EXPECT_EQ(setrlimit(RLIMIT_MEMLOCK, &limit), 0);
+    EXPECT_TRUE(SetMayLockBeyondLimit(true));
+    qoMemoryUnlockMapped();
+    qoSetLogSink(nullptr);
+
+    EXPECT_EQ(locked, 0u);
+    ASSERT_EQ(g_logged.size(), 1u);
+    EXPECT_EQ(g_logged[0].first, qoLogLevel::Warning);
+    EXPECT_NE(g_logged[0].second.find("the memory lock is lifted for good"), std::string::npos) << g_logged[0].second;
 }
 
 std::pair<std::size_t, std::size_t> TotalAndLargest(const qoBufferHeap& heap) {
