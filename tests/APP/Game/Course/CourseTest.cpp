@@ -150,14 +150,16 @@ TEST_F(CourseTest, ShowsRoadSkyAndLightsByNightAndByDay) {
 // From inside a tunnel the world outside shows only through the tunnel's ends, so each view drawn with its
 // surroundings and sky cut to them must be the same, to the pixel, as the one drawn whole: the race view, the rear-view
 // mirror and what the cars mirror, each with its own eye, projection, picture and rows. Each view is cleared to
-// magenta, so that a pixel that the cut loses shows, where the race would show the last picture's. Walked both ways
-// along every path of the course where it runs in a tunnel, the race view looking ahead, back and across the tunnel
-// to either side, the mirror the other way, and the cars' mirror, which without cars looks back from the race view's
-// eye, wider.
+// magenta, so that a pixel that the cut loses shows, where the race would show the last picture's; and the race view,
+// whose colour a race never clears and whose picture is brightened in place at another level, leaves none. Walked both
+// ways along every path of the course where it runs in a tunnel, the race view looking ahead, back and across the
+// tunnel to either side, the mirror the other way, and the cars' mirror, which without cars looks back from the race
+// view's eye, wider.
 TEST_F(CourseTest, InsideATunnelEachViewCutToItsEndsIsTheWholeOne) {
     Open(Mode::kMapMetro, true);
     Sys::Render& render = *Sys::Render::GetInstance();
     constexpr qoColor kLost = {1.0f, 0.0f, 1.0f, 1.0f};
+    constexpr Pixel kLostPixel = {255, 0, 255, 255};
     constexpr Scene kViews[] = {kSceneRace, kSceneMirror, kSceneReflection};
     struct Clear {
         std::uint32_t flags;
@@ -227,6 +229,10 @@ TEST_F(CourseTest, InsideATunnelEachViewCutToItsEndsIsTheWholeOne) {
                     EXPECT_EQ(withCut.second.pixels, readColour(view).pixels)
                         << "scene " << view << ", path " << path << " point " << step << " looking " << kLooks[look]
                         << ", cut to " << rect.x << ", " << rect.y << ", " << rect.width << " x " << rect.height;
+                    if (view == kSceneRace) {
+                        EXPECT_EQ(std::ranges::count(withCut.second.pixels, kLostPixel), 0)
+                            << "path " << path << " point " << step << " looking " << kLooks[look];
+                    }
                 }
             }
         }
