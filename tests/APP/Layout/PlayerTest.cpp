@@ -256,6 +256,23 @@ protected:
         return printed;
     }
 
+    /// Saves TEST/`name`, the dynamic text "name" in each of `matrices`, and expects it drawn as the printer itself
+    /// prints "Dynamic" in them, over more than `least` pixels.
+    void ExpectDynamicTextsPrinted(const std::string& name, std::span<const ostrel::Matrix> matrices, int least) {
+        constexpr int kSize = 28;
+        MovieWriter writer(name);
+        Timeline root;
+        for (const ostrel::Matrix& matrix : matrices) {
+            root.Add({writer.DynamicText({.text = "name", .size = kSize, .width = 600}), {matrix, {}}});
+        }
+        SaveMovie(writer, root, "TEST/" + name);
+        const Picture drawn = DrawAlone("TEST/" + name);
+        const Picture printed = PrintDynamicTexts(matrices, kSize);
+        Keep(drawn, "player-" + name);
+        EXPECT_GT(CountOthers(drawn, {0, 0, drawn.width, drawn.height}, kBlack), least) << "the texts show";
+        EXPECT_EQ(CountDifferences(drawn, printed), 0);
+    }
+
     static constexpr int kAloneMark = 9;  ///< Of the layer of a movie drawn alone: none of the menu script's.
 
     /// A movie of its own, drawn after the other, over its last text.
@@ -456,30 +473,17 @@ TEST_F(PlayerTest, AShrunkCachedTextLooksAsItsPrintedForm) {
 // Under half or one and a half its size, or a shear of one, many of a text's pixel centres lie on the borders of its
 // texels, where only the printer's own rounding gives the letters the look that they have always had.
 TEST_F(PlayerTest, AScaledOrShearedTextLooksAsThePrinterPrintsItInItsMatrix) {
-    constexpr int kSize = 28;
     const ostrel::Matrix matrices[] = {
         {.a = 0.5F, .d = 0.5F, .tx = 40, .ty = 40},
         {.a = 1.5F, .d = 1.5F, .tx = 40, .ty = 120},
         {.c = -1, .tx = 100, .ty = 300},
     };
-    MovieWriter writer("PRINTED");
-    Timeline root;
-    for (const ostrel::Matrix& matrix : matrices) {
-        root.Add({writer.DynamicText({.text = "name", .size = kSize, .width = 600}), {matrix, {}}});
-    }
-    SaveMovie(writer, root, "TEST/PRINTED");
-    const Picture drawn = DrawAlone("TEST/PRINTED");
-
-    const Picture printed = PrintDynamicTexts(matrices, kSize);
-    Keep(drawn, "player-printed");
-    EXPECT_GT(CountOthers(drawn, {0, 0, drawn.width, drawn.height}, kBlack), 1000) << "the texts show";
-    EXPECT_EQ(CountDifferences(drawn, printed), 0);
+    ExpectDynamicTextsPrinted("PRINTED", matrices, 1000);
 }
 
 // Moved to half a pixel, across or down, a text's pixel centres lie on the borders of its texels too, where the
 // printer's own rounding gives the look; also under a matrix that only moves it to within a millionth.
 TEST_F(PlayerTest, ATextMovedByHalfAPixelLooksAsThePrinterPrintsIt) {
-    constexpr int kSize = 28;
     const ostrel::Matrix matrices[] = {
         {.tx = 40.5F, .ty = 40},
         {.tx = 340, .ty = 40.5F},
@@ -489,17 +493,7 @@ TEST_F(PlayerTest, ATextMovedByHalfAPixelLooksAsThePrinterPrintsIt) {
         {.c = -1.0e-6F, .tx = 340, .ty = 200.5F},
         {.tx = 840.25F, .ty = 300.75F},
     };
-    MovieWriter writer("HALVES");
-    Timeline root;
-    for (const ostrel::Matrix& matrix : matrices) {
-        root.Add({writer.DynamicText({.text = "name", .size = kSize, .width = 600}), {matrix, {}}});
-    }
-    SaveMovie(writer, root, "TEST/HALVES");
-    const Picture drawn = DrawAlone("TEST/HALVES");
-    const Picture printed = PrintDynamicTexts(matrices, kSize);
-    Keep(drawn, "player-halves");
-    EXPECT_GT(CountOthers(drawn, {0, 0, drawn.width, drawn.height}, kBlack), 2000) << "the texts show";
-    EXPECT_EQ(CountDifferences(drawn, printed), 0);
+    ExpectDynamicTextsPrinted("HALVES", matrices, 2000);
 }
 
 // A dial's numbers are turned round its face and back upright, so that their matrices scale by a few parts in ten
