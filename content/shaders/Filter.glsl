@@ -22,7 +22,6 @@ void BlurTaps(vec2 uv, vec4 sourceSize, out vec4 rising, out vec4 falling) {
 #if defined(CELLS)
 #if defined(BLUR) || defined(STAR)
 #define CELLS_OWN_MAIN
-#define CELL_BOXES
 #endif
 #include "Cells.inc"
 #elif defined(BLUR) || defined(STAR)

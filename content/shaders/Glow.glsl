@@ -5,7 +5,10 @@
 //        picture's size, and in z a cell's side)
 // LIT  marks each cell of the glow's pictures in which the bloom's source, the streaks' source or the last trail has a
 //      texel that is not black with the box of those texels (uVSSrcTexSize.z: a cell's side in texels)
-// OVER_CELLS  drawn over the cells of the glow's pictures that those marks choose
+// REACH  marks each of those cells, in a channel for each pass that is drawn over them, that the pass reaches from the
+//        LIT box of its own or of one next to it (uVSSrcTexSize.z: a cell's side in texels; uPSCellReaches: each pass's
+//        reach in texels from its sources, below 0 for a channel of no pass)
+// OVER_CELLS  drawn over the cells of the glow's pictures that the REACH marks choose
 // Passes that read the same pictures draw at once, each into an output of its own, with the values of its own step:
 // WITH_STREAKS  a PASS also picks the streaks' source
 // TRAILED  a MERGE draws the trail in place of the merged streaks, which nothing else reads: the streaks mixed with
@@ -15,7 +18,6 @@
 
 #vertex
 #ifdef OVER_CELLS
-#define CELL_BOXES
 #include "Cells.inc"
 #else
 #include "Pass.inc"
@@ -63,6 +65,7 @@ uniform vec4 uPSTrailKeyValue;
 uniform vec4 uVSBlurSourceSize = vec4(680.0, 384.0, 0.0, 0.0);
 uniform vec4 uPSFinalKeyValue;
 uniform vec4 uPSFinalBlendValue;
+uniform vec4 uPSCellReaches = vec4(-1.0);
 
 const float kBlurTexels = 1.5;
 
@@ -170,10 +173,35 @@ void main() {
         }
     }
     pixel = last.x < 0 ? vec4(0.0) : vec4(vec2(first + 1), vec2(last + 1)) / 255.0;
+#elif defined(REACH)
+    // Worked out once a cell here, so that a pass's cells read one texel each. A box holds its first and last texels'
+    // places in its cell, each one more, and 0 where there are none. A cell past the marks' edge stands in with the box
+    // of the one at the edge, which at most draws a cell more.
+    int side = int(uVSSrcTexSize.z);
+    ivec2 cell = ivec2(gl_FragCoord.xy);
+    ivec2 edge = textureSize(source, 0) - 1;
+    ivec4 reach = ivec4(uPSCellReaches);
+    ivec4 lowX = cell.x * side - reach;
+    ivec4 lowY = cell.y * side - reach;
+    ivec4 highX = cell.x * side + side - 1 + reach;
+    ivec4 highY = cell.y * side + side - 1 + reach;
+    vec4 reached = vec4(0.0);
+    for (int y = -1; y <= 1; ++y) {
+        for (int x = -1; x <= 1; ++x) {
+            ivec2 near = cell + ivec2(x, y);
+            ivec4 box = ivec4(texelFetch(source, clamp(near, ivec2(0), edge), 0) * 255.0 + 0.5);
+            ivec2 first = near * side + box.xy - 1;
+            ivec2 last = near * side + box.zw - 1;
+            vec4 hits = vec4(lessThanEqual(ivec4(first.x), highX)) * vec4(greaterThanEqual(ivec4(last.x), lowX)) *
+                        vec4(lessThanEqual(ivec4(first.y), highY)) * vec4(greaterThanEqual(ivec4(last.y), lowY));
+            reached = max(reached, box.x > 0 ? hits * vec4(greaterThanEqual(reach, ivec4(0))) : vec4(0.0));
+        }
+    }
+    pixel = reached;
 #else
     vec3 color = Trail(texture(uPSCurColor, uv).rgb, texture(uPSLastColor, uv).rgb, uPSKeyValue);
 #endif
-#ifndef LIT
+#if !defined(LIT) && !defined(REACH)
     pixel = vec4(color, 1.0);
 #endif
 }

@@ -148,6 +148,7 @@ constexpr SingleRow kSingleRows[] = {
     {kPostCellsMerge, 0x553, 190},
     {kPostCellsBlur, 0x554, 191},
     {kPostClear, 0x555, 192},
+    {kPostGlowReach, 0x556, 193},
     {kSwfSprite, 0x400, 111},
     {kSwfSpriteMul, 0x401, 112},
     {kFont, 0x100, 113},
@@ -224,7 +225,8 @@ bool IsDrawnInEveryRace(int program, int group) {
                                    kPostCellsBloom,
                                    kPostCellsLevel,
                                    kPostGlowCells,
-                                   kPostClear};
+                                   kPostClear,
+                                   kPostGlowReach};
     constexpr Program kByDay[] = {kPostBrightPassFilterBloomDay, kPostFinalScenePassDay, kPostCellsFinalDay,
                                   kPostCellsBlur};
     constexpr Program kAtNight[] = {kPostBrightPassFilterBloomNight, kPostFinalScenePassNight, kPostCellsFinalNight,

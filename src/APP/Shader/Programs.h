@@ -9,8 +9,8 @@
 
 namespace Sys::Shader {
 
-inline constexpr int kProgramCount = 277;
-inline constexpr int kBankEntryCount = 193;
+inline constexpr int kProgramCount = 278;
+inline constexpr int kBankEntryCount = 194;
 inline constexpr int kCategoryShift = 28;
 inline constexpr int kGroupShift = 24;
 
@@ -167,12 +167,13 @@ enum Program : int {
     kPostCellsFinalDay = 271,
 
     // The bloom's and the streaks' passes drawn cell by cell: the glow's cells, the streak passes, their merge and the
-    // bloom's steps by day where the cells show, and black everywhere first.
+    // bloom's steps by day where the cells show, and black everywhere first; and which cells each pass reaches.
     kPostGlowCells = 272,
     kPostCellsStar = 273,
     kPostCellsMerge = 274,
     kPostCellsBlur = 275,
     kPostClear = 276,
+    kPostGlowReach = 277,
 };
 
 struct ProgramRow {

@@ -23,15 +23,16 @@ constexpr Sys::Flash::WorkParam kGlyphCache;
 
 // The pictures that the race's programs draw keep their glow in their alpha, which the post effects read in the same
 // sample as the colour: a software rasteriser pays for a second output in every course and car pixel. The streak
-// targets (15 to 22) hold bytes too, four a pixel, as their programs keep a streak at a share of its brightness that
+// targets (16 to 23) hold bytes too, four a pixel, as their programs keep a streak at a share of its brightness that
 // stays below 1. The bloom's and the streaks' sources are read only by passes of a sixteenth of the race view's pixels,
 // so they are drawn at that size, each pixel the mean of what a picture of half the view's size would hold there; the
 // bloom, the merged streaks and their trail are kept at that size too: the finished picture's filter spreads them out
 // as smoothly, for a quarter of their passes' pixels. A pixel of the bloom's cells (texture 25) stands for a cell of
-// 64 x 64 of the finished picture, as one of the glow's cells (26) does for its 16 x 16 texels of those pictures. The
-// race view's picture is brightened to the finished picture's level in a scene of its own, through its colour buffer
-// alone, after the passes that read it. What the cars mirror is drawn at 256 x 256: their curved bodies squeeze it into
-// a few pixels each, where a larger picture shows no more.
+// 64 x 64 of the finished picture, as one of the glow's cells (26) does for its 16 x 16 texels of those pictures, and
+// one of their reaches (27) says which of their passes reach that cell. The race view's picture is brightened to the
+// finished picture's level in a scene of its own, through its colour buffer alone, after the passes that read it.
+// What the cars mirror is drawn at 256 x 256: their curved bodies squeeze it into a few pixels each, where a larger
+// picture shows no more.
 constexpr SceneRow kScenes[] = {
     {256, 256, kClearDepth, MakeSceneTexture(256), kWithDepth, kNoSceneTexture, kNoGroup, kNoGroup, kGlowInAlpha},
     {128, 128, qoClearAll, MakeSceneTexture(257), kWithDepth, kRoadLightsDepth, kNoGroup, kNoGroup, kGlowInAlpha},
@@ -46,6 +47,7 @@ constexpr SceneRow kScenes[] = {
     {1360, 768, kKeep, MakeSceneTexture(3), qoTargetRgba16F},
     {340, 192, kKeep, MakeSceneTexture(12), qoTargetRgba8},
     {kBloomCellColumns, kBloomCellRows, kKeep, MakeSceneTexture(26), qoTargetRgba8},
+    {kBloomCellColumns, kBloomCellRows, kKeep, MakeSceneTexture(27), qoTargetRgba8},
     {340, 192, kKeep, MakeSceneTexture(13), qoTargetRgba8},
     {340, 192, kKeep, MakeSceneTexture(14), qoTargetRgba8},
     {340, 192, kKeep, MakeSceneTexture(15), qoTargetRgba8},

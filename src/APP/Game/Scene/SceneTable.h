@@ -25,6 +25,7 @@ enum Scene : int {
     kSceneBrightMap,
     kSceneBloomSource,
     kSceneGlowCells,  ///< Which cells of the bloom's and the streaks' sources, and of the last trail, are not black.
+    kSceneGlowReach,  ///< Which of those cells each pass that is drawn cell by cell reaches, a channel for each.
     kSceneBloomScaled,
     kSceneBloomHalfway,
     kSceneBloom,

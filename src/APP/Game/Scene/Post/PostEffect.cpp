@@ -237,29 +237,48 @@ std::array<int, 2> GetStreakReaches(float starLength) {
     return {TexelsReached(texels), TexelsReached(texels * kStarSamples)};
 }
 
-/// What a pass that is drawn cell by cell takes besides its own values: the glow's cells, each drawn where the pass
-/// reaches it from the marked texels of its own or of one next to it. `reach` is in texels, from the sources.
-void SendGlowCells(Program program, int reach) {
+/// The passes that are drawn over the glow's cells, each with a channel of the reaches' scene: at night the streaks'
+/// two passes, which draw the bloom's first two steps too, and their merge, which draws its last; by day the bloom's
+/// three steps.
+constexpr int kCellPasses = 3;
+
+/// How far each of those passes reaches from the glow's sources, in texels, in the order of their channels: each pass
+/// adds its reach to those before it, and the merge reads its own texels of the streaks' second pass.
+std::array<int, kCellPasses> GetCellReaches(bool night, float starLength) {
+    const int blur = GetBlurReach();
+    if (!night) {
+        return {blur, 2 * blur, 3 * blur};
+    }
+    const std::array<int, 2> streaks = GetStreakReaches(starLength);
+    const int second = std::max(streaks[0] + streaks[1], 2 * blur);
+    return {std::max(streaks[0], blur), second, std::max(second, 3 * blur)};
+}
+
+/// What a pass that is drawn cell by cell takes besides its own values: the glow's reaches, in its `channel`, which
+/// say where it reaches from the marked texels of a cell or of one next to it.
+void SendGlowCells(Program program, int channel) {
+    constexpr qoVector4 kChannels[kCellPasses] = {
+        {1.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f, 0.0f}};
     SendToJoined(program, "uVSCellsShown", qoVector4{1.0f});
-    SendToJoined(program, "uVSCellBoxes", qoVector4{static_cast<float>(kGlowCellTexels), static_cast<float>(reach)});
-    SendTextureToJoined(program, "uVSCells", GetSceneTexture(kSceneGlowCells), Sys::kSampleNearestClamp);
+    SendToJoined(program, "uVSCellChannel", kChannels[channel]);
+    SendTextureToJoined(program, "uVSCells", GetSceneTexture(kSceneGlowReach), Sys::kSampleNearestClamp);
 }
 
 /// Queues a pass into `destination` that draws black into it and `more`, and then the program over the glow's cells
-/// that it reaches, after `send` has sent its values.
+/// that the reaches' `channel` chooses, after `send` has sent its values.
 template <class Send>
-void QueueOverGlowCells(int destination, Program program, int reach, std::uint32_t texture, std::span<const int> more,
+void QueueOverGlowCells(int destination, Program program, int channel, std::uint32_t texture, std::span<const int> more,
                         const Send& send) {
     qoSprite black = PostPass{kSceneBloomSource, destination, kPostClear}.MakeSprite();
     std::array<std::uint32_t, qoSpriteMoreTargets> targets;
     targets.fill(qoSpriteNoTarget);
     std::ranges::transform(more, targets.begin(), GetSceneTexture);
     std::ranges::copy(targets, black.moreTargets);
-    Sys::Render::PushDrawCallback(destination, [black, targets, program, reach, texture, send] {
+    Sys::Render::PushDrawCallback(destination, [black, targets, program, channel, texture, send] {
         const qoMatrixScope scope;
         qoDrawSprite(&black);
         send();
-        SendGlowCells(program, reach);
+        SendGlowCells(program, channel);
         DrawCells(CellGrid::GetGlow(), program, texture, qoBlendNone, targets);
     });
 }
@@ -386,10 +405,13 @@ int PostEffect::GetLastTrailScene() const {
 // from those: the bloom's three blurs a texel each, the streaks' first pass two and their second ten, and the merge
 // and the trail read their own texels. So each of them draws black over its pictures and then its program over the
 // cells that it reaches from a box, where the whole pass draws the same; a box reaches the cells next to its own at
-// most, or the passes are drawn whole.
+// most, or the passes are drawn whole. Which cells each pass reaches is worked out once a cell in a pass of its own, so
+// that the grids of the passes read one texel a cell.
 bool PostEffect::DrawGlowCells(bool night) const {
     const qoVector4 size = GetSceneSize(kSceneBloomSource);
-    if (!SceneManager::IsSceneActive(kSceneGlowCells) || !CellGrid::Fits(size, kGlowCellTexels, kSceneGlowCells)) {
+    if (!SceneManager::IsSceneActive(kSceneGlowCells) || !SceneManager::IsSceneActive(kSceneGlowReach) ||
+        !CellGrid::Fits(size, kGlowCellTexels, kSceneGlowCells) ||
+        !CellGrid::Fits(size, kGlowCellTexels, kSceneGlowReach)) {
         return false;
     }
     const std::array<int, 2> streaks = GetStreakReaches(m_params.starLength);
@@ -405,10 +427,21 @@ bool PostEffect::DrawGlowCells(bool night) const {
     }
     const qoVector4 cells = {size.x, size.y, static_cast<float>(kGlowCellTexels)};
     const PostPass marks = {kSceneBloomSource, kSceneGlowCells, kPostGlowCells};
-    return marks.QueueJoined({}, [cells, streakSource, lastTrail] {
-        SendToJoined(kPostGlowCells, "uVSSrcTexSize", cells);
-        SendTextureToJoined(kPostGlowCells, "uPSSampStar0", streakSource, Sys::kSampleNearestClamp);
-        SendTextureToJoined(kPostGlowCells, "uPSTrailLastColor", lastTrail, Sys::kSampleNearestClamp);
+    if (!marks.QueueJoined({}, [cells, streakSource, lastTrail] {
+            SendToJoined(kPostGlowCells, "uVSSrcTexSize", cells);
+            SendTextureToJoined(kPostGlowCells, "uPSSampStar0", streakSource, Sys::kSampleNearestClamp);
+            SendTextureToJoined(kPostGlowCells, "uPSTrailLastColor", lastTrail, Sys::kSampleNearestClamp);
+        })) {
+        return false;
+    }
+    constexpr float kNoPass = -1.0f;
+    const std::array<int, kCellPasses> reaches = GetCellReaches(night, m_params.starLength);
+    const qoVector4 reached = {static_cast<float>(reaches[0]), static_cast<float>(reaches[1]),
+                               static_cast<float>(reaches[2]), kNoPass};
+    const PostPass reach = {kSceneGlowCells, kSceneGlowReach, kPostGlowReach};
+    return reach.QueueJoined({}, [cells, reached] {
+        SendToJoined(kPostGlowReach, "uVSSrcTexSize", cells);
+        SendToJoined(kPostGlowReach, "uPSCellReaches", reached);
     });
 }
 
@@ -423,10 +456,9 @@ void PostEffect::DrawBloom(bool night, bool byCells) const {
         constexpr std::pair<int, int> kSteps[] = {{kSceneBloomSource, kSceneBloomScaled},
                                                   {kSceneBloomScaled, kSceneBloomHalfway},
                                                   {kSceneBloomHalfway, kSceneBloom}};
-        int reached = 0;
-        for (const auto& [source, drawn] : kSteps) {
-            reached += GetBlurReach();
-            QueueOverGlowCells(drawn, kPostCellsBlur, reached, GetSceneTexture(source), {},
+        for (int step = 0; step < std::ssize(kSteps); ++step) {
+            const auto [source, drawn] = kSteps[step];
+            QueueOverGlowCells(drawn, kPostCellsBlur, step, GetSceneTexture(source), {},
                                [reach] { SendToJoined(kPostCellsBlur, "uVSSrcTexSize", reach.sourceSize); });
         }
         return;
@@ -484,12 +516,8 @@ void PostEffect::DrawStars(bool night, bool byCells) const {
         MakeStreaks(kSceneStarAcrossShort, angle + std::numbers::pi_v<float> / 2);
     // The first pass also scales the bloom's source down; the second blurs the bloom once.
     const PostSizeParam reach = {GetStepSize()};  // as DrawBloom's steps reach
-    // How far each pass reaches from the sources, in texels: the streaks' passes one after the other, and the bloom's
-    // blurs likewise; the merge reads its own texels of both.
-    const std::array<int, 2> streaks = GetStreakReaches(m_params.starLength);
-    const std::array<int, 2> reached = {std::max(streaks[0], GetBlurReach()),
-                                        std::max(streaks[0] + streaks[1], 2 * GetBlurReach())};
-    const int mergeReach = std::max(reached[1], 3 * GetBlurReach());
+    // The channels of the glow's reaches: the streaks' passes in turn, then their merge.
+    constexpr int kMergeChannel = 2;
     for (int pass = 0; pass < 2; ++pass) {
         const int alongSource = pass == 0 ? kSceneStarSource : kSceneStarAlongShort;
         const std::uint32_t acrossSource = GetSceneTexture(pass == 0 ? kSceneStarSource : kSceneStarAcrossShort);
@@ -511,7 +539,7 @@ void PostEffect::DrawStars(bool night, bool byCells) const {
             const int alongTarget = kSceneStarAlongShort + pass;
             const std::array<int, 2> more = pass == 0 ? std::array<int, 2>{kSceneStarAcrossShort, kSceneBloomScaled}
                                                       : std::array<int, 2>{kSceneStarAcross, kSceneBloomHalfway};
-            QueueOverGlowCells(alongTarget, kPostCellsStar, reached[pass], GetSceneTexture(alongSource), more, [=] {
+            QueueOverGlowCells(alongTarget, kPostCellsStar, pass, GetSceneTexture(alongSource), more, [=] {
                 SendToJoined(kPostCellsStar, "uPSOffset", alongStep.offsets);
                 SendToJoined(kPostCellsStar, "uPSWeight1", alongStep.weights1);
                 SendToJoined(kPostCellsStar, "uPSWeight2", alongStep.weights2);
@@ -546,7 +574,7 @@ void PostEffect::DrawStars(bool night, bool byCells) const {
     const PostFinalParam finished = MakeFinalParam();
     if (byCells) {
         constexpr int kBloomOutput[] = {kSceneBloom};
-        QueueOverGlowCells(m_niTrailScene, kPostCellsMerge, mergeReach, GetSceneTexture(kSceneStarAlongShort),
+        QueueOverGlowCells(m_niTrailScene, kPostCellsMerge, kMergeChannel, GetSceneTexture(kSceneStarAlongShort),
                            kBloomOutput, [merge, trail, blur, blurTexture, finished] {
                                constexpr Program kMerge = kPostCellsMerge;
                                SendTextureToJoined(kMerge, "uPSSampStar0", merge.star0, Sys::kSampleNearestClamp);
