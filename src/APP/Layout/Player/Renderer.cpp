@@ -332,13 +332,14 @@ void PrimeMovie(const Instance& instance) {
     qoMatrixSet(&identity);
     qoPolygon polygon;
     polygon.vertexType = qoVertexColorUv;
-    polygon.flags = qoBlendAlpha | kFlatPolygon | kVisibleOnly;
+    // Outside a mask a plain piece is not alpha tested.
+    polygon.flags = qoBlendAlpha | kFlatPolygon;
     polygon.sampler = kSampler;
     polygon.program = qoPlainProgram;
     polygon.texture = Util::kWhiteTexture;
     qoDrawPolygon(&polygon, vertices.data(), vertices.size());
     // As a panel over a fade is drawn with it.
-    polygon.flags = qoBlendPremultiplied | kFlatPolygon | kVisibleOnly;
+    polygon.flags = qoBlendPremultiplied | kFlatPolygon;
     qoDrawPolygon(&polygon, vertices.data(), vertices.size());
     polygon.flags = qoBlendAlpha | kFlatPolygon | kVisibleOnly;
     // A program's variant depends on the texture's format, on whether its sides are powers of two and on its levels,
@@ -597,6 +598,11 @@ void Renderer::DrawQuad(const ostrel::Quad& quad, const ostrel::Matrix& matrix, 
     polygon.kind = qoTriangles;
     polygon.vertexType = qoVertexColorUv;
     polygon.flags = GetPolygonFlags();
+    // Plain, its alpha is the colour's, above 0 as the test above leaves it, or the fade's share of that, above 0 in
+    // every row: the alpha test would drop no pixel, and it costs the rasteriser something in each one.
+    if (plain && m_niMaskDepth == 0 && m_niMaskedDepth == 0) {
+        polygon.flags &= ~kVisibleOnly;
+    }
     polygon.program =
         plain ? qoPlainProgram : Shader::GetGlobalIdx(IsMultiplying() ? Shader::kSwfSpriteMul : Shader::kSwfSprite);
     polygon.texture = plain ? Util::kWhiteTexture : texture;
@@ -802,7 +808,8 @@ bool Renderer::JoinFade(const Extent& extent, const qoColor& color) {
     qoPolygon polygon;
     polygon.kind = qoTriangles;
     polygon.vertexType = qoVertexColorUv;
-    polygon.flags = qoBlendPremultiplied | kFlatPolygon | kVisibleOnly;
+    // Its alpha is the rectangle's, above 0, and the fade's share of what it leaves.
+    polygon.flags = qoBlendPremultiplied | kFlatPolygon;
     polygon.program = qoPlainProgram;
     polygon.texture = Util::kWhiteTexture;
     polygon.sampler = kSampler;
