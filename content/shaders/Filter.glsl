@@ -43,23 +43,16 @@ void main() {
     BlurTaps(corner + 0.5, uVSSrcTexSize, tapsRising, tapsFalling);
 }
 #elif defined(STAR)
-// A streak's samples lie at the same offsets from every pixel, so their places and weights are found once a corner.
+// A streak's samples lie at the same offsets from every pixel, so their places are found once a corner.
 uniform mat4 uPSOffset;
-uniform mat4 uPSWeight1;
-uniform mat4 uPSWeight2;
-
 uniform mat4 uPSAcrossOffset;
-uniform mat4 uPSAcrossWeight1;
-uniform mat4 uPSAcrossWeight2;
 uniform vec4 uVSBlurSourceSize = vec4(680.0, 384.0, 0.0, 0.0);
 
 noperspective out vec4 tapsNear;
 noperspective out vec4 tapsFar;
-flat out vec4 weights[4];
 #ifdef ACROSS
 noperspective out vec4 acrossNear;
 noperspective out vec4 acrossFar;
-flat out vec4 acrossWeights[4];
 #endif
 #ifdef BLURRED
 noperspective out vec4 tapsRising;
@@ -67,16 +60,10 @@ noperspective out vec4 tapsFalling;
 #endif
 
 // One filtered sample between two stands for both: without a GPU the streaks are the dearest passes of a night.
-void Pair(vec2 uv, mat4 offsetRows, mat4 nearRows, mat4 farRows, out vec4 near, out vec4 far, out vec4 pairWeights[4]) {
+void Pair(vec2 uv, mat4 offsetRows, out vec4 near, out vec4 far) {
     mat4 offsets = transpose(offsetRows);
-    mat4 nearWeights = transpose(nearRows);
-    mat4 farWeights = transpose(farRows);
     near = uv.xyxy + 0.5 * vec4(offsets[0].xy + offsets[0].zw, offsets[1].xy + offsets[1].zw);
     far = uv.xyxy + 0.5 * vec4(offsets[2].xy + offsets[2].zw, offsets[3].xy + offsets[3].zw);
-    pairWeights[0] = nearWeights[0] + nearWeights[1];
-    pairWeights[1] = nearWeights[2] + nearWeights[3];
-    pairWeights[2] = farWeights[0] + farWeights[1];
-    pairWeights[3] = farWeights[2] + farWeights[3];
 }
 
 void main() {
@@ -86,9 +73,9 @@ void main() {
     gl_Position = vec4(corner * 2.0, -0.999, 1.0);
 #endif
     vec2 at = corner + 0.5;
-    Pair(at, uPSOffset, uPSWeight1, uPSWeight2, tapsNear, tapsFar, weights);
+    Pair(at, uPSOffset, tapsNear, tapsFar);
 #ifdef ACROSS
-    Pair(at, uPSAcrossOffset, uPSAcrossWeight1, uPSAcrossWeight2, acrossNear, acrossFar, acrossWeights);
+    Pair(at, uPSAcrossOffset, acrossNear, acrossFar);
 #endif
 #ifdef BLURRED
     BlurTaps(at, uVSBlurSourceSize, tapsRising, tapsFalling);
@@ -106,15 +93,17 @@ layout(location = 0) out vec4 pixel;
 noperspective in vec4 tapsRising;
 noperspective in vec4 tapsFalling;
 #elif defined(STAR)
+// The weights are the same at every pixel, and are read where they are used: a software rasteriser would carry them
+// from the vertex stage through every corner and every triangle's set-up, as it does what differs.
+uniform mat4 uPSWeight1;
 uniform mat4 uPSWeight2;
+uniform mat4 uPSAcrossWeight1;
 uniform mat4 uPSAcrossWeight2;
 noperspective in vec4 tapsNear;
 noperspective in vec4 tapsFar;
-flat in vec4 weights[4];
 #ifdef ACROSS
 noperspective in vec4 acrossNear;
 noperspective in vec4 acrossFar;
-flat in vec4 acrossWeights[4];
 layout(location = 1) out vec4 across;
 #endif
 #ifdef BLURRED
@@ -146,6 +135,24 @@ uniform vec4 uPSDistortionAmouont;
 
 const float kRippleReach = 0.02;
 
+#if defined(STAR)
+/// A pair's weight: the weights of the two samples that its one read stands for, in rows `first` and `first + 1`.
+vec4 PairWeight(mat4 rows, int first) {
+    mat4 weights = transpose(rows);
+    return weights[first] + weights[first + 1];
+}
+
+/// The streak's samples from `source` at the pairs' places, as the weights in those rows weigh them.
+vec4 Streak(sampler2D source, vec4 near, vec4 far, mat4 nearRows, mat4 farRows) {
+    vec4 streak = texture(source, near.xy) * PairWeight(nearRows, 0) +
+                  texture(source, near.zw) * PairWeight(nearRows, 2);
+    if (farRows != mat4(0.0)) {
+        streak += texture(source, far.xy) * PairWeight(farRows, 0) + texture(source, far.zw) * PairWeight(farRows, 2);
+    }
+    return streak;
+}
+#endif
+
 #if defined(BLUR) || defined(BLURRED)
 vec4 Blur(sampler2D blurred) {
     return 0.25 * (texture(blurred, tapsRising.xy) + texture(blurred, tapsRising.zw) + texture(blurred, tapsFalling.xy) +
@@ -158,17 +165,9 @@ void main() {
     pixel = Blur(source);
 #elif defined(STAR)
     // A streak whose last four samples weigh nothing has them gathered into its first four: their reads are left out.
-    pixel = texture(source, tapsNear.xy) * weights[0] + texture(source, tapsNear.zw) * weights[1];
-    if (uPSWeight2 != mat4(0.0)) {
-        pixel += texture(source, tapsFar.xy) * weights[2] + texture(source, tapsFar.zw) * weights[3];
-    }
+    pixel = Streak(source, tapsNear, tapsFar, uPSWeight1, uPSWeight2);
 #ifdef ACROSS
-    across = texture(uPSAcrossSource, acrossNear.xy) * acrossWeights[0] +
-             texture(uPSAcrossSource, acrossNear.zw) * acrossWeights[1];
-    if (uPSAcrossWeight2 != mat4(0.0)) {
-        across += texture(uPSAcrossSource, acrossFar.xy) * acrossWeights[2] +
-                  texture(uPSAcrossSource, acrossFar.zw) * acrossWeights[3];
-    }
+    across = Streak(uPSAcrossSource, acrossNear, acrossFar, uPSAcrossWeight1, uPSAcrossWeight2);
 #endif
 #ifdef BLURRED
     blurred = Blur(uPSBlurSource);
