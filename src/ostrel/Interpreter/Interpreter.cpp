@@ -71,7 +71,8 @@ void Interpreter::run_decoded_from(const DecodedCode& code, const ui8* next) {
 }
 
 [[gnu::flatten, gnu::noinline]] const ui8* Interpreter::run_slots(const SlotCode& slots) {
-    return SlotPath(m_vm, m_frame, slots, m_begin, static_cast<ui32>(m_end - m_begin)).run();
+    const std::span<const ui8> bytes(m_begin, m_end);
+    return SlotPath(m_vm, m_frame, slots, bytes).run();
 }
 
 [[gnu::flatten, gnu::noinline]] void Interpreter::run_decoded(const DecodedCode& code, ui32 index) {

@@ -94,9 +94,10 @@ public:
     using Op = SlotCode::Op;
     using Instruction = SlotCode::Instruction;
 
-    /// `bytes` is the block that `code` was read from; the Interpreter runs its records where the slots escape.
-    SlotPath(VM& vm, FunFrame& frame, const SlotCode& code, const ui8* bytes, ui32 length)
-        : m_vm(vm), m_frame(frame), m_code(code), m_bytes(bytes), m_length(length) {}
+    /// `bytes` is the block that `code` was read from, which outlives the path; the Interpreter runs its records where
+    /// the slots escape.
+    SlotPath(VM& vm, FunFrame& frame, const SlotCode& code, const std::span<const ui8>& bytes)
+        : m_vm(vm), m_frame(frame), m_code(code), m_bytes(bytes) {}
 
     /// Runs the code from its start, and gives null at the block's end, or the record from which the code goes on in
     /// the decoded path.
@@ -178,7 +179,7 @@ private:
         write_slots(instruction);
         close(instruction.depth);
         // Made only here, so that a body that never escapes does not pay for one.
-        const ui8* next = Interpreter(m_vm, {m_bytes, m_length}).run_record(instruction.offset);
+        const ui8* next = Interpreter(m_vm, m_bytes).run_record(instruction.offset);
         rebase();
         return next;
     }
@@ -535,7 +536,8 @@ private:
     [[gnu::always_inline]] CallResult call(const Instruction& instruction) {
         Function* function = nullptr;
         Any this_value;
-        Ptr<Function> callee;
+        // A function value itself that goes the general way; see below.
+        bool held = false;
         if (instruction.op == Op::CallName) {
             const SlotCode::NameCache* cache = called_name(instruction);
             function = cache != nullptr ? cache->property->value.as<Function>() : nullptr;
@@ -564,11 +566,7 @@ private:
             const Any& object = get(instruction.b);
             if (name.is_undefined()) {
                 function = object.as<Function>();
-                // Where the callee is in a slot, the stack written for a general call may drop it, so it is held
-                // until the call holds it itself; the frame's `this` is copied before anything runs.
-                if (function != nullptr && !goes_lean(instruction, *function)) {
-                    callee = function;
-                }
+                held = function != nullptr && !goes_lean(instruction, *function);
                 if (function != nullptr && function->takes_this()) {
                     this_value = m_frame.this_value;
                 }
@@ -596,6 +594,9 @@ private:
             close(result);
             m_vm.push_lean_call(*function, std::move(this_value), count, {m_bases, first_argument});
         } else {
+            // Where the callee is in a slot, the stack written for a general call may drop it, so it is held until
+            // the call holds it itself; the frame's `this` has been copied before.
+            const Ptr<Function> callee = held ? function : nullptr;
             write_slots(instruction);
             close(below);
             m_vm.push_script_call(*function, std::move(this_value), count);
@@ -649,8 +650,8 @@ private:
     VM& m_vm;
     FunFrame& m_frame;
     const SlotCode& m_code;
-    const ui8* const m_bytes;
-    const ui32 m_length;
+    /// Kept by reference, so that a call neither reads nor copies the block's bounds.
+    const std::span<const ui8>& m_bytes;
     // Set by enter() before any instruction reads them, so a call's path does not zero them first.
     size_type m_base;           ///< The stack's size below the first slot.
     bool m_may_overflow;        ///< Whether a jump back can find the stack beyond its most.

@@ -105,7 +105,8 @@ public:
     Function(VM& vm, Definition&& definition);
     ~Function() override;
 
-    std::span<const ui8> code() const { return m_definition.code; }
+    /// Lives as long as the function.
+    const std::span<const ui8>& code() const { return m_definition.code; }
     /// The code as the fast paths run it, found or read at the first call.
     const FunctionBody& body() {
         if (!m_body) [[unlikely]] {

@@ -455,18 +455,19 @@ inline void Function::fill_lean_frame(FunFrame& frame, Any&& this_value, ui32 ar
     frame.locals_deferred = true;
     frame.argument_count = argument_count;
     frame.registers.make_null_registers(m_definition.register_count + 1U);
-    if (m_reads_frame_this) [[unlikely]] {
-        frame.this_value = std::move(this_value);
-    }
-    // The preloaded `this` goes into register 1 after the parameters, over one of that register.
-    const auto preload_this = [&] {
-        if (!m_preloads_this) {
+    // `this` after the parameters, and only where the function takes it at all, which most do not: one test for
+    // both of its places. The preloaded one goes into register 1, over one of that register.
+    const auto take_this = [&] {
+        if (!m_takes_this) [[likely]] {
             return;
         }
-        if (m_reads_frame_this) {
-            frame.registers.data()[1] = frame.this_value;
-        } else {
+        if (!m_reads_frame_this) {
             frame.registers.data()[1] = std::move(this_value);
+            return;
+        }
+        frame.this_value = std::move(this_value);
+        if (m_preloads_this) {
+            frame.registers.data()[1] = frame.this_value;
         }
     };
 
@@ -484,7 +485,7 @@ inline void Function::fill_lean_frame(FunFrame& frame, Any&& this_value, ui32 ar
         for (; position < parameter_count; ++position) {
             std::construct_at(&registers[parameters[position].register_index], Any::undefined());
         }
-        preload_this();
+        take_this();
         return;
     }
     for (ui32 position = 0; position < parameter_count; ++position) {
@@ -497,7 +498,7 @@ inline void Function::fill_lean_frame(FunFrame& frame, Any&& this_value, ui32 ar
             std::construct_at(&parameter, Any::undefined());
         }
     }
-    preload_this();
+    take_this();
 }
 
 }  // namespace ostrel

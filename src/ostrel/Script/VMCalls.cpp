@@ -129,7 +129,7 @@ void VM::execute_inner(const void* code, ui32 length) {
 // another is one call of this function. Out of line, as any function is whose labels' addresses are kept in a table.
 [[gnu::flatten, gnu::noinline]] const ui8* SlotPath::run() {
     if (!enter()) {
-        return m_bytes;
+        return m_bytes.data();
     }
     // In the order of the operations' values, which the list is held to.
     static const void* const kHandlers[] = {
@@ -362,7 +362,7 @@ escape : {
         return nullptr;
     }
     ui32 depth = 0;
-    const ui32 index = m_code.resume_at(static_cast<size_type>(next - m_bytes), depth);
+    const ui32 index = m_code.resume_at(static_cast<size_type>(next - m_bytes.data()), depth);
     if (index == SlotCode::kNoIndex || m_vm.stack().size() != m_base + depth) {
         return next;
     }
@@ -377,11 +377,10 @@ escape : {
 // With all that it calls inline but the loops of the two paths: the slot path's takes this in where it calls.
 [[gnu::flatten]] void VM::run_function_body(Function& function) {
     const FunctionBody& body = function.body();
-    const std::span<const ui8> code = function.code();
+    const std::span<const ui8>& code = function.code();
     if (!body.slots().is_built()) {
         Interpreter(*this, code).run(body.decoded(), body.slots());
-    } else if (const ui8* next =
-                   SlotPath(*this, *m_frame, body.slots(), code.data(), static_cast<ui32>(code.size())).run()) {
+    } else if (const ui8* next = SlotPath(*this, *m_frame, body.slots(), code).run()) {
         Interpreter(*this, code).run_decoded_from(body.decoded(), next);
     }
 }
