@@ -89,6 +89,10 @@ static_assert(in_order());
 /// pointers that stay in machine registers; whatever can run a script closes the stack at the depth that the byte code
 /// would have first. It runs in the function's own frame, whose file holds every register that the function
 /// declares.
+///
+/// A call of a script function whose frame is lean and whose body runs as slots goes on in the same loop, on a path of
+/// the callee's own that its frame record keeps, and the callee's End takes the loop back to the caller's path. So
+/// such a call is no call of the machine's own, and the caller's path stays as it was.
 class SlotPath {
 public:
     using Op = SlotCode::Op;
@@ -97,7 +101,7 @@ public:
     /// `bytes` is the block that `code` was read from, which outlives the path; the Interpreter runs its records where
     /// the slots escape.
     SlotPath(VM& vm, FunFrame& frame, const SlotCode& code, const std::span<const ui8>& bytes)
-        : m_vm(vm), m_frame(frame), m_code(code), m_bytes(bytes) {}
+        : m_vm(vm), m_frame(&frame), m_code(&code), m_bytes(&bytes) {}
 
     /// Runs the code from its start, and gives null at the block's end, or the record from which the code goes on in
     /// the decoded path.
@@ -108,26 +112,80 @@ public:
     const ui8* run();
 
 private:
-    /// Done: the call has its result. Ended: the block ends after it.
-    enum class CallResult { Done, Declined, Ended };
+    /// Done: the call has its result. Ended: the block ends after it. Entered: the loop goes on in the callee's body,
+    /// from its first instruction.
+    enum class CallResult { Done, Declined, Ended, Entered };
 
     /// False where the frame's file does not hold the code's registers.
     bool enter() {
-        Stack& stack = m_vm.stack();
-        if (m_frame.registers.size() <= m_code.last_register()) {
+        if (m_frame->registers.size() <= m_code->last_register()) {
             return false;
         }
+        open_slots();
+        return true;
+    }
+
+    /// The slots of the code begin at the stack's top.
+    void open_slots() {
+        Stack& stack = m_vm.stack();
         m_base = stack.size();
-        m_may_overflow = m_base + m_code.most_slots() > VM::kMaxStackSize;
-        m_bases[SlotCode::kConstant] = address_of(m_code.constants()) - SlotCode::kConstant;
+        m_may_overflow = m_base + m_code->most_slots() > VM::kMaxStackSize;
+        m_bases[SlotCode::kConstant] = address_of(m_code->constants()) - SlotCode::kConstant;
         // Room for every slot, so that none of the instructions has to make it.
         const Stack::Window window = stack.open();
-        if (window.limit - window.end <= static_cast<std::ptrdiff_t>(m_code.most_slots())) [[unlikely]] {
-            stack.upsize(m_code.most_slots() + 1);
+        if (window.limit - window.end <= static_cast<std::ptrdiff_t>(m_code->most_slots())) [[unlikely]] {
+            stack.upsize(m_code->most_slots() + 1);
             stack.resize(m_base);
         }
         rebase();
-        return true;
+    }
+
+    /// The callee's path, in the frame record that the VM has made current for it, from which the loop goes on at its
+    /// first instruction; this one goes on after `call` when the callee's body ends.
+    SlotPath& enter_callee(FunFrame& callee, Function& function, const Instruction& call, std::uint64_t unloads) {
+        m_call = &call;
+        m_unloads = unloads;
+        SlotPath* path = callee.slot_path;
+        if (path == nullptr) [[unlikely]] {
+            path = make_path(callee);
+        }
+        // What the last call at this depth left in it, but for the VM, is set again.
+        path->m_frame = &callee;
+        path->m_code = &function.body().slots();
+        path->m_bytes = &function.code();
+        path->m_caller = this;
+        path->open_slots();
+        return *path;
+    }
+
+    /// The path of the calls that run in a loop in that record, kept with it.
+    [[gnu::noinline]] SlotPath* make_path(FunFrame& frame) {
+        void* block = m_vm.alloc().alloc(sizeof(SlotPath));
+        if (block == nullptr) {
+            fail_out_of_memory();
+        }
+        frame.slot_path = std::construct_at(static_cast<SlotPath*>(block), m_vm, frame, *m_code, *m_bytes);
+        return frame.slot_path;
+    }
+
+    /// On a callee's path after its body: the call ended, its result on top in place of its arguments. Gives the
+    /// caller's path, whose slots have their places again.
+    SlotPath* return_to_caller() {
+        SlotPath& caller = *m_caller;
+        m_vm.leave_lean_body(*m_frame, *caller.m_frame);
+        caller.rebase();
+        return &caller;
+    }
+
+    /// What a callee's body has left to the decoded path, run there.
+    [[gnu::noinline]] void finish_decoded(const ui8* next) {
+        Interpreter(m_vm, *m_bytes).run_decoded_from(m_frame->running->body().decoded(), next);
+    }
+
+    /// As the Interpreter's call: an unload handler starts on a removed target, and runs to its end. The block ends
+    /// where the call unloads the target; the VM's count tells whether it unloaded anything at all.
+    bool ends_after_call(std::uint64_t unloads) const {
+        return (m_vm.unloads() != unloads && unloaded_target(unloads)) || m_vm.scripts_stopped();
     }
 
     /// The result of a call lies on top, in place of its arguments; it goes to the call's destination.
@@ -145,7 +203,7 @@ private:
     /// of the pair, which a compiler makes of neighbours, would make it wait longer.
     void rebase() {
         // Each less its kind, so that the operand itself is the offset.
-        m_bases[SlotCode::kRegister] = address_of(m_frame.registers.data()) - SlotCode::kRegister;
+        m_bases[SlotCode::kRegister] = address_of(m_frame->registers.data()) - SlotCode::kRegister;
         m_bases[SlotCode::kSlot] = address_of(m_vm.stack().open().bottom + m_base) - SlotCode::kSlot;
     }
     Any* slots() const { return reinterpret_cast<Any*>(m_bases[SlotCode::kSlot] + SlotCode::kSlot); }
@@ -165,7 +223,7 @@ private:
 
     /// Puts every value of the stack before the instruction in its slot.
     void write_slots(const Instruction& instruction) {
-        const SlotCode::Operand* snapshot = m_code.snapshot(instruction);
+        const SlotCode::Operand* snapshot = m_code->snapshot(instruction);
         const ui32 count = snapshot[0];
         for (ui32 depth = 0; depth < count; ++depth) {
             const SlotCode::Operand operand = snapshot[1 + depth];
@@ -179,7 +237,7 @@ private:
         write_slots(instruction);
         close(instruction.depth);
         // Made only here, so that a body that never escapes does not pay for one.
-        const ui8* next = Interpreter(m_vm, m_bytes).run_record(instruction.offset);
+        const ui8* next = Interpreter(m_vm, *m_bytes).run_record(instruction.offset);
         rebase();
         return next;
     }
@@ -351,7 +409,7 @@ private:
             put(instruction.dst) = std::move(element);
             return true;
         }
-        DecodedCode::LookupCache& cache = m_code.lookup_cache(instruction);
+        DecodedCode::LookupCache& cache = m_code->lookup_cache(instruction);
         const Lookups lookups = this->lookups();
         // A member that the instruction found beyond the receiver's own last is looked for there first: while the
         // cache holds, the receiver has none of its own.
@@ -413,7 +471,7 @@ private:
             return true;
         }
         Object* holder = Lookups::ordinary_object(object);
-        Property* property = lookups().own_plain_member(holder, name, m_code.lookup_cache(instruction));
+        Property* property = lookups().own_plain_member(holder, name, m_code->lookup_cache(instruction));
         if (property == nullptr || !property->value.is_integer() || !step.is_integer()) {
             return false;
         }
@@ -432,7 +490,7 @@ private:
             object.as<Array>()->set(name.rawi(), get(instruction.c));
             return true;
         }
-        DecodedCode::LookupCache& cache = m_code.lookup_cache(instruction);
+        DecodedCode::LookupCache& cache = m_code->lookup_cache(instruction);
         const Lookups lookups = this->lookups();
         Object* holder = Lookups::ordinary_object(object);
         const bool takes_members = name.is_string() && (holder != nullptr || object.type() < SOTYPE_OBJECT);
@@ -475,7 +533,7 @@ private:
         if (!name.is_string()) {
             return false;
         }
-        DecodedCode::LookupCache& cache = m_code.lookup_cache(instruction);
+        DecodedCode::LookupCache& cache = m_code->lookup_cache(instruction);
         const bool assigning = instruction.op == Op::SetVariable;
         Property* property = lookups().scope_property(name.symbol(), cache, assigning);
         if (property == nullptr) {
@@ -490,7 +548,7 @@ private:
         return true;
     }
 
-    std::uintptr_t chain_key() const { return SlotCode::chain_key(m_frame.scope.get(), m_frame.locals_deferred); }
+    std::uintptr_t chain_key() const { return SlotCode::chain_key(m_frame->scope.get(), m_frame->locals_deferred); }
 
     /// A GetName or SetName whose cache does not hold: the name looked up again, and remembered where it is a plain
     /// property that the instruction can take and give without the VM.
@@ -513,7 +571,7 @@ private:
 
     /// What a CallName finds under its name, where that is a plain property; null otherwise.
     [[gnu::always_inline]] const SlotCode::NameCache* called_name(const Instruction& call) {
-        const SlotCode::NameCache& cache = m_code.call_cache(call);
+        const SlotCode::NameCache& cache = m_code->call_cache(call);
         if (cache.chain == chain_key() && cache.version == m_vm.property_version()) [[likely]] {
             return &cache;
         }
@@ -525,7 +583,7 @@ private:
         if (property == nullptr) {
             return nullptr;
         }
-        SlotCode::NameCache& cache = m_code.call_cache(call);
+        SlotCode::NameCache& cache = m_code->call_cache(call);
         cache = {m_vm.property_version(), chain_key(), property, m_vm.found_in(), node};
         return &cache;
     }
@@ -533,7 +591,7 @@ private:
     /// A script function by name, a method of a plain object, or a function value called itself. Inline in the loop,
     /// which also takes in a lean call's set-up and tear-down: the caller's state stays where the loop keeps it, and
     /// a call of one script function from another is one call of the machine's own.
-    [[gnu::always_inline]] CallResult call(const Instruction& instruction) {
+    [[gnu::always_inline]] CallResult call(const Instruction& instruction, SlotPath*& callee) {
         Function* function = nullptr;
         Any this_value;
         // A function value itself that goes the general way; see below.
@@ -550,7 +608,7 @@ private:
             }
         } else if (instruction.op == Op::CallFunction) {
             const Any& name = get(instruction.b);
-            DecodedCode::LookupCache& cache = m_code.lookup_cache(instruction);
+            DecodedCode::LookupCache& cache = m_code->lookup_cache(instruction);
             const Property* property =
                 name.is_string() ? lookups().scope_property(name.symbol(), cache, false) : nullptr;
             function = property != nullptr ? property->value.as<Function>() : nullptr;
@@ -568,10 +626,10 @@ private:
                 function = object.as<Function>();
                 held = function != nullptr && !goes_lean(instruction, *function);
                 if (function != nullptr && function->takes_this()) {
-                    this_value = m_frame.this_value;
+                    this_value = m_frame->this_value;
                 }
             } else if (name.is_string()) {
-                function = lookups().script_method(object, name.symbol(), m_code.lookup_cache(instruction));
+                function = lookups().script_method(object, name.symbol(), m_code->lookup_cache(instruction));
                 if (function != nullptr && function->takes_this()) {
                     this_value = object;
                 }
@@ -580,8 +638,6 @@ private:
                 return CallResult::Declined;
             }
         }
-        // As the Interpreter's call: an unload handler starts on a removed target, and runs to its end. The block
-        // ends where the call unloads the target; the VM's count tells whether it unloaded anything at all.
         const std::uint64_t unloads = m_vm.unloads();
         const ui32 count = instruction.target;
         const ui32 below = instruction.depth - instruction.operands;
@@ -590,9 +646,15 @@ private:
         // anything is pushed.
         if (goes_lean(instruction, *function)) {
             // The first argument is the value just below the callee's operands.
-            const SlotCode::Operand* first_argument = m_code.snapshot(instruction) + below;
+            const VM::OperandArguments arguments{m_bases, m_code->snapshot(instruction) + below};
             close(result);
-            m_vm.push_lean_call(*function, std::move(this_value), count, {m_bases, first_argument});
+            if (function->runs_in_callers_loop()) [[likely]] {
+                if (FunFrame* frame = m_vm.enter_lean_body(*function, std::move(this_value), count, arguments)) {
+                    callee = &enter_callee(*frame, *function, instruction, unloads);
+                    return CallResult::Entered;
+                }
+            }
+            m_vm.push_lean_call(*function, std::move(this_value), count, arguments);
         } else {
             // Where the callee is in a slot, the stack written for a general call may drop it, so it is held until
             // the call holds it itself; the frame's `this` has been copied before.
@@ -602,18 +664,18 @@ private:
             m_vm.push_script_call(*function, std::move(this_value), count);
         }
         rebase();
-        if ((m_vm.unloads() != unloads && unloaded_target(unloads)) || m_vm.scripts_stopped()) {
+        if (ends_after_call(unloads)) {
             return CallResult::Ended;
         }
         take_result(instruction);
         return CallResult::Done;
     }
 
-    Lookups lookups() const { return Lookups(m_vm, m_frame); }
+    Lookups lookups() const { return Lookups(m_vm, *m_frame); }
 
     /// Whether the frame's target was on stage when the count of unloads was `unloads`, and is unloaded now.
     [[gnu::noinline]] bool unloaded_target(std::uint64_t unloads) const {
-        const DisplayObject* target = m_frame.target.get();
+        const DisplayObject* target = m_frame->target.get();
         return target != nullptr && target->unloaded_since(unloads);
     }
 
@@ -648,15 +710,24 @@ private:
     static constexpr ui32 kMostArguments = 8;
 
     VM& m_vm;
-    FunFrame& m_frame;
-    const SlotCode& m_code;
-    /// Kept by reference, so that a call neither reads nor copies the block's bounds.
-    const std::span<const ui8>& m_bytes;
+    FunFrame* m_frame;
+    const SlotCode* m_code;
+    /// Kept by address, so that a call neither reads nor copies the block's bounds.
+    const std::span<const ui8>* m_bytes;
+    /// Where a callee's body runs in its caller's loop: the caller's path, to which its End goes back. Null for the
+    /// path that run() was called on.
+    SlotPath* m_caller = nullptr;
+    // While a callee of this path runs in its loop: the call, and the VM's count of unloads before it.
+    const Instruction* m_call = nullptr;
+    std::uint64_t m_unloads = 0;
     // Set by enter() before any instruction reads them, so a call's path does not zero them first.
     size_type m_base;           ///< The stack's size below the first slot.
     bool m_may_overflow;        ///< Whether a jump back can find the stack beyond its most.
     std::uintptr_t m_bases[3];  ///< By kind.
 };
+
+// The paths of callees are kept in raw storage, which the VM frees as it is.
+static_assert(std::is_trivially_destructible_v<SlotPath>);
 
 #pragma GCC diagnostic pop
 

@@ -9,7 +9,9 @@
 namespace ostrel {
 
 class DisplayObject;
+class Function;
 class Resource;
+class SlotPath;
 
 /// One node of a scope chain.
 class EnvList final : public Base {
@@ -127,6 +129,13 @@ struct FunFrame {
     size_type base = 0;  ///< The stack's size below the arguments.
     /// A pooled frame's: the caller's found-in object, for after the call. Not counted; null once it has gone.
     Object* saved_found_in = nullptr;
+
+    // A pooled frame's, for a call whose body runs in the loop of the slot path that called it.
+
+    /// The function whose body runs, which the body may overwrite the last reference to: counted while it runs.
+    Function* running = nullptr;
+    /// The callee's path, made at the first such call at this depth and kept with the record.
+    SlotPath* slot_path = nullptr;
 
     /// For a collection of the symbol table.
     void mark_texts() const {

@@ -156,6 +156,9 @@ void Function::find_body() {
                                  .code = m_definition.code.data(),
                                  .size = m_definition.code.size(),
                                  .register_count = m_definition.register_count});
+    const SlotCode& slots = m_body->slots();
+    m_runs_in_callers_loop = m_lean_frame && m_definition.resource && slots.is_built() &&
+                             slots.last_register() <= m_definition.register_count;
 }
 
 FunctionBody::FunctionBody(VM& vm, const Key& key) : m_vm(vm), m_key(key), m_decoded(vm.alloc()), m_slots(vm.alloc()) {

@@ -115,6 +115,9 @@ public:
         return *m_body;
     }
     ui32 parameter_count() const { return m_parameter_count; }
+    /// Whether a lean call's body can run in the loop of a slot path that calls it: its frame is lean and its code
+    /// runs as slots, in registers that the frame holds. False until a call has read the code.
+    bool runs_in_callers_loop() const { return m_runs_in_callers_loop; }
     /// What a call with a lean frame takes of the budget for the parameters and the code, beyond the call itself.
     size_type lean_call_work() const { return m_lean_call_work; }
 
@@ -155,6 +158,7 @@ private:
     bool m_preloads_this = false;
     /// Either of the two: what takes_this() gives, read by every call.
     bool m_takes_this = true;
+    bool m_runs_in_callers_loop = false;
     size_type m_lean_call_work = 0;
     ui32 m_parameter_count = 0;  ///< Kept apart from the list, which a call would otherwise measure.
     Ptr<FunctionBody> m_body;

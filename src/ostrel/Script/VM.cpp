@@ -37,6 +37,10 @@ VM::VM(const abstract::Alloc& alloc)
 VM::~VM() {
     finalize();
     for (FunFrame* frame : m_frame_pool) {
+        // A path holds nothing of its own.
+        if (frame->slot_path != nullptr) {
+            m_alloc->free(frame->slot_path);
+        }
         std::destroy_at(frame);
         m_alloc->free(frame);
     }

@@ -190,6 +190,13 @@ public:
     };
     /// push_lean_call() with the arguments where the slot path has them, and a `this` that the caller owns alone.
     void push_lean_call(Function& function, Any&& this_value, ui32 count, const OperandArguments& arguments);
+    /// For the slot path, which runs a lean function's body in its own loop: that call, made as push_lean_call()
+    /// makes it up to the body, whose frame record it gives, current. Null, with nothing done, where the limits would
+    /// stop the call, which then goes the general way to be stopped there.
+    FunFrame* enter_lean_body(Function& function, Any&& this_value, ui32 count, const OperandArguments& arguments);
+    /// After such a body, in `frame`: the call ended as push_lean_call() ends it, its result on top in place of its
+    /// arguments, and the caller's record current again.
+    void leave_lean_body(FunFrame& frame, FunFrame& caller);
     Any call_closure(Closure& closure);
     /// The decoded body of that code, read at its first use and shared until the last function that uses it goes.
     Ptr<FunctionBody> function_body(const FunctionBody::Key& key);
@@ -358,6 +365,10 @@ private:
     void run_function_body(Function& function);
     /// Lets go of what the pool's unused records still hold from their last calls.
     void release_frame_pool();
+    /// The pool's record for the next depth, made where there is none yet.
+    FunFrame& take_pooled_frame();
+    /// At the call's end: lets go of what belongs to the call alone.
+    void give_back_pooled_frame(FunFrame& frame);
 
     Any take_result(size_type base);
     Any drop_arguments(ui32 count);

@@ -13,36 +13,40 @@ namespace ostrel {
 /// and so do its null registers.
 class VM::PooledFrame {
 public:
-    explicit PooledFrame(VM& vm) : m_vm(vm) {
-        if (vm.m_pooled_frames_in_use == vm.m_frame_pool.size()) [[unlikely]] {
-            void* block = vm.m_alloc->alloc(sizeof(FunFrame));
-            if (block == nullptr) {
-                fail_out_of_memory();
-            }
-            vm.m_frame_pool.push_back(new (block) FunFrame(vm.alloc()));
-        }
-        m_frame = vm.m_frame_pool[vm.m_pooled_frames_in_use++];
-    }
+    explicit PooledFrame(VM& vm) : m_vm(vm), m_frame(vm.take_pooled_frame()) {}
     PooledFrame(const PooledFrame&) = delete;
     PooledFrame& operator=(const PooledFrame&) = delete;
-    ~PooledFrame() {
-        m_frame->registers.reset();
-        // Most calls leave it null: a callee that cannot read it is passed none.
-        if (!m_frame->this_value.is_null()) {
-            m_frame->this_value = Any();
-        }
-        if (!m_frame->locals_deferred) {
-            m_frame->scope = nullptr;
-        }
-        --m_vm.m_pooled_frames_in_use;
-    }
+    ~PooledFrame() { m_vm.give_back_pooled_frame(m_frame); }
 
-    FunFrame& frame() const { return *m_frame; }
+    FunFrame& frame() const { return m_frame; }
 
 private:
     VM& m_vm;
-    FunFrame* m_frame;
+    FunFrame& m_frame;
 };
+
+FunFrame& VM::take_pooled_frame() {
+    if (m_pooled_frames_in_use == m_frame_pool.size()) [[unlikely]] {
+        void* block = m_alloc->alloc(sizeof(FunFrame));
+        if (block == nullptr) {
+            fail_out_of_memory();
+        }
+        m_frame_pool.push_back(new (block) FunFrame(alloc()));
+    }
+    return *m_frame_pool[m_pooled_frames_in_use++];
+}
+
+void VM::give_back_pooled_frame(FunFrame& frame) {
+    frame.registers.reset();
+    // Most calls leave it null: a callee that cannot read it is passed none.
+    if (!frame.this_value.is_null()) {
+        frame.this_value = Any();
+    }
+    if (!frame.locals_deferred) {
+        frame.scope = nullptr;
+    }
+    --m_pooled_frames_in_use;
+}
 
 void VM::forget_found_in(const Object* object) {
     for (size_type index = 0; index < m_pooled_frames_in_use; ++index) {
@@ -125,12 +129,46 @@ void VM::execute_inner(const void* code, ui32 length) {
     }
 }
 
+FunFrame* VM::enter_lean_body(Function& function, Any&& this_value, ui32 count, const OperandArguments& arguments) {
+    // The parameters' work, the nesting and the body's work in one check, as call_lean() makes it.
+    const auto work = static_cast<std::int64_t>(function.lean_call_work() + kCallWork);
+    if (m_nesting >= kMaxNesting || m_work_left < work) [[unlikely]] {
+        return nullptr;
+    }
+    m_declared_argument_count = 0;
+    function.add_ref();
+    FunFrame& frame = take_pooled_frame();
+    frame.running = &function;
+    frame.saved_found_in = m_found_in;
+    if (m_found_in != nullptr) {
+        m_found_in->note_kept_as_found_in();
+    }
+    frame.base = m_stack.size();
+    function.fill_lean_frame(frame, std::move(this_value), count, arguments);
+    m_frame = &frame;
+    ++m_nesting;
+    m_work_left -= work;
+    return &frame;
+}
+
+void VM::leave_lean_body(FunFrame& frame, FunFrame& caller) {
+    --m_nesting;
+    m_found_in = frame.saved_found_in;
+    m_frame = &caller;
+    Function* const function = std::exchange(frame.running, nullptr);
+    give_back_pooled_frame(frame);
+    function->release();
+    m_stack.keep_top_at(frame.base);
+}
+
 // Here, where the calls' set-up and tear-down are, so that the loop takes them in: a call of one script function from
 // another is one call of this function. Out of line, as any function is whose labels' addresses are kept in a table.
 [[gnu::flatten, gnu::noinline]] const ui8* SlotPath::run() {
     if (!enter()) {
-        return m_bytes.data();
+        return m_bytes->data();
     }
+    // The path of the body that runs now: this one's, or that of a callee that runs in this loop.
+    SlotPath* path = this;
     // In the order of the operations' values, which the list is held to.
     static const void* const kHandlers[] = {
 #define OSTREL_SLOT_HANDLER(name) &&handle_##name,
@@ -138,60 +176,62 @@ void VM::execute_inner(const void* code, ui32 length) {
 #undef OSTREL_SLOT_HANDLER
     };
     static_assert(std::size(kHandlers) == std::size(slot_dispatch::kOperations));
-    const Instruction* at = m_code.instructions();
+    const Instruction* at = path->m_code->instructions();
+    // Where the running body ends: null at its end, else the record from which the decoded path goes on.
+    const ui8* rest = nullptr;
 #define OSTREL_NEXT() goto* kHandlers[static_cast<ui8>(at->op)]
     OSTREL_NEXT();
 
 handle_Move : {
     const Instruction& instruction = *at;
-    put(instruction.dst) = get(instruction.a);
+    path->put(instruction.dst) = path->get(instruction.a);
     ++at;
     OSTREL_NEXT();
 }
 handle_Add:
-    if (!on_numbers(*at, wrapping_add, std::plus<flt>())) {
+    if (!path->on_numbers(*at, wrapping_add, std::plus<flt>())) {
         goto escape;
     }
     ++at;
     OSTREL_NEXT();
 handle_Subtract:
-    if (!on_numbers<true>(*at, wrapping_subtract, std::minus<flt>())) {
+    if (!path->on_numbers<true>(*at, wrapping_subtract, std::minus<flt>())) {
         goto escape;
     }
     ++at;
     OSTREL_NEXT();
 handle_Multiply:
-    if (!on_numbers<true>(*at, wrapping_multiply, std::multiplies<flt>())) {
+    if (!path->on_numbers<true>(*at, wrapping_multiply, std::multiplies<flt>())) {
         goto escape;
     }
     ++at;
     OSTREL_NEXT();
 handle_Modulo:
-    if (!on_integers(*at, remainder)) {
+    if (!path->on_integers(*at, remainder)) {
         goto escape;
     }
     ++at;
     OSTREL_NEXT();
 handle_Less:
-    if (!on_integers(*at, is_less_as_floats)) {
+    if (!path->on_integers(*at, is_less_as_floats)) {
         goto escape;
     }
     ++at;
     OSTREL_NEXT();
 handle_Greater:
-    if (!on_integers(*at, std::greater<si32>())) {
+    if (!path->on_integers(*at, std::greater<si32>())) {
         goto escape;
     }
     ++at;
     OSTREL_NEXT();
 handle_Equals:
-    if (!on_integers(*at, std::equal_to<si32>())) {
+    if (!path->on_integers(*at, std::equal_to<si32>())) {
         goto escape;
     }
     ++at;
     OSTREL_NEXT();
 handle_Binary:
-    if (!on_values(*at)) {
+    if (!path->on_values(*at)) {
         goto escape;
     }
     ++at;
@@ -201,7 +241,7 @@ handle_BranchGreater:
 handle_BranchEquals:
 handle_BranchBinary : {
     const Instruction& instruction = *at;
-    const Test test = compare(instruction);
+    const Test test = path->compare(instruction);
     if (test == Test::Declined) {
         goto escape;
     }
@@ -209,29 +249,29 @@ handle_BranchBinary : {
         ++at;
         OSTREL_NEXT();
     }
-    if (!pay(instruction)) {
-        stop(instruction);
-        return nullptr;
+    if (!path->pay(instruction)) {
+        path->stop(instruction);
+        goto leave;
     }
     at = SlotCode::jump_target(instruction);
     OSTREL_NEXT();
 }
 handle_Not : {
     const Instruction& instruction = *at;
-    const Any& value = get(instruction.a);
-    put(instruction.dst) = value.is_boolean() ? value.rawi() == 0 : !VM::to_boolean(value);
+    const Any& value = path->get(instruction.a);
+    path->put(instruction.dst) = value.is_boolean() ? value.rawi() == 0 : !VM::to_boolean(value);
     ++at;
     OSTREL_NEXT();
 }
 handle_Step:
-    step(*at);
+    path->step(*at);
     ++at;
     OSTREL_NEXT();
 handle_Count : {
     const Instruction& instruction = *at;
-    Any& counter = put(instruction.a);
+    Any& counter = path->put(instruction.a);
     const Instruction& branch = at[1];
-    const Any& limit = get(branch.b);
+    const Any& limit = path->get(branch.b);
     if (counter.is_integer() && limit.is_integer()) [[likely]] {
         const si32 next = wrapping_add(counter.rawi(), step_of(instruction));
         counter.replace_integer(next);
@@ -241,9 +281,9 @@ handle_Count : {
             at += 2;
             OSTREL_NEXT();
         }
-        if (!pay(branch)) {
-            stop(branch);
-            return nullptr;
+        if (!path->pay(branch)) {
+            path->stop(branch);
+            goto leave;
         }
         at = SlotCode::jump_target(branch);
         OSTREL_NEXT();
@@ -251,11 +291,11 @@ handle_Count : {
 }
     // On into the counter's general form.
 handle_StepBranch : {
-    step(*at);
+    path->step(*at);
     // The branch after it at once, where it compares integers.
     const Instruction& branch = at[1];
-    const Any& left = get(branch.a);
-    const Any& right = get(branch.b);
+    const Any& left = path->get(branch.a);
+    const Any& right = path->get(branch.b);
     if (!left.is_integer() || !right.is_integer()) {
         ++at;
         OSTREL_NEXT();
@@ -264,40 +304,40 @@ handle_StepBranch : {
         at += 2;
         OSTREL_NEXT();
     }
-    if (!pay(branch)) {
-        stop(branch);
-        return nullptr;
+    if (!path->pay(branch)) {
+        path->stop(branch);
+        goto leave;
     }
     at = SlotCode::jump_target(branch);
     OSTREL_NEXT();
 }
 handle_If:
-    if (is_true(get(at->a)) != at->sense) {
+    if (is_true(path->get(at->a)) != at->sense) {
         ++at;
         OSTREL_NEXT();
     }
     // On into the jump.
 handle_Jump:
-    if (!pay(*at)) {
-        stop(*at);
-        return nullptr;
+    if (!path->pay(*at)) {
+        path->stop(*at);
+        goto leave;
     }
     at = SlotCode::jump_target(*at);
     OSTREL_NEXT();
 handle_UpdateMember:
-    if (update_member(*at)) {
+    if (path->update_member(*at)) {
         at += 3;
         OSTREL_NEXT();
     }
     // On into the plain read.
 handle_GetMember:
-    if (!get_member(*at)) {
+    if (!path->get_member(*at)) {
         goto escape;
     }
     ++at;
     OSTREL_NEXT();
 handle_SetMember:
-    if (!set_member(*at)) {
+    if (!path->set_member(*at)) {
         goto escape;
     }
     ++at;
@@ -305,10 +345,10 @@ handle_SetMember:
 handle_GetName : {
     const Instruction& instruction = *at;
     const SlotCode::NameCache& cache = SlotCode::name_cache(instruction);
-    if (cache.chain == chain_key() && cache.version == m_vm.property_version()) [[likely]] {
-        m_vm.set_found_in(cache.holder);
-        put(instruction.dst) = cache.property->value;
-    } else if (!look_up_name(instruction)) {
+    if (cache.chain == path->chain_key() && cache.version == path->m_vm.property_version()) [[likely]] {
+        path->m_vm.set_found_in(cache.holder);
+        path->put(instruction.dst) = cache.property->value;
+    } else if (!path->look_up_name(instruction)) {
         goto escape;
     }
     ++at;
@@ -317,9 +357,9 @@ handle_GetName : {
 handle_SetName : {
     const Instruction& instruction = *at;
     const SlotCode::NameCache& cache = SlotCode::name_cache(instruction);
-    if (cache.chain == chain_key() && cache.version == m_vm.property_version()) [[likely]] {
-        cache.property->value = get(instruction.b);
-    } else if (!look_up_name(instruction)) {
+    if (cache.chain == path->chain_key() && cache.version == path->m_vm.property_version()) [[likely]] {
+        cache.property->value = path->get(instruction.b);
+    } else if (!path->look_up_name(instruction)) {
         goto escape;
     }
     ++at;
@@ -327,7 +367,7 @@ handle_SetName : {
 }
 handle_GetVariable:
 handle_SetVariable:
-    if (!variable(*at)) {
+    if (!path->variable(*at)) {
         goto escape;
     }
     ++at;
@@ -335,12 +375,18 @@ handle_SetVariable:
 handle_CallFunction:
 handle_CallName:
 handle_CallMethod : {
-    const CallResult result = call(*at);
+    SlotPath* callee = nullptr;
+    const CallResult result = path->call(*at, callee);
+    if (result == CallResult::Entered) [[likely]] {
+        path = callee;
+        at = path->m_code->instructions();
+        OSTREL_NEXT();
+    }
     if (result == CallResult::Declined) {
         goto escape;
     }
     if (result == CallResult::Ended) {
-        return nullptr;
+        goto leave;
     }
     ++at;
     OSTREL_NEXT();
@@ -349,26 +395,43 @@ handle_End : {
     const Instruction& instruction = *at;
     // The result is most often in its place already, and then the instruction has no operand.
     if (instruction.operands != 0) {
-        slots()[instruction.depth - 1] = get(instruction.a);
+        path->slots()[instruction.depth - 1] = path->get(instruction.a);
     }
-    close(instruction.depth);
-    return nullptr;
+    path->close(instruction.depth);
+    goto leave;
 }
 handle_Escape:
 escape : {
     // The Interpreter runs the instruction's first record, on the stack as the byte code has it there.
-    const ui8* next = escape(*at);
-    if (next == nullptr) {
-        return nullptr;
+    rest = path->escape(*at);
+    if (rest == nullptr) {
+        goto leave;
     }
     ui32 depth = 0;
-    const ui32 index = m_code.resume_at(static_cast<size_type>(next - m_bytes.data()), depth);
-    if (index == SlotCode::kNoIndex || m_vm.stack().size() != m_base + depth) {
-        return next;
+    const ui32 index = path->m_code->resume_at(static_cast<size_type>(rest - path->m_bytes->data()), depth);
+    if (index == SlotCode::kNoIndex || path->m_vm.stack().size() != path->m_base + depth) {
+        goto leave;
     }
-    at = m_code.instructions() + index;
+    rest = nullptr;
+    at = path->m_code->instructions() + index;
     OSTREL_NEXT();
 }
+leave:
+    if (path->m_caller == nullptr) {
+        return rest;
+    }
+    // A callee's body has ended: the rest of it, if any, on the decoded path, then on in its caller.
+    if (rest != nullptr) {
+        path->finish_decoded(rest);
+        rest = nullptr;
+    }
+    path = path->return_to_caller();
+    if (path->ends_after_call(path->m_unloads)) {
+        goto leave;
+    }
+    path->take_result(*path->m_call);
+    at = path->m_call + 1;
+    OSTREL_NEXT();
 #undef OSTREL_NEXT
 }
 

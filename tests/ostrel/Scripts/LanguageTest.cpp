@@ -771,6 +771,114 @@ TEST(ScriptLanguage, ScriptsStoppedDeepInsideCallsLeaveTheMachineReady) {
     }
 }
 
+/// Publishes `work` under `name` for the game, as the movies' callbacks are.
+std::string Publish(const char* name, const char* work) {
+    return std::string("flash.external.ExternalInterface.addCallback('") + name + "', null, " + work + ");";
+}
+
+// A recursion stops at the same depth whether its calls run as one loop or each as a call of the machine's own (a
+// function that reads `_global` has a frame of its own), and the depth beyond it is reported and leaves the machine
+// ready for the next entry.
+TEST(ScriptLanguage, ARecursionReachesTheSameDepthWhereverItsCallsRun) {
+    TestPlayer player;
+    ostrel::Content* movie = player.add(
+        Stage(std::string("function lean(n) { return n > 0 ? 1 + lean(n - 1) : 0; }"
+                          "function general(n) { var g = _global; return n > 0 ? 1 + general(n - 1) : 0; }") +
+              Publish("lean", "lean") + Publish("general", "general")));
+    ASSERT_NE(movie, nullptr);
+    player.update();
+    // The deepest call that runs, found from below the limit up.
+    const auto deepest = [&](const char* name) {
+        for (int depth = 150;; ++depth) {
+            const ostrel::Value result = movie->call_variable(name, depth);
+            const std::string report = player.output.take();
+            EXPECT_EQ(player.vm().stack().size(), ostrel::VM::kBaseStackSize) << name << depth;
+            if (!report.empty()) {
+                EXPECT_THAT(report, testing::HasSubstr("nest too deeply")) << name;
+                EXPECT_EQ(movie->call_variable(name, 40).as_int(), 40) << name << ": after the stop";
+                return depth - 1;
+            }
+            EXPECT_EQ(result.as_int(), depth) << name;
+            if (depth > static_cast<int>(ostrel::VM::kMaxNesting)) {
+                ADD_FAILURE() << name << " runs beyond the limit";
+                return depth;
+            }
+        }
+    };
+    const int lean = deepest("lean");
+    EXPECT_GT(lean, static_cast<int>(ostrel::VM::kMaxNesting) - 10);
+    EXPECT_EQ(deepest("general"), lean);
+}
+
+// A script stopped three calls down ends each of the three calls where it is, none going on after its call, and each
+// lets go of what only its registers held; the next entry runs as before.
+TEST(ScriptLanguage, AStopThreeCallsDownEndsEachCallAndLetsGoOfWhatEachHeld) {
+    for (const char* stop : {"while (true) {}", "var s = 'x'; while (true) { s = s + s; }"}) {
+        TestPlayer player;
+        // Each call's function F is held only by a register of its call; its prototype, kept, loses its constructor
+        // when F goes.
+        const std::string script =
+            std::string(
+                "var p1, p2, p3;"
+                "function c(k) { var F = function () {}; p3 = F.prototype; t('c'); ") +
+            stop +
+            " return k; }"
+            "function b(k) { var F = function () {}; p2 = F.prototype; var r = c(k); t('b after'); return r; }"
+            "function a(k) { var F = function () {}; p1 = F.prototype; var r = b(k); t('a after'); return r; }"
+            "function held() { return typeof p1.constructor + typeof p2.constructor + typeof p3.constructor; }"
+            "function d(n) { return n > 0 ? 1 + d(n - 1) : 0; }" +
+            Publish("a", "a") + Publish("held", "held") + Publish("d", "d");
+        ostrel::Content* movie = player.add(Stage(script));
+        ASSERT_NE(movie, nullptr);
+        player.update();
+        movie->call_variable("a", 1);
+        EXPECT_EQ(player.take_traces(), "c") << stop;
+        EXPECT_THAT(player.output.take(), testing::HasSubstr("Script stopped")) << stop;
+        EXPECT_EQ(player.vm().stack().size(), ostrel::VM::kBaseStackSize) << stop;
+        EXPECT_EQ(player.vm().frame(), nullptr) << stop;
+        const ostrel::Value held = movie->call_variable("held");
+        ASSERT_EQ(held.kind, ostrel::Value::Kind::String) << stop;
+        EXPECT_STREQ(held.payload.text, "undefinedundefinedundefined") << stop;
+        EXPECT_EQ(movie->call_variable("d", 60).as_int(), 60) << stop;
+        EXPECT_EQ(player.output.take(), "") << stop;
+    }
+}
+
+/// twice(f, x): f(x) + f(x), each called from here.
+void call_twice(ostrel::VM& vm) {
+    const ostrel::Any callee = vm.argument(1);
+    const ostrel::Any value = vm.argument(2);
+    ostrel::si32 sum = 0;
+    for (int round = 0; round < 2; ++round) {
+        vm.push(value);
+        sum += ostrel::VM::to_int(vm.call_value(callee, ostrel::Any(), 1));
+    }
+    vm.push(ostrel::Any(sum));
+}
+
+// Scripts and natives that call each other in turn, each from deep inside a recursion of the other's calls, and calls
+// made while the arguments of another are worked out, give what each call gives.
+TEST(ScriptLanguage, ScriptsAndNativesCallingEachOtherInTurnGiveWhatEachGives) {
+    const std::string common =
+        "function down(n, k) { return n > 0 ? down(n - 1, k) : k; }"
+        "function inner(x) { return down(20, x) + 1; }"
+        "function add3(a, b, c) { return a + b + c; }";
+    for (const auto& [script, expected] : Cases{
+             {"t(down(30, twice(function (v) { return twice(inner, v); }, 2)));", "12"},
+             {"function deep(n) { return n > 0 ? deep(n - 1) : twice(inner, 3); } t(deep(60));", "8"},
+             {"t(twice(function (v) { return twice(function (w) { return down(15, w) * 2; }, v); }, 1));", "8"},
+             {"t(add3(down(5, 1), add3(down(3, 2), twice(inner, down(4, 1)), down(2, 4)), down(1, 5)));", "16"},
+             {"function f(n) { return n > 0 ? add3(f(n - 1), twice(inner, n), down(n, 1)) : 0; } t(f(10));", "140"},
+         }) {
+        TestPlayer player;
+        ostrel::Context::register_global_function(player.vm(), "twice", call_twice, 0);
+        ASSERT_NE(player.add(Stage(common + script)), nullptr);
+        EXPECT_EQ(player.update(), expected) << script;
+        EXPECT_EQ(player.output.take(), "") << script;
+        EXPECT_EQ(player.vm().stack().size(), ostrel::VM::kBaseStackSize) << script;
+    }
+}
+
 // Function objects made again and again from one piece of code each run with their own scope, arguments and `this`,
 // also after the earlier ones have gone.
 TEST(ScriptLanguage, FunctionsMadeFromTheSameCodeEachKeepTheirOwn) {
