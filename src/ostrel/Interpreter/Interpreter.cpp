@@ -72,7 +72,7 @@ void Interpreter::run_decoded_from(const DecodedCode& code, const ui8* next) {
 
 [[gnu::flatten, gnu::noinline]] const ui8* Interpreter::run_slots(const SlotCode& slots) {
     const std::span<const ui8> bytes(m_begin, m_end);
-    return SlotPath(m_vm, m_frame, slots, bytes).run();
+    return m_vm.run_slots(m_frame, slots, bytes);
 }
 
 [[gnu::flatten, gnu::noinline]] void Interpreter::run_decoded(const DecodedCode& code, ui32 index) {

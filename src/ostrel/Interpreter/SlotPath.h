@@ -111,6 +111,13 @@ public:
     /// successors from another's, where the jumps of a loop around a switch all go through one.
     const ui8* run();
 
+    /// For another run of the same path, with what it runs then.
+    void set_up(FunFrame& frame, const SlotCode& code, const std::span<const ui8>& bytes) {
+        m_frame = &frame;
+        m_code = &code;
+        m_bytes = &bytes;
+    }
+
 private:
     /// Done: the call has its result. Ended: the block ends after it. Entered: the loop goes on in the callee's body,
     /// from its first instruction.
@@ -165,6 +172,7 @@ private:
             fail_out_of_memory();
         }
         frame.slot_path = std::construct_at(static_cast<SlotPath*>(block), m_vm, frame, *m_code, *m_bytes);
+        std::copy(std::begin(m_handlers), std::end(m_handlers), frame.slot_path->m_handlers);
         return frame.slot_path;
     }
 
@@ -638,24 +646,27 @@ private:
                 return CallResult::Declined;
             }
         }
-        const std::uint64_t unloads = m_vm.unloads();
         const ui32 count = instruction.target;
         const ui32 below = instruction.depth - instruction.operands;
-        const ui32 result = below - count;
+        // The VM's count of unloads before the call, read where nothing that runs before it can unload anything.
+        std::uint64_t unloads = 0;
         // Arguments are read where they are: in a register, a constant, or their slot, which the call reads before
         // anything is pushed.
         if (goes_lean(instruction, *function)) {
-            // The first argument is the value just below the callee's operands.
-            const VM::OperandArguments arguments{m_bases, m_code->snapshot(instruction) + below};
-            close(result);
+            close(below - count);
             if (function->runs_in_callers_loop()) [[likely]] {
-                if (FunFrame* frame = m_vm.enter_lean_body(*function, std::move(this_value), count, arguments)) {
-                    callee = &enter_callee(*frame, *function, instruction, unloads);
+                if (FunFrame* frame =
+                        m_vm.enter_lean_body(*function, std::move(this_value), CallArguments{*this, instruction})) {
+                    callee = &enter_callee(*frame, *function, instruction, m_vm.unloads());
                     return CallResult::Entered;
                 }
             }
-            m_vm.push_lean_call(*function, std::move(this_value), count, arguments);
+            unloads = m_vm.unloads();
+            // The first argument is the value just below the callee's operands.
+            m_vm.push_lean_call(*function, std::move(this_value), count,
+                                VM::OperandArguments{m_bases, m_code->snapshot(instruction) + below});
         } else {
+            unloads = m_vm.unloads();
             // Where the callee is in a slot, the stack written for a general call may drop it, so it is held until
             // the call holds it itself; the frame's `this` has been copied before.
             const Ptr<Function> callee = held ? function : nullptr;
@@ -672,6 +683,19 @@ private:
     }
 
     Lookups lookups() const { return Lookups(m_vm, *m_frame); }
+
+    /// A call's arguments as VM::enter_lean_body() reads them, from the instruction, once it has taken the callee's
+    /// frame record: so none of it is held while it does.
+    struct CallArguments {
+        const SlotPath& path;
+        const Instruction& call;
+
+        ui32 count() const { return call.target; }
+        const Any& operator()(ui32 position) const {
+            const SlotCode::Operand* last = path.m_code->snapshot(call) + (call.depth - call.operands);
+            return path.get(last[-std::ptrdiff_t{position}]);
+        }
+    };
 
     /// Whether the frame's target was on stage when the count of unloads was `unloads`, and is unloaded now.
     [[gnu::noinline]] bool unloaded_target(std::uint64_t unloads) const {
@@ -724,6 +748,12 @@ private:
     size_type m_base;           ///< The stack's size below the first slot.
     bool m_may_overflow;        ///< Whether a jump back can find the stack beyond its most.
     std::uintptr_t m_bases[3];  ///< By kind.
+    /// The handlers' addresses by operation, which run() fills at the path's first run and a callee's path takes
+    /// from its caller's. A path is made once for each depth and kept (VM::run_slots(), make_path()). Read
+    /// through the path, which the loop holds in a register anyway, the jump to the next handler needs no register
+    /// of its own: with a table of run()'s own, its address took one from the loop's state or was made again at
+    /// every jump.
+    const void* m_handlers[std::size(slot_dispatch::kOperations)] = {};
 };
 
 // The paths of callees are kept in raw storage, which the VM frees as it is.

@@ -31,6 +31,7 @@ VM::VM(const abstract::Alloc& alloc)
       m_own_scope(alloc),
       m_class_prototypes(&alloc),
       m_frame_pool(&alloc),
+      m_entry_paths(&alloc),
       m_direct_getters(&alloc),
       m_direct_setters(&alloc) {}
 
@@ -45,6 +46,10 @@ VM::~VM() {
         m_alloc->free(frame);
     }
     m_frame_pool.clear();
+    for (SlotPath* path : m_entry_paths) {
+        m_alloc->free(path);
+    }
+    m_entry_paths.clear();
 }
 
 void VM::finalize() {

@@ -193,10 +193,16 @@ public:
     /// For the slot path, which runs a lean function's body in its own loop: that call, made as push_lean_call()
     /// makes it up to the body, whose frame record it gives, current. Null, with nothing done, where the limits would
     /// stop the call, which then goes the general way to be stopped there.
-    FunFrame* enter_lean_body(Function& function, Any&& this_value, ui32 count, const OperandArguments& arguments);
+    /// `arguments` gives the count of arguments and argument N, and is read only once the frame record is taken.
+    template <class CallArguments>
+    FunFrame* enter_lean_body(Function& function, Any&& this_value, const CallArguments& arguments);
     /// After such a body, in `frame`: the call ended as push_lean_call() ends it, its result on top in place of its
     /// arguments, and the caller's record current again.
     void leave_lean_body(FunFrame& frame, FunFrame& caller);
+    /// Runs `code`, read from `bytes`, in `frame` on a slot path's loop of its own, and gives what SlotPath::run()
+    /// gives. The path is the VM's for that depth of such loops running at once, made at the first at that depth and
+    /// kept, with the table that its loop jumps through.
+    const ui8* run_slots(FunFrame& frame, const SlotCode& code, const std::span<const ui8>& bytes);
     Any call_closure(Closure& closure);
     /// The decoded body of that code, read at its first use and shared until the last function that uses it goes.
     Ptr<FunctionBody> function_body(const FunctionBody::Key& key);
@@ -422,6 +428,9 @@ private:
     /// again, until the outermost content scope ends or the function goes.
     Vector<FunFrame*> m_frame_pool;
     ui32 m_pooled_frames_in_use = 0;
+    /// run_slots()'s paths, one for each depth.
+    Vector<SlotPath*> m_entry_paths;
+    ui32 m_entry_paths_in_use = 0;
     Vector<std::pair<Native, DirectGetter>> m_direct_getters;
     Vector<std::pair<Native, DirectSetter>> m_direct_setters;
 

@@ -129,7 +129,8 @@ void VM::execute_inner(const void* code, ui32 length) {
     }
 }
 
-FunFrame* VM::enter_lean_body(Function& function, Any&& this_value, ui32 count, const OperandArguments& arguments) {
+template <class CallArguments>
+FunFrame* VM::enter_lean_body(Function& function, Any&& this_value, const CallArguments& arguments) {
     // The parameters' work, the nesting and the body's work in one check, as call_lean() makes it.
     const auto work = static_cast<std::int64_t>(function.lean_call_work() + kCallWork);
     if (m_nesting >= kMaxNesting || m_work_left < work) [[unlikely]] {
@@ -144,7 +145,7 @@ FunFrame* VM::enter_lean_body(Function& function, Any&& this_value, ui32 count, 
         m_found_in->note_kept_as_found_in();
     }
     frame.base = m_stack.size();
-    function.fill_lean_frame(frame, std::move(this_value), count, arguments);
+    function.fill_lean_frame(frame, std::move(this_value), arguments.count(), arguments);
     m_frame = &frame;
     ++m_nesting;
     m_work_left -= work;
@@ -159,6 +160,28 @@ void VM::leave_lean_body(FunFrame& frame, FunFrame& caller) {
     give_back_pooled_frame(frame);
     function->release();
     m_stack.keep_top_at(frame.base);
+}
+
+const ui8* VM::run_slots(FunFrame& frame, const SlotCode& code, const std::span<const ui8>& bytes) {
+    if (m_entry_paths_in_use == m_entry_paths.size()) [[unlikely]] {
+        void* block = m_alloc->alloc(sizeof(SlotPath));
+        if (block == nullptr) {
+            fail_out_of_memory();
+        }
+        m_entry_paths.push_back(std::construct_at(static_cast<SlotPath*>(block), *this, frame, code, bytes));
+    }
+    // Given back however the loop ends.
+    struct InUse {
+        explicit InUse(ui32& in_use) : count(++in_use) {}
+        InUse(const InUse&) = delete;
+        InUse& operator=(const InUse&) = delete;
+        ~InUse() { --count; }
+        ui32& count;
+    };
+    SlotPath& path = *m_entry_paths[m_entry_paths_in_use];
+    const InUse in_use(m_entry_paths_in_use);
+    path.set_up(frame, code, bytes);
+    return path.run();
 }
 
 // Here, where the calls' set-up and tear-down are, so that the loop takes them in: a call of one script function from
@@ -176,10 +199,14 @@ void VM::leave_lean_body(FunFrame& frame, FunFrame& caller) {
 #undef OSTREL_SLOT_HANDLER
     };
     static_assert(std::size(kHandlers) == std::size(slot_dispatch::kOperations));
+    // A path's table is filled at its first run, and a callee's path takes its caller's.
+    if (m_handlers[0] == nullptr) [[unlikely]] {
+        std::copy(std::begin(kHandlers), std::end(kHandlers), m_handlers);
+    }
     const Instruction* at = path->m_code->instructions();
     // Where the running body ends: null at its end, else the record from which the decoded path goes on.
     const ui8* rest = nullptr;
-#define OSTREL_NEXT() goto* kHandlers[static_cast<ui8>(at->op)]
+#define OSTREL_NEXT() goto * path->m_handlers[static_cast<ui8>(at->op)]
     OSTREL_NEXT();
 
 handle_Move : {
@@ -443,7 +470,7 @@ leave:
     const std::span<const ui8>& code = function.code();
     if (!body.slots().is_built()) {
         Interpreter(*this, code).run(body.decoded(), body.slots());
-    } else if (const ui8* next = SlotPath(*this, *m_frame, body.slots(), code).run()) {
+    } else if (const ui8* next = run_slots(*m_frame, body.slots(), code)) {
         Interpreter(*this, code).run_decoded_from(body.decoded(), next);
     }
 }
