@@ -753,6 +753,34 @@ TEST(ScriptLanguage, ACallGivesBackItsCallersFoundInObjectUnlessThatWent) {
     EXPECT_EQ(player.output.take(), "");
 }
 
+/// is_found_in(o): whether the found-in object is o; called as a function value, it changes nothing before it reads.
+void is_found_in(ostrel::VM& vm) {
+    vm.push(ostrel::Any(vm.found_in() != nullptr && vm.found_in() == vm.argument(1).as<ostrel::Object>()));
+}
+
+// A call of a script function from another gives back the caller's found-in object, which the callee's member reads
+// change: whether the callee needs only registers or a frame of its own, called by name, as a method or as a value,
+// once or deep in a recursion. A member read just before the probe shows that the probe sees the found-in object.
+TEST(ScriptLanguage, AScriptCallGivesBackItsCallersFoundInObject) {
+    TestPlayer player;
+    ostrel::Context::register_global_function(player.vm(), "is_found_in", is_found_in, 0);
+    ASSERT_NE(player.add(Stage(
+                  "function lean(m) { return m.v; } function general(m) { _global; return m.v; }"
+                  "function deep(n, m) { return n > 0 ? deep(n - 1, m) : m.v; } var o = {lean: lean, general: general};"
+                  "function read(p, m) { var r = m.v; return p(m); }"
+                  "function byName(p, m) { var r = lean(m); var s = general(m); return p(m); }"
+                  "function asMethod(p, m) { var r = o.lean(m); return p(m); }"
+                  "function asValue(p, m, f) { var r = f(m); return p(m); }"
+                  "function deeply(p, m) { var r = deep(30, m); return p(m); }"
+                  // Each callee has run once, after which its calls can run in its caller's loop.
+                  "var m = {v: 1}; lean(m); general(m); deep(1, m);"
+                  "t(read(is_found_in, m)); t(byName(is_found_in, m)); t(asMethod(is_found_in, m));"
+                  "t(asValue(is_found_in, m, lean)); t(asValue(is_found_in, m, general)); t(deeply(is_found_in, m));")),
+              nullptr);
+    EXPECT_EQ(player.update(), "true false false false false false");
+    EXPECT_EQ(player.output.take(), "");
+}
+
 // Scripts that stop deep inside calls leave the machine as any stop leaves it, and the next script runs.
 TEST(ScriptLanguage, ScriptsStoppedDeepInsideCallsLeaveTheMachineReady) {
     for (const auto& [script, report] : Cases{
@@ -947,6 +975,47 @@ TEST(ScriptLanguage, FunctionsOfOneCodeRunningAtOnceEachKeepTheirOwn) {
             }
             ExpectTraces({{form.c_str(), expected}});
         }
+    }
+}
+
+/// `@` in `script` replaced by `reads`.
+std::string WithReads(std::string script, const char* reads) {
+    for (size_t at = script.find('@'); at != std::string::npos; at = script.find('@', at)) {
+        script.replace(at, 1, reads);
+    }
+    return script;
+}
+
+// A function's call of one that needs only its registers runs the callee in the caller's own loop, once the callee has
+// run once: the callee acts on the clip where it was defined, not the caller's, and a callee that makes its name give
+// another function, or none, runs to its end and the calls after that find what the name gives. Each script runs with
+// frames of registers only, and again with the general frame that a function gets when it reads `_global` (written
+// `@`), which calls each function on its own.
+TEST(ScriptLanguage, ACallInItsCallersLoopActsAsACallOfItsOwn) {
+    for (const char* reads : {"", "_global;"}) {
+        MovieWriter writer("loop");
+        Timeline clip;
+        clip.Add({writer.Box({0, 0, 10, 10}, kWhite)})
+            .Run({WithReads("stop(); function s(n) { @ if (n > 0) { return s(n - 1) + n; } nextFrame(); nextFrame();"
+                            "return _currentframe; }",
+                            reads)})
+            .NextFrame()
+            .NextFrame();
+        Timeline root;
+        root.Add({writer.Sprite(clip, "Clip"), {}, "one"})
+            .NextFrame()
+            .Run({WithReads("var k = one.s; k(0); one.gotoAndStop(1); function f() { @ return k(2); }"
+                            "trace(f() + ' ' + one._currentframe + ' ' + _currentframe);"
+                            "function g(n) { @ if (n == 2) { g = function (m) { @ return 'new' + m; }; }"
+                            "return n > 0 ? g(n - 1) + n : 'end'; } trace(g(4)); trace(g(4));"
+                            "var h = function (n) { @ if (n == 1) { delete h; }"
+                            "return n > 0 ? h(n - 1) + ':' + n : 'y'; }; h(0); function e() { @ return h(3) + ' ' + "
+                            "typeof h; } trace(e()); stop();",
+                            reads)});
+        TestPlayer player;
+        ASSERT_NE(player.add(writer.WriteMovie(root)), nullptr) << reads;
+        EXPECT_EQ(player.update(3), "6 3 2 new1234 new4 undefined:1:2:3 undefined") << reads;
+        EXPECT_EQ(player.output.take(), "") << reads;
     }
 }
 
