@@ -597,8 +597,8 @@ private:
     }
 
     /// A script function by name, a method of a plain object, or a function value called itself. Inline in the loop,
-    /// which also takes in a lean call's set-up and tear-down: the caller's state stays where the loop keeps it, and
-    /// a call of one script function from another is one call of the machine's own.
+    /// which also takes in a lean call's set-up and tear-down: the caller's state stays where the loop keeps it. Where
+    /// the callee's body can run in this loop, gives Entered with `callee` the path that the loop goes on on.
     [[gnu::always_inline]] CallResult call(const Instruction& instruction, SlotPath*& callee) {
         Function* function = nullptr;
         Any this_value;
@@ -744,7 +744,7 @@ private:
     // While a callee of this path runs in its loop: the call, and the VM's count of unloads before it.
     const Instruction* m_call = nullptr;
     std::uint64_t m_unloads = 0;
-    // Set by enter() before any instruction reads them, so a call's path does not zero them first.
+    // Set by open_slots() before any instruction reads them, so a path's making does not zero them first.
     size_type m_base;           ///< The stack's size below the first slot.
     bool m_may_overflow;        ///< Whether a jump back can find the stack beyond its most.
     std::uintptr_t m_bases[3];  ///< By kind.

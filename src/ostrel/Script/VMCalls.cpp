@@ -185,7 +185,8 @@ const ui8* VM::run_slots(FunFrame& frame, const SlotCode& code, const std::span<
 }
 
 // Here, where the calls' set-up and tear-down are, so that the loop takes them in: a call of one script function from
-// another is one call of this function. Out of line, as any function is whose labels' addresses are kept in a table.
+// another goes on in this loop where the callee's body runs as slots in a lean frame, and is one call of this function
+// where it does not. Out of line, as any function is whose labels' addresses are kept in a table.
 [[gnu::flatten, gnu::noinline]] const ui8* SlotPath::run() {
     if (!enter()) {
         return m_bytes->data();
