@@ -669,7 +669,7 @@ private:
             unloads = m_vm.unloads();
             // Where the callee is in a slot, the stack written for a general call may drop it, so it is held until
             // the call holds it itself; the frame's `this` has been copied before.
-            const Ptr<Function> callee = held ? function : nullptr;
+            const Ptr<Function> holder = held ? function : nullptr;
             write_slots(instruction);
             close(below);
             m_vm.push_script_call(*function, std::move(this_value), count);
