@@ -257,8 +257,9 @@ private:
     }
 
     /// As the Interpreter's: a jump back pays for the code that it runs again, and is where a loop can be stopped.
+    /// A loop's branch and its counter jump back on every round but the last, so neither way is the likely one.
     bool pay(const Instruction& instruction) {
-        if (instruction.work == 0) [[likely]] {
+        if (instruction.work == 0) {
             return true;
         }
         if (m_may_overflow && m_base + instruction.depth - instruction.operands > VM::kMaxStackSize) {
