@@ -4,11 +4,15 @@
 #include <sys/mman.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "engine/Core/Print.h"
 #include "engine/Memory/Align.h"
@@ -138,9 +142,71 @@ namespace {
 std::mutex g_lockMutex;        ///< Keeps a trim from lifting or laying the lock while the lock's owner changes it.
 bool g_bMappedLocked = false;  ///< Whether qoMemoryLockMapped's lock is laid.
 
+/// Address ranges, sorted and apart.
+using Ranges = std::vector<std::pair<std::uintptr_t, std::uintptr_t>>;
+/// What was mapped when the lock was first laid: a lifting lays it again over these alone. Laid again over all that is
+/// mapped then, it would take in each heap that the allocator has mapped since, whose free pages no trim without the
+/// lifting could give back from then on: the loader's trims after a screen's loads, in the menus and the attract.
+Ranges g_lockedRanges;
+
+Ranges ReadMappings() {
+    Ranges ranges;
+    FILE* maps = std::fopen("/proc/self/maps", "r");
+    if (maps == nullptr) {
+        return ranges;
+    }
+    char line[512];
+    while (std::fgets(line, sizeof(line), maps) != nullptr) {
+        unsigned long start = 0;
+        unsigned long end = 0;
+        // The system's page of fast calls is listed but is no mapping of the process: it cannot be locked.
+        if (std::sscanf(line, "%lx-%lx", &start, &end) != 2 || std::strstr(line, "[vsyscall]") != nullptr) {
+            continue;
+        }
+        if (!ranges.empty() && ranges.back().second == start) {
+            ranges.back().second = end;
+        } else {
+            ranges.emplace_back(start, end);
+        }
+        // A line longer than the buffer goes on in the next read, which holds no range.
+        while (std::strchr(line, '\n') == nullptr && std::fgets(line, sizeof(line), maps) != nullptr) {
+        }
+    }
+    std::fclose(maps);
+    return ranges;
+}
+
 /// On fault: the engine reserves far more address space than it ever touches.
 bool LockMapped() {
-    return mlockall(MCL_CURRENT | MCL_ONFAULT) == 0;
+    if (mlockall(MCL_CURRENT | MCL_ONFAULT) != 0) {
+        return false;
+    }
+    g_lockedRanges = ReadMappings();
+    return true;
+}
+
+/// Lays the lock again over what of the first lock's ranges is still mapped.
+bool LockAgainOnce() {
+    const Ranges mapped = ReadMappings();
+    auto locked = g_lockedRanges.begin();
+    for (const auto& [start, end] : mapped) {
+        while (locked != g_lockedRanges.end() && locked->second <= start) {
+            ++locked;
+        }
+        for (auto each = locked; each != g_lockedRanges.end() && each->first < end; ++each) {
+            const std::uintptr_t from = std::max(start, each->first);
+            const std::uintptr_t to = std::min(end, each->second);
+            if (mlock2(reinterpret_cast<void*>(from), to - from, MLOCK_ONFAULT) != 0) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool LockAgain() {
+    // Another thread may unmap a range between the read of the maps and its lock; the second read no longer has it.
+    return LockAgainOnce() || LockAgainOnce();
 }
 
 }  // namespace
@@ -158,11 +224,13 @@ void qoMemoryReturnFreeWithLocked() {
     // A locked page cannot be given back: the trim would leave every free page of a locked heap resident.
     munlockall();
     malloc_trim(0);
-    g_bMappedLocked = LockMapped();
+    g_bMappedLocked = LockAgain();
     if (!g_bMappedLocked) {
+        const int error = errno;
+        munlockall();
         // The lock was laid once, so what refuses it now is most likely a limit that the mappings have outgrown since.
         qoLog(qoLogLevel::Warning, "qoMemoryReturnFreeWithLocked(): the memory lock is lifted for good: %s\n",
-              std::strerror(errno));
+              std::strerror(error));
     }
 }
 

@@ -1,4 +1,5 @@
 #include <linux/capability.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -197,6 +198,58 @@ TEST(SystemHeap, ReturnsFreedPagesThatWereLockedAndLocksThemAgain) {
     for (void* block : blocks) {
         qoMemoryFree(block);
     }
+}
+
+/// The locked resident bytes of the mapping that begins at `start`, from the system's account of this process's maps.
+std::size_t LockedBytesOfMapping(const void* start) {
+    std::ifstream smaps("/proc/self/smaps");
+    bool inMapping = false;
+    for (std::string line; std::getline(smaps, line);) {
+        unsigned long from = 0;
+        unsigned long to = 0;
+        if (std::sscanf(line.c_str(), "%lx-%lx ", &from, &to) == 2 && line.find(' ') > line.find('-')) {
+            inMapping = from == reinterpret_cast<unsigned long>(start);
+        } else if (inMapping && line.starts_with("Locked:")) {
+            return std::stoul(line.substr(7)) << 10;
+        }
+    }
+    return 0;
+}
+
+// The lock laid again after a trim covers what the first lock covered, and no mapping made since: the allocator maps
+// new heaps as threads need them, and a locked heap keeps every page that it frees until the next lifting.
+TEST(SystemHeap, LaysTheLockAgainOverWhatItFirstCoveredAlone) {
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the lock would take in a sanitizer's shadow of the whole address space";
+#endif
+    constexpr std::size_t kSize = 8 * kMiB;
+    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    // Between two inaccessible pages, so that the system joins it to no neighbour.
+    const auto Map = [&] {
+        auto* mapping =
+            static_cast<std::byte*>(mmap(nullptr, kSize + 2 * page, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+        EXPECT_NE(mapping, MAP_FAILED);
+        EXPECT_EQ(mprotect(mapping + page, kSize, PROT_READ | PROT_WRITE), 0);
+        std::memset(mapping + page, 1, kSize);
+        return mapping + page;
+    };
+    const auto Unmap = [&](std::byte* mapping) { munmap(mapping - page, kSize + 2 * page); };
+    std::byte* before = Map();
+    if (!qoMemoryLockMapped()) {
+        Unmap(before);
+        GTEST_SKIP() << "the system refuses to lock pages here";
+    }
+    std::byte* since = Map();
+    EXPECT_EQ(LockedBytesOfMapping(before), kSize);
+    EXPECT_EQ(LockedBytesOfMapping(since), 0u);
+    qoMemoryReturnFreeWithLocked();
+    const std::size_t lockedBefore = LockedBytesOfMapping(before);
+    const std::size_t lockedSince = LockedBytesOfMapping(since);
+    qoMemoryUnlockMapped();
+    Unmap(before);
+    Unmap(since);
+    EXPECT_EQ(lockedBefore, kSize) << "the lock is laid again over what it covered";
+    EXPECT_EQ(lockedSince, 0u) << "and not over a mapping made since";
 }
 
 /// Takes the calling thread's right to lock memory beyond its limit away, or gives it back.
