@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -147,14 +148,15 @@ using Ranges = std::vector<std::pair<std::uintptr_t, std::uintptr_t>>;
 /// What was mapped when the lock was first laid: a lifting lays it again over these alone. Laid again over all that is
 /// mapped then, it would take in each heap that the allocator has mapped since, whose free pages no trim without the
 /// lifting could give back from then on: the loader's trims after a screen's loads, in the menus and the attract.
-Ranges g_lockedRanges;
+std::optional<Ranges> g_lockedRanges;
 
-Ranges ReadMappings() {
-    Ranges ranges;
+/// The process's mappings, joined where they touch; none where the system's list of them cannot be read.
+std::optional<Ranges> ReadMappings() {
     FILE* maps = std::fopen("/proc/self/maps", "r");
     if (maps == nullptr) {
-        return ranges;
+        return std::nullopt;
     }
+    Ranges ranges;
     char line[512];
     while (std::fgets(line, sizeof(line), maps) != nullptr) {
         unsigned long start = 0;
@@ -172,13 +174,18 @@ Ranges ReadMappings() {
         while (std::strchr(line, '\n') == nullptr && std::fgets(line, sizeof(line), maps) != nullptr) {
         }
     }
+    const bool whole = std::ferror(maps) == 0;
     std::fclose(maps);
-    return ranges;
+    return whole ? std::optional(std::move(ranges)) : std::nullopt;
 }
 
 /// On fault: the engine reserves far more address space than it ever touches.
+bool LockAll() {
+    return mlockall(MCL_CURRENT | MCL_ONFAULT) == 0;
+}
+
 bool LockMapped() {
-    if (mlockall(MCL_CURRENT | MCL_ONFAULT) != 0) {
+    if (!LockAll()) {
         return false;
     }
     g_lockedRanges = ReadMappings();
@@ -187,13 +194,17 @@ bool LockMapped() {
 
 /// Lays the lock again over what of the first lock's ranges is still mapped.
 bool LockAgainOnce() {
-    const Ranges mapped = ReadMappings();
-    auto locked = g_lockedRanges.begin();
-    for (const auto& [start, end] : mapped) {
-        while (locked != g_lockedRanges.end() && locked->second <= start) {
+    const std::optional<Ranges> mapped = ReadMappings();
+    if (!mapped || !g_lockedRanges) {
+        // Without either list, over all that is mapped: more than the first lock covered, but none of that left out.
+        return LockAll();
+    }
+    auto locked = g_lockedRanges->begin();
+    for (const auto& [start, end] : *mapped) {
+        while (locked != g_lockedRanges->end() && locked->second <= start) {
             ++locked;
         }
-        for (auto each = locked; each != g_lockedRanges.end() && each->first < end; ++each) {
+        for (auto each = locked; each != g_lockedRanges->end() && each->first < end; ++each) {
             const std::uintptr_t from = std::max(start, each->first);
             const std::uintptr_t to = std::min(end, each->second);
             if (mlock2(reinterpret_cast<void*>(from), to - from, MLOCK_ONFAULT) != 0) {

@@ -42,9 +42,10 @@ std::size_t qoMemoryGetFree(qoMemoryKind kind);
 /// modes or once a batch of loads is over, and never in a race. The system gives back no page that is locked.
 void qoMemoryReturnFree();
 /// As qoMemoryReturnFree, and the free pages that qoMemoryLockMapped's lock holds too: the lock is lifted for the trim
-/// and laid again after it, over what of its first ranges is still mapped, and not over mappings made since. Lifting
-/// and laying it take some tens of milliseconds, in which every page fault of the process waits: only between modes.
-/// Where the system refuses the lock again, it stays lifted, with a warning.
+/// and laid again after it, over what of its first ranges is still mapped, and not over mappings made since (over all
+/// that is mapped where the system's list of mappings cannot be read). Lifting and laying it take some tens of
+/// milliseconds, in which every page fault of the process waits: only between modes. Where the system refuses the lock
+/// again, it stays lifted, with a warning.
 void qoMemoryReturnFreeWithLocked();
 /// Locks every page that is mapped now, each once it is first touched, for a thread that must never wait on paging.
 /// False where the system refuses. Whole heaps of the allocator are mapped by then, so that what they free stays

@@ -216,40 +216,80 @@ std::size_t LockedBytesOfMapping(const void* start) {
     return 0;
 }
 
+/// Anonymous memory, touched whole, between two inaccessible pages so that the system joins it to no neighbour.
+class TouchedMapping {
+public:
+    static constexpr std::size_t kSize = 8 * kMiB;
+
+    TouchedMapping()
+        : m_page(static_cast<std::size_t>(sysconf(_SC_PAGESIZE))),
+          m_pMapping(static_cast<std::byte*>(
+              mmap(nullptr, kSize + 2 * m_page, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0))) {
+        EXPECT_NE(m_pMapping, MAP_FAILED);
+        EXPECT_EQ(mprotect(Start(), kSize, PROT_READ | PROT_WRITE), 0);
+        std::memset(Start(), 1, kSize);
+    }
+    TouchedMapping(const TouchedMapping&) = delete;
+    TouchedMapping& operator=(const TouchedMapping&) = delete;
+    ~TouchedMapping() { munmap(m_pMapping, kSize + 2 * m_page); }
+
+    std::byte* Start() const { return m_pMapping + m_page; }
+    std::size_t LockedBytes() const { return LockedBytesOfMapping(Start()); }
+
+private:
+    std::size_t m_page;
+    std::byte* m_pMapping;
+};
+
 // The lock laid again after a trim covers what the first lock covered, and no mapping made since: the allocator maps
 // new heaps as threads need them, and a locked heap keeps every page that it frees until the next lifting.
 TEST(SystemHeap, LaysTheLockAgainOverWhatItFirstCoveredAlone) {
 #if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the lock would take in a sanitizer's shadow of the whole address space";
 #endif
-    constexpr std::size_t kSize = 8 * kMiB;
-    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    // Between two inaccessible pages, so that the system joins it to no neighbour.
-    const auto Map = [&] {
-        auto* mapping =
-            static_cast<std::byte*>(mmap(nullptr, kSize + 2 * page, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
-        EXPECT_NE(mapping, MAP_FAILED);
-        EXPECT_EQ(mprotect(mapping + page, kSize, PROT_READ | PROT_WRITE), 0);
-        std::memset(mapping + page, 1, kSize);
-        return mapping + page;
-    };
-    const auto Unmap = [&](std::byte* mapping) { munmap(mapping - page, kSize + 2 * page); };
-    std::byte* before = Map();
+    const TouchedMapping before;
     if (!qoMemoryLockMapped()) {
-        Unmap(before);
         GTEST_SKIP() << "the system refuses to lock pages here";
     }
-    std::byte* since = Map();
-    EXPECT_EQ(LockedBytesOfMapping(before), kSize);
-    EXPECT_EQ(LockedBytesOfMapping(since), 0u);
+    const TouchedMapping since;
+    EXPECT_EQ(before.LockedBytes(), TouchedMapping::kSize);
+    EXPECT_EQ(since.LockedBytes(), 0u);
     qoMemoryReturnFreeWithLocked();
-    const std::size_t lockedBefore = LockedBytesOfMapping(before);
-    const std::size_t lockedSince = LockedBytesOfMapping(since);
+    const std::size_t lockedBefore = before.LockedBytes();
+    const std::size_t lockedSince = since.LockedBytes();
     qoMemoryUnlockMapped();
-    Unmap(before);
-    Unmap(since);
-    EXPECT_EQ(lockedBefore, kSize) << "the lock is laid again over what it covered";
+    EXPECT_EQ(lockedBefore, TouchedMapping::kSize) << "the lock is laid again over what it covered";
     EXPECT_EQ(lockedSince, 0u) << "and not over a mapping made since";
+}
+
+// Where the system's list of mappings cannot be read (here for want of a file descriptor), when the lock is first laid
+// or when it is laid again, the lock is laid again over all that is mapped, and so over the worker's pages too.
+TEST(SystemHeap, LaysTheLockAgainWhereTheListOfMappingsCannotBeRead) {
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the lock would take in a sanitizer's shadow of the whole address space";
+#endif
+    rlimit files = {};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &files), 0);
+    const auto OpenNoFile = [&](bool none) {
+        rlimit limit = files;
+        limit.rlim_cur = none ? 0 : files.rlim_cur;
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+    };
+    for (const bool whenFirstLaid : {true, false}) {
+        SCOPED_TRACE(whenFirstLaid ? "unread when the lock is first laid" : "unread when it is laid again");
+        const TouchedMapping before;
+        OpenNoFile(whenFirstLaid);
+        const bool locked = qoMemoryLockMapped();
+        OpenNoFile(!whenFirstLaid);
+        qoMemoryReturnFreeWithLocked();
+        OpenNoFile(false);
+        const std::size_t lockedBefore = before.LockedBytes();
+        qoMemoryUnlockMapped();
+        if (!locked) {
+            GTEST_SKIP() << "the system refuses to lock pages here";
+        }
+        EXPECT_EQ(lockedBefore, TouchedMapping::kSize);
+    }
 }
 
 /// Takes the calling thread's right to lock memory beyond its limit away, or gives it back.
