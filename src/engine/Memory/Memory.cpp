@@ -192,13 +192,15 @@ bool LockMapped() {
     return true;
 }
 
-/// Lays the lock again over what of the first lock's ranges is still mapped.
+/// Lays the lock again over what of the first lock's ranges is still mapped, and keeps only that of them: a range
+/// unmapped since holds none of what was locked, and a heap or block that the allocator maps there later is new.
 bool LockAgainOnce() {
     const std::optional<Ranges> mapped = ReadMappings();
     if (!mapped || !g_lockedRanges) {
         // Without either list, over all that is mapped: more than the first lock covered, but none of that left out.
         return LockAll();
     }
+    Ranges still;
     auto locked = g_lockedRanges->begin();
     for (const auto& [start, end] : *mapped) {
         while (locked != g_lockedRanges->end() && locked->second <= start) {
@@ -210,8 +212,10 @@ bool LockAgainOnce() {
             if (mlock2(reinterpret_cast<void*>(from), to - from, MLOCK_ONFAULT) != 0) {
                 return false;
             }
+            still.emplace_back(from, to);
         }
     }
+    g_lockedRanges = std::move(still);
     return true;
 }
 

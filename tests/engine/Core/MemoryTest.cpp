@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <span>
 #include <string>
@@ -221,11 +222,14 @@ class TouchedMapping {
 public:
     static constexpr std::size_t kSize = 8 * kMiB;
 
-    TouchedMapping()
-        : m_page(static_cast<std::size_t>(sysconf(_SC_PAGESIZE))),
-          m_pMapping(static_cast<std::byte*>(
-              mmap(nullptr, kSize + 2 * m_page, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0))) {
+    /// Where `at` is given, in the place of the mapping that started there.
+    explicit TouchedMapping(std::byte* at = nullptr) : m_page(static_cast<std::size_t>(sysconf(_SC_PAGESIZE))) {
+        const int fixed = at != nullptr ? MAP_FIXED_NOREPLACE : 0;
+        void* mapping = mmap(at != nullptr ? at - m_page : nullptr, kSize + 2 * m_page, PROT_NONE,
+                             MAP_PRIVATE | MAP_ANONYMOUS | fixed, -1, 0);
+        m_pMapping = static_cast<std::byte*>(mapping);
         EXPECT_NE(m_pMapping, MAP_FAILED);
+        EXPECT_TRUE(at == nullptr || Start() == at);
         EXPECT_EQ(mprotect(Start(), kSize, PROT_READ | PROT_WRITE), 0);
         std::memset(Start(), 1, kSize);
     }
@@ -238,7 +242,7 @@ public:
 
 private:
     std::size_t m_page;
-    std::byte* m_pMapping;
+    std::byte* m_pMapping = nullptr;
 };
 
 // The lock laid again after a trim covers what the first lock covered, and no mapping made since: the allocator maps
@@ -260,6 +264,26 @@ TEST(SystemHeap, LaysTheLockAgainOverWhatItFirstCoveredAlone) {
     qoMemoryUnlockMapped();
     EXPECT_EQ(lockedBefore, TouchedMapping::kSize) << "the lock is laid again over what it covered";
     EXPECT_EQ(lockedSince, 0u) << "and not over a mapping made since";
+}
+
+// A range that the first lock covered and that was unmapped since is not locked again when the system maps something
+// new there: the allocator's next heap, or a large block, may well land in the place of one that it gave back.
+TEST(SystemHeap, LaysTheLockAgainOverNoMappingMadeWhereAnUnmappedOneWas) {
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the lock would take in a sanitizer's shadow of the whole address space";
+#endif
+    auto gone = std::make_optional<TouchedMapping>();
+    if (!qoMemoryLockMapped()) {
+        GTEST_SKIP() << "the system refuses to lock pages here";
+    }
+    std::byte* const place = gone->Start();
+    gone.reset();
+    qoMemoryReturnFreeWithLocked();
+    const TouchedMapping there(place);
+    qoMemoryReturnFreeWithLocked();
+    const std::size_t locked = there.LockedBytes();
+    qoMemoryUnlockMapped();
+    EXPECT_EQ(locked, 0u);
 }
 
 // Where the system's list of mappings cannot be read (here for want of a file descriptor), when the lock is first laid
