@@ -89,5 +89,35 @@ TEST_F(StillPicturesTest, ABackdropThatFadesAsAWholeShowsItsKeptPictureAtTheFade
     EXPECT_TRUE(faded.At(300, 300).LooksLike({20, 20, 20}, 3));
 }
 
+/// A backdrop whose last piece is a veil of a quarter's opacity: faded at half, its kept picture shows half of what the
+/// backdrop shows, not a share of the veil's alpha.
+TEST_F(LayoutFixture, AKeptBackdropUnderAVeilFadesAsAWhole) {
+    MovieWriter writer("VEIL");
+    Timeline backdrop;
+    backdrop.Add({writer.Box({0, 0, 2000, 2000}, kGrey)}).Add({writer.Box({0, 0, 2000, 2000}, {255, 255, 255, 64})});
+    Timeline root;
+    root.Add({.character = writer.Sprite(backdrop), .name = "_still_veil"});
+    root.NextFrame().NextFrame().NextFrame();
+    Pose faded;
+    faded.tint.multipliers.alpha = ostrel::ColorTransform::kOne / 2;
+    root.Move(0, faded).Run({"stop();"});
+    SaveMovie(writer, root, "TEST/VEIL");
+    FlashCommonInOut movie{"TEST/VEIL"};
+    movie.Create();
+    ASSERT_TRUE(WaitUntil([&] { return !movie.IsLoading(); }));
+    movie.SetUpdateEnable(true);
+    movie.SetDrawEnable(true);
+    LayoutLayerMgr::GetInstance().Regist([&] { movie.Draw(); }, LayoutLayerMgr::kUser2);
+
+    // 40 + (255 - 40) x 64 / 255 is 94, and half of it over the black of the screen 47.
+    const Picture whole = DrawFrame([&] { movie.Update(); });
+    EXPECT_TRUE(whole.At(100, 100).LooksLike({94, 94, 94}, 2));
+    Picture half;
+    for (int frame = 1; frame <= 6; ++frame) {
+        half = DrawFrame([&] { movie.Update(); });
+    }
+    EXPECT_TRUE(half.At(100, 100).LooksLike({47, 47, 47}, 3));
+}
+
 }  // namespace
 }  // namespace test

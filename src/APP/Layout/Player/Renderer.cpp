@@ -483,6 +483,30 @@ bool Renderer::BeginFill(std::uint32_t texture) {
 }
 
 void Renderer::EndFill() {
+    // The pieces' blend writes each one's own alpha, so the texture would keep the last piece's rather than the
+    // picture's, which is whole for a backdrop and by which its kept picture is blended while it fades as a whole. A
+    // scaling blend by 1 makes the alpha 1 and leaves every colour as it is.
+    float width = 0.0f;
+    float height = 0.0f;
+    qoDrawGetViewport(nullptr, nullptr, &width, &height, nullptr, nullptr);
+    const std::array<Vertex, 4> vertices = {{
+        {{0.0f, 0.0f, 0.0f, 0.0f}, kWhite, {}},
+        {{width, 0.0f, 0.0f, 0.0f}, kWhite, {}},
+        {{0.0f, height, 0.0f, 0.0f}, kWhite, {}},
+        {{width, height, 0.0f, 0.0f}, kWhite, {}},
+    }};
+    qoPolygon polygon;
+    polygon.vertexType = qoVertexColorUv;
+    polygon.flags = qoBlendScale | kFlatPolygon;
+    polygon.program = qoPlainProgram;
+    polygon.texture = Util::kWhiteTexture;
+    polygon.sampler = kSampler;
+    {
+        const qoMatrixScope scope;
+        const qoMatrix identity = qoMatrix::Identity();
+        qoMatrixSet(&identity);
+        qoDrawPolygon(&polygon, vertices.data(), vertices.size());
+    }
     qoDrawEnd();
     qoRenderTextureEnd();
     qoDrawSetViewport(0.0f, 0.0f, m_screen.width, m_screen.height, m_screen.minDepth, m_screen.maxDepth);
