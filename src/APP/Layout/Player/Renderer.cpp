@@ -623,7 +623,9 @@ void Renderer::DrawQuad(const ostrel::Quad& quad, const ostrel::Matrix& matrix, 
     polygon.vertexType = qoVertexColorUv;
     polygon.flags = GetPolygonFlags();
     // Plain, its alpha is the colour's, above 0 as the test above leaves it, or the fade's share of that, above 0 in
-    // every row: the alpha test would drop no pixel, and it costs the rasteriser something in each one.
+    // every row: the alpha test would drop only a pixel whose alpha the target rounds to 0, whose colour the blend
+    // leaves as it is. Its alpha becomes 0 there instead, which nothing reads: not the screen's, and a kept picture's
+    // is made whole when it is filled. The test costs the rasteriser something in every pixel.
     if (plain && m_niMaskDepth == 0 && m_niMaskedDepth == 0) {
         polygon.flags &= ~kVisibleOnly;
     }
