@@ -52,14 +52,19 @@
 // pixels of the screen differ from the first: a pixel that a cut lost shows the magenta, through the passes after the
 // race view or on the cars. What differs between the two whole pictures moves by itself.
 //
-// With RACE_FRAGMENTS set, it then draws the night race's picture twice more, standing still, and writes to standard
-// error, for each program and texture that the models of the race view are drawn with, the draws, the primitives, the
-// fragments that passed the depth test and the fragments rasterised: the rasteriser pays for the coverage and the
-// depth test of a fragment that the test rejects, too. A program is named by its template and switches. Whatever is
-// drawn between two of the models' meshes, such as a sprite, counts with the mesh before it. With RACE_FRAGMENTS_EVERY
-// set to a number of frames, it does the same that often in the stretch, at the middle of each so many, and says
-// whether the race view was cut to a tunnel's ends there; the stretch stands still for them, so that such a run's
-// figures are not the bench's.
+// With RACE_FRAGMENTS set, it then draws the night race's picture four times more, standing still, and writes to
+// standard error, for each program and texture that the models of the race view are drawn with, the draws, the
+// primitives, the fragments that passed the depth test, the fragments rasterised and the fragments seen: the rasteriser
+// pays for the coverage and the depth test of a fragment that the test rejects, too, and a fragment that passed is
+// shaded even where a later draw covers it. The seen ones are those that the picture keeps: the last picture is
+// drawn over the depth that the one before it left, each mesh passing only where its depth is the one kept. A mesh that
+// writes no depth, as a blended one, is seen nowhere by that count. A program is named by its template and switches.
+// Whatever is drawn between two of the models' meshes, such as a sprite, counts with the mesh before it. With
+// RACE_FRAGMENT_DRAWS naming a file, it writes there the same for each mesh draw, in the order of the draws: its
+// number, primitives, fragments rasterised, passed and seen, texture and program. With RACE_FRAGMENTS_EVERY set to a
+// number of frames, it does the same that often in the stretch, at the middle of each so many, and says whether the
+// race view was cut to a tunnel's ends there; the stretch stands still for them, so that such a run's figures are not
+// the bench's.
 #include <execinfo.h>
 #include <link.h>
 #include <png.h>
@@ -461,6 +466,7 @@ struct MeshQueries {
     GLint texture = 0;  ///< On unit 0.
     GLint textureWidth = 0;
     GLint textureHeight = 0;
+    const void* layer = nullptr;
 };
 
 struct MeshCount {
@@ -470,17 +476,35 @@ struct MeshCount {
     std::uint64_t primitives = 0;
     std::uint64_t passed = 0;
     std::uint64_t rasterised = 0;
+    std::uint64_t seen = 0;
+};
+
+/// What the picture being drawn counts. The first one that the probe sees lacks a mesh that the later ones have, so it
+/// counts nothing.
+enum class ProbeMode { WarmUp, Passed, Rasterised, Seen };
+
+/// One mesh draw's counts, in the order of the view's draws.
+struct DrawCount {
+    GLint program = 0;
+    GLint texture = 0;
+    std::uint64_t primitives = 0;
+    std::uint64_t passed = 0;
+    std::uint64_t rasterised = 0;
+    std::uint64_t seen = 0;
 };
 
 /// Written on the draw thread while its hook is set, read once the draw thread is idle.
 struct FragmentProbe {
     int width = 0;  ///< Of the race view: draws into a target of another size are not counted.
     int height = 0;
-    bool rasterise = false;  ///< Every draw passes the depth test, so that what passes is what is rasterised.
+    ProbeMode mode = ProbeMode::Passed;
     bool open = false;
     GLint depthFunction = GL_LEQUAL;  ///< Of the draw being counted, as it was before the probe made it pass.
     std::vector<MeshQueries> queries;
-    std::map<std::pair<GLint, GLint>, MeshCount> counts;  ///< By program and texture.
+    std::map<std::pair<GLint, GLint>, MeshCount> counts;     ///< By program and texture.
+    std::map<std::pair<const void*, int>, DrawCount> draws;  ///< By layer and how many of its draws came before.
+    std::map<const void*, int> drawsOfLayer;                 ///< In the picture being counted.
+    std::vector<std::pair<const void*, int>> order;          ///< Of the draws in the picture whose passes count.
 } g_probe;
 
 /// The template that a fragment stage was made from, by a declaration that only it has.
@@ -536,7 +560,7 @@ void EndMeshQueries() {
 }
 
 /// Hook 2: just before a mesh is drawn, with its program and textures bound.
-void BeginMeshQueries(const void*, void*) {
+void BeginMeshQueries(const void* layer, void*) {
     EndMeshQueries();
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
@@ -544,6 +568,7 @@ void BeginMeshQueries(const void*, void*) {
         return;
     }
     MeshQueries& queries = g_probe.queries.emplace_back();
+    queries.layer = layer;
     glGetIntegerv(GL_CURRENT_PROGRAM, &queries.program);
     GLint unit = GL_TEXTURE0;
     glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
@@ -553,8 +578,10 @@ void BeginMeshQueries(const void*, void*) {
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &queries.textureHeight);
     glActiveTexture(static_cast<GLenum>(unit));
     glGetIntegerv(GL_DEPTH_FUNC, &g_probe.depthFunction);
-    if (g_probe.rasterise) {
+    if (g_probe.mode == ProbeMode::Rasterised) {
         glDepthFunc(GL_ALWAYS);
+    } else if (g_probe.mode == ProbeMode::Seen) {
+        glDepthFunc(GL_EQUAL);
     }
     glGenQueries(1, &queries.passed);
     glBeginQuery(GL_SAMPLES_PASSED, queries.passed);
@@ -567,6 +594,11 @@ void BeginMeshQueries(const void*, void*) {
 void CollectMeshQueries(void*) {
     EndMeshQueries();
     for (const MeshQueries& queries : g_probe.queries) {
+        if (g_probe.mode == ProbeMode::WarmUp) {
+            glDeleteQueries(1, &queries.passed);
+            glDeleteQueries(1, &queries.primitives);
+            continue;
+        }
         GLuint64 passed = 0;
         GLuint64 primitives = 0;
         glGetQueryObjectui64v(queries.passed, GL_QUERY_RESULT, &passed);
@@ -578,12 +610,25 @@ void CollectMeshQueries(void*) {
             count.program = ProgramSwitches(queries.program);
             count.texture = std::to_string(queries.textureWidth) + " x " + std::to_string(queries.textureHeight);
         }
-        if (g_probe.rasterise) {
+        const std::pair<const void*, int> key = {queries.layer, g_probe.drawsOfLayer[queries.layer]++};
+        DrawCount& draw = g_probe.draws[key];
+        draw.program = queries.program;
+        draw.texture = queries.texture;
+        if (g_probe.mode == ProbeMode::Passed) {
+            g_probe.order.push_back(key);
+        }
+        if (g_probe.mode == ProbeMode::Rasterised) {
             count.rasterised += passed;
+            draw.rasterised = passed;
+        } else if (g_probe.mode == ProbeMode::Seen) {
+            count.seen += passed;
+            draw.seen = passed;
         } else {
             count.passed += passed;
             count.primitives += primitives;
             ++count.draws;
+            draw.passed = passed;
+            draw.primitives = primitives;
         }
     }
     g_probe.queries.clear();
@@ -973,9 +1018,19 @@ private:
         Game::RaceManager::SetPause(true);
         const Game::SceneCamera& view = Game::SceneManager::GetCamera(Game::kSceneRace);
         g_probe = {.width = view.width, .height = view.height};
-        for (const bool rasterise : {false, true}) {
+        Sys::Render& render = *Sys::Render::GetInstance();
+        const Sys::RenderScene& race = *render.GetScene(Game::kSceneRace);
+        const std::uint32_t clearFlags = race.clearFlags;
+        const qoColor clearColour = race.clearColor;
+        const float clearDepth = race.clearDepth;
+        // The seen ones last, over the depth that the picture before them left.
+        for (const ProbeMode mode : {ProbeMode::WarmUp, ProbeMode::Rasterised, ProbeMode::Passed, ProbeMode::Seen}) {
             qoDrawWaitIdle();
-            g_probe.rasterise = rasterise;
+            g_probe.mode = mode;
+            g_probe.drawsOfLayer.clear();
+            if (mode == ProbeMode::Seen) {
+                render.SetSceneClear(Game::kSceneRace, clearFlags & ~qoClearDepth, &clearColour, clearDepth);
+            }
             qoDrawSetHook2(BeginMeshQueries, nullptr);
             Frame([this] {
                 Step();
@@ -987,6 +1042,21 @@ private:
             qoDrawWaitIdle();
             qoDrawSetHook2(nullptr, nullptr);
         }
+        render.SetSceneClear(Game::kSceneRace, clearFlags, &clearColour, clearDepth);
+        if (const char* file = std::getenv("RACE_FRAGMENT_DRAWS")) {
+            if (FILE* out = std::fopen(file, "w")) {
+                for (std::size_t at = 0; at < g_probe.order.size(); ++at) {
+                    const DrawCount& draw = g_probe.draws[g_probe.order[at]];
+                    const MeshCount& count = g_probe.counts[{draw.program, draw.texture}];
+                    std::fprintf(
+                        out, "%4zu %6llu %8llu %8llu %8llu  %-11s %s\n", at,
+                        static_cast<unsigned long long>(draw.primitives),
+                        static_cast<unsigned long long>(draw.rasterised), static_cast<unsigned long long>(draw.passed),
+                        static_cast<unsigned long long>(draw.seen), count.texture.c_str(), count.program.c_str());
+                }
+                std::fclose(out);
+            }
+        }
         std::vector<const MeshCount*> counts;
         MeshCount total;
         for (const auto& [key, count] : g_probe.counts) {
@@ -995,21 +1065,23 @@ private:
             total.primitives += count.primitives;
             total.passed += count.passed;
             total.rasterised += count.rasterised;
+            total.seen += count.seen;
         }
         std::ranges::sort(counts, std::greater{}, &MeshCount::rasterised);
         std::fprintf(stderr,
                      "fragments of the race view's meshes, %d x %d pixels (draws, primitives, passed the depth "
-                     "test, rasterised; texture on unit 0, program):\n",
+                     "test, rasterised, seen; texture on unit 0, program):\n",
                      g_probe.width, g_probe.height);
         for (const MeshCount* count : counts) {
-            std::fprintf(
-                stderr, "  %4d %7llu %9llu %9llu  %-11s %s\n", count->draws,
-                static_cast<unsigned long long>(count->primitives), static_cast<unsigned long long>(count->passed),
-                static_cast<unsigned long long>(count->rasterised), count->texture.c_str(), count->program.c_str());
+            std::fprintf(stderr, "  %4d %7llu %9llu %9llu %9llu  %-11s %s\n", count->draws,
+                         static_cast<unsigned long long>(count->primitives),
+                         static_cast<unsigned long long>(count->passed),
+                         static_cast<unsigned long long>(count->rasterised),
+                         static_cast<unsigned long long>(count->seen), count->texture.c_str(), count->program.c_str());
         }
-        std::fprintf(stderr, "  %4d %7llu %9llu %9llu  in all\n", total.draws,
+        std::fprintf(stderr, "  %4d %7llu %9llu %9llu %9llu  in all\n", total.draws,
                      static_cast<unsigned long long>(total.primitives), static_cast<unsigned long long>(total.passed),
-                     static_cast<unsigned long long>(total.rasterised));
+                     static_cast<unsigned long long>(total.rasterised), static_cast<unsigned long long>(total.seen));
         g_probe = {};
         Game::RaceManager::SetPause(false);
     }
