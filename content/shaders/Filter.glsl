@@ -4,7 +4,6 @@
 // BLURRED  a STAR ACROSS also draws a BLUR of a source of its own into its third output
 // CELLS  the copy drawn over the cells that the bloom's cells choose, in uPSCellColor; with LEVEL that colour alone;
 //        with a BLUR or a STAR, that pass drawn over the cells that the glow's cells choose
-// CLEAR  black in every output
 
 #vertex
 // As every post pass's, the sprite's corners lie at w = 1, so its values are interpolated without perspective.
@@ -111,9 +110,6 @@ noperspective in vec4 tapsRising;
 noperspective in vec4 tapsFalling;
 layout(location = 2) out vec4 blurred;
 #endif
-#elif defined(CLEAR)
-layout(location = 1) out vec4 second;
-layout(location = 2) out vec4 third;
 #else
 noperspective in vec2 uv;
 #endif
@@ -172,10 +168,6 @@ void main() {
 #ifdef BLURRED
     blurred = Blur(uPSBlurSource);
 #endif
-#elif defined(CLEAR)
-    pixel = vec4(0.0);
-    second = vec4(0.0);
-    third = vec4(0.0);
 #elif defined(FOCUS)
     float blur = mix(uPSCenterPos.z, uPSCenterPos.w, length(uv - 0.5) * 2.0);
     pixel = texture(uPSRedTex, uv);

@@ -147,7 +147,6 @@ constexpr SingleRow kSingleRows[] = {
     {kPostCellsStar, 0x552, 189},
     {kPostCellsMerge, 0x553, 190},
     {kPostCellsBlur, 0x554, 191},
-    {kPostClear, 0x555, 192},
     {kPostGlowReach, 0x556, 193},
     {kSwfSprite, 0x400, 111},
     {kSwfSpriteMul, 0x401, 112},
@@ -225,7 +224,6 @@ bool IsDrawnInEveryRace(int program, int group) {
                                    kPostCellsBloom,
                                    kPostCellsLevel,
                                    kPostGlowCells,
-                                   kPostClear,
                                    kPostGlowReach};
     constexpr Program kByDay[] = {kPostBrightPassFilterBloomDay, kPostFinalScenePassDay, kPostCellsFinalDay,
                                   kPostCellsBlur};

@@ -9,7 +9,7 @@
 
 namespace Sys::Shader {
 
-inline constexpr int kProgramCount = 278;
+inline constexpr int kProgramCount = 277;
 inline constexpr int kBankEntryCount = 194;
 inline constexpr int kCategoryShift = 28;
 inline constexpr int kGroupShift = 24;
@@ -167,13 +167,12 @@ enum Program : int {
     kPostCellsFinalDay = 271,
 
     // The bloom's and the streaks' passes drawn cell by cell: the glow's cells, the streak passes, their merge and the
-    // bloom's steps by day where the cells show, and black everywhere first; and which cells each pass reaches.
+    // bloom's steps by day where the cells show; and which cells each pass reaches.
     kPostGlowCells = 272,
     kPostCellsStar = 273,
     kPostCellsMerge = 274,
     kPostCellsBlur = 275,
-    kPostClear = 276,
-    kPostGlowReach = 277,
+    kPostGlowReach = 276,
 };
 
 struct ProgramRow {

@@ -9,6 +9,7 @@
 #include "engine/Display/Viewport.h"
 #include "engine/Draw/FrameCommands.h"
 #include "engine/Draw/RequestManager.h"
+#include "engine/Target/RenderTexture.h"
 #include "engine/Target/TargetCommands.h"
 
 using namespace QO::System;
@@ -112,6 +113,14 @@ void qoDrawSetClearDepth(float depth) {
 
 void qoDrawClear(std::uint32_t flags) {
     qoDrawAppend(qoDrawNew<QO::ClearCommand>(ClearState::Get(), flags));
+}
+
+void qoDrawClearJoined(float red, float green, float blue, float alpha, const std::uint32_t* moreTargets, int count) {
+    ClearState values = ClearState::Get();
+    values.colour = {red, green, blue, alpha};
+    const QO::System::TargetSet* const joined = count > 0 ? qoRenderTextureJoin(moreTargets, count) : nullptr;
+    qoDrawAppendEarly(joined != nullptr ? qoDrawNew<QO::ClearCommand>(values, *joined)
+                                        : qoDrawNew<QO::ClearCommand>(values, qoClearColor));
 }
 
 void qoDrawReadPixels(void* destination, std::size_t size, std::uint32_t selector) {

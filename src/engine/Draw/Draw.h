@@ -49,6 +49,12 @@ void qoDrawSetClearDepth(float depth);
 /// Clears the target being drawn, inside the scissor that is in effect at this point of the main list.
 void qoDrawClear(std::uint32_t flags);
 
+/// Clears the colour of the target being drawn, and of the further targets that a draw would write through its
+/// program's outputs 1 and up (qoRenderTextureJoin; the begun target's own alone where they cannot join), to the
+/// values given, in the early list among its draws and inside its scissor: as an opaque draw of those values over the
+/// viewport would, for less than one's cost.
+void qoDrawClearJoined(float red, float green, float blue, float alpha, const std::uint32_t* moreTargets, int count);
+
 /// Bracket a group of draws, which is ordered among itself; a frame may hold any number. Brackets do not nest: a
 /// second begin, and an end without one, do nothing.
 void qoDrawBegin();

@@ -226,6 +226,7 @@ void CopyColourCommand::Execute() {
 }
 
 void ClearCommand::Execute() {
+    const System::JoinedFramebuffer targets(m_pJoined);
     const auto has = [&](qoClearFlag flag) { return (m_uiFlags & flag) != 0; };
     GLbitfield mask = 0;
     if (has(qoClearColor)) {
@@ -233,7 +234,7 @@ void ClearCommand::Execute() {
         glClearColor(Saturate(colour.r), Saturate(colour.g), Saturate(colour.b), Saturate(colour.a));
         mask |= GL_COLOR_BUFFER_BIT;
     }
-    if (TargetState::Get().GetDepthFormat() != 0) {
+    if (m_pJoined == nullptr && TargetState::Get().GetDepthFormat() != 0) {
         if (has(qoClearDepth)) {
             glClearDepth(Saturate(m_values.depth));
             mask |= GL_DEPTH_BUFFER_BIT;

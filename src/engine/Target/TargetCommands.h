@@ -34,6 +34,9 @@ public:
 class ClearCommand final : public qoDrawCommand {
 public:
     ClearCommand(const System::ClearState& values, std::uint32_t flags) : m_values(values), m_uiFlags(flags) {}
+    /// Clears the colour buffers of a set of joined targets instead, which have no depth or stencil.
+    ClearCommand(const System::ClearState& values, const System::TargetSet& joined)
+        : m_values(values), m_uiFlags(qoClearColor), m_pJoined(&joined) {}
     std::uint32_t GetBufferUse() const override;
     void Execute() override;
 
@@ -50,6 +53,7 @@ private:
     std::uint32_t m_uiFlags;  ///< qoClearFlag bits.
     bool m_bOnScreen = false;
     bool m_bNeeded = true;
+    const System::TargetSet* m_pJoined = nullptr;  ///< In the memory of the frame being recorded.
 };
 
 /// Clears the screen's depth and stencil as a clear that was left out would have, if one was, before the first draw of

@@ -604,6 +604,55 @@ TEST_F(RenderTextureTest, ASpriteFillsFurtherTargetsThroughFurtherOutputs) {
     EXPECT_EQ(read(kSecond).Count(kGreen), 4);
 }
 
+// A joined clear is ordered among the early list's draws, as an opaque sprite over the viewport that writes the same
+// values through every output would be: what is drawn before it is gone, what is drawn after it stays, and only the
+// targets named are cleared with the begun one. A target that cannot join leaves the clear to the begun one.
+TEST_F(RenderTextureTest, AJoinedClearClearsTheBegunTargetAndTheFurtherOnesInItsPlaceAmongTheDraws) {
+    constexpr std::uint32_t kThird = 0x70000003;
+    constexpr std::uint32_t kFourth = 0x70000004;
+    constexpr std::uint32_t kLarger = 0x70000005;
+    for (const std::uint32_t target : {kFirst, kSecond, kThird, kFourth}) {
+        ASSERT_TRUE(qoRenderTextureCreate(target, 2, 2, qoTargetRgba8, 0));
+    }
+    ASSERT_TRUE(qoRenderTextureCreate(kLarger, 4, 4, qoTargetRgba8, 0));
+    const auto read = [](std::uint32_t target) {
+        DrawInto(target, [] {});
+        return FinishAndRead();
+    };
+    const auto redden = [](std::initializer_list<std::uint32_t> targets) {
+        for (const std::uint32_t target : targets) {
+            DrawInto(target, [] { Clear({1, 0, 0, 1}); });
+            qoRenderTextureEnd();
+        }
+    };
+
+    redden({kFirst, kSecond, kThird, kFourth});
+    DrawInto(kFirst, [] {
+        Draw({0, 0, 1, 1}, {0, 1, 0, 1});
+        const std::uint32_t more[] = {kThird, kSecond};
+        qoDrawClearJoined(0.0f, 0.0f, 1.0f, 1.0f, more, 2);
+        Draw({1, 1, 1, 1}, {0, 1, 0, 1});
+    });
+    const test::Picture first = FinishAndRead();
+    EXPECT_EQ(first.Count(kBlue), 3);
+    EXPECT_EQ(first.Count(kGreen), 1) << "drawn after the clear";
+    EXPECT_EQ(read(kSecond).Count(kBlue), 4);
+    EXPECT_EQ(read(kThird).Count(kBlue), 4);
+    EXPECT_EQ(read(kFourth).Count(kRed), 4) << "not named";
+
+    redden({kFirst, kSecond});
+    DrawInto(kFirst, [] {
+        const std::uint32_t more[] = {kSecond, kLarger};
+        qoDrawClearJoined(0.0f, 1.0f, 0.0f, 1.0f, more, 2);
+    });
+    EXPECT_EQ(FinishAndRead().Count(kGreen), 4) << "a target of another size leaves the clear to the begun one";
+    EXPECT_EQ(read(kSecond).Count(kRed), 4);
+
+    redden({kFirst});
+    DrawInto(kFirst, [] { qoDrawClearJoined(0.0f, 0.0f, 0.0f, 0.0f, nullptr, 0); });
+    EXPECT_EQ(FinishAndRead().Count({0, 0, 0, 0}), 4) << "no further target";
+}
+
 // The blends of a picture that keeps a glow of one byte beside it, and of one that keeps the glow in its alpha and
 // gives its colour's alpha as a second output: the colour comes out the same, and the alpha holds what the glow held,
 // to the byte for opaque and added layers and within a few steps where layers are mixed, whose one-byte target rounds

@@ -9,6 +9,7 @@
 #include "APP/Game/Scene/Post/PostPass.h"
 #include "APP/System/Render/Resources.h"
 #include "APP/System/Render/Sprite.h"
+#include "engine/Draw/Draw.h"
 #include "engine/Draw/DrawCommand.h"
 #include "engine/Target/RenderTexture.h"
 
@@ -264,19 +265,18 @@ void SendGlowCells(Program program, int channel) {
     SendTextureToJoined(program, "uVSCells", GetSceneTexture(kSceneGlowReach), Sys::kSampleNearestClamp);
 }
 
-/// Queues a pass into `destination` that draws black into it and `more`, and then the program over the glow's cells
+/// Queues a pass into `destination` that clears it and `more` to black, and then the program over the glow's cells
 /// that the reaches' `channel` chooses, after `send` has sent its values.
 template <class Send>
 void QueueOverGlowCells(int destination, Program program, int channel, std::uint32_t texture, std::span<const int> more,
                         const Send& send) {
-    qoSprite black = PostPass{kSceneBloomSource, destination, kPostClear}.MakeSprite();
     std::array<std::uint32_t, qoSpriteMoreTargets> targets;
     targets.fill(qoSpriteNoTarget);
     std::ranges::transform(more, targets.begin(), GetSceneTexture);
-    std::ranges::copy(targets, black.moreTargets);
-    Sys::Render::PushDrawCallback(destination, [black, targets, program, channel, texture, send] {
+    const int joined = static_cast<int>(more.size());
+    Sys::Render::PushDrawCallback(destination, [targets, joined, program, channel, texture, send] {
         const qoMatrixScope scope;
-        qoDrawSprite(&black);
+        qoDrawClearJoined(0.0f, 0.0f, 0.0f, 0.0f, targets.data(), joined);
         send();
         SendGlowCells(program, channel);
         DrawCells(CellGrid::GetGlow(), program, texture, qoBlendNone, targets);
