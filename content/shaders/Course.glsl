@@ -6,6 +6,8 @@
 // WET        mirrors the road lights               LAMP    dims with distance, and is blended
 // CUBE       mirrors a cube map                    SKETCH  the scenery that cars mirror
 // UNSENT     is never sent values, so has no fog: without GLOW, WET, CUBE, HEADLIGHT and SKETCH it never blooms either
+// GATED      with HEADLIGHT: reads the beam only where a lamp may light the pixel, which draws the same picture for
+//            less where most of a draw's pixels lie outside both beams
 
 #vertex
 #include "Model.inc"
@@ -88,6 +90,16 @@ vec3 Beam(vec3 projected) {
     return textureLod(uPSHeadLightMap, at, 0.0).rgb * inside * (1.0 - Ramp(0.0, kBeamLength, projected.z));
 }
 
+// Whether Beam may light the point: a looser test than its own, without the division, so that no rounding of that
+// division lights a point that this leaves out.
+bool MayLight(vec3 projected) {
+    const float kMargin = 1.0 / 256.0;
+    vec2 reach = vec2(max(projected.z, 0.001));
+    bvec4 square = bvec4(greaterThanEqual(projected.xy, -kMargin * reach),
+                         lessThanEqual(projected.xy, (1.0 + kMargin) * reach));
+    return projected.z > 0.0 && projected.z < (1.0 + kMargin) * kBeamLength && all(square);
+}
+
 void main() {
     vec4 texel = texture(surface, uv);
     vec4 color = texel;
@@ -97,7 +109,11 @@ void main() {
 #ifdef SECOND
     color.rgb *= texture(second, secondUv).rgb;
 #endif
-#ifdef HEADLIGHT
+#if defined(HEADLIGHT) && defined(GATED)
+    if (any(bvec2(MayLight(leftBeam), MayLight(rightBeam)))) {
+        color.rgb += texel.rgb * (Beam(leftBeam) + Beam(rightBeam));
+    }
+#elif defined(HEADLIGHT)
     color.rgb += texel.rgb * (Beam(leftBeam) + Beam(rightBeam));
 #endif
 #ifdef WET

@@ -35,6 +35,17 @@ const char* DescribeFailure(int result) {
     }
 }
 
+/// Gives the program its lean or gated form, from that entry of the bank.
+void AttachForm(common::ByteSpan image, int program, std::uint32_t index, std::uint32_t entry, qoShaderForm form) {
+    const int attached = qoShaderAttachForm(XmdGetBytes(image.data(), image.size(), entry), index, form);
+    if (attached < 0) {
+        Printf(kLogError, "%s", DescribeFailure(attached));
+    } else if (attached == 0) {
+        Printf(kLogError, "Error: shader[ %d ] refuses entry %u as its %s form\n", program, entry,
+               form == qoShaderForm::Lean ? "lean" : "gated");
+    }
+}
+
 }  // namespace
 
 Manager::~Manager() {
@@ -221,13 +232,10 @@ void Manager::LoadBank(common::ByteSpan image, int group) {
             Printf(kLogError, "Error: faild load shader bank...by Sys::Shader::LoadBank()\n");
             Printf(kLogError, "%s", DescribeFailure(result));
         }
-        if (const std::uint32_t lean = GetLeanEntry(GetProgramRow(program).entry); result > 0 && lean != kNoLeanEntry) {
-            const int attached = qoShaderAttachLeanForm(XmdGetBytes(image.data(), image.size(), lean), index);
-            if (attached < 0) {
-                Printf(kLogError, "%s", DescribeFailure(attached));
-            } else if (attached == 0) {
-                Printf(kLogError, "Error: shader[ %d ] refuses entry %u as its lean form\n", program, lean);
-            }
+        const std::uint32_t own = GetProgramRow(program).entry;
+        if (const std::uint32_t lean = GetLeanEntry(own); result > 0 && lean != kNoLeanEntry) {
+            AttachForm(image, program, index, lean, qoShaderForm::Lean);
+            AttachForm(image, program, index, GetGatedEntry(own), qoShaderForm::Gated);
         }
     }
     BindGroup(group);

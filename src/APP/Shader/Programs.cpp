@@ -173,15 +173,17 @@ constexpr auto kPrograms = [] {
 
 static_assert(std::ranges::count(kPrograms, 0u, &ProgramRow::baseIndex) == 0, "every number has a row");
 
-/// The course's programs lit by the head lights, and the same switches without them.
+/// The course's programs lit by the head lights, the same switches without them, and with the lights gated.
 struct LeanRow {
     std::uint32_t entry;
     std::uint32_t lean;
+    std::uint32_t gated;
 };
 
 constexpr LeanRow kLeanRows[] = {
-    {39, 18},  {163, 18}, {49, 43},  {164, 43}, {22, 178}, {116, 178}, {57, 179}, {118, 179}, {23, 180},
-    {58, 181}, {40, 20},  {165, 20}, {136, 20}, {167, 20}, {56, 50},   {166, 50}, {137, 50},  {168, 50},
+    {39, 18, 194},  {163, 18, 194},  {49, 43, 195},  {164, 43, 195}, {22, 178, 196}, {116, 178, 196},
+    {57, 179, 197}, {118, 179, 197}, {23, 180, 198}, {58, 181, 199}, {40, 20, 200},  {165, 20, 200},
+    {136, 20, 200}, {167, 20, 200},  {56, 50, 201},  {166, 50, 201}, {137, 50, 201}, {168, 50, 201},
 };
 
 }  // namespace
@@ -259,6 +261,11 @@ RaceBases GetRaceBases(int group, bool withEvents) {
 std::uint32_t GetLeanEntry(std::uint32_t entry) {
     const auto* row = std::ranges::find(kLeanRows, entry, &LeanRow::entry);
     return row != std::end(kLeanRows) ? row->lean : kNoLeanEntry;
+}
+
+std::uint32_t GetGatedEntry(std::uint32_t entry) {
+    const auto* row = std::ranges::find(kLeanRows, entry, &LeanRow::entry);
+    return row != std::end(kLeanRows) ? row->gated : kNoLeanEntry;
 }
 
 }  // namespace Sys::Shader

@@ -10,7 +10,7 @@
 namespace Sys::Shader {
 
 inline constexpr int kProgramCount = 277;
-inline constexpr int kBankEntryCount = 194;
+inline constexpr int kBankEntryCount = 202;
 inline constexpr int kCategoryShift = 28;
 inline constexpr int kGroupShift = 24;
 
@@ -219,5 +219,8 @@ inline constexpr std::uint32_t kNoLeanEntry = 0xFFFFFFFF;
 /// The entry of the same program without its head-light reads, which add nothing while the head lights light
 /// nothing; kNoLeanEntry for an entry that makes none.
 std::uint32_t GetLeanEntry(std::uint32_t entry);
+/// The entry of the same program that reads the head-light map only where a lamp may light the pixel; kNoLeanEntry
+/// where GetLeanEntry has none.
+std::uint32_t GetGatedEntry(std::uint32_t entry);
 
 }  // namespace Sys::Shader

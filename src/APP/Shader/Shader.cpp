@@ -43,7 +43,7 @@ void Initialize() {
         g_pManager = new Manager;
     }
     g_scene = {};
-    SetHeadLightsIdle(false);
+    SetHeadLightShare(HeadLightShare::Most);
 }
 
 void Finalize() {
@@ -131,8 +131,9 @@ void ResetCurrent() {
     SetCurrent(0);
 }
 
-void SetHeadLightsIdle(bool isIdle) {
-    qoShaderSetLeanForms(isIdle);
+void SetHeadLightShare(HeadLightShare share) {
+    constexpr qoShaderForm kForms[] = {qoShaderForm::Lean, qoShaderForm::Gated, qoShaderForm::Full};
+    qoShaderChooseForm(kForms[static_cast<int>(share)]);
 }
 
 void SetEyePosition(const qoVector3& position) {

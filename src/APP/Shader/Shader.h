@@ -53,9 +53,14 @@ std::uint32_t GetGlobalIdx(int program, int group = kCurrentGroup);
 /// The number of the program with that index in the first group; 0 when there is none.
 int GetShaderIdxFromGlobalIdx(std::uint32_t globalIndex);
 
-/// While the head lights light nothing, the course's programs that they would light are drawn without reading the
-/// head-light map, which gives the same pixels for less. Off at start: those programs read it.
-void SetHeadLightsIdle(bool isIdle);
+/// How much of what a scene's course draws the head lights may light. The course's programs that they light draw the
+/// same pixels in each case, for what costs least: with none, without reading the head-light map; with a small share,
+/// reading it only where a lamp may light the pixel, a test that costs about as much at each pixel as it saves at an
+/// unlit one; with most, at every pixel.
+enum class HeadLightShare { None, Small, Most };
+
+/// For the course's draws queued from now on. Most at start.
+void SetHeadLightShare(HeadLightShare share);
 
 /// Has later model draws add the variant, such as kVariantMirror, and the current group to their materials' programs.
 /// Every send resets the variant.

@@ -129,7 +129,7 @@ qoResult Program::Destroy() {
     return kNotSupported;
 }
 
-qoResult Program::AttachLeanForm(const ProgramEntry&) {
+qoResult Program::AttachForm(const ProgramEntry&, qoShaderForm) {
     return kNotSupported;
 }
 
@@ -165,22 +165,27 @@ qoShaderParamBinder* Program::FindFragmentParamBySemantic(std::string_view seman
 }
 
 void Program::ComputeParamSize() {
-    m_uiParamSize = m_bHasLeanForm ? sizeof(std::uint32_t) : 0;
+    m_uiParamSize = m_uiForms != 0 ? sizeof(std::uint32_t) : 0;
     ForEachParam(m_pFirstParam, [this](const qoShaderParamBinder& param) { m_uiParamSize += param.GetValueSize(); });
 }
 
 void Program::FillParams(std::byte* block) const {
     ForEachParam(m_pFirstParam, [&block](const qoShaderParamBinder& param) { param.WriteValue(block); });
-    if (m_bHasLeanForm) {
-        const std::uint32_t isLean = AreLeanFormsChosen() ? 1 : 0;
-        std::memcpy(block, &isLean, sizeof(isLean));
+    if (m_uiForms != 0) {
+        const auto form = static_cast<std::uint32_t>(GetFormToQueue());
+        std::memcpy(block, &form, sizeof(form));
     }
 }
 
-bool Program::IsLeanChosen(const std::byte* block) const {
-    std::uint32_t isLean = 0;
-    std::memcpy(&isLean, block + m_uiParamSize - sizeof(isLean), sizeof(isLean));
-    return isLean != 0;
+qoShaderForm Program::GetFormToQueue() const {
+    const qoShaderForm chosen = GetChosenForm();
+    return HasForm(chosen) ? chosen : qoShaderForm::Full;
+}
+
+qoShaderForm Program::GetFormOf(const std::byte* block) const {
+    std::uint32_t form = 0;
+    std::memcpy(&form, block + m_uiParamSize - sizeof(form), sizeof(form));
+    return static_cast<qoShaderForm>(form);
 }
 
 std::vector<Program::SnapshotEntry> Program::ListSnapshot() const {
@@ -193,10 +198,10 @@ std::vector<Program::SnapshotEntry> Program::ListSnapshot() const {
     return entries;
 }
 
-void Program::Prepare(bool) const {}
+void Program::Prepare(qoShaderForm) const {}
 
 void Program::PrepareToQueue() const {
-    Prepare(m_bHasLeanForm && AreLeanFormsChosen());
+    Prepare(GetFormToQueue());
 }
 
 std::byte* Program::Snapshot() const {
@@ -227,24 +232,25 @@ using namespace QO::Shader;
 
 qoResult qoShaderProgram::Create(const ProgramEntry& entry, QO::Resource::Heap& heap) {
     std::string log;
-    if (!m_linked.Link(entry.text[kVertexStage], entry.text[kFragmentStage], log)) {
+    platform::ShaderProgram& linked = m_forms[0];
+    if (!linked.Link(entry.text[kVertexStage], entry.text[kFragmentStage], log)) {
         std::fprintf(stderr, "%s\n\n", log.c_str());
         std::fflush(stderr);
         qoFatal("shader program 0x%08x does not compile\n", GetGlobalIndex());
     }
     m_pHeap = &heap;
-    const std::optional<platform::Uniform> targetAlpha = m_linked.FindUniform(kSecondSourceAlphaUniform);
+    const std::optional<platform::Uniform> targetAlpha = linked.FindUniform(kSecondSourceAlphaUniform);
     m_targetAlphaLocations[0] = targetAlpha ? targetAlpha->location : -1;
     const qoResult result = BuildParams(entry);
     ComputeParamSize();
     // Most programs of a bank are never drawn in a given mode, and the driver holds much for each that is linked.
-    m_linked.Park();
+    linked.Park();
     return result;
 }
 
 /// One block holds the parameter objects and, behind them, their names and semantics.
 qoResult qoShaderProgram::BuildParams(const ProgramEntry& entry) {
-    const std::vector<Binding> bindings = ChooseBindings(entry, m_linked);
+    const std::vector<Binding> bindings = ChooseBindings(entry, m_forms[0]);
     if (bindings.empty()) {
         return QO::kOk;
     }
@@ -275,51 +281,59 @@ qoResult qoShaderProgram::BuildParams(const ProgramEntry& entry) {
     return QO::kOk;
 }
 
-qoResult qoShaderProgram::AttachLeanForm(const ProgramEntry& entry) {
-    if (m_bHasLeanForm || !m_linked.IsLinked()) {
+qoResult qoShaderProgram::AttachForm(const ProgramEntry& entry, qoShaderForm form) {
+    const auto slot = static_cast<std::size_t>(form);
+    if (form == qoShaderForm::Full || slot >= kFormCount || HasForm(form) || !m_forms[0].IsLinked()) {
         return QO::kFailure;
     }
+    platform::ShaderProgram& other = m_forms[slot];
     std::string log;
-    if (!m_lean.Link(entry.text[kVertexStage], entry.text[kFragmentStage], log)) {
+    if (!other.Link(entry.text[kVertexStage], entry.text[kFragmentStage], log)) {
         std::fprintf(stderr, "%s\n\n", log.c_str());
         std::fflush(stderr);
-        qoFatal("the lean form of shader program 0x%08x does not compile\n", GetGlobalIndex());
+        qoFatal("form %u of shader program 0x%08x does not compile\n", static_cast<unsigned>(slot), GetGlobalIndex());
     }
-    const std::optional<platform::Uniform> targetAlpha = m_lean.FindUniform(kSecondSourceAlphaUniform);
-    m_targetAlphaLocations[1] = targetAlpha ? targetAlpha->location : -1;
     std::vector<int> locations;
     bool isSubset = true;
     ForEachParam(m_pFirstParam, [&](const qoShaderParamBinder& param) {
-        const std::optional<platform::Uniform> uniform = m_lean.FindUniform(param.GetName());
+        const std::optional<platform::Uniform> uniform = other.FindUniform(param.GetName());
         isSubset = isSubset && (!uniform || param.Fits(*uniform));
         locations.push_back(uniform ? uniform->location : -1);
     });
     const auto isOwn = [this](std::string_view name) { return FindParamByName(name) != nullptr; };
     for (const Stage stage : {kVertexStage, kFragmentStage}) {
         for (const ProgramEntry::Parameter& record : entry.parameters[stage]) {
-            isSubset = isSubset && (record.name == kSecondSourceAlphaUniform || !m_lean.FindUniform(record.name) ||
+            isSubset = isSubset && (record.name == kSecondSourceAlphaUniform || !other.FindUniform(record.name) ||
                                     isOwn(record.name));
         }
     }
     if (!isSubset) {
-        m_lean.Delete();
+        other.Delete();
         return QO::kFailure;
     }
-    m_lean.Park();
-    m_otherLocations = std::move(locations);
-    m_bHasLeanForm = true;
+    const std::optional<platform::Uniform> targetAlpha = other.FindUniform(kSecondSourceAlphaUniform);
+    m_targetAlphaLocations[slot] = targetAlpha ? targetAlpha->location : -1;
+    other.Park();
+    if (m_locations[0].empty()) {
+        // The parameters point at the full program's uniforms until a draw binds another form.
+        ForEachParam(m_pFirstParam,
+                     [this](const qoShaderParamBinder& param) { m_locations[0].push_back(param.GetLocation()); });
+    }
+    m_locations[slot] = std::move(locations);
+    m_uiForms |= FormBit(form);
     ComputeParamSize();
     return QO::kOk;
 }
 
 qoResult qoShaderProgram::Destroy() {
-    m_linked.Delete();
-    m_lean.Delete();
-    m_otherLocations.clear();
-    m_targetAlphaLocations = {-1, -1};
-    m_targetAlphaSent = {-1, -1};
-    m_bHasLeanForm = false;
-    m_bLeanIsBound = false;
+    for (platform::ShaderProgram& form : m_forms) {
+        form.Delete();
+    }
+    m_locations = {};
+    m_targetAlphaLocations = {-1, -1, -1};
+    m_targetAlphaSent = {-1, -1, -1};
+    m_uiForms = 0;
+    m_boundForm = qoShaderForm::Full;
     m_pFirstParam = {};
     if (m_pParamBlock != nullptr) {
         m_pHeap->Free(m_pParamBlock);
@@ -328,10 +342,10 @@ qoResult qoShaderProgram::Destroy() {
     return QO::kOk;
 }
 
-void qoShaderProgram::Prepare(bool isLean) const {
+void qoShaderProgram::Prepare(qoShaderForm form) const {
     std::string log;
     const std::uint64_t links = platform::ShaderProgram::CountLinksHere();
-    if (!(isLean ? m_lean : m_linked).Prepare(log)) {
+    if (!m_forms[static_cast<std::size_t>(form)].Prepare(log)) {
         std::fprintf(stderr, "%s\n\n", log.c_str());
         std::fflush(stderr);
         qoFatal("shader program 0x%08x does not link again\n", GetGlobalIndex());
@@ -343,13 +357,13 @@ void qoShaderProgram::Prepare(bool isLean) const {
 
 int qoShaderProgram::LinkAhead() const {
     int linked = 0;
-    for (const platform::ShaderProgram* form : {&m_linked, &m_lean}) {
-        if (!form->IsLinked()) {
+    for (const platform::ShaderProgram& form : m_forms) {
+        if (!form.IsLinked()) {
             continue;
         }
         std::string log;
         const std::uint64_t links = platform::ShaderProgram::CountLinksHere();
-        if (!form->LinkAhead(log)) {
+        if (!form.LinkAhead(log)) {
             std::fprintf(stderr, "%s\n\n", log.c_str());
             std::fflush(stderr);
             qoFatal("shader program 0x%08x does not link again\n", GetGlobalIndex());
@@ -362,35 +376,34 @@ int qoShaderProgram::LinkAhead() const {
     return linked;
 }
 
-void qoShaderProgram::SwapLocations() {
+void qoShaderProgram::PointParamsAt(qoShaderForm form) {
+    const std::vector<int>& locations = m_locations[static_cast<std::size_t>(form)];
     std::size_t position = 0;
     ForEachParam(m_pFirstParam, [&](qoShaderParamBinder& param) {
-        const int location = param.GetLocation();
-        param.SetLocation(m_otherLocations[position]);
-        m_otherLocations[position++] = location;
+        param.SetLocation(locations[position++]);
         param.ForgetSent();
     });
 }
 
 void qoShaderProgram::Apply(const std::byte* block) {
-    const bool isLean = m_bHasLeanForm && IsLeanChosen(block);
-    if (isLean != m_bLeanIsBound) {
-        SwapLocations();
-        m_bLeanIsBound = isLean;
+    const qoShaderForm form = m_uiForms != 0 ? GetFormOf(block) : qoShaderForm::Full;
+    if (form != m_boundForm) {
+        PointParamsAt(form);
+        m_boundForm = form;
     }
-    platform::ShaderProgram& linked = isLean ? m_lean : m_linked;
-    Prepare(isLean);  // Queueing has, unless the draw was made without a snapshot.
+    platform::ShaderProgram& linked = m_forms[static_cast<std::size_t>(form)];
+    Prepare(form);  // Queueing has, unless the draw was made without a snapshot.
     QO::System::DrawContext::Get().stateCache.UseProgram(linked.Name());
     const bool claimed = linked.Claim();
     if (!claimed) {
         ForEachParam(m_pFirstParam, [](qoShaderParamBinder& param) { param.ForgetSent(); });
     }
-    SendTargetAlpha(claimed, isLean);
+    SendTargetAlpha(claimed, form);
     Program::Apply(block);
 }
 
-void qoShaderProgram::SendTargetAlpha(bool claimed, bool isLean) {
-    const std::size_t form = isLean ? 1 : 0;
+void qoShaderProgram::SendTargetAlpha(bool claimed, qoShaderForm chosen) {
+    const auto form = static_cast<std::size_t>(chosen);
     if (m_targetAlphaLocations[form] < 0) {
         return;
     }

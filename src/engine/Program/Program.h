@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Program/Param.h"
+#include "engine/Program/Shader.h"
 #include "engine/Resource/Resource.h"
 
 namespace QO::Resource {
@@ -23,11 +24,11 @@ public:
     virtual qoResult Create(const ProgramEntry& entry, Resource::Heap& heap);
     virtual qoResult Destroy();
 
-    /// Needs a GL context. A lean form is the same program without some of its reads, for the moments when the game
-    /// knows that they add nothing: draws queued while `qoShaderSetLeanForms(true)` bind it instead, with the same
-    /// values. Its uniforms must be among this program's. kFailure when there is one already.
-    virtual qoResult AttachLeanForm(const ProgramEntry& entry);
-    bool HasLeanForm() const { return m_bHasLeanForm; }
+    /// Needs a GL context. A lean or gated form draws the same picture for less at the moments when the game knows it
+    /// does (qoShaderForm): draws queued while `qoShaderChooseForm` names it bind it instead, with the same values. Its
+    /// uniforms must be among this program's. kFailure for the full form and when there is one already.
+    virtual qoResult AttachForm(const ProgramEntry& entry, qoShaderForm form);
+    bool HasForm(qoShaderForm form) const { return form == qoShaderForm::Full || (m_uiForms & FormBit(form)) != 0; }
 
     /// kFailure when that stage has no parameter of the name.
     qoResult SetVertexParamByName(std::string_view name, const float* value);
@@ -74,15 +75,21 @@ public:
     std::uint64_t GetSerial() const { return m_uiSerial; }
 
 protected:
-    /// Makes the program or its lean form ready to be bound, on the thread that queues a draw with it.
-    virtual void Prepare(bool isLean) const;
+    /// Makes the form of the program ready to be bound, on the thread that queues a draw with it.
+    virtual void Prepare(qoShaderForm form) const;
+
+    static constexpr std::uint32_t FormBit(qoShaderForm form) { return 1u << static_cast<std::uint32_t>(form); }
 
     void ComputeParamSize();
-    /// From a snapshot of a program with a lean form.
-    bool IsLeanChosen(const std::byte* block) const;
+    /// The form that a draw queued now binds: the chosen one where the program has it.
+    qoShaderForm GetFormToQueue() const;
+    /// From a snapshot of a program with a form besides the full one.
+    qoShaderForm GetFormOf(const std::byte* block) const;
 
     std::array<qoShaderParamBinder*, kStageCount> m_pFirstParam{};
-    bool m_bHasLeanForm = false;  ///< Its snapshots then end with the choice, as one 32-bit word.
+    /// FormBit of each form besides the full one that the program has. Its snapshots then end with the form to bind,
+    /// as one 32-bit word.
+    std::uint32_t m_uiForms = 0;
 
 private:
     void Unregister() override;
@@ -92,8 +99,8 @@ private:
     std::uint64_t m_uiSerial;
 };
 
-/// Whether draws queued now bind the lean forms of their programs.
-bool AreLeanFormsChosen();
+/// Which form draws queued now bind, where their programs have it.
+qoShaderForm GetChosenForm();
 
 /// Tells the observer of qoShaderSetLinkObserver, if there is one, of a parked program linked again.
 void ReportLink(std::uint32_t index, bool isAhead);
@@ -126,28 +133,31 @@ public:
 
     qoResult Create(const QO::Shader::ProgramEntry& entry, QO::Resource::Heap& heap) override;
     qoResult Destroy() override;
-    qoResult AttachLeanForm(const QO::Shader::ProgramEntry& entry) override;
+    qoResult AttachForm(const QO::Shader::ProgramEntry& entry, qoShaderForm form) override;
     void Apply(const std::byte* block) override;
     void Unbind() override;
     int LinkAhead() const override;
 
 private:
+    static constexpr std::size_t kFormCount = 3;
+
     /// Links again a form that was parked once its parameters had been made.
-    void Prepare(bool isLean) const override;
+    void Prepare(qoShaderForm form) const override;
 
     qoResult BuildParams(const QO::Shader::ProgramEntry& entry);
-    /// Draw thread: points every parameter at the uniforms of the program that is about to be bound.
-    void SwapLocations();
+    /// Draw thread: points every parameter at the uniforms of the form that is about to be bound.
+    void PointParamsAt(qoShaderForm form);
 
     /// Sends kSecondSourceAlphaUniform, where the program has it, as the bound target asks. Draw thread.
-    void SendTargetAlpha(bool claimed, bool isLean);
+    void SendTargetAlpha(bool claimed, qoShaderForm form);
 
-    platform::ShaderProgram m_linked;
-    platform::ShaderProgram m_lean;
-    std::array<int, 2> m_targetAlphaLocations = {-1, -1};  ///< Of kSecondSourceAlphaUniform: linked, lean.
-    std::array<int, 2> m_targetAlphaSent = {-1, -1};       ///< The value last sent to each, or -1. Draw thread.
-    std::vector<int> m_otherLocations;  ///< Of the program that is not bound, in the order of a snapshot.
-    bool m_bLeanIsBound = false;        ///< Draw thread.
+    /// By qoShaderForm: the full program first.
+    std::array<platform::ShaderProgram, kFormCount> m_forms;
+    std::array<int, kFormCount> m_targetAlphaLocations = {-1, -1, -1};  ///< Of kSecondSourceAlphaUniform, by form.
+    std::array<int, kFormCount> m_targetAlphaSent = {-1, -1, -1};  ///< The value last sent to each, or -1. Draw thread.
+    /// Of each form that the program has, in the order of a snapshot; none while it has only the full one.
+    std::array<std::vector<int>, kFormCount> m_locations;
+    qoShaderForm m_boundForm = qoShaderForm::Full;  ///< Draw thread.
     QO::Resource::Heap* m_pHeap = nullptr;
     void* m_pParamBlock = nullptr;
 };

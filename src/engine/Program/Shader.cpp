@@ -108,7 +108,7 @@ public:
     Resource::Heap bufferHeap;  ///< While the buffer exists.
     BankList<BankEntry> banks;
     std::atomic<std::uint32_t> indexBase = 0;
-    std::atomic<bool> leanForms = false;
+    std::atomic<qoShaderForm> form = qoShaderForm::Full;
 
 private:
     std::byte* m_pBuffer = nullptr;  ///< The bank entries, then the registry.
@@ -129,14 +129,14 @@ private:
 
 }  // namespace
 
-bool AreLeanFormsChosen() {
-    return g_manager.leanForms;
+qoShaderForm GetChosenForm() {
+    return g_manager.form;
 }
 
 void StartManager() {
     g_manager.fixedHeap.Create(kFixedHeapSize, kFixedHeapAlignment);
     g_manager.indexBase = 0;
-    g_manager.leanForms = false;
+    g_manager.form = qoShaderForm::Full;
 }
 
 void StopManager() {
@@ -211,18 +211,18 @@ int qoShaderLoadBank(common::ByteSpan image, std::uint32_t firstIndex, std::uint
     return static_cast<int>(entries->size());
 }
 
-int qoShaderAttachLeanForm(common::ByteSpan image, std::uint32_t index) {
+int qoShaderAttachForm(common::ByteSpan image, std::uint32_t index, qoShaderForm form) {
     QO::Resource::ClearRefusal();
     const std::optional<std::vector<ProgramEntry>> entries = ReadObject(image);
     if (!entries || entries->size() != 1) {
         return kLoadBadFormat;
     }
     Program* program = Lookup(index);
-    return program != nullptr && program->AttachLeanForm(entries->front()) == QO::kOk ? 1 : 0;
+    return program != nullptr && program->AttachForm(entries->front(), form) == QO::kOk ? 1 : 0;
 }
 
-void qoShaderSetLeanForms(bool isLean) {
-    g_manager.leanForms = isLean;
+void qoShaderChooseForm(qoShaderForm form) {
+    g_manager.form = form;
 }
 
 int qoShaderLoadBankDefault(common::ByteSpan image, std::uint32_t firstIndex, std::uint32_t flags) {

@@ -49,14 +49,20 @@ int qoShaderLoadBank(common::ByteSpan image, std::uint32_t firstIndex, std::uint
 /// Into bank 0.
 int qoShaderLoadBankDefault(common::ByteSpan image, std::uint32_t firstIndex, std::uint32_t flags);
 
-/// Gives the program registered under `index` the only program of a shader object as its lean form: the same program
-/// without reads that add nothing while `qoShaderSetLeanForms(true)`. 1; 0 when the index has no program, already has
-/// a lean form, or the other program sets a uniform that this one lacks or has of another type or texture unit; or a
-/// qoLoadError.
-int qoShaderAttachLeanForm(common::ByteSpan image, std::uint32_t index);
+/// The forms that a program may have. The full one is what it was loaded as; beside it, a program may have forms that
+/// draw the same picture for less at moments that the game knows of: a lean one, without reads that add nothing then,
+/// and a gated one, which skips its costly part by a cheap test at each pixel where that part adds nothing, and so pays
+/// where most of a draw's pixels skip it.
+enum class qoShaderForm : std::uint32_t { Full, Lean, Gated };
 
-/// Whether draws queued from now on bind the lean forms of their programs, where they have one. Off at start.
-void qoShaderSetLeanForms(bool isLean);
+/// Gives the program registered under `index` the only program of a shader object as its lean or gated form, which
+/// draws queued while `qoShaderChooseForm` names that form bind instead, with the same values. 1; 0 when the form is
+/// the full one, the index has no program or already has that form, or the other program sets a uniform that this one
+/// lacks or has of another type or texture unit; or a qoLoadError.
+int qoShaderAttachForm(common::ByteSpan image, std::uint32_t index, qoShaderForm form);
+
+/// Which form draws queued from now on bind, where their program has it; the full one otherwise. Full at start.
+void qoShaderChooseForm(qoShaderForm form);
 
 /// Ends a period of use of the programs. The driver forgets those that no draw has used since the last call, with all
 /// that it made of each for the states it was drawn in, until a draw uses one again and links it anew: a software

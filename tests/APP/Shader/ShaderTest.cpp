@@ -428,7 +428,84 @@ TEST_F(ShaderTest, AHeadLightTextureThatIsNotLoadedIsToldByTheProgramsThatProjec
     EXPECT_EQ(told().size(), 32u) << "one for each program of the frame that projects the head lights";
 }
 
-TEST(ShaderPrograms, EachProgramLitByTheHeadLightsHasTheSameWithoutThemAsItsLeanEntry) {
+// The gated forms test at each pixel whether a lamp may light it before they read the beam. Their pictures are the
+// full forms' wherever a beam's edges fall: the sides of its square, swept across pixel centres by fractions of a
+// float's step, and the end of its reach, where its light fades to nothing across a road that runs away from the eye.
+TEST_F(ShaderTest, TheGatedBeamLightsWhatTheFullBeamLightsToTheEdgesOfItsSquareAndReach) {
+    constexpr std::uint32_t kSurface = 0x20000000;
+    constexpr std::uint32_t kBeam = 0x20000001;
+    test::LoadTexture(kSurface, 1, 1, {{96, 80, 64, 255}});
+    test::LoadTexture(kBeam, 2, 2,
+                      {{255, 255, 255, 255}, {200, 160, 255, 255}, {120, 255, 90, 255}, {255, 60, 180, 255}});
+    LoadBanks();
+    SetFog({.nearColor = {0, 0, 1, 1}, .farColor = {0, 0, 1, 1}, .param = {1000, 2000, 0, 1}});
+    // A lamp at the eye that looks where the camera does, its square `wide` and `high` of the view's clip units, and
+    // its clip w `reach` times the depth.
+    const auto lamp = [](float wide, float high, float reach) {
+        qoMatrix matrix{};
+        matrix.m[0][0] = reach / wide;
+        matrix.m[1][1] = reach / high;
+        matrix.m[2][2] = -reach;
+        matrix.m[2][3] = -reach;
+        return matrix;
+    };
+    const auto draw = [&](std::uint32_t program, bool road, HeadLightShare share) {
+        const tools::Material material = {.shader = program, .textures = {tools::BindTexture(kSurface)}};
+        tools::ModelMesh mesh = {.passes = {material}};
+        if (road) {
+            const auto corner = [](float x, float z) { return tools::ModelVertex{{x, -4, -z}, {0, 1, 0}}; };
+            mesh.AddQuad(corner(-99, 1), corner(99, 1), corner(99, 99), corner(-99, 99));
+        } else {
+            const auto corner = [](float x, float y) { return tools::ModelVertex{{x, y, -20}, {0, 0, 1}}; };
+            mesh.AddQuad(corner(-99, -99), corner(99, -99), corner(99, 99), corner(-99, 99));
+        }
+        qoModelLoad(tools::WriteModel({.groups = {{.meshes = {mesh}}}}), 1, QO::Model::kUseCallerIndex);
+        SetHeadLightShare(share);
+        const test::Picture picture = test::Render([] { qoModelDraw(1); });
+        SetHeadLightShare(HeadLightShare::Most);
+        qoModelRelease(1);
+        return picture;
+    };
+    // The view is twice as wide as it is high: the left lamp's square has its sides through the centres of columns 32
+    // and 95 and rows 16 and 47, the right one's through those of columns 48 and 79.
+    const float sweep[] = {-3, -1, 0, 1, 2, 3};
+    struct Case {
+        const char* name;
+        bool road;
+        qoMatrix left;
+        qoMatrix right;
+    };
+    std::vector<Case> cases;
+    for (const float step : sweep) {
+        const float nudge = 1.0f + step * 0x1p-22f;
+        cases.push_back({"square", false, lamp(2 * 63.0f / 128 * nudge, 31.0f / 64 * nudge, 1),
+                         lamp(2 * 31.0f / 128 / nudge, 1.5f, 1)});
+        // Clip w 1000 at a depth of 50, a little beyond the middle of the road's rows.
+        cases.push_back({"reach", true, lamp(4, 4, 20 * nudge), lamp(4, 4, 24 / nudge)});
+    }
+    for (const std::uint32_t program :
+         {MakeIndex(kMapPlain, kMapVtxColorHLT), MakeIndex(kMapBright, kMapVtxColorHLT)}) {
+        for (const Case& lit : cases) {
+            MapParam param;
+            param.projection = {.headLightMap = kBeam, .left = lit.left, .right = lit.right};
+            ApplyMapParam(param);
+            const test::Picture full = draw(program, lit.road, HeadLightShare::Most);
+            const test::Picture gated = draw(program, lit.road, HeadLightShare::Small);
+            const test::Picture unlit = draw(program, lit.road, HeadLightShare::None);
+            int differences = 0;
+            int litPixels = 0;
+            for (std::size_t at = 0; at < full.pixels.size(); ++at) {
+                differences += full.pixels[at] != gated.pixels[at] ? 1 : 0;
+                litPixels += full.pixels[at] != unlit.pixels[at] ? 1 : 0;
+            }
+            EXPECT_EQ(differences, 0) << lit.name << std::hex << " program " << program;
+            EXPECT_GT(litPixels, 500) << lit.name << " lights part of the picture";
+            EXPECT_LT(litPixels, 128 * 64 - 500) << lit.name << " and leaves part unlit";
+        }
+    }
+}
+
+TEST(ShaderPrograms, EachProgramLitByTheHeadLightsHasTheSameWithoutThemAsItsLeanEntryAndGatedAsItsGatedOne) {
     struct Line {
         std::string templateName;
         std::set<std::string> switches;
@@ -453,16 +530,23 @@ TEST(ShaderPrograms, EachProgramLitByTheHeadLightsHasTheSameWithoutThemAsItsLean
     int lit = 0;
     for (const auto& [entry, line] : entries) {
         const std::uint32_t lean = GetLeanEntry(entry);
-        if (!line.switches.contains("HEADLIGHT")) {
+        const std::uint32_t gated = GetGatedEntry(entry);
+        if (!line.switches.contains("HEADLIGHT") || line.switches.contains("GATED")) {
             EXPECT_EQ(lean, kNoLeanEntry) << entry;
+            EXPECT_EQ(gated, kNoLeanEntry) << entry;
             continue;
         }
         ++lit;
         ASSERT_TRUE(entries.contains(lean)) << entry;
+        ASSERT_TRUE(entries.contains(gated)) << entry;
         std::set<std::string> without = line.switches;
         without.erase("HEADLIGHT");
         EXPECT_EQ(entries[lean].templateName, line.templateName) << entry;
         EXPECT_EQ(entries[lean].switches, without) << entry;
+        std::set<std::string> with = line.switches;
+        with.insert("GATED");
+        EXPECT_EQ(entries[gated].templateName, line.templateName) << entry;
+        EXPECT_EQ(entries[gated].switches, with) << entry;
     }
     EXPECT_EQ(lit, 18);
 }

@@ -132,8 +132,25 @@ bool IsBeamInSight(Scene scene, const Sys::Shader::Projection& projection) {
     return HeadLightSight::CanLight(projection.left, view) || HeadLightSight::CanLight(projection.right, view);
 }
 
+/// How much of what the scene's camera sees the beam may light: none where it cannot see the beam, most where it
+/// looks out from a lamp, a small share from anywhere else.
+Sys::Shader::HeadLightShare GetHeadLightShare(Scene scene, const Sys::Shader::Projection& projection) {
+    using enum Sys::Shader::HeadLightShare;
+    if (!IsBeamInSight(scene, projection)) {
+        return None;
+    }
+    if (!g_pState || !g_pState->headLightSight) {
+        return Most;
+    }
+    const qoVector3 eye = SceneManager::GetCamera(scene).GetEye();
+    return HeadLightSight::IsNearLamp(projection.left, eye) || HeadLightSight::IsNearLamp(projection.right, eye)
+               ? Most
+               : Small;
+}
+
 /// The scene's course draws throw the beam only where its camera can see it; the others take the lean forms, which
-/// draw the same picture without the beam's reads.
+/// draw the same picture without the beam's reads. Views that see the beam light a small share of their picture take
+/// the gated forms, which read the beam only where it may light.
 void SetUpMapParam(Scene scene) {
     Sys::Shader::MapParam param;
     if (const PostEffect* const post = PostEffect::GetInstance()) {
@@ -142,8 +159,10 @@ void SetUpMapParam(Scene scene) {
     param.projection.reflectMap = SceneManager::GetCamera(kSceneRoadLightsFiltered).texture;
     param.projection.left = param.projection.right = MakeIdleBeam();
     const bool lightsInUse = g_headLightSource != nullptr && g_headLightSource(param.projection);
-    const bool seen = lightsInUse && IsBeamInSight(scene, param.projection);
-    Sys::Shader::SetHeadLightsIdle(!seen);
+    const Sys::Shader::HeadLightShare share =
+        lightsInUse ? GetHeadLightShare(scene, param.projection) : Sys::Shader::HeadLightShare::None;
+    const bool seen = share != Sys::Shader::HeadLightShare::None;
+    Sys::Shader::SetHeadLightShare(share);
     if (g_pState) {
         g_pState->headLightsSeen[scene] = seen;
     }

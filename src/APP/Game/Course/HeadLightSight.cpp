@@ -46,4 +46,9 @@ bool CanLight(const qoMatrix& lamp, const qoMatrix& viewProjection) {
     return std::ranges::all_of(anyInside, [](bool inside) { return inside; });
 }
 
+bool IsNearLamp(const qoMatrix& lamp, const qoVector3& eye) {
+    const qoVector4 clip = qoVector4{eye.x, eye.y, eye.z, 1.0f} * lamp;
+    return std::fabs(clip.x) <= kNearLamp && std::fabs(clip.y) <= kNearLamp && std::fabs(clip.w) <= kNearLamp;
+}
+
 }  // namespace Game::HeadLightSight

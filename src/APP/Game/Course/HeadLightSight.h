@@ -16,4 +16,14 @@ inline constexpr float kBeamReach = 1000.0f;
 /// beyond its reach or outside one side of its square. A view-projection that has no inverse can light anything.
 bool CanLight(const qoMatrix& lamp, const qoMatrix& viewProjection);
 
+/// Of a lamp's clip x, y and w: how near a view's eye must be to the lamp for the view to look along the beam. The
+/// driver's eye lies about 15 behind the lamps that light the driver's view, the chase camera's about 70 behind the
+/// car's and 15 off their axis.
+inline constexpr float kNearLamp = 30.0f;
+
+/// Whether a view whose eye is at `eye` looks out from beside the lamp, as the driver's does, so that the beam lights
+/// most of what it sees: the eye's clip x, y and w, by the lamp's view-projection, all lie within kNearLamp of 0. A
+/// view from further behind and above the car sees the beam light only a small share of its picture.
+bool IsNearLamp(const qoMatrix& lamp, const qoVector3& eye);
+
 }  // namespace Game::HeadLightSight

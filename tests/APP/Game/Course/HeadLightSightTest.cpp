@@ -37,6 +37,20 @@ qoMatrix MakeView(const qoVector3& eye, const qoVector3& target, float farClip =
     return view.GetViewProjection();
 }
 
+// The driver's eye sits a little behind and beside the lamps that light the driver's view; the chase camera, well
+// behind and above the car; cameras elsewhere, such as one ahead of the car that looks back at it, are far from both.
+TEST(HeadLightSightTest, OnlyAnEyeBesideAndALittleBehindTheLampIsNearIt) {
+    const qoMatrix lamp = MakeLamp();
+    const std::pair<qoVector3, bool> eyes[] = {
+        {{0, 0, 0}, true},    {{5, 0.5f, -14.7f}, true}, {{-5, -0.5f, -14.7f}, true},
+        {{0, 3, 20}, true},   {{5, 20, -70}, false},     {{0, 0, -40}, false},
+        {{40, 0, -5}, false}, {{0, 40, 0}, false},       {{0, 5, 200}, false},
+    };
+    for (const auto& [eye, near] : eyes) {
+        EXPECT_EQ(Sight::IsNearLamp(lamp, eye), near) << eye.x << ", " << eye.y << ", " << eye.z;
+    }
+}
+
 TEST(HeadLightSightTest, AViewSeesTheBeamUnlessItsWholeFrustumLiesBeyondOneOfTheBeamsBounds) {
     const qoMatrix lamp = MakeLamp();
     struct Case {

@@ -174,36 +174,63 @@ TEST_F(ShaderTest, ProgramsOfEqualTextsEachDrawWithTheirOwnVertexValues) {
     EXPECT_EQ(picture.Count(kRed), 3 * 8 * 8);
 }
 
-TEST_F(ShaderTest, DrawsQueuedWhileLeanFormsAreChosenBindTheLeanFormWithTheProgramsValues) {
+TEST_F(ShaderTest, DrawsQueuedWhileAFormIsChosenBindThatFormWithTheProgramsValues) {
     LoadProgram(kProgram, ProgramShowing("vec4(red, green, 0.0, 1.0)", R"(
         uniform float red = 1.0;
         uniform float green;)"));
     const auto objectShowing = [](const std::string& expression, const std::string& declarations) {
         return tools::WriteShaderObject(tools::ParseShader(ProgramShowing(expression, declarations)));
     };
-    EXPECT_EQ(qoShaderAttachLeanForm(objectShowing("vec4(0.0, 0.0, blue, 1.0)", "uniform float blue;"), kProgram), 0)
+    EXPECT_EQ(qoShaderAttachForm(objectShowing("vec4(0.0, 0.0, blue, 1.0)", "uniform float blue;"), kProgram,
+                                 qoShaderForm::Lean),
+              0)
         << "a uniform of its own would keep a value that the program is never sent";
-    EXPECT_EQ(qoShaderAttachLeanForm(objectShowing("vec4(0.0)", ""), kProgram + 1), 0);
+    EXPECT_EQ(qoShaderAttachForm(objectShowing("vec4(0.0)", ""), kProgram + 1, qoShaderForm::Lean), 0);
     const common::Bytes lean = objectShowing("vec4(0.0, green, 0.0, 1.0)", "uniform float green;");
-    ASSERT_EQ(qoShaderAttachLeanForm(lean, kProgram), 1);
-    EXPECT_EQ(qoShaderAttachLeanForm(lean, kProgram), 0);
+    EXPECT_EQ(qoShaderAttachForm(lean, kProgram, qoShaderForm::Full), 0);
+    ASSERT_EQ(qoShaderAttachForm(lean, kProgram, qoShaderForm::Lean), 1);
+    EXPECT_EQ(qoShaderAttachForm(lean, kProgram, qoShaderForm::Lean), 0);
+    // The values must reach each form whichever was bound last.
+    const common::Bytes gated = objectShowing("vec4(green, 0.0, red, 1.0)", R"(
+        uniform float green;
+        uniform float red;)");
+    ASSERT_EQ(qoShaderAttachForm(gated, kProgram, qoShaderForm::Gated), 1);
 
     const float one = 1.0f;
     qoShaderParamSet(qoShaderGetParam(kProgram, "green"), &one);
     const Picture picture = Render([] {
-        qoModelDraw(1);
-        qoShaderSetLeanForms(true);
-        qoMatrixTranslate(8.0f, 0.0f, 0.0f);
-        qoModelDraw(1);
         const float zero = 0.0f;
-        qoShaderParamSet(qoShaderGetParam(kProgram, "green"), &zero);
-        qoShaderSetLeanForms(false);
-        qoMatrixTranslate(8.0f, 0.0f, 0.0f);
         qoModelDraw(1);
+        for (const qoShaderForm form : {qoShaderForm::Lean, qoShaderForm::Gated, qoShaderForm::Gated,
+                                        qoShaderForm::Full, qoShaderForm::Gated, qoShaderForm::Lean}) {
+            if (form == qoShaderForm::Full) {
+                qoShaderParamSet(qoShaderGetParam(kProgram, "green"), &zero);
+            }
+            qoShaderChooseForm(form);
+            qoMatrixTranslate(8.0f, 0.0f, 0.0f);
+            qoModelDraw(1);
+        }
+        qoShaderChooseForm(qoShaderForm::Full);
     });
-    EXPECT_EQ(picture.At(4, 4), (Pixel{255, 255, 0}));
-    EXPECT_EQ(picture.At(12, 4), kGreen);
-    EXPECT_EQ(picture.At(20, 4), kRed);
+    const Pixel drawn[] = {{255, 255, 0}, kGreen, {255, 0, 255}, {255, 0, 255}, kRed, kBlue, kBlack};
+    for (int at = 0; at < 7; ++at) {
+        EXPECT_EQ(picture.At(4 + 8 * at, 4), drawn[at]) << "draw " << at;
+    }
+}
+
+TEST_F(ShaderTest, AProgramWithoutTheChosenFormDrawsWithItsFullOne) {
+    LoadProgram(kProgram, ProgramShowing("vec4(red, 0.0, 0.0, 1.0)", "uniform float red = 1.0;"));
+    ASSERT_EQ(qoShaderAttachForm(tools::WriteShaderObject(tools::ParseShader(
+                                     ProgramShowing("vec4(0.0, red, 0.0, 1.0)", "uniform float red;"))),
+                                 kProgram, qoShaderForm::Lean),
+              1);
+    qoShaderChooseForm(qoShaderForm::Gated);
+    const Pixel gated = DrawnColor();
+    qoShaderChooseForm(qoShaderForm::Lean);
+    const Pixel lean = DrawnColor();
+    qoShaderChooseForm(qoShaderForm::Full);
+    EXPECT_EQ(gated, kRed);
+    EXPECT_EQ(lean, kGreen);
 }
 
 TEST_F(ShaderTest, ALeanFormIsRefusedWhenAUniformOfTheSameNameWouldTakeTheValuesOtherwise) {
@@ -220,15 +247,16 @@ TEST_F(ShaderTest, ALeanFormIsRefusedWhenAUniformOfTheSameNameWouldTakeTheValues
         {"vec4(tone[0], tone[1])", "uniform mat2 tone;"},
     };
     for (const auto& [expression, declarations] : refused) {
-        EXPECT_EQ(qoShaderAttachLeanForm(objectShowing(expression, declarations), kProgram), 0) << declarations;
+        EXPECT_EQ(qoShaderAttachForm(objectShowing(expression, declarations), kProgram, qoShaderForm::Lean), 0)
+            << declarations;
     }
-    ASSERT_EQ(
-        qoShaderAttachLeanForm(
-            objectShowing("texture(picture, vec2(0.5))", "layout(binding = 2) uniform sampler2D picture;"), kProgram),
-        1);
-    qoShaderSetLeanForms(true);
+    ASSERT_EQ(qoShaderAttachForm(
+                  objectShowing("texture(picture, vec2(0.5))", "layout(binding = 2) uniform sampler2D picture;"),
+                  kProgram, qoShaderForm::Lean),
+              1);
+    qoShaderChooseForm(qoShaderForm::Lean);
     const Pixel lean = DrawnColor();
-    qoShaderSetLeanForms(false);
+    qoShaderChooseForm(qoShaderForm::Full);
     EXPECT_EQ(lean, kBlue);
 }
 
@@ -236,17 +264,17 @@ TEST_F(ShaderTest, ReleasingTheBufferDestroysTheProgramsStillLoaded) {
     LoadProgram(kProgram, ProgramShowing("vec4(red, green, 0.0, 1.0)", R"(
         uniform float red = 1.0;
         uniform float green;)"));
-    ASSERT_EQ(qoShaderAttachLeanForm(tools::WriteShaderObject(tools::ParseShader(
-                                         ProgramShowing("vec4(0.0, green, 0.0, 1.0)", "uniform float green;"))),
-                                     kProgram),
+    ASSERT_EQ(qoShaderAttachForm(tools::WriteShaderObject(tools::ParseShader(
+                                     ProgramShowing("vec4(0.0, green, 0.0, 1.0)", "uniform float green;"))),
+                                 kProgram, qoShaderForm::Lean),
               1);
     GLint names[2] = {};
     Render([&names] {
         qoShaderApplyPass(kProgram, qoDrawList::Late, 0.0f);
         qoDrawCallbackLate([](void* out) { glGetIntegerv(GL_CURRENT_PROGRAM, static_cast<GLint*>(out)); }, &names[0]);
-        qoShaderSetLeanForms(true);
+        qoShaderChooseForm(qoShaderForm::Lean);
         qoShaderApplyPass(kProgram, qoDrawList::Late, 0.0f);
-        qoShaderSetLeanForms(false);
+        qoShaderChooseForm(qoShaderForm::Full);
         qoDrawCallbackLate([](void* out) { glGetIntegerv(GL_CURRENT_PROGRAM, static_cast<GLint*>(out)); }, &names[1]);
         qoDrawCallbackLate([](void*) { qoShaderUnbind(); }, nullptr);
     });
@@ -369,9 +397,9 @@ std::vector<std::pair<std::uint32_t, bool>> g_links;
 TEST_F(ShaderTest, AProgramLinkedAheadIsDrawnWithoutALinkAndIsParkedAgainUnlessADrawUsedIt) {
     LoadProgram(kProgram, ProgramShowing("vec4(red, 0.0, 0.0, 1.0)", "uniform float red = 1.0;"));
     LoadProgram(kProgram + 1, ProgramShowing("vec4(0.0, 1.0, 0.0, 1.0)"));
-    ASSERT_EQ(
-        qoShaderAttachLeanForm(tools::WriteShaderObject(tools::ParseShader(ProgramShowing("vec4(0.0)"))), kProgram + 1),
-        1);
+    ASSERT_EQ(qoShaderAttachForm(tools::WriteShaderObject(tools::ParseShader(ProgramShowing("vec4(0.0)"))),
+                                 kProgram + 1, qoShaderForm::Lean),
+              1);
     g_links.clear();
     qoShaderSetLinkObserver([](std::uint32_t index, bool isAhead) { g_links.emplace_back(index, isAhead); });
 

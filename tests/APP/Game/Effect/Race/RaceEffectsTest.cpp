@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "APP/Game/Course/CourseManager.h"
+#include "APP/Game/Course/HeadLightSight.h"
 #include "APP/Game/Effect/Manager/EffectManager.h"
 #include "APP/Game/Effect/Race/RaceEffectManager.h"
 #include "APP/Game/Effect/Race/RaceEffects.h"
@@ -237,6 +238,32 @@ TEST_F(RaceEffectsTest, AViewThatLooksAwayFromTheBeamLeavesItOutAndDrawsTheSameP
     EXPECT_TRUE(Game::CourseManager::AreHeadLightsSeen(Game::kSceneRace)) << "the race view looks along the beam";
     ASSERT_EQ(lean.pixels.size(), whole.pixels.size());
     EXPECT_EQ(CountChanged(lean, whole), 0);
+}
+
+// Seen from behind the car, the beam lights a small share of the race view, which its course then draws with the
+// gated forms of its programs: the same picture as the full forms draw.
+TEST_F(RaceEffectsTest, TheRaceViewFromBehindTheCarDrawsTheSamePictureWithTheGatedBeam) {
+    ASSERT_TRUE(game.SetTimeAttackRace(0, false));
+    game.SetNight(true);
+    ASSERT_NO_FATAL_FAILURE(Run(Mode::kModeTimeAttackRace));
+    for (int frame = 0; frame < 60; ++frame) {
+        Frame();
+    }
+    ASSERT_TRUE(Effects().IsLightSpotOn());
+    const qoVector3 eye = Game::SceneManager::GetCamera(Game::kSceneRace).GetEye();
+    for (int lamp = 0; lamp < 2; ++lamp) {
+        ASSERT_FALSE(Game::HeadLightSight::IsNearLamp(Effects().GetLightSpotProjection(lamp), eye)) << lamp;
+    }
+    Game::CourseManager::SetHeadLightSight(false);
+    Shoot(EffectManager::kHeadLampRoad);
+    const test::Picture full = Shoot(EffectManager::kHeadLampRoad);
+    const test::Picture unlit = Shoot(kNone);
+    Game::CourseManager::SetHeadLightSight(true);
+    Shoot(EffectManager::kHeadLampRoad);
+    const test::Picture gated = Shoot(EffectManager::kHeadLampRoad);
+    ASSERT_EQ(gated.pixels.size(), full.pixels.size());
+    EXPECT_EQ(CountChanged(gated, full), 0);
+    EXPECT_GT(CountChanged(full, unlit), 1000) << "the beam lights part of the view";
 }
 
 TEST_F(RaceEffectsTest, TheNextNightStageThrowsNoBeamUntilItsHeadLightFollowsTheNewRacesCar) {
