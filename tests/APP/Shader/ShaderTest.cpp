@@ -430,35 +430,34 @@ TEST_F(ShaderTest, AHeadLightTextureThatIsNotLoadedIsToldByTheProgramsThatProjec
 
 // The gated forms test at each pixel whether a lamp may light it before they read the beam. Their pictures are the
 // full forms' wherever a beam's edges fall: the sides of its square, swept across pixel centres by fractions of a
-// float's step, and the end of its reach, where its light fades to nothing across a road that runs away from the eye.
+// float's step, and the end of its reach, where its light fades to nothing: the surface is bright, so that the fade's
+// faintest light still changes a pixel.
 TEST_F(ShaderTest, TheGatedBeamLightsWhatTheFullBeamLightsToTheEdgesOfItsSquareAndReach) {
     constexpr std::uint32_t kSurface = 0x20000000;
     constexpr std::uint32_t kBeam = 0x20000001;
-    test::LoadTexture(kSurface, 1, 1, {{96, 80, 64, 255}});
+    test::LoadTexture(kSurface, 1, 1, {{224, 192, 160, 255}});
     test::LoadTexture(kBeam, 2, 2,
                       {{255, 255, 255, 255}, {200, 160, 255, 255}, {120, 255, 90, 255}, {255, 60, 180, 255}});
     LoadBanks();
     SetFog({.nearColor = {0, 0, 1, 1}, .farColor = {0, 0, 1, 1}, .param = {1000, 2000, 0, 1}});
     // A lamp at the eye that looks where the camera does, its square `wide` and `high` of the view's clip units, and
-    // its clip w `reach` times the depth.
-    const auto lamp = [](float wide, float high, float reach) {
+    // its clip w `reach` times the depth, plus `rise` times the height and `offset`.
+    const auto lamp = [](float wide, float high, float reach, float rise = 0, float offset = 0) {
         qoMatrix matrix{};
         matrix.m[0][0] = reach / wide;
         matrix.m[1][1] = reach / high;
+        matrix.m[1][3] = rise;
         matrix.m[2][2] = -reach;
         matrix.m[2][3] = -reach;
+        matrix.m[3][3] = offset;
         return matrix;
     };
-    const auto draw = [&](std::uint32_t program, bool road, HeadLightShare share) {
+    // A wall across the view at a depth of 20, the height from -20 at its bottom row to 20 at its top.
+    const auto draw = [&](std::uint32_t program, HeadLightShare share) {
         const tools::Material material = {.shader = program, .textures = {tools::BindTexture(kSurface)}};
         tools::ModelMesh mesh = {.passes = {material}};
-        if (road) {
-            const auto corner = [](float x, float z) { return tools::ModelVertex{{x, -4, -z}, {0, 1, 0}}; };
-            mesh.AddQuad(corner(-99, 1), corner(99, 1), corner(99, 99), corner(-99, 99));
-        } else {
-            const auto corner = [](float x, float y) { return tools::ModelVertex{{x, y, -20}, {0, 0, 1}}; };
-            mesh.AddQuad(corner(-99, -99), corner(99, -99), corner(99, 99), corner(-99, 99));
-        }
+        const auto corner = [](float x, float y) { return tools::ModelVertex{{x, y, -20}, {0, 0, 1}}; };
+        mesh.AddQuad(corner(-99, -99), corner(99, -99), corner(99, 99), corner(-99, 99));
         qoModelLoad(tools::WriteModel({.groups = {{.meshes = {mesh}}}}), 1, QO::Model::kUseCallerIndex);
         SetHeadLightShare(share);
         const test::Picture picture = test::Render([] { qoModelDraw(1); });
@@ -471,17 +470,17 @@ TEST_F(ShaderTest, TheGatedBeamLightsWhatTheFullBeamLightsToTheEdgesOfItsSquareA
     const float sweep[] = {-3, -1, 0, 1, 2, 3};
     struct Case {
         const char* name;
-        bool road;
         qoMatrix left;
         qoMatrix right;
     };
     std::vector<Case> cases;
     for (const float step : sweep) {
         const float nudge = 1.0f + step * 0x1p-22f;
-        cases.push_back({"square", false, lamp(2 * 63.0f / 128 * nudge, 31.0f / 64 * nudge, 1),
-                         lamp(2 * 31.0f / 128 / nudge, 1.5f, 1)});
-        // Clip w 1000 at a depth of 50, a little beyond the middle of the road's rows.
-        cases.push_back({"reach", true, lamp(4, 4, 20 * nudge), lamp(4, 4, 24 / nudge)});
+        cases.push_back(
+            {"square", lamp(2 * 63.0f / 128 * nudge, 31.0f / 64 * nudge, 1), lamp(2 * 31.0f / 128 / nudge, 1.5f, 1)});
+        // Clip w rises by 2 a row: the left beam's reaches 1000 across the middle row, the right one's, which falls
+        // towards the top, across the top quarter's lowest; the sweep moves both in steps of a quarter of a row.
+        cases.push_back({"reach", lamp(4, 4, 50, 3.2f, step / 2), lamp(4, 4, 50, -3.2f, 32 + step / 2)});
     }
     for (const std::uint32_t program :
          {MakeIndex(kMapPlain, kMapVtxColorHLT), MakeIndex(kMapBright, kMapVtxColorHLT)}) {
@@ -489,9 +488,9 @@ TEST_F(ShaderTest, TheGatedBeamLightsWhatTheFullBeamLightsToTheEdgesOfItsSquareA
             MapParam param;
             param.projection = {.headLightMap = kBeam, .left = lit.left, .right = lit.right};
             ApplyMapParam(param);
-            const test::Picture full = draw(program, lit.road, HeadLightShare::Most);
-            const test::Picture gated = draw(program, lit.road, HeadLightShare::Small);
-            const test::Picture unlit = draw(program, lit.road, HeadLightShare::None);
+            const test::Picture full = draw(program, HeadLightShare::Most);
+            const test::Picture gated = draw(program, HeadLightShare::Small);
+            const test::Picture unlit = draw(program, HeadLightShare::None);
             int differences = 0;
             int litPixels = 0;
             for (std::size_t at = 0; at < full.pixels.size(); ++at) {
