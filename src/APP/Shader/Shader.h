@@ -55,8 +55,8 @@ int GetShaderIdxFromGlobalIdx(std::uint32_t globalIndex);
 
 /// How much of what a scene's course draws the head lights may light. The course's programs that they light draw the
 /// same pixels in each case, for what costs least: with none, without reading the head-light map; with a small share,
-/// reading it only where a lamp may light the pixel, a test that costs about as much at each pixel as it saves at an
-/// unlit one; with most, at every pixel.
+/// reading it only where a lamp may light the pixel, a test that adds at a lit pixel about half of what it saves at an
+/// unlit one, and so pays only where most are unlit; with most, at every pixel.
 enum class HeadLightShare { None, Small, Most };
 
 /// For the course's draws queued from now on. Most at start.
