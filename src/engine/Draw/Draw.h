@@ -51,8 +51,8 @@ void qoDrawClear(std::uint32_t flags);
 
 /// Clears the colour of the target being drawn, and of the further targets that a draw would write through its
 /// program's outputs 1 and up (qoRenderTextureJoin; the begun target's own alone where they cannot join), to the
-/// values given, in the early list among its draws and inside its scissor: as an opaque draw of those values over the
-/// viewport would, for less than one's cost.
+/// values given, in the early list among its draws and inside its scissor whatever the viewport: as an opaque draw of
+/// those values over the scissor would, for less than one's cost.
 void qoDrawClearJoined(float red, float green, float blue, float alpha, const std::uint32_t* moreTargets, int count);
 
 /// Bracket a group of draws, which is ordered among itself; a frame may hold any number. Brackets do not nest: a

@@ -234,7 +234,7 @@ void ClearCommand::Execute() {
         glClearColor(Saturate(colour.r), Saturate(colour.g), Saturate(colour.b), Saturate(colour.a));
         mask |= GL_COLOR_BUFFER_BIT;
     }
-    if (m_pJoined == nullptr && TargetState::Get().GetDepthFormat() != 0) {
+    if (TargetState::Get().GetDepthFormat() != 0) {
         if (has(qoClearDepth)) {
             glClearDepth(Saturate(m_values.depth));
             mask |= GL_DEPTH_BUFFER_BIT;

@@ -403,8 +403,8 @@ int PostEffect::GetLastTrailScene() const {
 // all that it reads there is black: each cell of theirs is marked with the box of its own texels of the sources, or of
 // the last trail that the merge mixes in, that are not black. The passes after the sources reach only a few texels
 // from those: the bloom's three blurs a texel each, the streaks' first pass two and their second ten, and the merge
-// and the trail read their own texels. So each of them draws black over its pictures and then its program over the
-// cells that it reaches from a box, where the whole pass draws the same; a box reaches the cells next to its own at
+// and the trail read their own texels. So each of them clears its pictures to black and then draws its program over
+// the cells that it reaches from a box, where the whole pass draws the same; a box reaches the cells next to its own at
 // most, or the passes are drawn whole. Which cells each pass reaches is worked out once a cell in a pass of its own, so
 // that the grids of the passes read one texel a cell.
 bool PostEffect::DrawGlowCells(bool night) const {
