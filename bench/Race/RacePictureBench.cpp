@@ -52,7 +52,7 @@
 // pixels of the screen differ from the first: a pixel that a cut lost shows the magenta, through the passes after the
 // race view or on the cars. What differs between the two whole pictures moves by itself.
 //
-// With RACE_FRAGMENTS set, it then draws the night race's picture four times more, standing still, and writes to
+// With RACE_FRAGMENTS set, it then draws the night race's picture three times more, standing still, and writes to
 // standard error, for each program and texture that the models of the race view are drawn with, the draws, the
 // primitives, the fragments that passed the depth test, the fragments rasterised and the fragments seen: the rasteriser
 // pays for the coverage and the depth test of a fragment that the test rejects, too, and a fragment that passed is
@@ -61,10 +61,11 @@
 // writes no depth, as a blended one, is seen nowhere by that count. A program is named by its template and switches.
 // Whatever is drawn between two of the models' meshes, such as a sprite, counts with the mesh before it. With
 // RACE_FRAGMENT_DRAWS naming a file, it writes there the same for each mesh draw, in the order of the draws: its
-// number, primitives, fragments rasterised, passed and seen, texture and program. With RACE_FRAGMENTS_EVERY set to a
-// number of frames, it does the same that often in the stretch, at the middle of each so many, and says whether the
-// race view was cut to a tunnel's ends there; the stretch stands still for them, so that such a run's figures are not
-// the bench's.
+// number, primitives, fragments rasterised, passed and seen, texture and program. It fails where the pictures' draws do
+// not agree: in their number, or where a draw passes more fragments than it rasterises or keeps more than it passes.
+// With RACE_FRAGMENTS_EVERY set to a number of frames, it does the same that often in the stretch, at the middle of
+// each so many, and says whether the race view was cut to a tunnel's ends there, the file holding the last count's
+// draws; the stretch stands still for them, so that such a run's figures are not the bench's.
 #include <execinfo.h>
 #include <link.h>
 #include <png.h>
@@ -84,6 +85,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -479,9 +481,8 @@ struct MeshCount {
     std::uint64_t seen = 0;
 };
 
-/// What the picture being drawn counts. The first one that the probe sees lacks a mesh that the later ones have, so it
-/// counts nothing.
-enum class ProbeMode { WarmUp, Passed, Rasterised, Seen };
+/// What the picture being drawn counts.
+enum class ProbeMode { Passed, Rasterised, Seen };
 
 /// One mesh draw's counts, in the order of the view's draws.
 struct DrawCount {
@@ -505,6 +506,7 @@ struct FragmentProbe {
     std::map<std::pair<const void*, int>, DrawCount> draws;  ///< By layer and how many of its draws came before.
     std::map<const void*, int> drawsOfLayer;                 ///< In the picture being counted.
     std::vector<std::pair<const void*, int>> order;          ///< Of the draws in the picture whose passes count.
+    int drawsIn[3] = {};                                     ///< Each picture's mesh draws, by its mode.
 } g_probe;
 
 /// The template that a fragment stage was made from, by a declaration that only it has.
@@ -594,11 +596,6 @@ void BeginMeshQueries(const void* layer, void*) {
 void CollectMeshQueries(void*) {
     EndMeshQueries();
     for (const MeshQueries& queries : g_probe.queries) {
-        if (g_probe.mode == ProbeMode::WarmUp) {
-            glDeleteQueries(1, &queries.passed);
-            glDeleteQueries(1, &queries.primitives);
-            continue;
-        }
         GLuint64 passed = 0;
         GLuint64 primitives = 0;
         glGetQueryObjectui64v(queries.passed, GL_QUERY_RESULT, &passed);
@@ -611,6 +608,7 @@ void CollectMeshQueries(void*) {
             count.texture = std::to_string(queries.textureWidth) + " x " + std::to_string(queries.textureHeight);
         }
         const std::pair<const void*, int> key = {queries.layer, g_probe.drawsOfLayer[queries.layer]++};
+        ++g_probe.drawsIn[static_cast<int>(g_probe.mode)];
         DrawCount& draw = g_probe.draws[key];
         draw.program = queries.program;
         draw.texture = queries.texture;
@@ -1024,7 +1022,7 @@ private:
         const qoColor clearColour = race.clearColor;
         const float clearDepth = race.clearDepth;
         // The seen ones last, over the depth that the picture before them left.
-        for (const ProbeMode mode : {ProbeMode::WarmUp, ProbeMode::Rasterised, ProbeMode::Passed, ProbeMode::Seen}) {
+        for (const ProbeMode mode : {ProbeMode::Rasterised, ProbeMode::Passed, ProbeMode::Seen}) {
             qoDrawWaitIdle();
             g_probe.mode = mode;
             g_probe.drawsOfLayer.clear();
@@ -1034,8 +1032,9 @@ private:
             qoDrawSetHook2(BeginMeshQueries, nullptr);
             Frame([this] {
                 Step();
-                // Last in the race view's packet, and on its late list: after every draw of the view.
-                constexpr float kLast = 1e30f;
+                // Last in the race view's packet, which runs its largest keys first, and so last on its late list:
+                // after every draw of the view.
+                constexpr float kLast = -std::numeric_limits<float>::infinity();
                 Sys::Render::PushDrawCallback(
                     Game::kSceneRace, [] { qoDrawCallbackLate(CollectMeshQueries, nullptr); }, kLast);
             });
@@ -1043,6 +1042,22 @@ private:
             qoDrawSetHook2(nullptr, nullptr);
         }
         render.SetSceneClear(Game::kSceneRace, clearFlags, &clearColour, clearDepth);
+        // The pictures are the same, and a draw passes no more fragments than it rasterises, nor keeps more than it
+        // passes: counts that say otherwise were taken from draws that are not the same in each picture.
+        const auto drawsIn = [](ProbeMode mode) { return g_probe.drawsIn[static_cast<int>(mode)]; };
+        const int passedDraws = drawsIn(ProbeMode::Passed);
+        if (drawsIn(ProbeMode::Rasterised) != passedDraws || drawsIn(ProbeMode::Seen) != passedDraws) {
+            Fail("the fragment count's pictures differ: %d mesh draws rasterised, %d passed, %d seen\n",
+                 drawsIn(ProbeMode::Rasterised), passedDraws, drawsIn(ProbeMode::Seen));
+        }
+        for (std::size_t at = 0; at < g_probe.order.size(); ++at) {
+            const DrawCount& draw = g_probe.draws[g_probe.order[at]];
+            if (draw.passed > draw.rasterised || draw.seen > draw.passed) {
+                Fail("mesh draw %zu of the fragment count: %llu rasterised, %llu passed, %llu seen\n", at,
+                     static_cast<unsigned long long>(draw.rasterised), static_cast<unsigned long long>(draw.passed),
+                     static_cast<unsigned long long>(draw.seen));
+            }
+        }
         if (const char* file = std::getenv("RACE_FRAGMENT_DRAWS")) {
             if (FILE* out = std::fopen(file, "w")) {
                 for (std::size_t at = 0; at < g_probe.order.size(); ++at) {
