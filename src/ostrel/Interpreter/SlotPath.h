@@ -185,6 +185,14 @@ private:
         return &caller;
     }
 
+    /// return_to_caller() for a body whose result lies on top in place of the call's arguments already.
+    SlotPath* leave_to_caller() {
+        SlotPath& caller = *m_caller;
+        m_vm.leave_lean_frame(*m_frame, *caller.m_frame);
+        caller.rebase();
+        return &caller;
+    }
+
     /// What a callee's body has left to the decoded path, run there.
     [[gnu::noinline]] void finish_decoded(const ui8* next) {
         Interpreter(m_vm, *m_bytes).run_decoded_from(m_frame->running->body().decoded(), next);

@@ -198,7 +198,12 @@ public:
     FunFrame* enter_lean_body(Function& function, Any&& this_value, const CallArguments& arguments);
     /// After such a body, in `frame`: the call ended as push_lean_call() ends it, its result on top in place of its
     /// arguments, and the caller's record current again.
-    void leave_lean_body(FunFrame& frame, FunFrame& caller);
+    void leave_lean_body(FunFrame& frame, FunFrame& caller) {
+        leave_lean_frame(frame, caller);
+        m_stack.keep_top_at(frame.base);
+    }
+    /// The same where the result lies on top in place of the arguments already.
+    void leave_lean_frame(FunFrame& frame, FunFrame& caller);
     /// Runs `code`, read from `bytes`, in `frame` on a slot path's loop of its own, and gives what SlotPath::run()
     /// gives. The path is the VM's for that depth of such loops running at once, made at the first at that depth and
     /// kept, with the table that its loop jumps through.

@@ -152,14 +152,13 @@ FunFrame* VM::enter_lean_body(Function& function, Any&& this_value, const CallAr
     return &frame;
 }
 
-void VM::leave_lean_body(FunFrame& frame, FunFrame& caller) {
+void VM::leave_lean_frame(FunFrame& frame, FunFrame& caller) {
     --m_nesting;
     m_found_in = frame.saved_found_in;
     m_frame = &caller;
     Function* const function = std::exchange(frame.running, nullptr);
     give_back_pooled_frame(frame);
     function->release();
-    m_stack.keep_top_at(frame.base);
 }
 
 const ui8* VM::run_slots(FunFrame& frame, const SlotCode& code, const std::span<const ui8>& bytes) {
@@ -426,6 +425,17 @@ handle_End : {
         path->slots()[instruction.depth - 1] = path->get(instruction.a);
     }
     path->close(instruction.depth);
+    if (instruction.depth == 1 && path->m_caller != nullptr) [[likely]] {
+        // A callee's result alone on its stack lies where the call's first argument lay, on top, which is where the
+        // call leaves it and its caller takes it from.
+        path = path->leave_to_caller();
+        if (path->ends_after_call(path->m_unloads)) {
+            goto leave;
+        }
+        path->take_result(*path->m_call);
+        at = path->m_call + 1;
+        OSTREL_NEXT();
+    }
     goto leave;
 }
 handle_Escape:
