@@ -425,9 +425,13 @@ handle_End : {
         path->slots()[instruction.depth - 1] = path->get(instruction.a);
     }
     path->close(instruction.depth);
-    if (instruction.depth == 1 && path->m_caller != nullptr) [[likely]] {
+    if (instruction.depth <= 1 && path->m_caller != nullptr) [[likely]] {
         // A callee's result alone on its stack lies where the call's first argument lay, on top, which is where the
-        // call leaves it and its caller takes it from.
+        // call leaves it and its caller takes it from; a body that left its stack empty gives undefined there.
+        if (instruction.depth == 0) [[unlikely]] {
+            path->slots()[0] = Any::undefined();
+            path->close(1);
+        }
         path = path->leave_to_caller();
         if (path->ends_after_call(path->m_unloads)) {
             goto leave;

@@ -1021,6 +1021,19 @@ TEST(ScriptLanguage, ACallInItsCallersLoopActsAsACallOfItsOwn) {
 
 // A movie's functions run their own code after another movie with functions at the same places has gone, and beside
 // one with the same script.
+// After the first call, which reads the callee's code, the calls run in their caller's loop, where the callee's first
+// slot held the call's first argument.
+TEST(ScriptLanguage, ABodyThatGivesNothingGivesUndefinedWhereverItsCallRuns) {
+    ExpectTraces({
+        {"function none(x) { var y = x; } function run() { var s = ''; for (var i = 0; i < 3; i++) { "
+         "s += typeof none(i) + ' '; } return s; } t(run());",
+         "undefined undefined undefined "},
+        {"var o = {v: 0, put: function (x) { this.v = x; }}; function run() { var s = ''; "
+         "for (var i = 0; i < 3; i++) { s += o.put(i + 5) + ' '; } return s + o.v; } t(run());",
+         "undefined undefined undefined 7"},
+    });
+}
+
 TEST(ScriptLanguage, FunctionsOfAnotherMovieRunTheirOwnCode) {
     TestPlayer player;
     ostrel::Content* first = player.add(Stage("function f() { return 'first'; } t(f());"));
