@@ -150,6 +150,7 @@ constexpr SingleRow kSingleRows[] = {
     {kPostGlowReach, 0x556, 193},
     {kSwfSprite, 0x400, 111},
     {kSwfSpriteMul, 0x401, 112},
+    {kSwfPlain, 0x402, 202},
     {kFont, 0x100, 113},
     {kFontMul, 0x101, 123},
 };
@@ -193,7 +194,7 @@ const ProgramRow& GetProgramRow(int program) {
 }
 
 bool IsMovieOrText(int program) {
-    return program >= kSwfSprite && program <= kFontMul;
+    return (program >= kSwfSprite && program <= kFontMul) || program == kSwfPlain;
 }
 
 bool IsDrawnInMenus(int program) {
