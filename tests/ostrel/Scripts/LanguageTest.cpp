@@ -1019,21 +1019,32 @@ TEST(ScriptLanguage, ACallInItsCallersLoopActsAsACallOfItsOwn) {
     }
 }
 
-// A movie's functions run their own code after another movie with functions at the same places has gone, and beside
-// one with the same script.
 // After the first call, which reads the callee's code, the calls run in their caller's loop, where the callee's first
-// slot held the call's first argument.
-TEST(ScriptLanguage, ABodyThatGivesNothingGivesUndefinedWhereverItsCallRuns) {
+// slot held the call's first argument: however the body ends, its result takes that place.
+TEST(ScriptLanguage, EveryEndOfABodyGivesItsResultWhereverItsCallRuns) {
+// A loop that calls three times and joins what the calls give.
+#define THRICE(call) \
+    "function run() { var s = ''; for (var i = 0; i < 3; i++) { s += " call " + ' '; } return s; } t(run());"
     ExpectTraces({
-        {"function none(x) { var y = x; } function run() { var s = ''; for (var i = 0; i < 3; i++) { "
-         "s += typeof none(i) + ' '; } return s; } t(run());",
-         "undefined undefined undefined "},
+        {"function none(x) { var y = x; } " THRICE("typeof none(i)"), "undefined undefined undefined "},
         {"var o = {v: 0, put: function (x) { this.v = x; }}; function run() { var s = ''; "
          "for (var i = 0; i < 3; i++) { s += o.put(i + 5) + ' '; } return s + o.v; } t(run());",
          "undefined undefined undefined 7"},
+        {"function same(x, y) { return x; } " THRICE("same(i * 2, 'b')"), "0 2 4 "},
+        {"function other(x, y) { return y; } " THRICE("other('a', i)"), "0 1 2 "},
+        {"function sum(x, y) { return x + y; } " THRICE("sum(i, 10)"), "10 11 12 "},
+        // Returned from inside a switch and from inside loops.
+        {"function pick(n) { switch (n) { case 1: return 'one'; default: return 'n' + n; } } " THRICE("pick(i)"),
+         "n0 one n2 "},
+        {"function find(n) { for (var j = 1; j < 10; j++) { for (var k = 0; k < 10; k++) { "
+         "if (j * k == n) { return j + ':' + k; } } } } " THRICE("find(i + 5) + ',' + typeof find(-1)"),
+         "1:5,undefined 1:6,undefined 1:7,undefined "},
     });
+#undef THRICE
 }
 
+// A movie's functions run their own code after another movie with functions at the same places has gone, and beside
+// one with the same script.
 TEST(ScriptLanguage, FunctionsOfAnotherMovieRunTheirOwnCode) {
     TestPlayer player;
     ostrel::Content* first = player.add(Stage("function f() { return 'first'; } t(f());"));
