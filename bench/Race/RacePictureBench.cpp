@@ -18,11 +18,11 @@
 // With RACE_SCENE_COSTS set, it then switches the night race's render scenes off one at a time and writes to standard
 // error how much raster CPU and draw-thread CPU each picture saves without each: what a scene costs. The passes that
 // read a scene switched off still run, on its last picture. Then the same for the cars, the effects, the course, the
-// HUD and the race's picture on the screen, each left out in turn, and what the views save by the tunnel cuts of their
-// surroundings and skies, against drawing them whole. The race stands still while the costs are measured. With
-// RACE_SCENE_COSTS_AT set to a frame of the stretch, it measures the same there as well, such as on the open road,
-// where the stretch's end, in a tunnel, is not; the stretch stands still for it, so that such a run's figures are not
-// the bench's.
+// HUD and the race's picture on the screen, each left out in turn, what the cars' lean programs save against their full
+// ones, and what the views save by the tunnel cuts of their surroundings and skies, against drawing them whole. The
+// race stands still while the costs are measured. With RACE_SCENE_COSTS_AT set to a frame of the stretch, it measures
+// the same there as well, such as on the open road, where the stretch's end, in a tunnel, is not; the stretch stands
+// still for it, so that such a run's figures are not the bench's.
 //
 // The stretch changes its view every 75 frames, from the driver's to behind the car and back, so that each view has
 // half of it, on the open road and in the tunnel alike, and ends behind the car, where what follows it is drawn. With
@@ -935,6 +935,13 @@ private:
                 part == &m_bHud ? "HUD" : "the race picture on the screen", [part] { *part = false; },
                 [part] { *part = true; });
         }
+        // Drawn with the full programs, then with the lean ones where they draw the same: what the cars' lean programs
+        // save.
+        Sys::Shader::SetCarLeanForms(false);
+        ReportSaving(
+            "the cars' lean programs", [] { Sys::Shader::SetCarLeanForms(true); },
+            [] { Sys::Shader::SetCarLeanForms(false); });
+        Sys::Shader::SetCarLeanForms(true);
         // Drawn whole, then cut: what the cuts save.
         Game::CourseManager::SetTunnelCut(false);
         ReportSaving(

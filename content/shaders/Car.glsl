@@ -3,6 +3,7 @@
 // GLOSS  highlights and a reflection        BODY    their strengths come from a second texture
 // CUBE   the reflection is of a cube map    CHROME  a strong reflection, whatever the material
 // NIGHT  less diffuse light, more reflection
+// LEAN   without the fog: the lean form, for a draw that lies wholly nearer than the fog begins, where it adds nothing
 
 // The three lights, as both stages have them.
 uniform vec4 cPSLightDir = vec4(0.0, 1.0, 0.0, 0.0);
@@ -35,7 +36,9 @@ layout(location = 2) in vec3 normal;
 out vec3 worldNormal;
 out vec3 toEye;
 out vec3 diffuse;
+#ifndef LEAN
 out vec4 fog;
+#endif
 // The camera's right and up, across which the reflection's picture lies. Only a vertex stage is sent the camera.
 flat out vec3 cameraRight;
 flat out vec3 cameraUp;
@@ -47,7 +50,9 @@ void main() {
     worldNormal = normal * mat3(world);
     toEye = cVSEyePos.xyz - (vec4(position, 1.0) * world).xyz;
     diffuse = cPSLightAmb.rgb + Lights(normalize(worldNormal), 1.0);
+#ifndef LEAN
     fog = FogAt(viewDepth);
+#endif
     cameraRight = mat3(camera)[0];
     cameraUp = mat3(camera)[1];
 }
@@ -70,7 +75,9 @@ in vec2 uv;
 in vec3 worldNormal;
 in vec3 toEye;
 in vec3 diffuse;
+#ifndef LEAN
 in vec4 fog;
+#endif
 flat in vec3 cameraRight;
 flat in vec3 cameraUp;
 
@@ -122,5 +129,9 @@ void main() {
     glow = max(Luminance(highlight) - 0.5, 0.0) * kHighlightGlow;
 #endif
 
+#ifdef LEAN
+    Emit(color, glow);
+#else
     EmitFogged(color, glow, fog);
+#endif
 }

@@ -235,7 +235,9 @@ void Manager::LoadBank(common::ByteSpan image, int group) {
         const std::uint32_t own = GetProgramRow(program).entry;
         if (const std::uint32_t lean = GetLeanEntry(own); result > 0 && lean != kNoLeanEntry) {
             AttachForm(image, program, index, lean, qoShaderForm::Lean);
-            AttachForm(image, program, index, GetGatedEntry(own), qoShaderForm::Gated);
+            if (const std::uint32_t gated = GetGatedEntry(own); gated != kNoLeanEntry) {
+                AttachForm(image, program, index, gated, qoShaderForm::Gated);
+            }
         }
     }
     BindGroup(group);

@@ -174,17 +174,23 @@ constexpr auto kPrograms = [] {
 
 static_assert(std::ranges::count(kPrograms, 0u, &ProgramRow::baseIndex) == 0, "every number has a row");
 
-/// The course's programs lit by the head lights, the same switches without them, and with the lights gated.
+/// A program's entry and those of its lean and gated forms: the course's programs lit by the head lights, the same
+/// switches without them and with the lights gated; the cars' lit programs of the day, night and event sets, the same
+/// switches with LEAN, and no gated form.
 struct LeanRow {
     std::uint32_t entry;
     std::uint32_t lean;
-    std::uint32_t gated;
+    std::uint32_t gated = kNoLeanEntry;
 };
 
 constexpr LeanRow kLeanRows[] = {
     {39, 18, 194},  {163, 18, 194},  {49, 43, 195},  {164, 43, 195}, {22, 178, 196}, {116, 178, 196},
     {57, 179, 197}, {118, 179, 197}, {23, 180, 198}, {58, 181, 199}, {40, 20, 200},  {165, 20, 200},
     {136, 20, 200}, {167, 20, 200},  {56, 50, 201},  {166, 50, 201}, {137, 50, 201}, {168, 50, 201},
+
+    {0, 203},       {151, 203},      {10, 204},      {1, 205},       {2, 205},       {152, 205},
+    {153, 205},     {11, 206},       {12, 206},      {4, 207},       {14, 207},      {155, 207},
+    {3, 208},       {13, 208},       {154, 208},     {5, 208},       {15, 208},      {156, 208},
 };
 
 }  // namespace

@@ -10,7 +10,7 @@
 namespace Sys::Shader {
 
 inline constexpr int kProgramCount = 278;
-inline constexpr int kBankEntryCount = 203;
+inline constexpr int kBankEntryCount = 209;
 inline constexpr int kCategoryShift = 28;
 inline constexpr int kGroupShift = 24;
 
@@ -218,11 +218,12 @@ RaceBases GetRaceBases(int group, bool withEvents);
 
 inline constexpr std::uint32_t kNoLeanEntry = 0xFFFFFFFF;
 
-/// The entry of the same program without its head-light reads, which add nothing while the head lights light
-/// nothing; kNoLeanEntry for an entry that makes none.
+/// The entry of the same program without what adds nothing at some moments: for the course's programs lit by the
+/// head lights, their reads, while the head lights light nothing; for the cars' lit programs, the fog, where it leaves
+/// a car as it is. kNoLeanEntry for an entry that makes none.
 std::uint32_t GetLeanEntry(std::uint32_t entry);
 /// The entry of the same program that reads the head-light map only where a lamp may light the pixel; kNoLeanEntry
-/// where GetLeanEntry has none.
+/// where the program has no such form.
 std::uint32_t GetGatedEntry(std::uint32_t entry);
 
 }  // namespace Sys::Shader

@@ -20,6 +20,9 @@ struct SceneValues {
 /// Not a static owner: without Finalize the engine may be gone by the time of the exit handlers.
 Manager* g_pManager = nullptr;
 SceneValues g_scene;
+qoShaderForm g_headLightForm = qoShaderForm::Full;  ///< The course's, which the cars' choice gives back.
+bool g_bCarLeanForms = true;
+std::uint64_t g_uiLeanCarForms = 0;
 
 bool IsShadowMap(int index) {
     return index >= 0 && index < ShadowParam::kMapCount;
@@ -133,7 +136,27 @@ void ResetCurrent() {
 
 void SetHeadLightShare(HeadLightShare share) {
     constexpr qoShaderForm kForms[] = {qoShaderForm::Lean, qoShaderForm::Gated, qoShaderForm::Full};
-    qoShaderChooseForm(kForms[static_cast<int>(share)]);
+    g_headLightForm = kForms[static_cast<int>(share)];
+    qoShaderChooseForm(g_headLightForm);
+}
+
+void BeginCarForm(const qoVector3& centre, float radius) {
+    const bool isLean =
+        g_bCarLeanForms && g_pManager != nullptr && g_pManager->Get<ShaderCar>().IsClearOfFog(centre, radius);
+    g_uiLeanCarForms += isLean;
+    qoShaderChooseForm(isLean ? qoShaderForm::Lean : qoShaderForm::Full);
+}
+
+void EndCarForm() {
+    qoShaderChooseForm(g_headLightForm);
+}
+
+void SetCarLeanForms(bool enabled) {
+    g_bCarLeanForms = enabled;
+}
+
+std::uint64_t CountLeanCarForms() {
+    return g_uiLeanCarForms;
 }
 
 void SetEyePosition(const qoVector3& position) {

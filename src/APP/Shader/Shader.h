@@ -62,6 +62,17 @@ enum class HeadLightShare { None, Small, Most };
 /// For the course's draws queued from now on. Most at start.
 void SetHeadLightShare(HeadLightShare share);
 
+/// For a car's model draws queued from now on, until EndCarForm: the cars' lean programs, without the fog, where the
+/// sphere (in the world, around all that the draws cover) lies wholly nearer than the fog of the car values last sent
+/// begins, so that it adds nothing to a pixel; the full ones otherwise.
+void BeginCarForm(const qoVector3& centre, float radius);
+/// Gives the course's draws queued from now on the form of the last SetHeadLightShare again.
+void EndCarForm();
+/// On at start. Off, BeginCarForm chooses the full programs everywhere, so that the two can be compared.
+void SetCarLeanForms(bool enabled);
+/// The BeginCarForm calls since the start that chose the lean programs.
+std::uint64_t CountLeanCarForms();
+
 /// Has later model draws add the variant, such as kVariantMirror, and the current group to their materials' programs.
 /// Every send resets the variant.
 void SetCurrent(std::uint32_t variant);

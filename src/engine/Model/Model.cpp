@@ -100,6 +100,16 @@ void qoModelReleaseMaterialList(MaterialList* list) {
     qoMemoryFree(list);
 }
 
+int qoModelGetSphere(std::uint32_t index, Sphere* sphere) {
+    const Object* model = Manager::Get().models.Find(index);
+    const BlockTables* tables = model != nullptr ? model->GetData() : nullptr;
+    if (tables == nullptr) {
+        return 0;
+    }
+    *sphere = tables->head.sphere;
+    return 1;
+}
+
 std::vector<std::uint32_t> qoModelListPrograms(std::span<const std::uint32_t> bases) {
     std::vector<std::uint32_t> programs;
     Manager::Get().ForEachProgram(bases, [&programs](std::uint32_t program) { programs.push_back(program); });

@@ -58,6 +58,9 @@ void qoModelReleaseAll();
 int qoModelGetMaterialList(std::uint32_t index, QO::Model::MaterialList** list);
 void qoModelReleaseMaterialList(QO::Model::MaterialList* list);
 
+/// 1 with the sphere around every group of the model in its own space, or 0 where the index is not loaded.
+int qoModelGetSphere(std::uint32_t index, QO::Model::Sphere* sphere);
+
 /// The global indices of the programs that the loaded models' materials name, in order and each once, as draws look
 /// them up while the index base is one of `bases`: a block model's index below QO::Shader::kFirstGlobalIndex once with
 /// each base added, any other as it stands.

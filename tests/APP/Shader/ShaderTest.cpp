@@ -530,6 +530,9 @@ TEST(ShaderPrograms, EachProgramLitByTheHeadLightsHasTheSameWithoutThemAsItsLean
     for (const auto& [entry, line] : entries) {
         const std::uint32_t lean = GetLeanEntry(entry);
         const std::uint32_t gated = GetGatedEntry(entry);
+        if (line.templateName == "Car") {
+            continue;  // their lean forms are checked below
+        }
         if (!line.switches.contains("HEADLIGHT") || line.switches.contains("GATED")) {
             EXPECT_EQ(lean, kNoLeanEntry) << entry;
             EXPECT_EQ(gated, kNoLeanEntry) << entry;
@@ -548,6 +551,24 @@ TEST(ShaderPrograms, EachProgramLitByTheHeadLightsHasTheSameWithoutThemAsItsLean
         EXPECT_EQ(entries[gated].switches, with) << entry;
     }
     EXPECT_EQ(lit, 18);
+
+    // The cars' lit programs of the day, night and event sets: the same switches with LEAN, and no gated form.
+    for (const int program : {7, 8, 9, 10, 11, 12, 17, 18, 19, 20, 21, 22, 27, 28, 29, 30, 31, 32}) {
+        const std::uint32_t entry = GetProgramRow(program).entry;
+        const std::uint32_t leanEntry = GetLeanEntry(entry);
+        ASSERT_TRUE(entries.contains(entry)) << program;
+        ASSERT_TRUE(entries.contains(leanEntry)) << program;
+        std::set<std::string> with = entries[entry].switches;
+        with.insert("LEAN");
+        EXPECT_EQ(entries[leanEntry].templateName, "Car") << program;
+        EXPECT_EQ(entries[leanEntry].switches, with) << program;
+        EXPECT_EQ(GetGatedEntry(entry), kNoLeanEntry) << program;
+    }
+    for (const auto& [entry, line] : entries) {
+        if (line.switches.contains("LEAN") || (line.templateName == "Car" && line.switches.contains("CUBE"))) {
+            EXPECT_EQ(GetLeanEntry(entry), kNoLeanEntry) << entry;
+        }
+    }
 }
 
 TEST_F(ShaderTest, OnlyBrightSurfacesReachTheBloomByWayOfThePicturesAlpha) {

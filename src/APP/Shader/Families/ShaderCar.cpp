@@ -1,5 +1,8 @@
 #include "APP/Shader/Families/ShaderCar.h"
 
+#include <cmath>
+
+#include "engine/Math/Vector.h"
 #include "engine/Texture/Texture.h"
 
 namespace Sys {
@@ -233,6 +236,16 @@ void ShaderCar::SendHeld(std::uint32_t variant) {
             object.SendToShader(m_held, false);
         }
     }
+}
+
+bool ShaderCar::IsClearOfFog(const qoVector3& centre, float radius) const {
+    // A point's view depth, along the camera's axis, is at most its distance from the eye; the margin covers the
+    // rounding of the depth that the vertices work out. The fog's share is 0 up to its first parameter, and the
+    // interpolation of zeros is 0 at every pixel.
+    constexpr float kMargin = 1.01f;
+    const qoVector3 toCentre = centre - m_held.eye.Xyz();
+    const float farthest = (std::sqrt(qoVectorLengthSq(&toCentre)) + radius) * kMargin;
+    return farthest <= m_held.fog.param.x;
 }
 
 void ShaderCar::SendShadow(float density, std::uint32_t groupOffset) {

@@ -21,6 +21,10 @@ public:
     /// last send, where that set has not had them yet.
     void SendHeld(std::uint32_t variant);
 
+    /// Whether the fog of the last send leaves every point of the sphere, in the world, as it is, so that the lean
+    /// programs draw what the full ones do there.
+    bool IsClearOfFog(const qoVector3& centre, float radius) const;
+
     /// To the day's shadow, with the fog that the family was last sent.
     void SendShadow(float density, std::uint32_t groupOffset);
 

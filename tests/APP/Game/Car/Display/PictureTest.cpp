@@ -298,6 +298,51 @@ TEST_F(CarPictureTest, ARaceShowsThePlayerAndTrafficAndFeedsTheEffects) {
     rkSeqEnd();
 }
 
+// A car that lies wholly nearer than the fog begins draws with the lean programs, which leave the fog out, and so the
+// same picture; one that reaches into the fog keeps the full ones.
+TEST_F(CarPictureTest, ACarNearerThanTheFogDrawsTheSamePictureWithTheLeanPrograms) {
+    Close();
+    Open(Mode::kMapMetro, true);
+    StartRace({MakeCar(0), MakeCar(0)});
+    const auto shoot = [this](bool lean) {
+        Sys::Shader::SetCarLeanForms(lean);
+        ShootRace();
+        const std::uint64_t before = Sys::Shader::CountLeanCarForms();
+        const Picture picture = ShootRace();
+        return std::pair(picture, Sys::Shader::CountLeanCarForms() - before);
+    };
+    const auto countApart = [](const Picture& a, const Picture& b) {
+        int count = 0;
+        for (std::size_t index = 0; index < a.pixels.size(); ++index) {
+            count += a.pixels[index] != b.pixels[index];
+        }
+        return count;
+    };
+    m_poses = {Park(0, 0.0f)};
+    // Until the car's light has come to the scene's, as it does by steps over the frames.
+    for (int frame = 0; frame < 80; ++frame) {
+        ShootRace();
+    }
+    const auto [nearFull, none] = shoot(false);
+    EXPECT_EQ(countApart(nearFull, shoot(false).first), 0) << "the same frame draws the same picture";
+    const auto [nearLean, nearForms] = shoot(true);
+    EXPECT_EQ(none, 0u);
+    EXPECT_GT(nearForms, 0u) << "the car's draws take the lean programs";
+    EXPECT_EQ(countApart(nearFull, nearLean), 0);
+
+    // Moved along the view to about 800 units from the eye, past where the night's fog begins. This eye does not see
+    // it there, so only the choice is checked.
+    m_poses = {Park(0, -394.0f, 618.0f)};
+    for (int frame = 0; frame < 80; ++frame) {
+        ShootRace();
+    }
+    const auto [farFull, noneAgain] = shoot(false);
+    const auto [farLean, farForms] = shoot(true);
+    EXPECT_EQ(farForms, 0u) << "the far car keeps the full programs";
+    EXPECT_EQ(countApart(farFull, farLean), 0);
+    Sys::Shader::SetCarLeanForms(true);
+}
+
 // At night the mirror's fog is black and whole from 500 units on, over the small sky too: a rival that lies wholly
 // beyond is left out, and one that the check still lets in there, as its reach is generous, draws nothing that shows.
 TEST_F(CarPictureTest, TheNightMirrorLeavesOutACarThatItsFogHidesWholly) {

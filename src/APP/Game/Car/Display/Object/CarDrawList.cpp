@@ -1,12 +1,36 @@
 #include "APP/Game/Car/Display/Object/CarDrawList.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "APP/Shader/Shader.h"
 #include "APP/System/Render/Render.h"
 #include "engine/Math/Matrix.h"
+#include "engine/Math/Vector.h"
 #include "engine/Model/Model.h"
 #include "engine/Texture/Texture.h"
+
+namespace {
+
+/// The thread's current matrix places the model's sphere in the world.
+void BeginFormFor(std::uint32_t model) {
+    QO::Model::Sphere sphere;
+    if (qoModelGetSphere(model, &sphere) == 0) {
+        Sys::Shader::BeginCarForm({}, INFINITY);
+        return;
+    }
+    const qoMatrix& world = qoMatrixCurrent();
+    qoVector3 centre = {sphere.x, sphere.y, sphere.z};
+    qoVectorTransformPoint(&centre, &centre);
+    float scale = 0.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+        const qoVector3 row = world.Row(axis);
+        scale = std::max(scale, std::sqrt(qoVectorLengthSq(&row)));
+    }
+    Sys::Shader::BeginCarForm(centre, sphere.radius * scale);
+}
+
+}  // namespace
 
 template <class Callback>
 void CarDrawList::Submit(Callback callback) const {
@@ -30,7 +54,9 @@ void CarDrawList::DrawModel(int model, const qoMatrix& matrix) const {
         qoMatrixSet(&matrix);
         qoTextureSetIndexBase(textureBase);
         Sys::Shader::SetCurrent(variant);
+        BeginFormFor(model);
         qoModelDraw(model);
+        Sys::Shader::EndCarForm();
         Sys::Shader::ResetCurrent();
         qoTextureSetIndexBase(0);
     });
