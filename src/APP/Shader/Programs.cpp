@@ -150,7 +150,6 @@ constexpr SingleRow kSingleRows[] = {
     {kPostGlowReach, 0x556, 193},
     {kSwfSprite, 0x400, 111},
     {kSwfSpriteMul, 0x401, 112},
-    {kSwfPlain, 0x402, 202},
     {kFont, 0x100, 113},
     {kFontMul, 0x101, 123},
 };
@@ -200,7 +199,7 @@ const ProgramRow& GetProgramRow(int program) {
 }
 
 bool IsMovieOrText(int program) {
-    return (program >= kSwfSprite && program <= kFontMul) || program == kSwfPlain;
+    return program >= kSwfSprite && program <= kFontMul;
 }
 
 bool IsDrawnInMenus(int program) {

@@ -9,7 +9,7 @@
 
 namespace Sys::Shader {
 
-inline constexpr int kProgramCount = 278;
+inline constexpr int kProgramCount = 277;
 inline constexpr int kBankEntryCount = 209;
 inline constexpr int kCategoryShift = 28;
 inline constexpr int kGroupShift = 24;
@@ -173,8 +173,6 @@ enum Program : int {
     kPostCellsMerge = 274,
     kPostCellsBlur = 275,
     kPostGlowReach = 276,
-
-    kSwfPlain = 277,  ///< A movie's piece of its vertex colour alone.
 };
 
 struct ProgramRow {

@@ -84,7 +84,7 @@ protected:
 TEST_F(ShaderTest, RegistersEveryProgramOnceAndThenOnlySwitchesGroups) {
     EXPECT_FALSE(IsLoading());
     EXPECT_EQ(LoadBanks(), "");
-    EXPECT_EQ(qoShaderGetCount(kEngineBank), 834);
+    EXPECT_EQ(qoShaderGetCount(kEngineBank), 831);
     LoadASync(kGroupNight);
     EXPECT_FALSE(IsLoading());
     EXPECT_EQ(GetGlobalIdx(0), 0x12000020u);

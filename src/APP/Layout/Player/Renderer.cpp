@@ -335,7 +335,7 @@ void PrimeMovie(const Instance& instance) {
     // Outside a mask a plain piece is not alpha tested.
     polygon.flags = qoBlendAlpha | kFlatPolygon;
     polygon.sampler = kSampler;
-    polygon.program = Shader::GetGlobalIdx(Shader::kSwfPlain);
+    polygon.program = qoPlainProgram;
     polygon.texture = Util::kWhiteTexture;
     qoDrawPolygon(&polygon, vertices.data(), vertices.size());
     // As a panel over a fade is drawn with it.
@@ -597,7 +597,7 @@ void Renderer::draw_image(ostrel::ui32 image_id, const ostrel::Quad& quad, const
 void Renderer::DrawQuad(const ostrel::Quad& quad, const ostrel::Matrix& matrix, std::uint32_t texture,
                         const qoColor& color, const qoColor& offset, ostrel::ImageSamples samples, int rows) {
     using ostrel::ImageSamples;
-    // The movie program's alpha is the texel's times the sum of these two, the plain form's the colour's own (its
+    // The movie program's alpha is the texel's times the sum of these two, the plain program's the colour's own (its
     // offset is 0). Where that is nowhere above 0, the alpha test drops every fragment, so no pixel, no target alpha
     // and no mask's stencil count would change. Through a mask there is no alpha test, and the blend writes alpha.
     const bool alphaTested = m_niMaskedDepth == 0 || m_niMaskDepth > 0;
@@ -612,11 +612,9 @@ void Renderer::DrawQuad(const ostrel::Quad& quad, const ostrel::Matrix& matrix, 
     std::ranges::transform(strip, corners.begin(), [&](size_t corner) { return quad[corner]; });
 
     // Over the white texture, or where every sample of the picture is opaque white, and with no offset, the movie
-    // program draws the vertex colour, which its plain form does without sampling; the multiplying blend needs the
+    // program draws the vertex colour, which the plain program does without sampling; the multiplying blend needs the
     // movie program's own white for what is transparent. The vertical fade's samples are white at an opacity that is
-    // linear in v between its bends, which the plain form's interpolated colours give as well. The plain form does
-    // only what a movie needs, where the engine's plain program also serves targets that blend by a second output and
-    // interpolates its colours for depth, which a large blended panel pays for at every pixel.
+    // linear in v between its bends, which the plain program's interpolated colours give as well.
     const bool untinted = offset == qoColor{} && !IsMultiplying();
     const bool fade = samples == ImageSamples::VerticalFade && untinted && rows > 1;
     const bool plain = fade || ((texture == Util::kWhiteTexture || samples == ImageSamples::OpaqueWhite) && untinted);
@@ -631,9 +629,8 @@ void Renderer::DrawQuad(const ostrel::Quad& quad, const ostrel::Matrix& matrix, 
     if (plain && m_niMaskDepth == 0 && m_niMaskedDepth == 0) {
         polygon.flags &= ~kVisibleOnly;
     }
-    polygon.program = Shader::GetGlobalIdx(plain             ? Shader::kSwfPlain
-                                           : IsMultiplying() ? Shader::kSwfSpriteMul
-                                                             : Shader::kSwfSprite);
+    polygon.program =
+        plain ? qoPlainProgram : Shader::GetGlobalIdx(IsMultiplying() ? Shader::kSwfSpriteMul : Shader::kSwfSprite);
     polygon.texture = plain ? Util::kWhiteTexture : texture;
     polygon.sampler = kSampler;
     // Placed on the screen here, so that quads under different matrices share a draw.
@@ -839,7 +836,7 @@ bool Renderer::JoinFade(const Extent& extent, const qoColor& color) {
     polygon.vertexType = qoVertexColorUv;
     // Its alpha is the rectangle's, above 0, and the fade's share of what it leaves.
     polygon.flags = qoBlendPremultiplied | kFlatPolygon;
-    polygon.program = Shader::GetGlobalIdx(Shader::kSwfPlain);
+    polygon.program = qoPlainProgram;
     polygon.texture = Util::kWhiteTexture;
     polygon.sampler = kSampler;
     constexpr int kMostBands = 3;
