@@ -93,7 +93,6 @@ void DrawContext::Stop() {
 }
 
 void DrawContext::FrameBegin() {
-    Texture::UnitBindings::NoteFrame();
     renderTime.Begin();
     statistics.lastFrameNonResidentBinds = statistics.nonResidentBinds.exchange(0);
     statistics.frameBytes = 0;

@@ -6,7 +6,6 @@
 #include <mutex>
 
 #include "engine/Display/DriverLock.h"
-#include "engine/Display/GLContext.h"
 
 namespace QO::Texture::UnitBindings {
 namespace {
@@ -40,17 +39,6 @@ Known& Current() {
 /// Counts the calls of `AskToUnbind`; each thread that draws notes how many it has answered.
 std::atomic<std::uint32_t> g_unbindsAsked = 0;
 thread_local std::uint32_t t_unbindsAnswered = 0;
-
-/// The frame in which each texture name was last drawn into, 0 for never, by the name's low bits: a name that shares
-/// them with another only waits where it need not.
-constexpr std::size_t kDrawnNames = 1 << 16;
-std::array<std::atomic<std::uint32_t>, kDrawnNames> g_drawnInFrame{};
-std::atomic<std::uint32_t> g_frame = 1;
-
-bool WasDrawnLately(GLuint name, std::uint32_t frame) {
-    const std::uint32_t drawn = g_drawnInFrame[name % kDrawnNames].load(std::memory_order_relaxed);
-    return name != 0 && drawn != 0 && frame - drawn <= 1;
-}
 
 /// The fence put in after the last draw into a texture, by the name's low bits; none while the texture is being drawn
 /// into, and none for a name that shares its bits with one drawn into later. The textures whose drawing ends at one
@@ -166,13 +154,9 @@ bool Bind(int unit, GLenum target, GLuint name) {
     if (known.isKnown[unit][slot] && known.names[unit][slot] == name) {
         return false;
     }
-    // The draw after this bind would wait for that work with the lock held; the other senders go on meanwhile. Once
-    // the work that drew into it is done this thread no longer waits here, though for as long as the driver keeps that
-    // finished work the draw still waits, inside the lock, for whatever every context has queued by then.
-    if (System::DriverLock::IsHeld() && WasDrawnLately(name, g_frame.load(std::memory_order_relaxed)) &&
-        !IsDrawnWorkDone(name)) {
-        qoGLWaitForQueue();
-    }
+    // A texture drawn into lately is bound without a wait of its own: the draw after the bind waits inside the driver,
+    // with the driver lock held, for the work queued by then. A wait here first with the lock given back let the other
+    // sender in, but put this one behind that sender's next flush, and cost both a round of flushes, fences and wakes.
     glBindTexture(target, name);
     known.names[unit][slot] = name;
     known.isKnown[unit][slot] = true;
@@ -183,7 +167,6 @@ void NoteDrawnInto(GLuint name) {
     if (name == 0) {
         return;
     }
-    g_drawnInFrame[name % kDrawnNames].store(g_frame.load(std::memory_order_relaxed), std::memory_order_relaxed);
     NoteDrawnBeside(name);
     Drawing& drawing = t_drawing;
     for (int each = 0; each < drawing.count; ++each) {
@@ -231,10 +214,6 @@ void NoteDrawingEnds() {
 void ForgetFences() {
     const std::lock_guard lock(g_writtenMutex);
     ResetFences();
-}
-
-void NoteFrame() {
-    g_frame.fetch_add(1, std::memory_order_relaxed);
 }
 
 void AskToUnbind() {

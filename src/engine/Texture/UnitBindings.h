@@ -16,15 +16,14 @@ constexpr std::size_t kFencedNames = 1 << 12;
 /// Answers whether it was bound.
 bool Bind(int unit, GLenum target, GLuint name);
 
-/// From a thread that draws: `name` is drawn into from now on. Before a later `Bind` of it, a thread that holds the
-/// driver lock waits for the work that every context has queued, with the lock given back meanwhile: this driver makes
-/// the draw after such a bind wait for the same inside the lock, for as long as it keeps the finished work that drew
-/// into the texture, which this takes to be the frame and the next. Once `NoteDrawingEnds` has put in a fence after
-/// the last draw into it, a bind waits only while that fence is unsignalled.
+/// From a thread that draws: `name` is drawn into from now on, and has no fence until `NoteDrawingEnds` puts one in
+/// after the last draw into it. A later `Bind` of it waits for nothing itself: this driver makes the draw after such a
+/// bind wait, inside the driver lock, for the work that every context has queued, for as long as it keeps the finished
+/// work that drew into the texture.
 void NoteDrawnInto(GLuint name);
 
 /// From a thread that draws: `name` is written beside the noted targets, as a clear outside them writes it. It loses
-/// its fence, so that a bind of it waits as it would have before its first fence.
+/// its fence.
 void NoteDrawnBeside(GLuint name);
 
 /// From a thread that draws, where the textures noted since it last called this are no longer drawn into (the targets
@@ -38,9 +37,6 @@ bool IsDrawnWorkDone(GLuint name);
 
 /// Where the display's main context is new: the fences went with the contexts before it, and none is deleted.
 void ForgetFences();
-
-/// The draw thread, at the start of each frame.
-void NoteFrame();
 
 /// From any thread: each thread that draws binds no texture to any unit of its context at its next
 /// `UnbindIfAsked`. A unit keeps the texture that it was given last, and the driver keeps the pixels of a texture that
