@@ -206,9 +206,8 @@ private:
 
     /// The result of a call lies on top, in place of its arguments; it goes to the call's destination.
     void take_result(const Instruction& call) {
-        const ui32 result = call.depth - call.operands - call.target;
-        if (call.dst != SlotCode::operand(SlotCode::kSlot, result)) {
-            put(call.dst) = std::move(slots()[result]);
+        if (!call.sense) {
+            put(call.dst) = std::move(slots()[call.depth - call.operands - call.target]);
         }
     }
 

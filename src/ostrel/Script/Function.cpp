@@ -79,9 +79,9 @@ size_type body_size_offset(ActionCode action, std::span<const ui8> data) {
 /// The longest code that is read for its records; a longer one is taken to do anything.
 constexpr size_type kMostReadCode = 4096;
 
-/// Whether no record that the code can run is a CallMethod, nested bodies counted as its own: every record is read
-/// one after the other, and every jump and every end of a body lands where one starts.
-bool never_calls_methods(std::span<const ui8> code) {
+/// Whether no record that the code can run is an `unwanted` one, nested bodies counted as its own: every record is
+/// read one after the other, and every jump and every end of a body lands where one starts.
+bool never_runs(std::span<const ui8> code, ActionCode unwanted) {
     const size_type size = code.size();
     if (size > kMostReadCode) {
         return false;
@@ -91,7 +91,7 @@ bool never_calls_methods(std::span<const ui8> code) {
     const bool read_through =
         for_each_record(code, [&](ActionCode action, std::span<const ui8>, size_type at, size_type) {
             starts.set(at);
-            return action != ActionCode::CallMethod;
+            return action != unwanted;
         });
     // The interpreter keeps a jump inside its block, and goes on after a body.
     const auto lands_on_a_record = [&](ActionCode action, std::span<const ui8> data, size_type, size_type next) {
@@ -133,10 +133,16 @@ Function::Function(VM& vm, Definition&& definition) : Constructor(vm, kType), m_
             return p.register_index != 0 && p.register_index <= m_definition.register_count;
         });
     m_parameter_count = static_cast<ui32>(m_definition.parameters.size());
-    m_lean_call_work = m_definition.parameters.size() + m_definition.code.size();
-    m_reads_frame_this = !(m_lean_frame && never_calls_methods(m_definition.code));
+    m_lean_call_work =
+        static_cast<std::int64_t>(m_definition.parameters.size() + m_definition.code.size() + VM::kCallWork);
+    m_reads_frame_this = !(m_lean_frame && never_runs(m_definition.code, ActionCode::CallMethod));
     m_preloads_this = this_only;
     m_takes_this = m_reads_frame_this || m_preloads_this;
+    // A lean frame's registers take its parameters, `this` where it is passed and not kept in the frame, and what
+    // the code stores.
+    const bool this_in_register = m_takes_this && (m_preloads_this || !m_reads_frame_this);
+    m_stores_registers = !m_lean_frame || !m_definition.parameters.empty() || this_in_register ||
+                         !never_runs(m_definition.code, ActionCode::StoreRegister);
     std::bitset<256> taken;
     m_parameters_apart = true;
     for (const Parameter& parameter : m_definition.parameters) {

@@ -1,6 +1,7 @@
 // The things that can be called: script functions, native function objects, `super`, and prepared event handlers.
 #pragma once
 
+#include <cstdint>
 #include <span>
 
 #include "ostrel/Format/ActionCodes.h"
@@ -118,8 +119,8 @@ public:
     /// Whether a lean call's body can run in the loop of a slot path that calls it: its frame is lean and its code
     /// runs as slots, in registers that the frame holds. False until a call has read the code.
     bool runs_in_callers_loop() const { return m_runs_in_callers_loop; }
-    /// What a call with a lean frame takes of the budget for the parameters and the code, beyond the call itself.
-    size_type lean_call_work() const { return m_lean_call_work; }
+    /// What a call with a lean frame takes of the budget: the call itself, the parameters and the code.
+    std::int64_t lean_call_work() const { return m_lean_call_work; }
 
     /// Prepares a new frame for a call whose arguments lie on the stack, the first on top.
     void create_frame(FunFrame& frame, Any this_value, ui32 argument_count);
@@ -127,6 +128,10 @@ public:
     /// Whether a call has to pass a `this` at all: not to a function with a lean frame whose code never calls a
     /// method, and which does not preload `this` into register 1.
     bool takes_this() const { return m_takes_this; }
+
+    /// Whether a call can leave anything in its frame's registers: false only for a lean frame that takes no
+    /// parameter and no `this` in a register, and whose code stores none, so that its registers stay null.
+    bool stores_registers() const { return m_stores_registers; }
 
     /// Whether the function's frame needs nothing but its registers, so that a used frame record can serve again.
     bool has_lean_frame() const { return m_lean_frame; }
@@ -158,8 +163,9 @@ private:
     bool m_preloads_this = false;
     /// Either of the two: what takes_this() gives, read by every call.
     bool m_takes_this = true;
+    bool m_stores_registers = true;
     bool m_runs_in_callers_loop = false;
-    size_type m_lean_call_work = 0;
+    std::int64_t m_lean_call_work = 0;
     ui32 m_parameter_count = 0;  ///< Kept apart from the list, which a call would otherwise measure.
     Ptr<FunctionBody> m_body;
 };

@@ -844,6 +844,11 @@ private:
             default:
                 break;
             }
+        } else if (instruction.op == Op::CallFunction || instruction.op == Op::CallName ||
+                   instruction.op == Op::CallMethod) {
+            // Where a later record has not sent the result elsewhere, it stays where the call leaves it.
+            const ui32 result = instruction.depth - instruction.operands - instruction.target;
+            instruction.sense = instruction.dst == slot(result);
         } else if (instruction.op == Op::BranchBinary) {
             if (code == Less2) {
                 instruction.op = Op::BranchLess;

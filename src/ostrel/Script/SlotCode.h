@@ -75,9 +75,11 @@ public:
 
     struct Instruction {
         Op op = Op::Escape;
-        ui8 code = 0;       ///< The action code of the record that it stands for first.
-        bool sense = true;  ///< If, BranchBinary: whether the condition jumps when true.
-        ui8 operands = 0;   ///< How many values the first record takes off the stack; they are a, b, c.
+        ui8 code = 0;  ///< The action code of the record that it stands for first.
+        /// If, BranchBinary: whether the condition jumps when true. Calls: whether the result lies in the call's
+        /// destination already where the call leaves it, in place of its arguments, so that nothing has to move it.
+        bool sense = true;
+        ui8 operands = 0;  ///< How many values the first record takes off the stack; they are a, b, c.
         Operand dst = 0;
         Operand a = 0;
         Operand b = 0;

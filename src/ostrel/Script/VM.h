@@ -378,8 +378,9 @@ private:
     void release_frame_pool();
     /// The pool's record for the next depth, made where there is none yet.
     FunFrame& take_pooled_frame();
-    /// At the call's end: lets go of what belongs to the call alone.
-    void give_back_pooled_frame(FunFrame& frame);
+    /// At the call's end: lets go of what belongs to the call alone. A call whose registers were never used leaves
+    /// them null, as the next call at this depth expects them.
+    void give_back_pooled_frame(FunFrame& frame, bool registers_used = true);
 
     Any take_result(size_type base);
     Any drop_arguments(ui32 count);

@@ -36,8 +36,10 @@ FunFrame& VM::take_pooled_frame() {
     return *m_frame_pool[m_pooled_frames_in_use++];
 }
 
-void VM::give_back_pooled_frame(FunFrame& frame) {
-    frame.registers.reset();
+void VM::give_back_pooled_frame(FunFrame& frame, bool registers_used) {
+    if (registers_used) {
+        frame.registers.reset();
+    }
     // Most calls leave it null: a callee that cannot read it is passed none.
     if (!frame.this_value.is_null()) {
         frame.this_value = Any();
@@ -132,7 +134,7 @@ void VM::execute_inner(const void* code, ui32 length) {
 template <class CallArguments>
 FunFrame* VM::enter_lean_body(Function& function, Any&& this_value, const CallArguments& arguments) {
     // The parameters' work, the nesting and the body's work in one check, as call_lean() makes it.
-    const auto work = static_cast<std::int64_t>(function.lean_call_work() + kCallWork);
+    const std::int64_t work = function.lean_call_work();
     if (m_nesting >= kMaxNesting || m_work_left < work) [[unlikely]] {
         return nullptr;
     }
@@ -157,7 +159,7 @@ void VM::leave_lean_frame(FunFrame& frame, FunFrame& caller) {
     m_found_in = frame.saved_found_in;
     m_frame = &caller;
     Function* const function = std::exchange(frame.running, nullptr);
-    give_back_pooled_frame(frame);
+    give_back_pooled_frame(frame, function->stores_registers());
     function->release();
 }
 
@@ -557,7 +559,7 @@ void VM::call_lean(Function& function, Any&& this_value, ui32 count, size_type b
     const FrameScope current(*this, frame);
     // The parameters' work, the nesting and the body's work in one check; where any of them fails, each is taken in
     // turn as a general call takes them, so that the same one stops the scripts.
-    const auto work = static_cast<std::int64_t>(function.lean_call_work() + kCallWork);
+    const std::int64_t work = function.lean_call_work();
     if (m_nesting < kMaxNesting && m_work_left >= work && frame.resource != nullptr) [[likely]] {
         ++m_nesting;
         m_work_left -= work;

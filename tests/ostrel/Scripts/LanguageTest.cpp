@@ -656,6 +656,13 @@ TEST(ScriptLanguage, ACallInAUsedFrameRecordStartsAfresh) {
         {"var p; function keep(k) { var F = function () {}; p = F.prototype; return k; }"
          "t(keep(1) + ' ' + typeof p.constructor); t(keep(2)); t(typeof p.constructor);",
          "1 undefined 2 undefined"},
+        // The same for a function without parameters, called from a loop, in whose own loop its calls run, and
+        // beside one that uses no register at all.
+        {"var p; var n = 2; function none() { return n; } function keep() { var F = function () {}; "
+         "p = F.prototype; return 1; }"
+         "function run() { var r = 0; for (var i = 0; i < 3; i++) { r += none() + keep(); } return r; }"
+         "t(run() + ' ' + typeof p.constructor);",
+         "9 undefined"},
         // A call made by a getter that runs between a call's arguments, with parameters in the same registers.
         {"var o = {}; function f(n, m) { return n + '' + m; } o.addProperty('v', function () { return f(7, 8); }, "
          "null);"
