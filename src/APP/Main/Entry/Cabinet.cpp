@@ -55,14 +55,11 @@ void StartUp(const CabinetParts& parts) {
     parts.initializeMakerService();
     Initialize(kMemory, parts.makeNetworkParts());
     Device::JvioControl::Initialize();
-    // The sound's worker locks every page mapped when it starts, and what lies free in a locked heap goes back to the
-    // system only at a change of mode. So it starts before the display: the heaps of the drawing threads, which take
-    // and free blocks all day, are mapped after its lock, and the trims after a screen's loads give back their pages.
-    SoundManager::Initialize();
     Render::Initialize(DisplaySettings(), kFade);
     LoadRequest::SetGraphics(kLoaderGraphics);
     Performance::Initialize();
     Render::ResetLights();
+    SoundManager::Initialize();
     Util::SysTextureLoadBankFile(kGlobalTextures, Util::kGlobalTextureBank, Util::kWhiteTexture,
                                  QO::Texture::kNumberFromFirst);
     if (!Font::Initialize(Shader::GetFontPainter())) {
