@@ -174,8 +174,8 @@ constexpr auto kPrograms = [] {
 static_assert(std::ranges::count(kPrograms, 0u, &ProgramRow::baseIndex) == 0, "every number has a row");
 
 /// A program's entry and those of its lean and gated forms: the course's programs lit by the head lights, the same
-/// switches without them and with the lights gated; the cars' lit programs of the day, night and event sets, the same
-/// switches with LEAN, and no gated form.
+/// switches without them and with the lights gated; the cars' lit programs of the day, night and event sets (and so
+/// the menu's kCarUnsent, which shares the day's entry), the same switches with LEAN, and no gated form.
 struct LeanRow {
     std::uint32_t entry;
     std::uint32_t lean;

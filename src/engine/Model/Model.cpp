@@ -101,7 +101,9 @@ void qoModelReleaseMaterialList(MaterialList* list) {
 }
 
 int qoModelGetSphere(std::uint32_t index, Sphere* sphere) {
-    const Object* model = Manager::Get().models.Find(index);
+    // As a draw finds it, so that a release on another thread meanwhile leaves it for the frame; a draw of the same
+    // index that follows finds it again without the lock.
+    const Object* model = Manager::Get().models.FindForFrame(index);
     const BlockTables* tables = model != nullptr ? model->GetData() : nullptr;
     if (tables == nullptr) {
         return 0;

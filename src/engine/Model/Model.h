@@ -58,7 +58,8 @@ void qoModelReleaseAll();
 int qoModelGetMaterialList(std::uint32_t index, QO::Model::MaterialList** list);
 void qoModelReleaseMaterialList(QO::Model::MaterialList* list);
 
-/// 1 with the sphere around every group of the model in its own space, or 0 where the index is not loaded.
+/// 1 with the sphere around every group of the model in its own space, as qoModelDraw culls by it, or 0 where the
+/// index is not loaded or the model did not come from a model block.
 int qoModelGetSphere(std::uint32_t index, QO::Model::Sphere* sphere);
 
 /// The global indices of the programs that the loaded models' materials name, in order and each once, as draws look
