@@ -138,10 +138,9 @@ Function::Function(VM& vm, Definition&& definition) : Constructor(vm, kType), m_
     m_reads_frame_this = !(m_lean_frame && never_runs(m_definition.code, ActionCode::CallMethod));
     m_preloads_this = this_only;
     m_takes_this = m_reads_frame_this || m_preloads_this;
-    // A lean frame's registers take its parameters, `this` where it is passed and not kept in the frame, and what
-    // the code stores.
-    const bool this_in_register = m_takes_this && (m_preloads_this || !m_reads_frame_this);
-    m_stores_registers = !m_lean_frame || !m_definition.parameters.empty() || this_in_register ||
+    // A lean frame's registers take its parameters, the preloaded `this` (register 1, the only register that a
+    // call puts `this` into), and what the code stores.
+    m_stores_registers = !m_lean_frame || !m_definition.parameters.empty() || m_preloads_this ||
                          !never_runs(m_definition.code, ActionCode::StoreRegister);
     std::bitset<256> taken;
     m_parameters_apart = true;

@@ -663,6 +663,12 @@ TEST(ScriptLanguage, ACallInAUsedFrameRecordStartsAfresh) {
          "function run() { var r = 0; for (var i = 0; i < 3; i++) { r += none() + keep(); } return r; }"
          "t(run() + ' ' + typeof p.constructor);",
          "9 undefined"},
+        // And for one whose only register is `this`, the last object to hold a function.
+        {"var p; function get() { return this.k; } function make() { var F = function () {}; p = F.prototype; "
+         "var o = {}; o.f = F; o.k = 1; o.get = get; return o; }"
+         "function run() { var r = 0; for (var i = 0; i < 3; i++) { r += make().get(); } return r; }"
+         "t(run() + ' ' + typeof p.constructor);",
+         "3 undefined"},
         // A call made by a getter that runs between a call's arguments, with parameters in the same registers.
         {"var o = {}; function f(n, m) { return n + '' + m; } o.addProperty('v', function () { return f(7, 8); }, "
          "null);"
