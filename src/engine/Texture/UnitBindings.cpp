@@ -115,7 +115,7 @@ void SetWritten(GLuint name, int fence) {
 
 /// The textures that the calling thread draws into since it last put in their fences.
 struct Drawing {
-    static constexpr int kMax = 8;  ///< Beyond these a texture gets no fence, and a bind of it waits for the queue.
+    static constexpr int kMax = 8;  ///< Beyond these a texture gets no fence, and is never known to be done.
     std::array<GLuint, kMax> names{};
     int count = 0;
 };
@@ -157,6 +157,8 @@ bool Bind(int unit, GLenum target, GLuint name) {
     // A texture drawn into lately is bound without a wait of its own: the draw after the bind waits inside the driver,
     // with the driver lock held, for the work queued by then. A wait here first with the lock given back let the other
     // sender in, but put this one behind that sender's next flush, and cost both a round of flushes, fences and wakes.
+    // The driver waits only for work that was flushed: what another context drew into the texture is, because every
+    // sender flushes before it lets the lock go.
     glBindTexture(target, name);
     known.names[unit][slot] = name;
     known.isKnown[unit][slot] = true;
@@ -197,7 +199,7 @@ void NoteDrawnBeside(GLuint name) {
 
 void NoteDrawingEnds() {
     Drawing& drawing = t_drawing;
-    // Outside the driver lock a fence would start the queued work; without one a later bind waits for the queue.
+    // Outside the driver lock a fence would start the queued work; without one the work is never known to be done.
     if (drawing.count == 0 || !System::DriverLock::IsHeld()) {
         drawing.count = 0;
         return;

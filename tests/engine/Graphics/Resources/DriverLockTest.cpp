@@ -1,10 +1,13 @@
-// The lock that keeps loaders' GL calls apart from the draw thread's, alone and with textures loaded on a worker; and
-// when a thread that sends under it may bind a texture drawn into lately without waiting for the queue.
+// The lock that keeps loaders' GL calls apart from the draw thread's, alone and with textures loaded on a worker; when
+// the work that drew into a texture is known to be done; and that a draw on another context that samples it comes
+// after.
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <mutex>
 #include <semaphore>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -325,17 +328,19 @@ TEST_F(LoaderTest, TexturesStreamInWhileFramesThatDrawThemAreSent) {
     EXPECT_EQ(picture.Bounds(kGreen), (Area{0, 0, 4, 4}));
 }
 
-/// A small render texture that this test makes and deletes by hand, in the calling thread's context.
+/// A render texture, blue and 4 pixels a side unless told, that this test makes and deletes by hand, in the calling
+/// thread's context.
 struct HandMadeTarget {
     /// Of the texture `name` where it is not 0, a name that GL has given out and that names no texture yet.
-    explicit HandMadeTarget(GLuint name = 0) : texture(name) {
-        const std::vector<Pixel> blue(16, kBlue);
+    explicit HandMadeTarget(GLuint name = 0, int side = 4) : texture(name) {
+        const std::vector<Pixel> blue(static_cast<std::size_t>(side) * side, kBlue);
         if (texture == 0) {
             glGenTextures(1, &texture);
         }
         glBindTexture(GL_TEXTURE_2D, texture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, blue.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, blue.data());
         glBindTexture(GL_TEXTURE_2D, 0);
         glGenFramebuffersEXT(1, &framebuffer);
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
@@ -343,8 +348,8 @@ struct HandMadeTarget {
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
         QO::Texture::UnitBindings::Forget();
         set.colours[0].format = GL_RGBA8;
-        set.colours[0].width = 4;
-        set.colours[0].height = 4;
+        set.colours[0].width = side;
+        set.colours[0].height = side;
         set.colours[0].framebuffer = framebuffer;
         set.colours[0].texture = texture;
         set.colourCount = 1;
@@ -548,6 +553,124 @@ TEST_F(SenderTest, AClearOfARecycledTargetsStorageTakesAwayTheFenceOfItsLastDraw
     EXPECT_TRUE(fenced) << "no fence at the end of the draw";
     EXPECT_FALSE(fencedAfterClear) << "the fence of the draw before the clear outlived it";
     EXPECT_EQ(pixels.front(), (Pixel{.r = 0, .g = 0, .b = 0, .a = 0})) << "the clear did not reach the texture";
+}
+
+/// Covers the bound target, in the colour given, added to what it holds where `added` (the driver would drop the
+/// covers below an opaque one unrasterised), and with the texture on unit 0 where `textured`.
+void DrawCover(Pixel colour, bool added, bool textured) {
+    glUseProgram(0);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    if (added) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE);
+    } else {
+        glDisable(GL_BLEND);
+    }
+    if (textured) {
+        glEnable(GL_TEXTURE_2D);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    } else {
+        glDisable(GL_TEXTURE_2D);
+    }
+    glColor4ub(colour.r, colour.g, colour.b, colour.a);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2f(-1.0f, -1.0f);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2f(1.0f, -1.0f);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2f(1.0f, 1.0f);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2f(-1.0f, 1.0f);
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+}
+
+// The draw thread and the end thread share the textures that they draw into, and bind them without a wait of their
+// own. What orders a draw on one context that samples such a texture after the other's draw into it is that each
+// sender flushes as it gives the driver lock back, and the driver rasterises every context's scenes in the order in
+// which they were flushed. Here one context draws a long picture of a new colour into a large target, ends it and
+// gives the lock back; the other takes the lock at once, binds the texture, draws it onto a small target of its own
+// and reads that back. A read before the long picture is rasterised whole shows the colour of the round before.
+TEST_F(SenderTest, ADrawSamplingWhatTheOtherContextDrewBeforeItGaveTheLockBackSeesItWhole) {
+    namespace UnitBindings = QO::Texture::UnitBindings;
+    constexpr int kRounds = 40;
+    constexpr int kSide = 1024;
+    constexpr int kLayers = 32;  ///< Covers of the large target a round: milliseconds to rasterise.
+    constexpr std::array<Pixel, 3> kColours = {kRed, kGreen, kWhite};
+    std::atomic<GLuint> drawn = 0;
+    std::counting_semaphore<1> ready{0};
+    std::counting_semaphore<1> roundDrawn{0};
+    std::counting_semaphore<1> roundRead{0};
+    std::thread writer([&] {
+        qoGLContext* context = qoGLContextCreateShared();
+        {
+            const QO::System::OwnTargetState own;
+            QO::System::TargetState& targets = QO::System::TargetState::Get();
+            const HandMadeTarget target(0, kSide);
+            drawn = target.texture;
+            glFinish();
+            ready.release();
+            for (int round = 0; round < kRounds; ++round) {
+                roundRead.acquire();
+                {
+                    const DriverLock::Hold hold;
+                    targets.SetTargets(target.set);
+                    glViewport(0, 0, kSide, kSide);
+                    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+                    glClear(GL_COLOR_BUFFER_BIT);
+                    for (int layer = 0; layer < kLayers; ++layer) {
+                        DrawCover(kColours[round % kColours.size()], true, false);
+                    }
+                    targets.EndTarget();
+                }
+                roundDrawn.release();
+            }
+            glFinish();
+            targets.Restore();
+        }
+        qoGLContextDestroy(context);
+    });
+
+    qoGLContext* context = qoGLContextCreateShared();
+    std::vector<std::string> wrong;
+    {
+        const QO::System::OwnTargetState own;
+        QO::System::TargetState& targets = QO::System::TargetState::Get();
+        const HandMadeTarget copy;
+        ready.acquire();
+        for (int round = 0; round < kRounds; ++round) {
+            roundRead.release();
+            roundDrawn.acquire();
+            std::vector<Pixel> pixels(16);
+            {
+                const DriverLock::Hold hold;
+                targets.SetTargets(copy.set);
+                glViewport(0, 0, 4, 4);
+                UnitBindings::Bind(0, GL_TEXTURE_2D, drawn);
+                DrawCover(kWhite, false, true);
+                glReadPixels(0, 0, 4, 4, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+                glBindTexture(GL_TEXTURE_2D, 0);
+                UnitBindings::Forget();
+                targets.EndTarget();
+            }
+            const Pixel expected = kColours[round % kColours.size()];
+            for (const Pixel& pixel : pixels) {
+                if (pixel != expected) {
+                    wrong.push_back("round " + std::to_string(round) + ": " + std::to_string(pixel.r) + " " +
+                                    std::to_string(pixel.g) + " " + std::to_string(pixel.b));
+                    break;
+                }
+            }
+        }
+        targets.Restore();
+    }
+    writer.join();
+    qoGLContextDestroy(context);
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " rounds read early, first " << wrong.front();
 }
 
 }  // namespace
