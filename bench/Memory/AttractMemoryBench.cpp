@@ -3,16 +3,20 @@
 // twenty minutes after that. The minutes are the display's own, so the bench takes more than half an hour.
 //
 // Within one round of the attract (the promotion, the movie, the title, a ranking, the shop's crowns, the logo) the
-// drive's resident set swings by about 25 MiB, as each screen loads its pictures and lets them go. One measure at a
-// chosen minute would catch the round wherever it happened to be, and the growth would be the difference of two
-// phases. So each figure is the most that the drive held over a whole round, from one start of the promotion to the
-// next, taken at the first round that starts once the minutes have passed.
+// drive's resident set swings by 60 to 70 MiB, as each screen loads its pictures and lets them go, and the rounds
+// differ: each plays the next of the attract's movies, and the height of a round's peak differs by up to 9 MiB from one
+// round to the next. One round, like one reading at a chosen minute, would say more of which round it was than of the
+// drive. So each figure is the most that the drive held over a whole cycle of the attract's rotation: from one start of
+// the promotion, over round after round, to the start at which the movie to come and the kind of ranking last shown are
+// the ones that the first start had again, so that every round of the rotation came once. It is taken at the first
+// cycle that starts once the minutes have passed.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
+#include <vector>
 
 #include "bench/Support/Figure.h"
 #include "rig/Host/ProcessUsage.h"
@@ -27,6 +31,8 @@ constexpr std::chrono::minutes kWatched{20};   ///< Of the attract after it, ove
 constexpr std::chrono::seconds kFirstAttractPatience{300};
 /// A round takes about a minute and a half; its start comes at most that long after any moment.
 constexpr std::chrono::seconds kRoundPatience{300};
+/// The rotation's three movies and its kinds of ranking, four at most, come round together in twelve rounds at most.
+constexpr int kMostRoundsInCycle = 12;
 constexpr std::chrono::seconds kSampleInterval{1};
 constexpr double kBytesPerMebibyte = 1 << 20;
 /// The screen that each round of the drive's attract starts with.
@@ -37,10 +43,19 @@ struct Figures {
     double growthMb = 0;
 };
 
-/// The resident sets of one round, in MiB.
+/// The resident sets of one round, in MiB, and where the attract's rotation stood as the round began.
 struct Round {
     double most = 0;
     double least = 0;
+    rig::AttractReport rotation;
+};
+
+/// The rounds of one whole cycle of the attract's rotation.
+struct Cycle {
+    std::chrono::duration<double, std::ratio<60>> start;  ///< Into the attract.
+    std::vector<Round> rounds;
+
+    double Most() const { return std::ranges::max(rounds, {}, &Round::most).most; }
 };
 
 double ResidentMb(rig::Cabinet& drive) {
@@ -73,10 +88,9 @@ void WaitForEntry(rig::Shop& shop, rig::Cabinet& drive, const std::string& scree
         kRoundPatience);
 }
 
-/// Measures the round that starts next: from the drive's next entry into the promotion to the one after it.
+/// Measures the round that begins now, as the drive has just come to the promotion: until it comes there again.
 Round MeasureRound(rig::Shop& shop, rig::Cabinet& drive) {
-    WaitForEntry(shop, drive, kRoundStart);
-    Round round{.most = ResidentMb(drive), .least = ResidentMb(drive)};
+    Round round{.most = ResidentMb(drive), .least = ResidentMb(drive), .rotation = drive.Report().attract};
     auto nextSample = std::chrono::steady_clock::now() + kSampleInterval;
     bool hasLeft = false;
     shop.WaitFor(
@@ -99,9 +113,27 @@ Round MeasureRound(rig::Shop& shop, rig::Cabinet& drive) {
     return round;
 }
 
-void Describe(const Round& round, std::chrono::minutes after) {
-    std::cerr << "the round after " << after.count() << " minutes of the attract: at most " << round.most
-              << " MiB, at least " << round.least << " MiB\n";
+/// Measures the cycle that starts next: round after round, from the drive's next entry into the promotion to the one
+/// at which its rotation stands where it stood at the first.
+Cycle MeasureCycle(rig::Shop& shop, rig::Cabinet& drive, std::chrono::steady_clock::time_point attractStart) {
+    WaitForEntry(shop, drive, kRoundStart);
+    Cycle cycle{.start = std::chrono::steady_clock::now() - attractStart};
+    do {
+        rig::Visit::Expect(
+            static_cast<int>(cycle.rounds.size()) < kMostRoundsInCycle,
+            "the drive's attract comes round in at most " + std::to_string(kMostRoundsInCycle) + " rounds");
+        cycle.rounds.push_back(MeasureRound(shop, drive));
+    } while (drive.Report().attract != cycle.rounds.front().rotation);
+    return cycle;
+}
+
+void Describe(const Cycle& cycle) {
+    std::cerr << "the cycle from minute " << cycle.start.count() << " of the attract, " << cycle.rounds.size()
+              << " rounds:\n";
+    for (const Round& round : cycle.rounds) {
+        std::cerr << "  movie " << round.rotation.movie << ", after ranking " << round.rotation.ranking << ": at most "
+                  << round.most << " MiB, at least " << round.least << " MiB\n";
+    }
 }
 
 Figures Measure() {
@@ -120,13 +152,13 @@ Figures Measure() {
             kFirstAttractPatience);
         const auto attractStart = std::chrono::steady_clock::now();
         StayUntil(shop, attractStart + kSettling);
-        const Round settled = MeasureRound(shop, drive);
-        Describe(settled, kSettling);
+        const Cycle settled = MeasureCycle(shop, drive, attractStart);
+        Describe(settled);
         StayUntil(shop, attractStart + kSettling + kWatched);
-        const Round later = MeasureRound(shop, drive);
-        Describe(later, kSettling + kWatched);
-        figures.residentMb = settled.most;
-        figures.growthMb = later.most - settled.most;
+        const Cycle later = MeasureCycle(shop, drive, attractStart);
+        Describe(later);
+        figures.residentMb = settled.Most();
+        figures.growthMb = later.Most() - settled.Most();
         drive.AskToEnd();
         shop.WaitFor("the drive to end", [&] { return !drive.IsOn(); });
     }

@@ -128,6 +128,15 @@ struct TestModeReport {
     std::array<int32_t, 3> playCounts{};
 };
 
+/// Where the attract's rotation stands, as the play state holds it: the movie that its next movie mode plays, 0 to 2,
+/// and the kind of ranking that it showed last, 0 before the first. Each round of the attract moves both on by one.
+struct AttractReport {
+    int32_t movie = -1;
+    int32_t ranking = -1;
+
+    bool operator==(const AttractReport&) const = default;
+};
+
 /// The player's car settings as the play state holds them, and the music level that the sound manager plays at.
 struct SettingsReport {
     int32_t transmission = -1;  ///< What the race's set-up takes: 0 automatic, 1 manual.
@@ -176,6 +185,7 @@ struct ProbeReport {
     TestModeReport testMode;
     TextureReport textures;
     SettingsReport settings;
+    AttractReport attract;
 };
 
 struct ProbeCommand {

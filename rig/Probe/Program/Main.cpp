@@ -997,6 +997,8 @@ private:
         DescribeTestMode(report.testMode);
         DescribeTextures(report.textures);
         DescribeSettings(report.settings);
+        report.attract.movie = info.GetModeState().attractMovieId;
+        report.attract.ranking = info.GetModeState().attractRankingId;
     }
 
     static void DescribeSettings(SettingsReport& report) {
