@@ -133,18 +133,24 @@ private:
     }
 
     /// The slots of the code begin at the stack's top.
-    void open_slots() {
+    void open_slots() { open_slots(m_vm.stack().open().end); }
+    /// The same where the caller knows the top, `first`, as a call does: the slots' places are then worked out from
+    /// it, not from the stack's top that the call has just stored, which would make the callee's first operands wait.
+    void open_slots(Any* first) {
         Stack& stack = m_vm.stack();
-        m_base = stack.size();
+        const Stack::Window window = stack.open();
+        m_base = static_cast<size_type>(first - window.bottom);
         m_may_overflow = m_base + m_code->most_slots() > VM::kMaxStackSize;
         m_bases[SlotCode::kConstant] = address_of(m_code->constants()) - SlotCode::kConstant;
         // Room for every slot, so that none of the instructions has to make it.
-        const Stack::Window window = stack.open();
-        if (window.limit - window.end <= static_cast<std::ptrdiff_t>(m_code->most_slots())) [[unlikely]] {
+        if (window.limit - first <= static_cast<std::ptrdiff_t>(m_code->most_slots())) [[unlikely]] {
             stack.upsize(m_code->most_slots() + 1);
             stack.resize(m_base);
+            rebase();
+            return;
         }
-        rebase();
+        m_bases[SlotCode::kRegister] = address_of(m_frame->registers.data()) - SlotCode::kRegister;
+        m_bases[SlotCode::kSlot] = address_of(first) - SlotCode::kSlot;
     }
 
     /// The callee's path, in the frame record that the VM has made current for it, from which the loop goes on at its
@@ -161,7 +167,8 @@ private:
         path->m_code = &function.body().slots();
         path->m_bytes = &function.code();
         path->m_caller = this;
-        path->open_slots();
+        // The callee's slots begin where the call's arguments did.
+        path->open_slots(slots() + (call.depth - call.operands - call.target));
         return *path;
     }
 
