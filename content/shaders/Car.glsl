@@ -14,6 +14,10 @@ uniform vec4 uPSLightCol1;
 uniform vec4 uPSLightDir2;
 uniform vec4 uPSLightCol2;
 
+// Across its right and up lies the reflection's picture. Both stages declare it, so that the fragment stage reads the
+// matrix that the engine sends the vertex stage.
+uniform mat4 camera : MATRIX_VIEW;
+
 // Each weighed by how nearly it lies in the direction.
 vec3 Lights(vec3 direction, float sharpness) {
     vec3 facing = vec3(dot(direction, cPSLightDir.xyz), dot(direction, uPSLightDir1.xyz),
@@ -29,7 +33,6 @@ vec3 Lights(vec3 direction, float sharpness) {
 #include "Fog.inc"
 
 uniform mat4 world : MATRIX_LOCAL_WORLD;
-uniform mat4 camera : MATRIX_VIEW;
 uniform vec4 cVSEyePos = vec4(0.0, 0.0, 1.0, 1.0);
 
 layout(location = 2) in vec3 normal;
@@ -39,9 +42,6 @@ out vec3 diffuse;
 #ifndef LEAN
 out vec4 fog;
 #endif
-// The camera's right and up, across which the reflection's picture lies. Only a vertex stage is sent the camera.
-flat out vec3 cameraRight;
-flat out vec3 cameraUp;
 
 // The diffuse light and the fog change slowly across a car's small faces, so its vertices work them out for its
 // pixels.
@@ -53,8 +53,6 @@ void main() {
 #ifndef LEAN
     fog = FogAt(viewDepth);
 #endif
-    cameraRight = mat3(camera)[0];
-    cameraUp = mat3(camera)[1];
 }
 
 #fragment
@@ -78,8 +76,6 @@ in vec3 diffuse;
 #ifndef LEAN
 in vec4 fog;
 #endif
-flat in vec3 cameraRight;
-flat in vec3 cameraUp;
 
 const float kLeastShininess = 24.0;
 const float kHighlightGlow = 0.1;
@@ -97,7 +93,7 @@ vec3 Surroundings(vec3 direction) {
     return texture(uPSCubeMap, direction).rgb;
 #else
     // The picture is taken from the car towards the camera, so its right is the camera's left.
-    vec2 place = vec2(dot(direction, cameraRight), dot(direction, cameraUp)) * vec2(-0.49, 0.49) + 0.5;
+    vec2 place = vec2(dot(direction, mat3(camera)[0]), dot(direction, mat3(camera)[1])) * vec2(-0.49, 0.49) + 0.5;
     return texture(uPSEnvMap, place).rgb * uPSEnvColor.x;
 #endif
 }
