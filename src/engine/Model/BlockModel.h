@@ -41,8 +41,10 @@ private:
     // BlockModelDraw.cpp
     template <typename Deform>
     void DrawGroups(std::uint32_t pass, const Walk& walk, Deform deform);
+    /// The run of the mesh's strip from its first piece that may be in sight to its last; none where nothing may.
+    std::optional<StripRun> FindRunInSight(const Mesh& mesh, DrawItem& item) const;
     Layer* FindVisibleLayer(const Mesh& mesh, std::uint32_t pass);
-    void QueueMesh(const Mesh& mesh, Layer& layer, const std::byte* result, DrawItem& item);
+    void QueueMesh(const Mesh& mesh, const StripRun& run, Layer& layer, const std::byte* result, DrawItem& item);
     void SetUpPalette(std::span<const qoMatrix> nodes);
     const std::uint8_t* SourceOf(const Mesh& mesh) const;
     VertexRun RunOf(const Mesh& mesh, std::byte* result) const;

@@ -86,14 +86,42 @@ void BlockModel::DrawGroups(std::uint32_t pass, const Walk& walk, Deform deform)
             continue;
         }
         const bool isSkinned = (flags & kGroupSkinned) != 0;
+        const bool cullsMeshes = !(flags & kGroupNeverCull);
         for (Mesh& mesh : group.meshes.In(m_tables->meshes)) {
+            const std::optional<StripRun> run = cullsMeshes ? FindRunInSight(mesh, item) : mesh.WholeStrip();
+            if (!run) {
+                continue;
+            }
             Layer* layer = FindVisibleLayer(mesh, pass);
             const std::byte* result = layer != nullptr && isSkinned ? deform(mesh) : nullptr;
             if (layer != nullptr && (result != nullptr || !isSkinned)) {
-                QueueMesh(mesh, *layer, result, item);
+                QueueMesh(mesh, *run, *layer, result, item);
             }
         }
     }
+}
+
+std::optional<StripRun> BlockModel::FindRunInSight(const Mesh& mesh, DrawItem& item) const {
+    if (!mesh.bounds) {
+        return mesh.WholeStrip();
+    }
+    if (item.cull.IsCulled(*mesh.bounds)) {
+        return std::nullopt;
+    }
+    const std::span pieces = mesh.pieces.In(m_tables->pieces);
+    const auto isInSight = [&item](const StripPiece& piece) { return !item.cull.IsCulled(piece.bounds); };
+    const auto first = std::ranges::find_if(pieces, isInSight);
+    if (first == pieces.end()) {
+        return pieces.empty() ? std::optional(mesh.WholeStrip()) : std::nullopt;
+    }
+    const auto last = std::ranges::find_if(pieces.rbegin(), std::reverse_iterator(first + 1), isInSight).base() - 1;
+    StripRun run = first->run;
+    for (auto piece = first + 1; piece <= last; ++piece) {
+        run.firstVertex = std::min(run.firstVertex, piece->run.firstVertex);
+        run.lastVertex = std::max(run.lastVertex, piece->run.lastVertex);
+    }
+    run.indexCount = last->run.firstIndex + last->run.indexCount - first->run.firstIndex;
+    return run;
 }
 
 Layer* BlockModel::FindVisibleLayer(const Mesh& mesh, std::uint32_t pass) {
@@ -108,7 +136,8 @@ Layer* BlockModel::FindVisibleLayer(const Mesh& mesh, std::uint32_t pass) {
     return (layer.record.flags & kLayerHidden) ? nullptr : &layer;
 }
 
-void BlockModel::QueueMesh(const Mesh& mesh, Layer& layer, const std::byte* result, DrawItem& item) {
+void BlockModel::QueueMesh(const Mesh& mesh, const StripRun& run, Layer& layer, const std::byte* result,
+                           DrawItem& item) {
     Shader::Program* program = PrepareProgram(layer);
     if (program == nullptr) {
         return;
@@ -116,6 +145,7 @@ void BlockModel::QueueMesh(const Mesh& mesh, Layer& layer, const std::byte* resu
     const MeshDrawPacket::Contents contents = {
         .buffers = &m_buffers,
         .mesh = &mesh,
+        .run = run,
         .layer = &layer.record,
         .bindings = layer.bindings.In(m_tables->bindings),
         .program = program,

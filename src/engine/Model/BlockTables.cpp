@@ -1,8 +1,11 @@
 #include "engine/Model/BlockTables.h"
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory_resource>
 
+#include "engine/Resource/HalfFloat.h"
 #include "engine/Resource/Resource.h"
 
 namespace QO::Model {
@@ -10,6 +13,10 @@ namespace {
 
 using common::ByteReader;
 using Resource::Refuse;
+
+/// Of a strip's pieces: enough that a piece's test costs little against its draw, and few enough that a mesh that
+/// reaches out of sight leaves most of what lies there out. Even, so that each piece begins with an even triangle.
+constexpr std::size_t kPieceTriangles = 32;
 
 bool IsKnown(CullFace face) {
     return face == CullFace::Unchanged || face == CullFace::Front || face == CullFace::Back || face == CullFace::Both;
@@ -91,6 +98,10 @@ private:
                 (isSkinned && !CheckBones(mesh)) || !ReadLayers(mesh)) {
                 return false;
             }
+            if (!(record.flags & kGroupSkinned)) {
+                mesh.bounds = Measure(mesh);
+                CutIntoPieces(mesh);
+            }
             m_tables.meshes.push_back(mesh);
         }
         return true;
@@ -109,6 +120,78 @@ private:
             return Refuse("a mesh's vertices lie outside their section");
         }
         return true;
+    }
+
+    /// The position of one of a mesh's vertices, where PlaceVertices found them.
+    qoVector3 PositionOf(const Mesh& mesh, std::size_t vertex) const {
+        const MeshRecord& record = mesh.record;
+        const std::size_t stride = mesh.isSplit
+                                       ? mesh.SourceStride()
+                                       : mesh.baseStride + DescribeAttributes(record.attributes, record.uvSets).stride;
+        const common::ByteSpan section = mesh.isSplit ? m_sections.skin : m_sections.vertices;
+        const std::uint8_t* bytes =
+            section.data() + (mesh.isSplit ? record.skinOffset : record.vertexOffset) + vertex * stride;
+        if (DescribeBase(record.base).elements[0].encoding == Encoding::Half) {
+            std::array<std::uint16_t, 3> halves;
+            std::memcpy(halves.data(), bytes, sizeof(halves));
+            return {HalfToFloat(halves[0]), HalfToFloat(halves[1]), HalfToFloat(halves[2])};
+        }
+        qoVector3 point;
+        std::memcpy(&point, bytes, sizeof(point));
+        return point;
+    }
+
+    static void Enclose(Box& box, const qoVector3& point) {
+        box.least = {std::min(box.least.x, point.x), std::min(box.least.y, point.y), std::min(box.least.z, point.z)};
+        box.most = {std::max(box.most.x, point.x), std::max(box.most.y, point.y), std::max(box.most.z, point.z)};
+    }
+
+    /// The box round a mesh's vertices; none without any.
+    std::optional<Box> Measure(const Mesh& mesh) const {
+        if (mesh.record.vertexCount == 0) {
+            return std::nullopt;
+        }
+        Box box = {PositionOf(mesh, 0), PositionOf(mesh, 0)};
+        for (std::size_t vertex = 1; vertex < mesh.record.vertexCount; ++vertex) {
+            Enclose(box, PositionOf(mesh, vertex));
+        }
+        return box;
+    }
+
+    /// Cuts a long strip without restarts into pieces of kPieceTriangles, each with the box round the vertices of its
+    /// triangles. A draw of the pieces from one to another then reads the vertices that they name, and no more.
+    void CutIntoPieces(Mesh& mesh) {
+        const MeshRecord& record = mesh.record;
+        if (!mesh.bounds || record.indexCount < 2 * kPieceTriangles + 2) {
+            return;
+        }
+        // Read where they lie, which CheckIndices found in the section and aligned.
+        const auto indexAt = [&](std::size_t at) {
+            std::uint16_t index;
+            std::memcpy(&index, m_sections.indices.data() + record.indexOffset + at * sizeof(index), sizeof(index));
+            return index;
+        };
+        for (std::size_t at = 0; at < record.indexCount; ++at) {
+            if (indexAt(at) == kRestartIndex) {
+                return;
+            }
+        }
+        mesh.pieces.first = static_cast<std::uint32_t>(m_tables.pieces.size());
+        const std::size_t triangles = record.indexCount - 2u;
+        for (std::size_t first = 0; first < triangles; first += kPieceTriangles) {
+            const std::size_t count = std::min(kPieceTriangles, triangles - first) + 2;
+            StripPiece piece = {.bounds = {PositionOf(mesh, indexAt(first)), PositionOf(mesh, indexAt(first))},
+                                .run = {static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(count),
+                                        indexAt(first), indexAt(first)}};
+            for (std::size_t at = first; at < first + count; ++at) {
+                const std::uint16_t index = indexAt(at);
+                Enclose(piece.bounds, PositionOf(mesh, index));
+                piece.run.firstVertex = std::min<std::uint32_t>(piece.run.firstVertex, index);
+                piece.run.lastVertex = std::max<std::uint32_t>(piece.run.lastVertex, index);
+            }
+            m_tables.pieces.push_back(piece);
+        }
+        mesh.pieces.count = static_cast<std::uint32_t>(m_tables.pieces.size()) - mesh.pieces.first;
     }
 
     bool CheckIndices(const MeshRecord& record) const {
@@ -209,6 +292,7 @@ BlockTables::BlockTables(const BlockTables& other, std::pmr::memory_resource& me
     : head(other.head),
       groups(other.groups, &memory),
       meshes(other.meshes, &memory),
+      pieces(other.pieces, &memory),
       layers(other.layers, &memory),
       bindings(other.bindings, &memory),
       parameters(other.parameters, &memory),

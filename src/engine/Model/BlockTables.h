@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/ByteReader.h"
+#include "engine/Camera/CullContext.h"
 #include "engine/Model/ModelFormat.h"
 #include "engine/Program/ShaderFormat.h"
 
@@ -53,8 +54,25 @@ struct Layer {
     std::uint64_t handlesSerial = 0;  ///< Of the program that the parameters' handles belong to.
 };
 
+/// What a draw of a mesh's strip reads: a run of its indices, and the range of its vertices that they name.
+struct StripRun {
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;
+    std::uint32_t firstVertex = 0;
+    std::uint32_t lastVertex = 0;
+};
+
+/// Consecutive triangles of a strip, culled by the box round their vertices. A piece begins with an even triangle,
+/// so that drawn from its start they face as in the whole strip.
+struct StripPiece {
+    Box bounds;
+    StripRun run;
+};
+
 struct Mesh {
     static constexpr std::int32_t kNoLayer = -1;
+
+    StripRun WholeStrip() const { return {0, record.indexCount, 0, record.vertexCount - 1u}; }
 
     std::size_t SourceStride() const { return baseStride + SkinExtraSize(record.skin); }
     std::size_t PositionSize() const { return std::size_t{record.vertexCount} * baseStride; }
@@ -63,6 +81,8 @@ struct Mesh {
     std::array<std::int32_t, kPassCount> layers = {kNoLayer, kNoLayer, kNoLayer, kNoLayer};
     std::uint32_t baseStride = 0;
     bool isSplit = false;               ///< Its position parts lie in the skin section.
+    std::optional<Box> bounds;          ///< Round its vertices, which stand still: none in a skinned group.
+    Range pieces;                       ///< Of a long strip with bounds, in order; none for the others.
     const std::byte* result = nullptr;  ///< Its vertices as skinned with the model's current palette.
 };
 
@@ -75,7 +95,13 @@ struct BlockTables {
     BlockTables() = default;
     /// Empty tables that grow in `memory`.
     explicit BlockTables(std::pmr::memory_resource& memory)
-        : groups(&memory), meshes(&memory), layers(&memory), bindings(&memory), parameters(&memory), strings(&memory) {}
+        : groups(&memory),
+          meshes(&memory),
+          pieces(&memory),
+          layers(&memory),
+          bindings(&memory),
+          parameters(&memory),
+          strings(&memory) {}
     /// A copy whose tables take just the room they need from `memory`.
     BlockTables(const BlockTables& other, std::pmr::memory_resource& memory);
 
@@ -86,6 +112,7 @@ struct BlockTables {
     BlockHead head;
     std::pmr::vector<Group> groups;
     std::pmr::vector<Mesh> meshes;
+    std::pmr::vector<StripPiece> pieces;
     std::pmr::vector<Layer> layers;  ///< Each once, however many meshes share it.
     std::pmr::vector<Binding> bindings;
     std::pmr::vector<Parameter> parameters;

@@ -212,16 +212,18 @@ void MeshDrawPacket::BindTextures() const {
 void MeshDrawPacket::DrawStrip(GLint baseVertex) const {
     const BufferRecord::Section& indices = m_contents.buffers->indices;
     const MeshRecord& mesh = m_contents.mesh->record;
+    const StripRun& run = m_contents.run;
     if (mesh.vertexCount == 0) {
         return;  // Its indices, if any, can only be restarts.
     }
     const std::uintptr_t base = indices.buffer != 0 ? 0 : reinterpret_cast<std::uintptr_t>(indices.bytes.data());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices.buffer);
-    // Every index names one of the mesh's vertices or restarts, as the load checked. Told so, the software driver
-    // shades each vertex of the range once and reads them in their order, where it would otherwise look each index up
-    // in a small cache of the vertices already shaded.
-    glDrawRangeElementsBaseVertex(GL_TRIANGLE_STRIP, 0, mesh.vertexCount - 1, mesh.indexCount, GL_UNSIGNED_SHORT,
-                                  reinterpret_cast<const void*>(base + mesh.indexOffset), baseVertex);
+    // Every index of the run names one of the vertices of its range or restarts, as the load found. Told so, the
+    // software driver shades each vertex of the range once and reads them in their order, where it would otherwise
+    // look each index up in a small cache of the vertices already shaded.
+    const std::uintptr_t first = base + mesh.indexOffset + run.firstIndex * sizeof(std::uint16_t);
+    glDrawRangeElementsBaseVertex(GL_TRIANGLE_STRIP, run.firstVertex, run.lastVertex, run.indexCount, GL_UNSIGNED_SHORT,
+                                  reinterpret_cast<const void*>(first), baseVertex);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 

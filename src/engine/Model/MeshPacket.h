@@ -24,6 +24,7 @@ public:
     struct Contents {
         const BufferRecord* buffers;
         const Mesh* mesh;
+        StripRun run;  ///< Of its strip: the whole, or what may be in sight.
         const LayerRecord* layer;
         std::span<const Binding> bindings;
         Shader::Program* program;

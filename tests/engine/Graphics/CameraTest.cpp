@@ -125,6 +125,46 @@ TEST_F(CameraTest, CullingWorksInTheObjectsUnitsAndHasNoFarPlane) {
     EXPECT_FALSE(cull.IsCulled({2, 0, -5}, -cull.SideDistances({2, 0, -5}).y)) << "a sphere that touches is drawn";
 }
 
+// A box is culled by its corners: it may lie behind a plane where the sphere round it would not. A portal narrows the
+// view for what lies outside its room alone, and a portal without sides shows nothing outside the room.
+TEST_F(CameraTest, BoxesAreCulledByTheirCornersAndAPortalByItsRoomAndSides) {
+    qoCameraSetOrtho(-2, 2, -2, 2, 0, 10);
+    QO::CullContext cull;
+    const QO::Box beside = {{2.1f, -1, -60}, {2.5f, 1, -40}};
+    EXPECT_TRUE(cull.IsCulled(beside));
+    EXPECT_FALSE(cull.IsCulled({2.3f, 0, -50}, 10.0f)) << "the sphere round it reaches into sight";
+    EXPECT_FALSE(cull.IsCulled(QO::Box{{2, -1, -60}, {2.5f, 1, -40}})) << "a box that touches a side is drawn";
+    EXPECT_TRUE(cull.IsCulled(QO::Box{{-1, -1, 0.5f}, {1, 1, 2}})) << "behind the near plane";
+
+    // The portal's pyramid: x at most 0, in the world, which the object's matrix moves by half a unit.
+    qoCameraSetPerspective(QO::kQuarterTurn, 1.0f, 1.0f, 100.0f);
+    qoMatrixTranslate(0.5f, 0, 0);
+    qoPlaneSet sides = {};
+    sides.m[0][0] = -1.0f;
+    const QO::Box room[] = {{{2, -1, -20}, {3, 1, -10}}};
+    const QO::CullPortal portal = {sides, room};
+    const QO::Box left = {{-2, -1, -12}, {-1, 1, -11}};
+    const QO::Box right = {{1, -1, -12}, {1.4f, 1, -11}};
+    const QO::Box inRoom = {{1.8f, -1, -12}, {3, 1, -11}};
+    QO::SetCullPortal(&portal);
+    cull.Init();
+    EXPECT_FALSE(cull.IsCulled(left));
+    EXPECT_TRUE(cull.IsCulled(right));
+    EXPECT_FALSE(cull.IsCulled(QO::Box{{-0.8f, -1, -12}, {1, 1, -11}})) << "reaching over the pyramid's side";
+    EXPECT_FALSE(cull.IsCulled(inRoom));
+    EXPECT_TRUE(cull.IsCulled({0.8f, 0, -11}, 0.5f));
+    EXPECT_FALSE(cull.IsCulled({0.8f, 0, -11}, 1.1f)) << "a sphere that reaches the room is drawn";
+
+    const QO::CullPortal shut = {std::nullopt, room};
+    QO::SetCullPortal(&shut);
+    cull.Init();
+    EXPECT_TRUE(cull.IsCulled(left));
+    EXPECT_FALSE(cull.IsCulled(inRoom));
+    QO::SetCullPortal(nullptr);
+    cull.Init();
+    EXPECT_FALSE(cull.IsCulled(right));
+}
+
 TEST_F(CameraTest, ADrawItemKeepsItsFirstDepth) {
     qoMatrixTranslate(0, 0, -3);
     qoCameraTranslate(0, 0, 2);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bitset>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "APP/Shader/Shader.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Render/Render.h"
+#include "engine/Camera/CullContext.h"
 #include "engine/Draw/Draw.h"
 #include "engine/Math/Matrix.h"
 #include "engine/Math/Scalar.h"
@@ -53,6 +55,20 @@ constexpr TunnelView kTunnelViews[] = {{kSceneRace, DrawLists::kMain, kCategoryR
 constexpr int kTunnelViewCount = static_cast<int>(std::size(kTunnelViews));
 enum { kRaceView, kMirrorView, kReflectionView };
 
+/// How a view inside a tunnel culls its course: by the pyramid from its eye through the rectangle of its picture where
+/// the drawn part of the tunnel round the eye opens. What the view draws under that rectangle shows only within the
+/// pyramid; and so does whatever stands nowhere over that part's quads, which the part's floor, walls and ceiling hide
+/// elsewhere.
+struct TunnelPortal {
+    /// Round the part's quads, a few at a time, and the headroom over them; kept, so that a frame allocates nothing.
+    std::vector<QO::Box> room;
+    QO::CullPortal walled;  ///< For what the view draws whole: the pyramid, outside the room.
+    QO::CullPortal cut;     ///< For what it draws under the rectangle: the pyramid alone.
+};
+
+/// Consecutive quads of a tunnel that one box of its room holds: fewer boxes to test, and only a little more room.
+constexpr int kQuadsPerRoomBox = 4;
+
 /// A section's ground plan square, widened by as far as its models may reach beyond it.
 struct SectionReach {
     int section = 0;
@@ -78,6 +94,8 @@ struct State {
     std::vector<SectionReach> sectionReaches;
     /// Where each of kTunnelViews draws its surroundings and sky this frame; none for the whole picture.
     std::array<std::optional<ScreenRect>, kTunnelViewCount> surroundingsCuts;
+    /// How each view with a cut culls its course this frame.
+    std::array<TunnelPortal, kTunnelViewCount> tunnelPortals;
     bool headLightSight = true;
     std::bitset<kSceneCount> headLightsSeen;  ///< The scenes whose last course draw threw the head lights' beam.
 };
@@ -212,12 +230,23 @@ void EndCut(const std::optional<ScreenRect>& cut) {
     }
 }
 
+/// The portal that the view's draws cull by this frame, whole or under its cut; none without a cut.
+const QO::CullPortal* GetPortal(int view, bool underCut) {
+    if (!g_pState || !g_pState->surroundingsCuts[view]) {
+        return nullptr;
+    }
+    const TunnelPortal& portal = g_pState->tunnelPortals[view];
+    return underCut ? &portal.cut : &portal.walled;
+}
+
 /// A sky, under the view's cut.
-void QueueSky(Scene scene, std::uint32_t slot, const qoVector3& place, float scale,
+void QueueSky(Scene scene, int view, std::uint32_t slot, const qoVector3& place, float scale,
               const std::optional<ScreenRect>& cut) {
     Queue(scene, [=] {
         BeginCut(cut);
+        QO::SetCullPortal(GetPortal(view, true));
         DrawModel(slot, place, scale);
+        QO::SetCullPortal(nullptr);
         EndCut(cut);
     });
 }
@@ -229,25 +258,31 @@ void QueueMainBucket(const std::optional<ScreenRect>& cut) {
             return;
         }
         bool inCut = false;
+        QO::SetCullPortal(GetPortal(kRaceView, false));
         for (const DrawLists::Entry& entry : g_pState->lists.Get(DrawLists::kMain)) {
             if (IsSurroundings(entry.category) != inCut) {
                 inCut = !inCut;
                 inCut ? BeginCut(cut) : EndCut(cut);
+                QO::SetCullPortal(GetPortal(kRaceView, inCut));
             }
             DrawModel(entry.slot, entry.offset);
         }
         if (inCut) {
             EndCut(cut);
         }
+        QO::SetCullPortal(nullptr);
     });
 }
 
-void QueueBucket(Scene scene, DrawLists::Bucket bucket) {
-    Queue(scene, [bucket] {
+/// A view's bucket; inside a tunnel, what the view cannot see of it is left out.
+void QueueBucket(Scene scene, DrawLists::Bucket bucket, std::optional<int> view = std::nullopt) {
+    Queue(scene, [bucket, view] {
         if (g_pState) {
+            QO::SetCullPortal(view ? GetPortal(*view, false) : nullptr);
             for (const DrawLists::Entry& entry : g_pState->lists.Get(bucket)) {
                 DrawModel(entry.slot, entry.offset);
             }
+            QO::SetCullPortal(nullptr);
         }
     });
 }
@@ -389,6 +424,9 @@ void ReadTunnels(State& state) {
     EnvParamManager::GetTunnelTriangles(triangles, sections);
     state.tunnels.Build(triangles, sections);
     state.tunnelPath.quads.reserve(state.tunnels.GetQuads().size());
+    for (TunnelPortal& portal : state.tunnelPortals) {
+        portal.room.reserve(state.tunnels.GetQuads().size() / kQuadsPerRoomBox + 1);
+    }
     const qoVector3 widening = {TunnelSight::kSectionReach, 0, TunnelSight::kSectionReach};
     SectionReach reach;
     for (int section = 1; EnvParamManager::GetSectionSquare(section, reach.least, reach.most); ++section) {
@@ -406,10 +444,48 @@ float GetNearPlaneReach(const SceneView& view) {
     return view.nearClip * std::sqrt(1.0f + up * up + across * across);
 }
 
+/// Where the view culls by its cut: the room round the quads from `first` to `last` of the path, and the pyramid
+/// through the rectangle unless it is empty.
+void SetUpPortal(const State& state, const TunnelSight::Path& path, int first, int last, const SceneCamera& camera,
+                 const ScreenRect& rect, TunnelPortal& portal) {
+    constexpr float kAll = std::numeric_limits<float>::infinity();
+    // The floor, the walls and the ceiling stand within the headroom over the footprint; a margin to spare.
+    const qoVector3 below = {0, TunnelSight::kFootprintMargin, 0};
+    const qoVector3 above = {0, TunnelSight::kHeadroom + TunnelSight::kFootprintMargin, 0};
+    portal.room.clear();
+    for (int start = first; start <= last; start += kQuadsPerRoomBox) {
+        QO::Box box = {{kAll, kAll, kAll}, {-kAll, -kAll, -kAll}};
+        for (int quad = start; quad <= std::min(last, start + kQuadsPerRoomBox - 1); ++quad) {
+            for (const qoVector3& corner : state.tunnels.GetQuads()[path.quads[quad]].corners) {
+                box.least = {std::min(box.least.x, corner.x), std::min(box.least.y, corner.y),
+                             std::min(box.least.z, corner.z)};
+                box.most = {std::max(box.most.x, corner.x), std::max(box.most.y, corner.y),
+                            std::max(box.most.z, corner.z)};
+            }
+        }
+        portal.room.push_back({box.least - below, box.most + above});
+    }
+    std::optional<qoMatrix> sides;
+    if (!rect.IsEmpty()) {
+        const std::array<qoVector4, 4> planes =
+            TunnelSight::GetRectSides(rect, camera.GetViewProjection(), camera.width, camera.height);
+        sides.emplace();
+        for (int side = 0; side < 4; ++side) {
+            sides->m[0][side] = planes[side].x;
+            sides->m[1][side] = planes[side].y;
+            sides->m[2][side] = planes[side].z;
+            sides->m[3][side] = planes[side].w;
+        }
+    }
+    portal.walled = {sides, portal.room};
+    portal.cut = {sides, {}};
+}
+
 /// Inside a tunnel, the rectangle of the view's picture through which the world outside shows: where the part of the
 /// tunnel around the eye that the view draws opens. None for the whole picture. Each view has its own eye, projection
-/// and picture, and the mirror's and the cars' draw the tunnels nearer than the race view does.
-std::optional<ScreenRect> FindSurroundingsCut(State& state, const TunnelView& view) {
+/// and picture, and the mirror's and the cars' draw the tunnels nearer than the race view does. With a rectangle, the
+/// portal is set up for it.
+std::optional<ScreenRect> FindSurroundingsCut(State& state, const TunnelView& view, TunnelPortal& portal) {
     if (!state.tunnelsRead) {
         ReadTunnels(state);
     }
@@ -434,10 +510,13 @@ std::optional<ScreenRect> FindSurroundingsCut(State& state, const TunnelView& vi
         ++last;
     }
     const std::optional<TunnelSight::Openings> openings = state.tunnels.GetOpenings(path, first, last, camera.GetEye());
-    if (!openings) {
-        return std::nullopt;
+    const std::optional<ScreenRect> rect =
+        openings ? TunnelSight::FindOpeningRect(*openings, camera.GetViewProjection(), camera.width, camera.height)
+                 : std::nullopt;
+    if (rect) {
+        SetUpPortal(state, path, first, last, camera, *rect, portal);
     }
-    return TunnelSight::FindOpeningRect(*openings, camera.GetViewProjection(), camera.width, camera.height);
+    return rect;
 }
 
 template <class Count>
@@ -531,23 +610,23 @@ void Draw() {
     }
     FillLists(state);
     for (int view = 0; view < kTunnelViewCount; ++view) {
-        state.surroundingsCuts[view] = FindSurroundingsCut(state, kTunnelViews[view]);
+        state.surroundingsCuts[view] = FindSurroundingsCut(state, kTunnelViews[view], state.tunnelPortals[view]);
     }
 
     QueueMainBucket(state.surroundingsCuts[kRaceView]);
-    QueueBucket(kSceneMirror, DrawLists::kMirror);
-    QueueBucket(kSceneReflection, DrawLists::kReflection);
+    QueueBucket(kSceneMirror, DrawLists::kMirror, kMirrorView);
+    QueueBucket(kSceneReflection, DrawLists::kReflection, kReflectionView);
     // Each sky comes after what stands in front of it, so that the depth test spares the pixels that it would cover.
     const bool showsSky = state.viewMode == kViewNormal || state.viewMode == kViewSkyOnly;
     if (showsSky && state.data.skydomeCount > 1) {
         for (const int view : {kReflectionView, kMirrorView}) {
-            QueueSky(kTunnelViews[view].scene, DataBlock::kFirstSkydomeSlot + 1, GetBackdropPlace(state),
+            QueueSky(kTunnelViews[view].scene, view, DataBlock::kFirstSkydomeSlot + 1, GetBackdropPlace(state),
                      kSmallSkyScale, state.surroundingsCuts[view]);
         }
     }
     QueueBucket(kSceneRoadLights, DrawLists::kRoadLights);
     if (showsSky && state.data.skydomeCount > 0) {
-        QueueSky(kSceneRace, DataBlock::kFirstSkydomeSlot, Horizontal(state.target), 1.0f,
+        QueueSky(kSceneRace, kRaceView, DataBlock::kFirstSkydomeSlot, Horizontal(state.target), 1.0f,
                  state.surroundingsCuts[kRaceView]);
     }
 }

@@ -234,4 +234,26 @@ std::optional<ScreenRect> TunnelSight::FindOpeningRect(const Openings& openings,
     return ScreenRect{x0, y0, x1 - x0, y1 - y0};
 }
 
+std::array<qoVector4, 4> TunnelSight::GetRectSides(const ScreenRect& rect, const qoMatrix& viewProjection, int width,
+                                                   int height) {
+    // A point p lies left of the rectangle's left side where its clip x is less than that side's x times its clip w:
+    // each side is a column of the projection less another times a normalised coordinate.
+    const auto column = [&](int index) {
+        const auto& m = viewProjection.m;
+        return qoVector4{m[0][index], m[1][index], m[2][index], m[3][index]};
+    };
+    const auto toClip = [](int pixels, int size) { return 2.0f * static_cast<float>(pixels) / size - 1.0f; };
+    const auto side = [&](int coordinate, float bound, float sign) {
+        const qoVector4 along = column(coordinate);
+        const qoVector4 w = column(3);
+        const qoVector4 plane = {sign * (along.x - bound * w.x), sign * (along.y - bound * w.y),
+                                 sign * (along.z - bound * w.z), sign * (along.w - bound * w.w)};
+        const float length = std::sqrt(plane.x * plane.x + plane.y * plane.y + plane.z * plane.z);
+        return length > 0.0f ? qoVector4{plane.x / length, plane.y / length, plane.z / length, plane.w / length}
+                             : qoVector4{};
+    };
+    return {side(0, toClip(rect.x, width), 1.0f), side(0, toClip(rect.x + rect.width, width), -1.0f),
+            side(1, toClip(rect.y, height), 1.0f), side(1, toClip(rect.y + rect.height, height), -1.0f)};
+}
+
 }  // namespace Game

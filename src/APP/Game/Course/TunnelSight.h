@@ -80,6 +80,12 @@ public:
     static std::optional<ScreenRect> FindOpeningRect(const Openings& openings, const qoMatrix& viewProjection,
                                                      int width, int height);
 
+    /// The four sides of the pyramid from the eye through a rectangle of such a picture, which is not empty: planes
+    /// (a, b, c, d) with unit normals, in the units of the points that the view projection takes, inside where
+    /// a·x + b·y + c·z + d is not negative. Whatever lies wholly outside one of them draws no pixel in the rectangle.
+    static std::array<qoVector4, 4> GetRectSides(const ScreenRect& rect, const qoMatrix& viewProjection, int width,
+                                                 int height);
+
 private:
     std::vector<TunnelQuad> m_quads;
     std::vector<int> m_next;  ///< The quad whose near edge is this one's far edge, or -1.

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <iostream>
 #include <map>
@@ -154,7 +155,7 @@ TEST_F(CourseTest, ShowsRoadSkyAndLightsByNightAndByDay) {
 // whose colour a race never clears and whose picture is brightened in place at another level, leaves none. Walked both
 // ways along every path of the course where it runs in a tunnel, the race view looking ahead, back and across the
 // tunnel to either side, the mirror the other way, and the cars' mirror, which without cars looks back from the race
-// view's eye, wider.
+// view's eye, wider. The cut views leave out the course's meshes that lie outside what the tunnel's ends show.
 TEST_F(CourseTest, InsideATunnelEachViewCutToItsEndsIsTheWholeOne) {
     Open(Mode::kMapMetro, true);
     Sys::Render& render = *Sys::Render::GetInstance();
@@ -189,6 +190,10 @@ TEST_F(CourseTest, InsideATunnelEachViewCutToItsEndsIsTheWholeOne) {
     CoursePathManager::IsLoading();
     std::map<Scene, int> cutViews;
     int across = 0;  ///< Race views looking across a tunnel, cut.
+    std::atomic<int> meshDraws = 0;
+    qoDrawSetHook2([](const void*, void* count) { ++*static_cast<std::atomic<int>*>(count); }, &meshDraws);
+    int cutMeshDraws = 0;  ///< Of the frames with a cut view, with the cuts and without.
+    int wholeMeshDraws = 0;
     for (int path = 0; path < CoursePathManager::GetPathNum(); ++path) {
         for (int step = 0; step + 3 < CoursePathManager::GetPointNum(path); step += kStride) {
             const qoVector3 behind = CoursePathManager::GetPoint({path}, step).value() + kUp;
@@ -209,9 +214,12 @@ TEST_F(CourseTest, InsideATunnelEachViewCutToItsEndsIsTheWholeOne) {
                 const auto draw = [&](bool cuts) {
                     CourseManager::SetTunnelCut(cuts);
                     SceneManager::SetCamera(kSceneMirror, mirror);
+                    const int before = meshDraws;
                     DrawFrame();
+                    qoDrawWaitIdle();
+                    return meshDraws - before;
                 };
-                draw(true);
+                const int drawnCut = draw(true);
                 std::map<Scene, std::pair<ScreenRect, test::Picture>> cut;
                 for (const Scene view : kViews) {
                     if (const std::optional<ScreenRect> rect = CourseManager::GetSurroundingsCut(view)) {
@@ -221,7 +229,8 @@ TEST_F(CourseTest, InsideATunnelEachViewCutToItsEndsIsTheWholeOne) {
                 if (cut.empty()) {
                     continue;
                 }
-                draw(false);
+                cutMeshDraws += drawnCut;
+                wholeMeshDraws += draw(false);
                 for (const auto& [view, withCut] : cut) {
                     ++cutViews[view];
                     across += view == kSceneRace && look >= 2;
@@ -237,6 +246,8 @@ TEST_F(CourseTest, InsideATunnelEachViewCutToItsEndsIsTheWholeOne) {
             }
         }
     }
+    qoDrawSetHook2(nullptr, nullptr);
+    EXPECT_LT(cutMeshDraws, wholeMeshDraws * 9 / 10);
     CourseManager::SetTunnelCut(true);
     for (const auto& [view, clear] : clears) {
         render.SetSceneClear(view, clear.flags, &clear.colour, clear.depth);

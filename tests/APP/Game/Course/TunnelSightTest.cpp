@@ -258,3 +258,43 @@ TEST(TunnelSightTest, APartOfTheTunnelOpensWhereItsDrawnQuadsEnd) {
 }
 
 }  // namespace
+
+// The pyramid through a rectangle holds the points that project into it, and its sides are measured in world units.
+TEST(TunnelSightTest, ThePyramidThroughARectangleHoldsWhatProjectsIntoIt) {
+    const qoVector3 eye = {10, 20, 30};
+    const qoMatrix viewProjection = LookFrom(eye, eye + qoVector3{0.3f, -0.1f, 1});
+    const ScreenRect rect = {500, 300, 40, 20};
+    const std::array<qoVector4, 4> sides = TunnelSight::GetRectSides(rect, viewProjection, kWidth, kHeight);
+    const auto distances = [&](const qoVector3& point) {
+        std::array<float, 4> each;
+        for (int side = 0; side < 4; ++side) {
+            each[side] = sides[side].x * point.x + sides[side].y * point.y + sides[side].z * point.z + sides[side].w;
+        }
+        return each;
+    };
+    int inside = 0;
+    // Across the picture, some seven pixels apart.
+    for (int x = -100; x < 100; ++x) {
+        for (int y = -100; y < 100; ++y) {
+            for (const float depth : {5.0f, 200.0f, 5000.0f}) {
+                const qoVector3 point = eye + qoVector3{x * 0.008f * depth, y * 0.008f * depth, depth};
+                const qoVector4 clip = qoVector4{point.x, point.y, point.z, 1.0f} * viewProjection;
+                const float column = (clip.x / clip.w + 1) / 2 * kWidth;
+                const float row = (clip.y / clip.w + 1) / 2 * kHeight;
+                const bool inRect = clip.w > 0 && column >= rect.x && column <= rect.x + rect.width && row >= rect.y &&
+                                    row <= rect.y + rect.height;
+                const std::array<float, 4> each = distances(point);
+                // Within a hundredth of a unit per thousand units away.
+                const float slack = 1e-5f * depth;
+                EXPECT_EQ(inRect, std::ranges::all_of(each, [&](float distance) { return distance >= -slack; }))
+                    << column << ", " << row << " at " << depth;
+                inside += inRect;
+            }
+        }
+    }
+    EXPECT_GT(inside, 20);
+    // A point a unit to the side of the eye's line through the rectangle's left edge, across it.
+    const qoVector3 along = {0.3f, -0.1f, 1};
+    EXPECT_NEAR(distances(eye)[0], 0.0f, 1e-3f) << "the sides pass through the eye";
+    EXPECT_LT(distances(eye - along)[0] + distances(eye - along)[1], 0.0f) << "behind the eye lies outside";
+}

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/Camera/CullContext.h"
 #include "engine/Display/GLContext.h"
 #include "engine/Memory/Memory.h"
 #include "tests/engine/Graphics/Fixture/GuardedBytes.h"
@@ -395,6 +396,8 @@ TEST_F(ModelTest, QueuesNothingForWhatIsOutOfSightHiddenOrWithoutAProgram) {
         {{{.meshes = {behind}}}, false},
         {{{.meshes = {Quad({100, 60, 4, 4}, Tint(kRed))}}}, false},
         {{{.meshes = {Quad({0, 60, 4, 4}, Tint(kRed), -5000.0f)}}}, true},  // There is no far plane.
+        // A group in sight whose mesh is not.
+        {{{.meshes = {Quad({100, 60, 4, 4}, Tint(kRed))}, .sphere = Sphere{0, 0, -10, 500}}}, false},
         {{{.meshes = {ahead}, .flags = kGroupHidden}, {.meshes = {behind}}}, false},
         {{{.meshes = {ahead}, .flags = kGroupHidden}, {.meshes = {behind}, .flags = kGroupNeverCull}}, true},
         {{{.meshes = {Quad({0, 60, 4, 4}, Tint(kRed, kLayerHidden))}}}, false},
@@ -407,6 +410,49 @@ TEST_F(ModelTest, QueuesNothingForWhatIsOutOfSightHiddenOrWithoutAProgram) {
             EXPECT_EQ(CommandBytesOf([index] { qoModelDraw(index); }) != 0, row.second) << "case " << index;
         }
     });
+}
+
+// A long strip is culled piece by piece: drawn from the first piece that may be in sight to the last, which keep their
+// facing wherever they begin, or not at all. Under the pixel camera alone every piece is, and the picture is the whole
+// strip's; a portal whose side cuts the picture shows whether the draw reached past the pieces in its pyramid, and its
+// room keeps the pieces that lie in it.
+TEST_F(ModelTest, ALongStripIsDrawnFromItsFirstPieceInSightToItsLast) {
+    // A band across the picture, rows 30 to 34, of 128 triangles that face the camera: four pieces, 32 pixels each.
+    ModelMesh band = {.passes = {Tint(kRed)}};
+    std::vector<tools::ModelVertex> strip;
+    for (int column = 0; column <= 64; ++column) {
+        strip.push_back({.position = {2.0f * column, 34.0f, -10.0f}, .normal = {0, 0, 1}});
+        strip.push_back({.position = {2.0f * column, 30.0f, -10.0f}, .normal = {0, 0, 1}});
+    }
+    band.AddStrip(strip);
+    LoadModel(kModel, {{.meshes = {band}}});
+    LoadModel(kModel + 1, {{.meshes = {band}, .flags = kGroupNeverCull}});
+    const Picture whole = Draw(kModel + 1);
+    ASSERT_EQ(whole.Bounds(kRed), (Area{0, 30, 128, 4}));
+    EXPECT_EQ(Draw().pixels, whole.pixels);
+
+    const auto sides = [](float x, float sign) {
+        qoPlaneSet planes = {};
+        planes.m[0][0] = sign;
+        planes.m[3][0] = -sign * x;
+        return planes;
+    };
+    const QO::Box room[] = {{{100, 0, -20}, {110, 64, 0}}};
+    const std::pair<QO::CullPortal, Area> cases[] = {
+        {{sides(40, -1.0f), {}}, {0, 30, 64, 4}},     // x at most 40: the first two pieces.
+        {{sides(70, 1.0f), {}}, {64, 30, 64, 4}},     // At least 70: the last two, from an even triangle.
+        {{sides(20, -1.0f), room}, {0, 30, 128, 4}},  // The first, and the last in the room: all between.
+        {{sides(-1, -1.0f), {}}, {}},                 // Nothing.
+        {{std::nullopt, room}, {96, 30, 32, 4}},      // The room's alone.
+    };
+    for (const auto& [portal, drawn] : cases) {
+        SCOPED_TRACE(&portal - &cases[0].first);
+        QO::SetCullPortal(&portal);
+        const Picture picture = Draw();
+        QO::SetCullPortal(nullptr);
+        EXPECT_EQ(picture.Bounds(kRed), drawn);
+        EXPECT_EQ(picture.Count(kRed), drawn.width * drawn.height);
+    }
 }
 
 TEST_F(ModelTest, LayersChooseTheirListAndStates) {
