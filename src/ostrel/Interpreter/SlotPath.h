@@ -51,7 +51,8 @@ namespace ostrel {
     X(SetName)                    \
     X(CallFunction)               \
     X(CallName)                   \
-    X(CallMethod)
+    X(CallMethod)                 \
+    X(UpdateName)
 
 namespace slot_dispatch {
 
@@ -572,6 +573,33 @@ private:
     }
 
     std::uintptr_t chain_key() const { return SlotCode::chain_key(m_frame->scope.get(), m_frame->locals_deferred); }
+
+    /// An UpdateName with the Add or Subtract and the SetName after it, where both names' caches hold and lead to the
+    /// same plain variable, and it and the step are integers: what the three would do, but for the sum in its slot,
+    /// which the SetName takes off the stack. Out of the loop, where it would change how the loop keeps its state in
+    /// registers: inline, it made calls 4 to 14 % slower.
+    [[gnu::noinline]] bool update_name(const Instruction& read) {
+        const Instruction& operation = (&read)[1];
+        const Instruction& write = (&read)[2];
+        const SlotCode::NameCache& from = SlotCode::name_cache(read);
+        const SlotCode::NameCache& to = SlotCode::name_cache(write);
+        const std::uintptr_t chain = chain_key();
+        const std::uint64_t version = m_vm.property_version();
+        if (from.chain != chain || from.version != version || to.chain != chain || to.version != version ||
+            from.property != to.property) {
+            return false;
+        }
+        Any& value = to.property->value;
+        const Any& step = get(operation.b);
+        if (!value.is_integer() || !step.is_integer()) {
+            return false;
+        }
+        m_vm.set_found_in(from.holder);
+        value.replace_integer(static_cast<ActionCode>(operation.code) == ActionCode::Subtract
+                                  ? wrapping_subtract(value.rawi(), step.rawi())
+                                  : wrapping_add(value.rawi(), step.rawi()));
+        return true;
+    }
 
     /// A GetName or SetName whose cache does not hold: the name looked up again, and remembered where it is a plain
     /// property that the instruction can take and give without the VM.

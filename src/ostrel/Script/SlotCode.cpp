@@ -600,6 +600,9 @@ private:
                 fuse_update(record);
             } else {
                 op = is_name(m_stack[m_stack.size() - 2]) ? Op::SetName : Op::SetVariable;
+                if (op == Op::SetName) {
+                    fuse_name_update(record);
+                }
             }
             SlotCode::Instruction& instruction = emit(op, record, operands);
             if (op == Op::SetName) {
@@ -711,27 +714,44 @@ private:
         return true;
     }
 
-    /// `o.a = o.a + b`: the GetMember two instructions back also does the Add or Subtract and this SetMember where
-    /// it can.
-    void fuse_update(const Record& record) {
-        const auto& instructions = m_slots.m_instructions;
+    /// Where the record, a SetMember or a SetName, stores what the two instructions before it worked out in one slot: a
+    /// read, then an Add or a Subtract of something else to it in place. Gives the read, or null.
+    SlotCode::Instruction* read_of_update(const Record& record) {
+        auto& instructions = m_slots.m_instructions;
         const size_type size = instructions.size();
         if (size < 2 || m_last_owner == kUnreached || m_last_owner + 1 != m_record_at[record.offset]) {
-            return;
+            return nullptr;
         }
-        SlotCode::Instruction& read = m_slots.m_instructions[size - 2];
+        SlotCode::Instruction& read = instructions[size - 2];
         const SlotCode::Instruction& operation = instructions[size - 1];
         const Operand value = m_stack.back();
-        const Operand name = m_stack[m_stack.size() - 2];
-        const Operand object = m_stack[m_stack.size() - 3];
         const bool adds = operation.op == Op::Binary && operation.sense &&
                           (operation.code == static_cast<ui8>(Add2) || operation.code == static_cast<ui8>(Add) ||
                            operation.code == static_cast<ui8>(Subtract));
-        if (read.op == Op::GetMember && adds && is_slot(read.dst) && read.dst == value && operation.a == value &&
-            operation.dst == value && operation.b != value && read.a == object && read.b == name) {
-            read.op = Op::UpdateMember;
-            read.c = operation.b;
-            read.work = operation.code;
+        const bool in_place = adds && is_slot(read.dst) && read.dst == value && operation.a == value &&
+                              operation.dst == value && operation.b != value;
+        return in_place ? &read : nullptr;
+    }
+
+    /// `o.a = o.a + b`: the GetMember two instructions back also does the Add or Subtract and this SetMember where
+    /// it can.
+    void fuse_update(const Record& record) {
+        SlotCode::Instruction* read = read_of_update(record);
+        const Operand name = m_stack[m_stack.size() - 2];
+        const Operand object = m_stack[m_stack.size() - 3];
+        if (read != nullptr && read->op == Op::GetMember && read->a == object && read->b == name) {
+            const SlotCode::Instruction& operation = read[1];
+            read->op = Op::UpdateMember;
+            read->c = operation.b;
+            read->work = operation.code;
+        }
+    }
+
+    /// `n = n + b`: the GetName two instructions back also does the Add or Subtract and this SetName where it can.
+    void fuse_name_update(const Record& record) {
+        SlotCode::Instruction* read = read_of_update(record);
+        if (read != nullptr && read->op == Op::GetName && read->a == m_stack[m_stack.size() - 2]) {
+            read->op = Op::UpdateName;
         }
     }
 
@@ -888,7 +908,7 @@ private:
         m_slots.m_caches.resize(m_slots.m_instructions.size());
         // Neither list grows any more, so each name's cache lies at a fixed distance from its instruction.
         for (SlotCode::Instruction& instruction : instructions) {
-            if (instruction.op == Op::GetName || instruction.op == Op::SetName) {
+            if (instruction.op == Op::GetName || instruction.op == Op::UpdateName || instruction.op == Op::SetName) {
                 const std::int64_t distance = reinterpret_cast<std::intptr_t>(m_slots.m_names.data()) +
                                               instruction.target - reinterpret_cast<std::intptr_t>(&instruction);
                 std::memcpy(reinterpret_cast<char*>(&instruction) + offsetof(SlotCode::Instruction, target), &distance,

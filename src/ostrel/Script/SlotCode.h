@@ -59,6 +59,10 @@ public:
         CallName,  ///< The same for a constant name.
         /// The method c of object b, likewise; a is the count.
         CallMethod,
+        /// A GetName, which where its name is a plain variable that the SetName two instructions on assigns, and its
+        /// value and the b of the Add or Subtract between are integers, also does those two instructions and goes on
+        /// after them: `n = n + 1` on a variable of the scope chain.
+        UpdateName,
     };
 
     /// Where an operand is: a register, a stack slot or a constant, in the low bits, and which one above them. As

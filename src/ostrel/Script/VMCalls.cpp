@@ -476,6 +476,13 @@ leave:
     path->take_result(*path->m_call);
     at = path->m_call + 1;
     OSTREL_NEXT();
+    // Where it cannot do the three instructions at once, an UpdateName is the plain read, and the two follow it.
+handle_UpdateName:
+    if (path->update_name(*at)) {
+        at += 3;
+        OSTREL_NEXT();
+    }
+    goto handle_GetName;
 #undef OSTREL_NEXT
 }
 

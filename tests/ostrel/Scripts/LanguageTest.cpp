@@ -217,6 +217,38 @@ TEST(ScriptLanguage, AVariableUpdateFindsTheVariableAfterEveryChange) {
     }
 }
 
+// `v = v + s` and `v = v - s` again and again in one call, which the read does at once with the sum and the assignment
+// where both find the same plain variable: the same values as one at a time, through every change of what the name
+// finds between two rounds or within one.
+TEST(ScriptLanguage, AVariableUpdatedInALoopFindsTheVariableAfterEveryChange) {
+    const std::string start =
+        "var v = 1; function ups(s, n) { for (var i = 0; i < n; i++) { v = v + s; } return v; }"
+        "function downs(s, n) { for (var i = 0; i < n; i++) { v = v - s; } return v; }";
+    const auto cases = {
+        std::pair{"t(ups(1, 3)); t(downs(2, 3)); t(ups(2, 2));", "4 -2 2"},
+        {"v = 2147483646; t(ups(1, 3)); t(downs(1, 2));", "-2147483647 2147483647"},
+        {"t(ups(1, 2)); v = 'x'; t(ups(1, 2)); v = 1.5; t(ups(1, 2)); v = 1; t(ups(0.5, 2)); t(downs('1', 2));",
+         "3 x11 3.5 2 0"},
+        // Read from _global at first, then from the clip's own variable that the first assignment made.
+        {"delete v; _global.v = 5; t(ups(1, 3)); t(_global.v);", "8 5"},
+        // The variable goes within the loop, and _global answers the next round.
+        {"function flip(n) { for (var i = 0; i < n; i++) { v = v + 1; if (i == 1) { delete v; _global.v = 100; } }"
+         "return v; } t(flip(4)); t(ups(1, 2));",
+         "102 104"},
+        // A clip's property, which a getter and a setter give.
+        {"function mv(s, n) { for (var i = 0; i < n; i++) { _x = _x + s; } return _x; } t(ups(1, 2)); t(mv(2, 3));"
+         "t(_x);",
+         "3 6 6"},
+        // Two closures' variables, each in its own activation.
+        {"function mk() { var c = 0; return function (s, n) { for (var i = 0; i < n; i++) { c = c + s; } return c; }; }"
+         "var k = mk(); t(k(1, 3)); var k2 = mk(); t(k2(2, 2)); t(k(-1, 5)); t(k2(1, 1));",
+         "3 4 -2 5"},
+    };
+    for (const auto& [script, expected] : cases) {
+        ExpectTraces({{(start + script).c_str(), expected}});
+    }
+}
+
 // A member that a function reads or assigns beyond the receiver's own is remembered where it was found; every change
 // between two uses, and every other receiver, must show in the next one.
 TEST(ScriptLanguage, AnInheritedMemberFindsWhatTheLookupFindsAfterEveryChange) {
