@@ -57,6 +57,7 @@ void Object::SetParameter(Parameter parameter, GLint value) const {
     if ((m_uiKnownParameters & bit) != 0 && m_parameters[at] == value) {
         return;
     }
+    UnitBindings::ActivateBound();
     const GLenum target = GetTarget();
     if (parameter == Parameter::LodBias) {
         glTexParameterf(target, GL_TEXTURE_LOD_BIAS, std::bit_cast<float>(value));
@@ -241,6 +242,7 @@ void Texture2D::MakeFineCopy(int unit) {
     const int height = m_description.height;
     std::vector<std::uint8_t> picture(static_cast<std::size_t>(width) * height * 4);
     BindName(unit, m_uiName);
+    UnitBindings::ActivateBound();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, picture.data());
     const FineCopy::Copy copy = FineCopy::Make(picture, width, height);

@@ -78,7 +78,8 @@ public:
 
     virtual qoResult FreeGpu() { return kNotSupported; }
 
-    /// Bind on a texture unit, which stays the active one; the second also sets how the texture is read.
+    /// Bind on a texture unit (which becomes the active one where it did not hold the texture: UnitBindings::Bind);
+    /// the second also sets how the texture is read.
     virtual qoResult Bind(int) { return kNotSupported; }
     virtual qoResult BindToUnit(int, const Sampling&) { return kNotSupported; }
     /// On a thread that holds the driver lock: where a copy (FineCopy.h) serves a read so, binds the copy, made first

@@ -11,6 +11,7 @@ namespace QO::Texture::UnitBindings {
 namespace {
 
 constexpr int kKnownUnits = 32;  ///< Beyond these, every bind is sent.
+constexpr int kUnknownUnit = -1;
 
 enum TargetSlot { kSlot2D, kSlotCube, kSlotCount };
 
@@ -21,9 +22,13 @@ struct Known {
     std::uint32_t forgotten = 0;  ///< `g_forgotten` when these were last true.
     std::array<std::array<GLuint, kSlotCount>, kKnownUnits> names{};
     std::array<std::array<bool, kSlotCount>, kKnownUnits> isKnown{};
+    int active = kUnknownUnit;  ///< The unit that the context has active.
 };
 
 thread_local Known t_known;
+
+/// The unit named by the calling thread's last `Bind`: the one that the calls for the texture just bound go to.
+thread_local int t_boundUnit = 0;
 
 /// The calling thread's, once it has forgotten what a `Forget` since it last looked made untrue.
 Known& Current() {
@@ -31,6 +36,7 @@ Known& Current() {
     const std::uint32_t forgotten = g_forgotten.load(std::memory_order_acquire);
     if (forgotten != known.forgotten) {
         known.isKnown = {};
+        known.active = kUnknownUnit;
         known.forgotten = forgotten;
     }
     return known;
@@ -141,19 +147,29 @@ int SlotOf(GLenum target) {
     }
 }
 
+void MakeActive(Known& known, int unit) {
+    if (known.active != unit) {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        known.active = unit;
+    }
+}
+
 }  // namespace
 
 bool Bind(int unit, GLenum target, GLuint name) {
-    glActiveTexture(GL_TEXTURE0 + unit);
+    Known& known = Current();
+    t_boundUnit = unit;
     const int slot = SlotOf(target);
     if (unit < 0 || unit >= kKnownUnits || slot < 0) {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        known.active = kUnknownUnit;
         glBindTexture(target, name);
         return true;
     }
-    Known& known = Current();
     if (known.isKnown[unit][slot] && known.names[unit][slot] == name) {
         return false;
     }
+    MakeActive(known, unit);
     // A texture drawn into lately is bound without a wait of its own: the draw after the bind waits inside the driver,
     // with the driver lock held, for the work queued by then. A wait here first with the lock given back let the other
     // sender in, but put this one behind that sender's next flush, and cost both a round of flushes, fences and wakes.
@@ -239,6 +255,16 @@ void UnbindIfAsked() {
     }
     glActiveTexture(active);
     Forget();
+}
+
+void ActivateBound() {
+    Known& known = Current();
+    if (t_boundUnit < 0 || t_boundUnit >= kKnownUnits) {
+        glActiveTexture(GL_TEXTURE0 + t_boundUnit);
+        known.active = kUnknownUnit;
+        return;
+    }
+    MakeActive(known, t_boundUnit);
 }
 
 void Forget() {

@@ -12,9 +12,14 @@ namespace QO::Texture::UnitBindings {
 /// The fences are kept by the low bits of the names: of two names that share them, the one fenced later has a fence.
 constexpr std::size_t kFencedNames = 1 << 12;
 
-/// Makes `unit` the active one and binds `name` to `target` there, unless it is known to be bound there already.
-/// Answers whether it was bound.
+/// Binds `name` to `target` on `unit`, which it makes the active one, unless the unit is known to hold it already:
+/// then it sends nothing, and the active unit stays as it was, for each change of the active unit makes this driver
+/// look again at every texture and sampler of the next draw (about a microsecond a draw). Answers whether it bound.
 bool Bind(int unit, GLenum target, GLuint name);
+
+/// Makes the unit of the calling thread's last `Bind` the active one, where it is not known to be: before a call for
+/// the texture just bound, as one that sets how it is read or reads its pixels.
+void ActivateBound();
 
 /// From a thread that draws: `name` is drawn into from now on, and has no fence until `NoteDrawingEnds` puts one in
 /// after the last draw into it. A later `Bind` of it waits for nothing itself: this driver makes the draw after such a
@@ -49,8 +54,8 @@ void UnbindIfAsked();
 
 /// From any thread: every thread binds again at its next `Bind`. For whatever changes a binding, a name or what a
 /// bound name shows behind this cache's back: a texture name made or deleted (GL hands deleted names out again), a
-/// bind made directly, another context made current, contents uploaded in another context (which a context is
-/// sure to see only when it binds the texture again).
+/// bind made directly or a unit made active so, another context made current, contents uploaded in another context
+/// (which a context is sure to see only when it binds the texture again).
 void Forget();
 
 }  // namespace QO::Texture::UnitBindings

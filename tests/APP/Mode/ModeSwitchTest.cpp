@@ -9,6 +9,7 @@
 #include "engine/Draw/Draw.h"
 #include "engine/Texture/GLFormat.h"
 #include "engine/Texture/TargetStorage.h"
+#include "engine/Texture/UnitBindings.h"
 #include "platform/Shader/ShaderProgram.h"
 #include "tests/APP/System/Fixture/SystemFixture.h"
 #include "tests/engine/Graphics/Fixture/GraphicsTest.h"
@@ -139,6 +140,7 @@ private:
         glActiveTexture(GL_TEXTURE0 + kCubeUnit);
         glBindTexture(GL_TEXTURE_CUBE_MAP, textures[1]);
         glActiveTexture(GL_TEXTURE0);
+        QO::Texture::UnitBindings::Forget();  // bound and made active behind the engine's back
     }
 
     static void Look(void* seen) {
@@ -148,6 +150,7 @@ private:
         glActiveTexture(GL_TEXTURE0 + kCubeUnit);
         glGetIntegerv(GL_TEXTURE_BINDING_CUBE_MAP, &names.cube);
         glActiveTexture(GL_TEXTURE0);
+        QO::Texture::UnitBindings::Forget();
     }
 
     ModeId m_next;

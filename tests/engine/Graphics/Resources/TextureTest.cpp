@@ -1,11 +1,13 @@
 #include <thread>
 
 #include "engine/Core/Print.h"
+#include "engine/Display/DriverLock.h"
 #include "engine/Display/GLContext.h"
 #include "engine/Program/Program.h"
 #include "engine/Program/SamplerState.h"
 #include "engine/Texture/GLFormat.h"
 #include "engine/Texture/TexturePool.h"
+#include "engine/Texture/UnitBindings.h"
 #include "tests/engine/Graphics/Resources/Quads.h"
 
 namespace test {
@@ -322,6 +324,45 @@ TEST_F(TextureTest, ADrawAfterStorageWasMadeMidFrameReadsItsOwnTextureAgain) {
     qoModelRelease(2);
     qoShaderReleaseBank(0);
     qoTextureReleaseBank(kBank);
+}
+
+// A unit that already holds the texture asked for is left as it is, and so is the active unit, whose every change
+// costs the next draw a look at all of its textures; how the texture is read still goes to that texture.
+TEST_F(TextureTest, ABindOfAHeldTextureKeepsTheActiveUnitAndItsSamplingReachesIt) {
+    std::array<Object*, 2> textures{};
+    for (int each = 0; each < 2; ++each) {
+        textures[each] = qoTextureObjectCreate(kIndex + each, {.format = kFormatRgba8, .width = 1, .height = 1});
+        textures[each]->AddRef();
+        ASSERT_EQ(textures[each]->UploadMemory(&kRed), QO::kOk);
+    }
+    constexpr Sampling kNearest = {.magFilter = GL_NEAREST, .minFilter = GL_NEAREST};
+    constexpr Sampling kLinear = {.magFilter = GL_LINEAR, .minFilter = GL_LINEAR};
+    const auto magnifyOf = [](const Object* texture) {
+        constexpr int kAsideUnit = 7;
+        glActiveTexture(GL_TEXTURE0 + kAsideUnit);
+        glBindTexture(GL_TEXTURE_2D, texture->GetName());
+        GLint filter = 0;
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &filter);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        return filter;
+    };
+    {
+        const QO::System::DriverLock::Hold hold;
+        textures[0]->BindToUnit(0, kNearest);
+        textures[1]->BindToUnit(1, kNearest);
+        textures[0]->BindToUnit(0, kNearest);
+        GLint active = 0;
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+        EXPECT_EQ(active, GL_TEXTURE1) << "the bind of what unit 0 held changed the active unit";
+
+        textures[0]->BindToUnit(0, kLinear);
+        EXPECT_EQ(magnifyOf(textures[0]), GL_LINEAR);
+        EXPECT_EQ(magnifyOf(textures[1]), GL_NEAREST) << "the other unit's texture took the sampling";
+        UnitBindings::Forget();
+    }
+    for (Object* texture : textures) {
+        EXPECT_EQ(texture->Release(), 0);
+    }
 }
 
 TEST_F(TextureTest, AFindForAFrameIsTheObjectThatTheIndexHoldsNow) {
