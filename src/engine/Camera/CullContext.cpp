@@ -11,7 +11,7 @@ namespace {
 
 thread_local const CullPortal* t_portal = nullptr;
 
-/// How far the corners of a box reach from its middle along each plane's normal, for planes of unit normals.
+/// How far the corners of a box reach from its middle along each plane's normal, in the units of the planes' distances.
 qoVector4 GetReach(const qoPlaneSet& planes, const qoVector3& half) {
     const auto& m = planes.m;
     const auto along = [&](int side) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <semaphore>
 #include <thread>
 
@@ -163,6 +164,58 @@ TEST_F(CameraTest, BoxesAreCulledByTheirCornersAndAPortalByItsRoomAndSides) {
     QO::SetCullPortal(nullptr);
     cull.Init();
     EXPECT_FALSE(cull.IsCulled(right));
+}
+
+// Under a matrix that mirrors, scales and turns it, a box is culled as the box of the world that it becomes, by the
+// camera's planes and by a portal alike: along a mirrored axis its corners swap ends, and its sizes change with the
+// scale and the turn.
+TEST_F(CameraTest, ABoxUnderAMirroringMatrixIsCulledAsTheWorldBoxThatItBecomes) {
+    qoPlaneSet sides = {};
+    sides.m[0][0] = -1.0f;  // x at most 1.
+    sides.m[3][0] = 1.0f;
+    const QO::Box room[] = {{{3, -1, -20}, {6, 1, -10}}};
+    const QO::CullPortal portal = {sides, room};
+    const auto toWorld = [](const QO::Box& box) {
+        QO::Box world = {{1e9f, 1e9f, 1e9f}, {-1e9f, -1e9f, -1e9f}};
+        for (int corner = 0; corner < 8; ++corner) {
+            const qoVector3 point = {(corner & 1) ? box.most.x : box.least.x, (corner & 2) ? box.most.y : box.least.y,
+                                     (corner & 4) ? box.most.z : box.least.z};
+            const qoVector3 placed = qoVectorTransformFast(&point).Xyz();
+            world.least = {std::min(world.least.x, placed.x), std::min(world.least.y, placed.y),
+                           std::min(world.least.z, placed.z)};
+            world.most = {std::max(world.most.x, placed.x), std::max(world.most.y, placed.y),
+                          std::max(world.most.z, placed.z)};
+        }
+        return world;
+    };
+    int culledByPortal = 0;
+    int keptByRoom = 0;
+    // Turned either way, so that the matrix's entries take either sign; some boxes straddle the near plane.
+    for (const qoAngle turn : {QO::kQuarterTurn, -QO::kQuarterTurn}) {
+        for (const QO::CullPortal* set : {static_cast<const QO::CullPortal*>(nullptr), &portal}) {
+            for (float x = -7.73f; x < 7; x += 1.13f) {
+                for (float z = -7.31f; z < 7; z += 0.91f) {
+                    const QO::Box box = {{x, -0.4f, z}, {x + 0.6f, 0.4f, z + 1.7f}};
+                    qoMatrixIdentity();
+                    qoMatrixTranslate(1.5f, 0.25f, -11.8f);
+                    qoMatrixRotateY(turn);
+                    qoMatrixScale(-2, 1, 0.5f);
+                    const QO::Box world = toWorld(box);
+                    QO::SetCullPortal(set);
+                    const bool culled = QO::CullContext().IsCulled(box);
+                    qoMatrixIdentity();
+                    EXPECT_EQ(culled, QO::CullContext().IsCulled(world)) << x << ", " << z << " " << (set != nullptr);
+                    QO::SetCullPortal(nullptr);
+                    if (set != nullptr) {
+                        culledByPortal += culled && !QO::CullContext().IsCulled(world);
+                        keptByRoom += !culled && world.least.x > 1;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(culledByPortal, 5);
+    EXPECT_GT(keptByRoom, 2);
 }
 
 TEST_F(CameraTest, ADrawItemKeepsItsFirstDepth) {
