@@ -826,6 +826,23 @@ TEST(ScriptLanguage, AScriptCallGivesBackItsCallersFoundInObject) {
     EXPECT_EQ(player.output.take(), "");
 }
 
+// An update in place, `v = v + 1` or `c.v = c.v - 1`, which the read does at once with the sum and the assignment,
+// leaves the found-in object where the read leaves it: the node that holds the variable, the object whose member it
+// is. A member read just before each update has made another object the found-in one.
+TEST(ScriptLanguage, AnUpdateInPlaceLeavesTheFoundInObjectWhereItsReadLeavesIt) {
+    TestPlayer player;
+    ostrel::Context::register_global_function(player.vm(), "is_found_in", is_found_in, 0);
+    ASSERT_NE(player.add(Stage("var v = 1; var o = {q: 1}; var m = {v: 1};"
+                               "function name(p, c) { var r = o.q; v = v + 1; return p(c); }"
+                               "function member(p, c, d) { var r = o.q; c.v = c.v - 1; return p(d); }"
+                               "name(is_found_in, this); member(is_found_in, m, m);"
+                               "t(name(is_found_in, this)); t(name(is_found_in, o)); t(member(is_found_in, m, m));"
+                               "t(member(is_found_in, m, o)); t(v + ' ' + m.v + ' ' + o.v);")),
+              nullptr);
+    EXPECT_EQ(player.update(), "true false true false 4 -2 undefined");
+    EXPECT_EQ(player.output.take(), "");
+}
+
 // Scripts that stop deep inside calls leave the machine as any stop leaves it, and the next script runs.
 TEST(ScriptLanguage, ScriptsStoppedDeepInsideCallsLeaveTheMachineReady) {
     for (const auto& [script, report] : Cases{
