@@ -229,6 +229,28 @@ TEST_F(FineCopyTest, TheCopyFollowsThePictureWhenItsPixelsAreReplacedAndGoesWith
     EXPECT_EQ(countNames(), 0);
 }
 
+// The copy is made from the picture on the unit that it is read on, which may hold the picture already while another
+// unit is the active one.
+TEST_F(FineCopyTest, ACopyIsMadeFromThePictureThatItsUnitHeldAlready) {
+    constexpr std::uint32_t kOther = kPicture + 1;
+    constexpr Pixel kDim = {12, 9, 6, 12};
+    LoadTexture(kPicture, 16, 16, std::vector<Pixel>(16 * 16, kDim));
+    LoadTexture(kOther, 16, 16, std::vector<Pixel>(16 * 16, {4, 12, 14, 8}));
+    LoadProgram(kProgram + 2, ProgramShowing("textureLod(picture, vec2(0.5), 0.0)",
+                                             "layout(binding = 3) uniform sampler2D picture;"));
+    LoadModel(3, {{.meshes = {Quad({0, 0, 8, 8}, {.shader = kProgram + 2}, -5.0f)}}});
+    // Read as it is on unit 3, then the other picture on unit 4; then through its copy on unit 3.
+    const auto draw = [] {
+        qoShaderParamSet4(qoShaderGetParam(kProgram, "picture"), kPicture, kBorderWord);
+        qoShaderParamSet4(qoShaderGetParam(kProgram, "reference"), kOther, kBorderWord);
+        qoModelDraw(1);
+        qoShaderParamSet4(qoShaderGetParam(kProgram + 2, "picture"), kPicture, kClampWord);
+        qoModelDraw(3);
+    };
+    const Pixel drawn = Render(draw).At(4, 4);
+    EXPECT_TRUE(drawn.LooksLike(kDim, 1)) << drawn;
+}
+
 TEST_F(FineCopyTest, ATargetIsReadAsItWasDrawnEvenAfterItsPixelsWereReplaced) {
     constexpr std::uint32_t kTarget = 0x70000001;
     // Dim enough for a copy, were it a picture.
