@@ -15,6 +15,7 @@
 #include "APP/System/Font/Font.h"
 #include "APP/System/Log/Log.h"
 #include "APP/System/Render/Resources.h"
+#include "engine/Resource/Resource.h"
 #include "engine/Target/RenderTexture.h"
 #include "engine/qo.h"
 #include "ostrel/Content.h"
@@ -36,6 +37,10 @@ constexpr std::uint32_t kThroughMask = qoStencilInsideAnyDepth << qoPolygonStenc
 
 /// Linear. The plain clamp would let some drivers fade a picture's edges into the border colour.
 constexpr std::uint32_t kSampler = qoWrapClampToEdge << qoSamplerWrapSShift | qoWrapClampToEdge << qoSamplerWrapTShift;
+
+/// The plain program samples nothing, so its draws name no texture and leave the one bound as it is: to the driver a
+/// change of texture costs more than a draw of a few quads does, and the movie's plain and textured pieces take turns.
+constexpr std::uint32_t kNoTexture = QO::Resource::kNoIndex;
 
 constexpr int kQuadVertices = 6;             ///< Two triangles.
 constexpr std::uint32_t kNearestFilter = 1;  ///< In a sampler word's filter fields.
@@ -336,7 +341,7 @@ void PrimeMovie(const Instance& instance) {
     polygon.flags = qoBlendAlpha | kFlatPolygon;
     polygon.sampler = kSampler;
     polygon.program = qoPlainProgram;
-    polygon.texture = Util::kWhiteTexture;
+    polygon.texture = kNoTexture;
     qoDrawPolygon(&polygon, vertices.data(), vertices.size());
     // As a panel over a fade is drawn with it.
     polygon.flags = qoBlendPremultiplied | kFlatPolygon;
@@ -499,7 +504,7 @@ void Renderer::EndFill() {
     polygon.vertexType = qoVertexColorUv;
     polygon.flags = qoBlendScale | kFlatPolygon;
     polygon.program = qoPlainProgram;
-    polygon.texture = Util::kWhiteTexture;
+    polygon.texture = kNoTexture;
     polygon.sampler = kSampler;
     {
         const qoMatrixScope scope;
@@ -631,7 +636,7 @@ void Renderer::DrawQuad(const ostrel::Quad& quad, const ostrel::Matrix& matrix, 
     }
     polygon.program =
         plain ? qoPlainProgram : Shader::GetGlobalIdx(IsMultiplying() ? Shader::kSwfSpriteMul : Shader::kSwfSprite);
-    polygon.texture = plain ? Util::kWhiteTexture : texture;
+    polygon.texture = plain ? kNoTexture : texture;
     polygon.sampler = kSampler;
     // Placed on the screen here, so that quads under different matrices share a draw.
     const auto place = [&](float x, float y) {
@@ -837,7 +842,7 @@ bool Renderer::JoinFade(const Extent& extent, const qoColor& color) {
     // Its alpha is the rectangle's, above 0, and the fade's share of what it leaves.
     polygon.flags = qoBlendPremultiplied | kFlatPolygon;
     polygon.program = qoPlainProgram;
-    polygon.texture = Util::kWhiteTexture;
+    polygon.texture = kNoTexture;
     polygon.sampler = kSampler;
     constexpr int kMostBands = 3;
     Batch& together = JoinBatch(polygon, false, {}, kMostBands * kQuadVertices, extent);
