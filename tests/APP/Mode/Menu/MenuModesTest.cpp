@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "APP/Device/Input/GameInput.h"
@@ -111,6 +112,10 @@ protected:
         flows.createTimeAttack = [] { return std::make_unique<DecidedAtOnce>(); };
         flows.createStoryStart = [] { return std::make_unique<DecidedAtOnce>(); };
         flows.createStoryEnd = [] { return std::make_unique<DecidedAtOnce>(); };
+        // The turn of the attract's rankings outlives each attract: every test starts it again, after the team lists.
+        for (int turn = 0; turn < 4 && AttractInfo::Get().NextRankingType() != 4; ++turn) {
+        }
+        AttractInfo::Destroy();
     }
 
     ~MenuModeTest() override {
@@ -239,6 +244,22 @@ TEST(AttractInfoLife, TheAttractsInformationEndsWithTheProcess) {
             std::exit(EXIT_SUCCESS);
         },
         testing::ExitedWithCode(EXIT_SUCCESS), "");
+}
+
+// Each attract ends its information but not the turn of its rankings: on a lone cabinet outside the event mode the
+// time-attack ranking, the coin ranking and the team lists come in turn (the star ranking needs two cabinets to play).
+TEST_F(MenuModeTest, TheAttractsShowTheirRankingsInTurn) {
+    std::vector<int> types;
+    for (int attract = 0; attract < 4; ++attract) {
+        AttractInfo::Get().Start(AttractInfo::kDrive);
+        types.push_back(AttractInfo::Get().NextRankingType());
+        AttractInfo::Destroy();
+    }
+    const std::map<int, int> next = {{1, 3}, {3, 4}, {4, 1}};
+    for (std::size_t i = 1; i < types.size(); ++i) {
+        ASSERT_TRUE(next.contains(types[i - 1])) << types[i - 1];
+        EXPECT_EQ(types[i], next.at(types[i - 1])) << "after attract " << i;
+    }
 }
 
 TEST_F(MenuModeTest, LoadingAMenuScriptEndsFourCallsAfterTheScript) {

@@ -8,6 +8,9 @@ namespace Mode {
 namespace {
 
 std::unique_ptr<AttractInfo> g_pInfo;
+// Which ranking the attract showed last. It outlives the information, which each attract and movie mode ends, so
+// that the attracts of a cabinet show their rankings and team lists in turn.
+int g_niRankingType = 0;
 
 }  // namespace
 
@@ -48,8 +51,8 @@ int AttractInfo::GetMessageNumber() const {
 }
 
 int AttractInfo::NextRankingType() {
-    MenuAttractInfo::UpdateNextRanking(&m_niRanking, 0);
-    return m_niRanking;
+    MenuAttractInfo::UpdateNextRanking(&g_niRankingType, 0);
+    return g_niRankingType;
 }
 
 int AttractInfo::UpdatePlayerInfo() {

@@ -23,7 +23,7 @@ public:
 
     int GetCardSaleState() const;
     int GetMessageNumber() const;
-    /// Steps through the ranking types 1 to 4.
+    /// Steps through the ranking types 1 to 4, on from the type that the last attract showed.
     int NextRankingType();
     int UpdatePlayerInfo();
     bool IsEventErrorHangUp() const;
@@ -36,7 +36,6 @@ public:
 
 private:
     int m_niRole = kDrive;
-    int m_niRanking = 0;
 };
 
 }  // namespace Mode
