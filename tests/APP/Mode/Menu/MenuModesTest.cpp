@@ -3,7 +3,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 
 #include "APP/Device/Input/GameInput.h"
@@ -255,11 +254,8 @@ TEST_F(MenuModeTest, TheAttractsShowTheirRankingsInTurn) {
         types.push_back(AttractInfo::Get().NextRankingType());
         AttractInfo::Destroy();
     }
-    const std::map<int, int> next = {{1, 3}, {3, 4}, {4, 1}};
-    for (std::size_t i = 1; i < types.size(); ++i) {
-        ASSERT_TRUE(next.contains(types[i - 1])) << types[i - 1];
-        EXPECT_EQ(types[i], next.at(types[i - 1])) << "after attract " << i;
-    }
+    // The fixture left the turn at the team lists, so the first attract shows the time attack.
+    EXPECT_THAT(types, ElementsAre(1, 3, 4, 1));
 }
 
 TEST_F(MenuModeTest, LoadingAMenuScriptEndsFourCallsAfterTheScript) {
