@@ -186,12 +186,23 @@ TEST_F(AttractScreen, WithoutTheFlowScriptACoinStartsNoPlayAndKeepsItsCredit) {
 
 TEST_F(AttractScreen, ARankingComesInForItsTimeWithItsDefaults) {
     Start();
+    // In the turn that the attracts of a lone cabinet take: the time attack, then the coins (no versus stars).
+    struct Turn {
+        int panel;
+        int kind;
+        const char* shot;
+    };
     int kind = 0;
-    MenuAttractInfo::UpdateNextRanking(&kind, 0);
-    EXPECT_GT(RunPanel(
-                  Screen::kPanelTaRanking, [](int) {}, 200, "attract-ranking"),
-              13 * 61);
-    EXPECT_EQ(screen.GetEndReason(), Screen::kEnded);
+    for (const Turn& turn : {Turn{Screen::kPanelTaRanking, MenuAttractInfo::kRankingTimeAttack, "attract-ranking"},
+                             Turn{Screen::kPanelCoinRanking, MenuAttractInfo::kRankingCoin, "attract-coin-ranking"}}) {
+        MenuAttractInfo::UpdateNextRanking(&kind, 0);
+        ASSERT_EQ(kind, turn.kind);
+        EXPECT_GT(RunPanel(
+                      turn.panel, [](int) {}, 200, turn.shot),
+                  13 * 61)
+            << turn.shot;
+        EXPECT_EQ(screen.GetEndReason(), Screen::kEnded) << turn.shot;
+    }
 }
 
 TEST_F(AttractScreen, WithoutTheMenuSceneTheTeamsAndCrownsShowWithoutTheirCars) {
