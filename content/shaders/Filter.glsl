@@ -2,12 +2,12 @@
 // BLUR  four filtered samples    STAR  one streak    FOCUS  blurs towards the rim    RIPPLE  behind an aura's mask
 // ACROSS  a STAR also draws the streak across it into its second output, from a source and with values of its own
 // BLURRED  a STAR ACROSS also draws a BLUR of a source of its own into its third output
-// CELLS  the copy drawn over the cells that the bloom's cells choose, in uPSCellColor; with LEVEL that colour alone;
-//        with a BLUR or a STAR, that pass drawn over the cells that the glow's cells choose
+// CELLS  drawn as points over cells (CellPoints.inc): the copy over the cells that the bloom's cells choose, in
+//        uPSCellColor, and with LEVEL that colour alone; with a BLUR or a STAR, that pass over the cells that the glow's
+//        cells choose
 
-#vertex
-// As every post pass's, the sprite's corners lie at w = 1, so its values are interpolated without perspective.
-// A blur's samples lie at the same offsets from every pixel, so their places are found once a corner.
+// A blur's and a streak's samples lie at the same offsets from every pixel, so their places are found once a corner;
+// where the pass is drawn as points, which interpolate nothing, at each pixel.
 const float kBlurTexels = 1.5;
 
 void BlurTaps(vec2 uv, vec4 sourceSize, out vec4 rising, out vec4 falling) {
@@ -17,32 +17,30 @@ void BlurTaps(vec2 uv, vec4 sourceSize, out vec4 rising, out vec4 falling) {
     falling = vec4(uv + across, uv - across);
 }
 
-// An include is read once, whichever branch it stands in.
-#if defined(CELLS)
-#if defined(BLUR) || defined(STAR)
-#define CELLS_OWN_MAIN
-#endif
-#include "Cells.inc"
-#elif defined(BLUR) || defined(STAR)
-layout(location = 0) in vec2 corner;
-#endif
+// One filtered sample between two stands for both: without a GPU the streaks are the dearest passes of a night.
+void Pair(vec2 uv, mat4 offsetRows, out vec4 near, out vec4 far) {
+    mat4 offsets = transpose(offsetRows);
+    near = uv.xyxy + 0.5 * vec4(offsets[0].xy + offsets[0].zw, offsets[1].xy + offsets[1].zw);
+    far = uv.xyxy + 0.5 * vec4(offsets[2].xy + offsets[2].zw, offsets[3].xy + offsets[3].zw);
+}
 
-#if defined(BLUR)
+#vertex
+// As every post pass's, the sprite's corners lie at w = 1, so its values are interpolated without perspective.
+#if defined(CELLS)
+#include "CellPoints.inc"
+#elif defined(BLUR)
+layout(location = 0) in vec2 corner;
 uniform vec4 uVSSrcTexSize = vec4(680.0, 384.0, 0.0, 0.0);
 
 noperspective out vec4 tapsRising;
 noperspective out vec4 tapsFalling;
 
 void main() {
-#ifdef CELLS
-    vec2 corner = CellCorner();
-#else
     gl_Position = vec4(corner * 2.0, -0.999, 1.0);
-#endif
     BlurTaps(corner + 0.5, uVSSrcTexSize, tapsRising, tapsFalling);
 }
 #elif defined(STAR)
-// A streak's samples lie at the same offsets from every pixel, so their places are found once a corner.
+layout(location = 0) in vec2 corner;
 uniform mat4 uPSOffset;
 uniform mat4 uPSAcrossOffset;
 uniform vec4 uVSBlurSourceSize = vec4(680.0, 384.0, 0.0, 0.0);
@@ -58,19 +56,8 @@ noperspective out vec4 tapsRising;
 noperspective out vec4 tapsFalling;
 #endif
 
-// One filtered sample between two stands for both: without a GPU the streaks are the dearest passes of a night.
-void Pair(vec2 uv, mat4 offsetRows, out vec4 near, out vec4 far) {
-    mat4 offsets = transpose(offsetRows);
-    near = uv.xyxy + 0.5 * vec4(offsets[0].xy + offsets[0].zw, offsets[1].xy + offsets[1].zw);
-    far = uv.xyxy + 0.5 * vec4(offsets[2].xy + offsets[2].zw, offsets[3].xy + offsets[3].zw);
-}
-
 void main() {
-#ifdef CELLS
-    vec2 corner = CellCorner();
-#else
     gl_Position = vec4(corner * 2.0, -0.999, 1.0);
-#endif
     vec2 at = corner + 0.5;
     Pair(at, uPSOffset, tapsNear, tapsFar);
 #ifdef ACROSS
@@ -80,7 +67,7 @@ void main() {
     BlurTaps(at, uVSBlurSourceSize, tapsRising, tapsFalling);
 #endif
 }
-#elif !defined(CELLS)
+#else
 #include "Pass.inc"
 #endif
 
@@ -88,9 +75,19 @@ void main() {
 #include "RaceView.inc"
 
 layout(location = 0) out vec4 pixel;
+#ifdef CELLS
+#include "CellPixels.inc"
+#define TAP_IN
+uniform vec4 uVSSrcTexSize = vec4(680.0, 384.0, 0.0, 0.0);
+uniform mat4 uPSOffset;
+uniform mat4 uPSAcrossOffset;
+uniform vec4 uVSBlurSourceSize = vec4(680.0, 384.0, 0.0, 0.0);
+#else
+#define TAP_IN noperspective in
+#endif
 #if defined(BLUR)
-noperspective in vec4 tapsRising;
-noperspective in vec4 tapsFalling;
+TAP_IN vec4 tapsRising;
+TAP_IN vec4 tapsFalling;
 #elif defined(STAR)
 // The weights are the same at every pixel, and are read where they are used: a software rasteriser would carry them
 // from the vertex stage through every corner and every triangle's set-up, as it does what differs.
@@ -98,20 +95,20 @@ uniform mat4 uPSWeight1;
 uniform mat4 uPSWeight2;
 uniform mat4 uPSAcrossWeight1;
 uniform mat4 uPSAcrossWeight2;
-noperspective in vec4 tapsNear;
-noperspective in vec4 tapsFar;
+TAP_IN vec4 tapsNear;
+TAP_IN vec4 tapsFar;
 #ifdef ACROSS
-noperspective in vec4 acrossNear;
-noperspective in vec4 acrossFar;
+TAP_IN vec4 acrossNear;
+TAP_IN vec4 acrossFar;
 layout(location = 1) out vec4 across;
 #endif
 #ifdef BLURRED
-noperspective in vec4 tapsRising;
-noperspective in vec4 tapsFalling;
+TAP_IN vec4 tapsRising;
+TAP_IN vec4 tapsFalling;
 layout(location = 2) out vec4 blurred;
 #endif
 #else
-noperspective in vec2 uv;
+TAP_IN vec2 uv;
 #endif
 
 layout(binding = 0) uniform sampler2D source;
@@ -120,10 +117,6 @@ layout(binding = 2) uniform sampler2D uPSRedTex;
 layout(binding = 3) uniform sampler2D uPSRenderTex;
 layout(binding = 4) uniform sampler2D uPSAcrossSource;
 layout(binding = 5) uniform sampler2D uPSBlurSource;
-#ifdef CELLS
-// The vertex stage reads the cells; the engine binds the samplers that the fragment stage declares.
-layout(binding = 6) uniform sampler2D uVSCells;
-#endif
 uniform vec4 color = vec4(1.0);  ///< A sprite's colour, white unless it gives one.
 uniform vec4 uPSCellColor = vec4(1.0);
 uniform vec4 uPSCenterPos;
@@ -157,6 +150,22 @@ vec4 Blur(sampler2D blurred) {
 #endif
 
 void main() {
+#ifdef CELLS
+    vec2 at = CellUv();
+#if defined(BLUR)
+    BlurTaps(at, uVSSrcTexSize, tapsRising, tapsFalling);
+#elif defined(STAR)
+    Pair(at, uPSOffset, tapsNear, tapsFar);
+#ifdef ACROSS
+    Pair(at, uPSAcrossOffset, acrossNear, acrossFar);
+#endif
+#ifdef BLURRED
+    BlurTaps(at, uVSBlurSourceSize, tapsRising, tapsFalling);
+#endif
+#else
+    uv = at;
+#endif
+#endif
 #if defined(BLUR)
     pixel = Blur(source);
 #elif defined(STAR)

@@ -8,7 +8,7 @@
 // REACH  marks each of those cells, in a channel for each pass that is drawn over them, that the pass reaches from the
 //        LIT box of its own or of one next to it (uVSSrcTexSize.z: a cell's side in texels; uPSCellReaches: each pass's
 //        reach in texels from its sources, below 0 for a channel of no pass)
-// OVER_CELLS  drawn over the cells of the glow's pictures that the REACH marks choose
+// OVER_CELLS  drawn over the cells of the glow's pictures that the REACH marks choose, as points
 // Passes that read the same pictures draw at once, each into an output of its own, with the values of its own step:
 // WITH_STREAKS  a PASS also picks the streaks' source
 // TRAILED  a MERGE draws the trail in place of the merged streaks, which nothing else reads: the streaks mixed with
@@ -18,7 +18,7 @@
 
 #vertex
 #ifdef OVER_CELLS
-#include "Cells.inc"
+#include "CellPoints.inc"
 #else
 #include "Pass.inc"
 #endif
@@ -27,7 +27,12 @@
 #include "Glare.inc"
 #include "RaceView.inc"
 
+#ifdef OVER_CELLS
+#include "CellPixels.inc"
+vec2 uv;
+#else
 noperspective in vec2 uv;
+#endif
 layout(location = 0) out vec4 pixel;
 #if defined(WITH_STREAKS)
 layout(location = 1) out vec4 secondPixel;
@@ -53,10 +58,6 @@ layout(binding = 1) uniform sampler2D uPSCurColor;
 layout(binding = 2) uniform sampler2D uPSLastColor;
 layout(binding = 3) uniform sampler2D uPSTrailLastColor;
 layout(binding = 5) uniform sampler2D uPSBlurSource;
-#ifdef OVER_CELLS
-// The vertex stage reads the cells; the engine binds the samplers that the fragment stage declares.
-layout(binding = 6) uniform sampler2D uVSCells;
-#endif
 uniform vec4 uVSSrcTexSize = vec4(680.0, 384.0, 0.0, 0.0);
 uniform vec4 uPSKeyValue;
 uniform vec4 uPSLuminanceRange;
@@ -82,6 +83,9 @@ vec3 Trail(vec3 current, vec3 last, vec4 key) {
 }
 
 void main() {
+#ifdef OVER_CELLS
+    uv = CellUv();
+#endif
 #if defined(PASS)
     // Each pixel covers 4 x 4 of the picture's. A filtered read at the corner between four of them is their mean, so
     // four reads pick from each block of 2 x 2 apart, as from a picture of half the size, and the pixel is their mean.

@@ -175,6 +175,7 @@ void SetFixedContextState() {
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_SCISSOR_TEST);
     glEnable(GL_DITHER);
+    glEnable(GL_PROGRAM_POINT_SIZE);  // a program that draws points gives their size
     GLExtensions::Get().driver.EnablePrimitiveRestart(qoRestartIndex);
     for (const GLenum target :
          {GL_ARRAY_BUFFER, GL_ELEMENT_ARRAY_BUFFER, GL_PIXEL_PACK_BUFFER, GL_PIXEL_UNPACK_BUFFER}) {

@@ -14,7 +14,7 @@ namespace QO::Draw {
 namespace {
 
 /// In the order of qoPrimitiveKind.
-constexpr GLenum kModes[] = {GL_TRIANGLE_STRIP, GL_TRIANGLES, GL_QUADS};
+constexpr GLenum kModes[] = {GL_TRIANGLE_STRIP, GL_TRIANGLES, GL_QUADS, GL_POINTS};
 
 /// 0 for a number that is no qoVertexType.
 std::size_t VertexSize(std::uint32_t type) {

@@ -137,7 +137,8 @@ void qoDrawParticlesOriented(qoParticle* particles, int count, std::uint32_t tex
 
 // Polygons: the caller chooses the program and sets its parameters beforehand.
 
-enum qoPrimitiveKind : std::uint32_t { qoTriangleStrip, qoTriangles, qoQuads };
+/// Points take their size from the program, in pixels, and are dropped where their centre lies outside the view.
+enum qoPrimitiveKind : std::uint32_t { qoTriangleStrip, qoTriangles, qoQuads, qoPoints };
 
 /// Every attribute lies in a slot of four floats.
 enum qoVertexType : std::uint32_t {

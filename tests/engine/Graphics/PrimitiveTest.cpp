@@ -280,6 +280,46 @@ TEST_F(PrimitiveTest, PolygonsTakeStridesIndicesAndDataInPlace) {
     EXPECT_EQ(picture.Count(kGreen), 36);
 }
 
+// A point covers the square of its program's size round its centre, pixel for pixel where an even size is centred on a
+// pixel's corner, and is dropped whole where its centre lies outside the view, though its square reaches into it.
+TEST_F(PrimitiveTest, PointsCoverTheirSquareAndAreDroppedByTheirCentre) {
+    constexpr std::uint32_t kPointProgram = 0x60000002;
+    LoadProgram(kPointProgram, R"(
+        #vertex
+        layout(location = 0) in vec3 position;  // in pixels from the top left, and the side
+        void main() {
+            gl_Position = vec4(position.x / 64.0 - 1.0, 1.0 - position.y / 32.0, 0.0, 1.0);
+            gl_PointSize = position.z;
+        }
+        #fragment
+        layout(location = 0) out vec4 pixel;
+        void main() { pixel = vec4(1.0); }
+    )");
+    struct Point {
+        float place[4];
+        float uv[4];
+    };
+    const Point points[] = {{{10, 10, 4}}, {{21, 5, 2}}, {{64, 48, 16}}, {{130, 20, 8}}, {{20, -2, 8}}};
+    const Picture picture = Render([&] {
+        qoPolygon polygon = {.kind = qoPoints,
+                             .vertexType = qoVertexUv,
+                             .flags = qoPolygonCullNone | qoPolygonNoDepthTest | qoPolygonNoDepthWrite,
+                             .program = kPointProgram,
+                             .texture = kWhiteTexture};
+        qoDrawPolygon(&polygon, points, std::ssize(points));
+    });
+    EXPECT_EQ(picture.Count(kWhite), 16 + 4 + 256);
+    for (const Area square : {Area{8, 8, 4, 4}, Area{20, 4, 2, 2}, Area{56, 40, 16, 16}}) {
+        int inside = 0;
+        for (int y = square.y; y < square.y + square.height; ++y) {
+            for (int x = square.x; x < square.x + square.width; ++x) {
+                inside += picture.At(x, y) == kWhite;
+            }
+        }
+        EXPECT_EQ(inside, square.width * square.height) << square.x << ", " << square.y;
+    }
+}
+
 TEST_F(PrimitiveTest, PolygonsCullSampleAndOffsetAsTheirRecordSays) {
     const Quad front = WorldQuad({0, 0, 16, 16}, {1, 1, 1, 1});
     const Quad back = {front[1], front[0], front[3], front[2]};

@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <numbers>
+#include <numeric>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "APP/Game/PlayState/GameInfo.h"
 #include "APP/Game/Scene/Post/PostPass.h"
@@ -136,17 +138,18 @@ void GatherFirstStreak(PostStarParam& param) {
 constexpr std::array<std::uint32_t, qoSpriteMoreTargets> kNoMoreTargets = {qoSpriteNoTarget, qoSpriteNoTarget,
                                                                            qoSpriteNoTarget};
 
-/// The quads of a picture's cells, each with its cell's pixel in the marks: the cells take their corners where a post
-/// pass takes its own, from -0.5 to 0.5 across the picture, and the last of a row or column ends at the picture's edge.
-/// The finished picture's cells are 64 pixels on a side, those of the glow's pictures 16 texels, and both have the
-/// same rows and columns.
-class CellGrid {
+/// A picture's cells as points, each with its cell's pixel in the marks: a point is a square of the side in its z, its
+/// centre from -0.5 to 0.5 across the picture, as a post pass's corners lie. A cell is one point of its size; one that
+/// the picture's edge cuts is a row of the largest squares that fill it, so that every point's centre lies inside the
+/// picture, where the point is drawn whole. A software driver runs the vertex stage on the thread that draws: once a
+/// cell so, where a quad a cell runs it four times. The finished picture's cells are 64 pixels on a side, those of the
+/// glow's pictures 16 texels, and both have the same rows and columns.
+class CellPoints {
 public:
     struct Vertex {
         float position[4];
         float cell[4];
     };
-    static constexpr int kVertexCount = kBloomCellColumns * kBloomCellRows * 4;
 
     /// Whether a picture of that size has, in cells of that side, the cells that the marks' scene holds.
     static bool Fits(const qoVector4& size, int side, int marks) {
@@ -157,53 +160,62 @@ public:
     }
 
     /// For a finished picture that fits.
-    static const CellGrid& GetFinal() {
-        static const CellGrid grid(GetSceneSize(kSceneFinal), kBloomCellPixels);
-        return grid;
+    static const CellPoints& GetFinal() {
+        static const CellPoints points(GetSceneSize(kSceneFinal), kBloomCellPixels);
+        return points;
     }
 
     /// For glow pictures that fit.
-    static const CellGrid& GetGlow() {
-        static const CellGrid grid(GetSceneSize(kSceneBloomSource), kGlowCellTexels);
-        return grid;
+    static const CellPoints& GetGlow() {
+        static const CellPoints points(GetSceneSize(kSceneBloomSource), kGlowCellTexels);
+        return points;
     }
 
     const Vertex* GetVertices() const { return m_vertices.data(); }
+    int GetCount() const { return static_cast<int>(m_vertices.size()); }
+    /// The picture's size, and in z and w one over it.
+    const qoVector4& GetPicture() const { return m_picture; }
 
 private:
-    CellGrid(const qoVector4& size, int side) {
-        const auto edge = [side](int cell, float pixels) {
-            return std::min(static_cast<float>(cell * side), pixels) / pixels - 0.5f;
-        };
-        Vertex* vertex = m_vertices.data();
+    CellPoints(const qoVector4& size, int side) : m_picture{size.x, size.y, 1.0f / size.x, 1.0f / size.y} {
+        const int width = static_cast<int>(size.x);
+        const int height = static_cast<int>(size.y);
         for (int row = 0; row < kBloomCellRows; ++row) {
             for (int column = 0; column < kBloomCellColumns; ++column) {
-                const float left = edge(column, size.x);
-                const float right = edge(column + 1, size.x);
-                const float bottom = edge(row, size.y);
-                const float top = edge(row + 1, size.y);
-                const auto cell = static_cast<float>(column);
-                const auto line = static_cast<float>(row);
-                *vertex++ = {{left, bottom}, {cell, line}};
-                *vertex++ = {{right, bottom}, {cell, line}};
-                *vertex++ = {{right, top}, {cell, line}};
-                *vertex++ = {{left, top}, {cell, line}};
+                const int left = column * side;
+                const int bottom = row * side;
+                const int across = std::min(side, width - left);
+                const int up = std::min(side, height - bottom);
+                if (across <= 0 || up <= 0) {
+                    continue;
+                }
+                const int square = std::gcd(across, up);
+                const float half = 0.5f * static_cast<float>(square);
+                for (int y = bottom; y < bottom + up; y += square) {
+                    for (int x = left; x < left + across; x += square) {
+                        m_vertices.push_back(
+                            {{(static_cast<float>(x) + half) / size.x - 0.5f,
+                              (static_cast<float>(y) + half) / size.y - 0.5f, static_cast<float>(square)},
+                             {static_cast<float>(column), static_cast<float>(row)}});
+                    }
+                }
             }
         }
     }
 
-    std::array<Vertex, kVertexCount> m_vertices;
+    qoVector4 m_picture;
+    std::vector<Vertex> m_vertices;
 };
 
 /// Over the cells that the marks choose, or the others; queued in the early list, in its place among the opaque draws.
 /// `more` are the render textures that the program's outputs 1 and up draw into as well, as a sprite's are listed.
-void DrawCells(const CellGrid& grid, Program program, std::uint32_t texture, std::uint32_t blend,
+void DrawCells(const CellPoints& points, Program program, std::uint32_t texture, std::uint32_t blend,
                std::span<const std::uint32_t, qoSpriteMoreTargets> more = kNoMoreTargets) {
     constexpr std::uint32_t kSmoothClampToEdge = qoWrapClampToEdge << qoSamplerWrapSShift |
                                                  qoWrapClampToEdge << qoSamplerWrapTShift |
                                                  qoWrapClampToEdge << qoSamplerWrapRShift;  // filters 0: linear
     qoPolygon polygon = {
-        .kind = qoQuads,
+        .kind = qoPoints,
         .vertexType = qoVertexUv,
         .flags = blend | qoPolygonCullNone | qoPolygonNoDepthTest | qoPolygonNoDepthWrite | qoPolygonEarlyList,
         .program = GetGlobalIdx(program),
@@ -211,7 +223,8 @@ void DrawCells(const CellGrid& grid, Program program, std::uint32_t texture, std
         .sampler = kSmoothClampToEdge,
     };
     std::ranges::copy(more, std::begin(polygon.moreTargets));
-    qoDrawPolygon(&polygon, grid.GetVertices(), CellGrid::kVertexCount);
+    SendToJoined(program, "uPSCellPicture", points.GetPicture());
+    qoDrawPolygon(&polygon, points.GetVertices(), points.GetCount());
 }
 
 /// How far from a texel of a picture a filtered read at that offset, in its texels, takes from one: the texels on
@@ -279,7 +292,7 @@ void QueueOverGlowCells(int destination, Program program, int channel, std::uint
         qoDrawClearJoined(0.0f, 0.0f, 0.0f, 0.0f, targets.data(), joined);
         send();
         SendGlowCells(program, channel);
-        DrawCells(CellGrid::GetGlow(), program, texture, qoBlendNone, targets);
+        DrawCells(CellPoints::GetGlow(), program, texture, qoBlendNone, targets);
     });
 }
 
@@ -410,8 +423,8 @@ int PostEffect::GetLastTrailScene() const {
 bool PostEffect::DrawGlowCells(bool night) const {
     const qoVector4 size = GetSceneSize(kSceneBloomSource);
     if (!SceneManager::IsSceneActive(kSceneGlowCells) || !SceneManager::IsSceneActive(kSceneGlowReach) ||
-        !CellGrid::Fits(size, kGlowCellTexels, kSceneGlowCells) ||
-        !CellGrid::Fits(size, kGlowCellTexels, kSceneGlowReach)) {
+        !CellPoints::Fits(size, kGlowCellTexels, kSceneGlowCells) ||
+        !CellPoints::Fits(size, kGlowCellTexels, kSceneGlowReach)) {
         return false;
     }
     const std::array<int, 2> streaks = GetStreakReaches(m_params.starLength);
@@ -628,7 +641,7 @@ void PostEffect::DrawFinal(bool night, bool toScreen) const {
     const qoVector4 size = GetSceneSize(kSceneFinal);
     if (!toScreen || step < 0.0f || step > 1.0f || param.source == kNoSceneTexture || param.bloom == kNoSceneTexture ||
         !Sys::Util::IsInWindowRows(param.source) || !SceneManager::IsSceneActive(kSceneBloomCells) ||
-        !CellGrid::Fits(size, kBloomCellPixels, kSceneBloomCells) ||
+        !CellPoints::Fits(size, kBloomCellPixels, kSceneBloomCells) ||
         !PostPass{kSceneBloom, kSceneBloomCells, kPostBloomCells}.Queue(
             SendPostBloomCells, {{size.x, size.y, static_cast<float>(kBloomCellPixels)}})) {
         pass.Queue(send, param);
@@ -661,7 +674,7 @@ void PostEffect::DrawFinal(bool night, bool toScreen) const {
         Sys::Render::PushDrawCallback(kSceneRaceLevel, [unshown] {
             const qoMatrixScope scope;
             SendPostCellsLevel(unshown);
-            DrawCells(CellGrid::GetFinal(), kPostCellsLevel, unshown.cells, qoBlendBrighten);
+            DrawCells(CellPoints::GetFinal(), kPostCellsLevel, unshown.cells, qoBlendBrighten);
         });
     }
     Sys::Render::PushDrawCallback(kSceneScreen, [=] {
@@ -673,16 +686,16 @@ void PostEffect::DrawFinal(bool night, bool toScreen) const {
         }
         if (atOwnLevel) {
             SendPostCellsBloom(shown);
-            DrawCells(CellGrid::GetFinal(), kPostCellsBloom, param.bloom, qoBlendSum);
+            DrawCells(CellPoints::GetFinal(), kPostCellsBloom, param.bloom, qoBlendSum);
             return;
         }
         if (step > 0.0f && !inPlace) {
             SendPostCellsLevel(unshown);
-            DrawCells(CellGrid::GetFinal(), kPostCellsLevel, param.bloom, qoBlendBrighten);
+            DrawCells(CellPoints::GetFinal(), kPostCellsLevel, param.bloom, qoBlendBrighten);
         }
         sendCellsFinal(param);
         SendToJoined(cellsFinal, "uVSCellsShown", shown.shown);
         SendTextureToJoined(cellsFinal, "uVSCells", shown.cells, Sys::kSampleNearestClamp);
-        DrawCells(CellGrid::GetFinal(), cellsFinal, param.bloom, qoBlendNone);
+        DrawCells(CellPoints::GetFinal(), cellsFinal, param.bloom, qoBlendNone);
     });
 }
