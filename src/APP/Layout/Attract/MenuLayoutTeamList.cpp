@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ranges>
 
 #include "APP/Game/Car/Display/CarDispManager.h"
 #include "APP/Game/Menu/MenuManager.h"
@@ -195,5 +196,21 @@ bool MenuLayoutTeamList::IsCreateEnd() {
 
 bool MenuLayoutTeamList::IsRemoveEnd() {
     m_cars.RemoveCars();
+    // The works let go of the render at once, but they leave created cars to the car display manager until their slots
+    // are wanted again. After the last team the crowns take slot 0 alone, so the other members' models and textures
+    // would stay loaded for the rest of the attract: the panel removes its cars itself, once the frames that drew them
+    // are over. A paused menu scene counts no frames; after half a second the panel goes on and leaves them there.
+    CarDispManager* const display = CarDispManager::GetInstance();
+    const auto drawn = [&](int slot) { return !display->IsMenuCarNoDraw(slot); };
+    if (display != nullptr && std::ranges::any_of(std::views::iota(0, m_niCarCount), drawn) &&
+        ++m_niRemoveFrames <= kRemoveFramesMost) {
+        return false;
+    }
+    for (int slot = 0; display != nullptr && slot < m_niCarCount; ++slot) {
+        if (!drawn(slot) && display->GetMenuCarSlot(slot)->created) {
+            display->MenuCar_Remove(slot);
+        }
+    }
+    m_niRemoveFrames = 0;
     return true;
 }

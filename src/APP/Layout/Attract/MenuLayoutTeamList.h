@@ -25,6 +25,8 @@ public:
     static constexpr int kCars = 4;
     static constexpr int kLastSlot = 4;
     static constexpr int kStickerMax = 9999999;
+    /// That the removal waits, at most, for the member cars to be no longer drawn: half a second.
+    static constexpr int kRemoveFramesMost = 30;
 
     MenuLayoutTeamList();
     ~MenuLayoutTeamList() override;
@@ -44,6 +46,7 @@ public:
     void Build(int slot, int seconds);
     void BuildLayout();
     bool IsCreateEnd();
+    /// Removes the member cars once nothing draws them any more; false while it waits for that.
     bool IsRemoveEnd();
     bool IsEndLast() const { return m_niNext == kNextLast && IsEnd(); }
     bool IsEndNext() const { return m_niNext == kNextMore && IsEnd(); }
@@ -73,6 +76,7 @@ private:
     int m_niNext = kNextNone;
     Mode::MenuCarUtilEx m_cars;
     int m_niCarCount = 0;
+    int m_niRemoveFrames = 0;  ///< Frames that the removal has waited.
     Mode::MenuStrUtil m_text;
     FlashCommonInOut m_movie;
 };

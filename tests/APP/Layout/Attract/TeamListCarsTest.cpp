@@ -1,0 +1,96 @@
+// The team list's member cars in a menu scene: what the panel loads for a team and what it leaves once removed.
+#include <gtest/gtest.h>
+
+#include "APP/Game/Car/Display/CarDispManager.h"
+#include "APP/Game/Menu/MenuManager.h"
+#include "APP/Layout/Attract/AttractPanel.h"
+#include "APP/Layout/Attract/Info/MenuAttractInfo.h"
+#include "APP/Layout/Attract/MenuLayoutTeamList.h"
+#include "APP/Layout/Base/MenuLayoutText.h"
+#include "APP/System/Render/Render.h"
+#include "common/Clock.h"
+#include "tests/APP/Game/Course/Fixture/CourseFixture.h"
+
+namespace {
+
+using Mode::MenuAttractInfo;
+namespace Menu = Game::MenuManager;
+
+class TeamListCars : public test::CourseFixture {
+protected:
+    void SetUp() override {
+        CourseFixture::SetUp();
+        LinkData("data/Car");
+        LinkData("data/Flash/MOTION");
+        Mode::GameInfo::Initialize(clock);
+        InitMenuLayoutText();
+        ASSERT_EQ(Menu::Initialize(), 1);
+        ASSERT_TRUE(test::WaitUntil([] {
+            Frame([] {});
+            return Menu::IsLoading() == 0;
+        }));
+    }
+
+    void TearDown() override {
+        Menu::SetPause(1);
+        Frame([] {});
+        Menu::Finalize();
+        MenuAttractInfo::Destroy();
+        Mode::GameInfo::Finalize();
+        CourseFixture::TearDown();
+    }
+
+    /// One frame of a menu: the panel's step, then the scene's.
+    void Frame() {
+        Frame([&] { panel.Update(); });
+    }
+
+    static void Frame(const std::function<void()>& step) {
+        Sys::Render& render = *Sys::Render::GetInstance();
+        render.BeginFrame();
+        step();
+        Menu::Update();
+        render.end(true);
+    }
+
+    static std::vector<bool> Created() {
+        const CarDispManager& cars = *CarDispManager::GetInstance();
+        std::vector<bool> created;
+        for (int slot = 0; slot < MenuLayoutTeamList::kCars; ++slot) {
+            created.push_back(cars.GetMenuCarSlot(slot)->created);
+        }
+        return created;
+    }
+
+    common::ManualClock clock;
+    MenuLayoutTeamList panel;
+};
+
+TEST_F(TeamListCars, ARemovedTeamLeavesNoneOfItsCarsLoaded) {
+    MenuAttractInfo::UpdateTeamListInfo();  // Offline: the default teams, the first with four cars.
+    panel.Reset();
+    panel.Build(0, 1);
+    panel.Go(attract::kModeCreate);
+    ASSERT_TRUE(test::WaitUntil([&] {
+        Frame();
+        return panel.IsCreateEnd();
+    }));
+    ASSERT_EQ(panel.GetCarCount(), 4);
+    for (int frame = 0; frame < 10; ++frame) {
+        Frame();
+    }
+    ASSERT_EQ(Created(), std::vector<bool>(4, true));
+    ASSERT_FALSE(CarDispManager::GetInstance()->IsMenuCarNoDraw(0)) << "the picture draws the cars";
+
+    // The render goes at once; the cars go once the frames that drew them are over.
+    panel.Go(attract::kModeRemove);
+    int frames = 0;
+    while (!panel.IsRemoveEnd()) {
+        Frame();
+        ASSERT_LT(++frames, MenuLayoutTeamList::kRemoveFramesMost);
+    }
+    EXPECT_GE(frames, CarDispManager::kMenuHoldFrames - 1);
+    EXPECT_EQ(Created(), std::vector<bool>(4, false));
+}
+
+}  // namespace
