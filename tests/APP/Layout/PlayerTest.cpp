@@ -694,8 +694,9 @@ TEST_F(PlayerTest, AShapeTransparentAllOverIsLeftOutAndNothingElse) {
 
 TEST_F(PlayerTest, QuadsDrawnTogetherLookAsTheyDoDrawnOneByOne) {
     // Overlapping, see-through, turned and scaled quads of one picture and of plain colour, each under its own matrix,
-    // in two rows taken in turn: a quad may be drawn ahead of the other row's, but never of one that it overlaps. In
-    // the second movie each is a sprite of its own with the normal blend, whose change of mode draws it alone.
+    // in two rows taken in turn: a quad may be drawn ahead of the other row's, but never of one that it overlaps. Some
+    // pictures are reddened by an offset, which the plain quads drawn with them must not take. In the second movie
+    // each is a sprite of its own with the normal blend, whose change of mode draws it alone.
     const auto movie = [this](const char* name, bool apart) {
         MovieWriter writer(name);
         const tools::Image ramp(16, 16, [](int x, int y) {
@@ -716,7 +717,8 @@ TEST_F(PlayerTest, QuadsDrawnTogetherLookAsTheyDoDrawnOneByOne) {
                 .tx = 200.0F + 37.5F * static_cast<float>(each),
                 .ty = 150.0F + 300.0F * static_cast<float>(each % 2) + 13.25F * static_cast<float>(each % 7)};
             const ostrel::ColorTransform tint = {
-                .multipliers = {256, 256, 256, static_cast<ostrel::si16>(90 + each * 6)}};
+                .multipliers = {256, 256, 256, static_cast<ostrel::si16>(90 + each * 6)},
+                .offsets = {static_cast<ostrel::si16>(each % 4 == 1 ? 60 : 0), 0, 0, 0}};
             const auto character = each % 3 == 2 ? box : picture;
             if (apart) {
                 Timeline alone;

@@ -42,6 +42,10 @@ constexpr std::uint32_t kSampler = qoWrapClampToEdge << qoSamplerWrapSShift | qo
 /// change of texture costs more than a draw of a few quads does, and the movie's plain and textured pieces take turns.
 constexpr std::uint32_t kNoTexture = QO::Resource::kNoIndex;
 
+/// In a vertex's z, of no account to a movie lying flat on the screen with no depth test: the movie program draws the
+/// piece as it would over a white texel, the vertex colour alone, as the plain program does.
+constexpr float kPlainPiece = 1.0f;
+
 constexpr int kQuadVertices = 6;             ///< Two triangles.
 constexpr std::uint32_t kNearestFilter = 1;  ///< In a sampler word's filter fields.
 constexpr std::uint32_t kNearest = kNearestFilter << qoSamplerMagnifyShift | kNearestFilter << qoSamplerMinifyShift;
@@ -664,13 +668,14 @@ void Renderer::DrawQuad(const ostrel::Quad& quad, const ostrel::Matrix& matrix, 
         return;
     }
     // A quad is two triangles, a fade at most kMostVertices of FadePieces.
-    Batch& batch =
-        JoinBatch(polygon, !plain, plain ? qoVector4{} : ToVector(offset), FadePieces::kMostVertices, extent);
+    const Drawn drawn = fade ? Drawn::Plain : plain ? Drawn::Either : Drawn::Movie;
+    Batch& batch = JoinBatch(polygon, drawn, plain ? qoVector4{} : ToVector(offset), FadePieces::kMostVertices, extent);
     const int first = batch.count;
     const auto add = [&](const Vertex& vertex) {
         Vertex& placed = batch.vertices[static_cast<size_t>(batch.count++)];
         placed = vertex;
         placed.position = place(vertex.position.x, vertex.position.y);
+        placed.position.z = vertex.position.z;
     };
     if (fade) {
         const FadePieces pieces(corners, rows, color);
@@ -680,9 +685,10 @@ void Renderer::DrawQuad(const ostrel::Quad& quad, const ostrel::Matrix& matrix, 
         }
         return;
     }
+    const float z = plain ? kPlainPiece : 0.0f;
     std::array<Vertex, corners.size()> vertices;
     std::ranges::transform(corners, vertices.begin(), [&](const ostrel::Vertex& corner) {
-        return Vertex{{corner.x, corner.y, 0.0f, 0.0f}, color, {corner.u, corner.v, 0.0f, 0.0f}};
+        return Vertex{{corner.x, corner.y, z, 0.0f}, color, {corner.u, corner.v, 0.0f, 0.0f}};
     });
     // The strip's two triangles, each in the winding that the strip gives it: (0, 1, 2), then (2, 1, 3).
     for (const size_t corner : {0, 1, 2, 2, 1, 3}) {
@@ -845,7 +851,7 @@ bool Renderer::JoinFade(const Extent& extent, const qoColor& color) {
     polygon.texture = kNoTexture;
     polygon.sampler = kSampler;
     constexpr int kMostBands = 3;
-    Batch& together = JoinBatch(polygon, false, {}, kMostBands * kQuadVertices, extent);
+    Batch& together = JoinBatch(polygon, Drawn::Plain, {}, kMostBands * kQuadVertices, extent);
     addBands(extent, togetherAt,
              [&](const Vertex& vertex) { together.vertices[static_cast<size_t>(together.count++)] = vertex; });
     return true;
@@ -871,7 +877,7 @@ bool Renderer::Batch::Overlaps(const Extent& extent) const {
     });
 }
 
-Renderer::Batch& Renderer::JoinBatch(const qoPolygon& polygon, bool sendsOffset, const qoVector4& offset, int vertices,
+Renderer::Batch& Renderer::JoinBatch(const qoPolygon& polygon, Drawn drawn, const qoVector4& offset, int vertices,
                                      const Extent& extent) {
     // A piece inside a hole shares no pixel with what lies apart from the hole. Beyond the last place, the one that
     // grows least covers it too.
@@ -894,18 +900,34 @@ Renderer::Batch& Renderer::JoinBatch(const qoPolygon& polygon, bool sendsOffset,
             least = both(least);
         }
     }
+    const bool sendsOffset = drawn == Drawn::Movie;
     const auto shares = [&](const Batch& batch) {
         return batch.polygon.program == polygon.program && batch.polygon.texture == polygon.texture &&
                batch.polygon.flags == polygon.flags && batch.polygon.sampler == polygon.sampler &&
                batch.sendsOffset == sendsOffset && batch.multiplies == IsMultiplying() && batch.offset == offset;
     };
+    // A plain piece of one colour in a picture's batch of no offset, or a picture in a batch of such pieces alone; the
+    // alpha test changes no colour that such a piece draws. The movie program for the multiplying blend needs a
+    // picture's own white.
+    const auto mixes = [&](const Batch& batch) {
+        const bool plainInMovie = drawn == Drawn::Either && batch.sendsOffset;
+        const bool movieInPlain = sendsOffset && batch.eitherOnly && offset == qoVector4{};
+        return (plainInMovie || movieInPlain) && !batch.multiplies && !IsMultiplying() && batch.offset == qoVector4{} &&
+               (batch.polygon.flags | kVisibleOnly) == (polygon.flags | kVisibleOnly);
+    };
     // The latest batch of the same state, unless a later one draws where the piece does.
     for (int index = m_niOpen - 1; index >= 0; --index) {
         Batch& batch = GetBatches()[static_cast<size_t>(index)];
-        if (shares(batch)) {
+        if (shares(batch) || mixes(batch)) {
             if (batch.count + vertices > Batch::kMostVertices) {
                 break;
             }
+            if (sendsOffset && !batch.sendsOffset) {
+                // Its plain pieces are drawn by the picture's program, over its texture.
+                batch.polygon = polygon;
+                batch.sendsOffset = true;
+            }
+            batch.eitherOnly = batch.eitherOnly && drawn == Drawn::Either;
             batch.Cover(extent);
             return batch;
         }
@@ -919,6 +941,7 @@ Renderer::Batch& Renderer::JoinBatch(const qoPolygon& polygon, bool sendsOffset,
     Batch& batch = GetBatches()[static_cast<size_t>(m_niOpen++)];
     batch.polygon = polygon;
     batch.sendsOffset = sendsOffset;
+    batch.eitherOnly = drawn == Drawn::Either;
     batch.multiplies = IsMultiplying();
     batch.offset = offset;
     batch.count = 0;
@@ -1060,7 +1083,7 @@ void Renderer::PrintGlyphs(const char* text, const ostrel::Matrix& matrix, const
             const ostrel::Matrix& m = printing.matrix;
             const float right = glyph.x + glyph.width;
             const float bottom = glyph.y + glyph.height;
-            Batch& batch = renderer.JoinBatch(printing.polygon, true, printing.offset, kQuadVertices,
+            Batch& batch = renderer.JoinBatch(printing.polygon, Drawn::Movie, printing.offset, kQuadVertices,
                                               {glyph.x + m.tx, glyph.y + m.ty, right + m.tx, bottom + m.ty});
             const auto corner = [&](float x, float y, float u, float v) {
                 Vertex& placed = batch.vertices[static_cast<size_t>(batch.count++)];
@@ -1110,7 +1133,7 @@ bool Renderer::JoinCachedText(const TextCacheEntry& entry, int x, int y, const o
     polygon.sampler = kSampler | kNearest;
     const float right = left + static_cast<float>(entry.width);
     const float bottom = top + static_cast<float>(entry.height);
-    Batch& batch = JoinBatch(polygon, true, ToVector(second), kQuadVertices, {left, top, right, bottom});
+    Batch& batch = JoinBatch(polygon, Drawn::Movie, ToVector(second), kQuadVertices, {left, top, right, bottom});
     // The texture's rows count from the bottom, so the text's top row is the rectangle's last.
     const float uLeft = static_cast<float>(entry.u) / static_cast<float>(columns);
     const float uRight = static_cast<float>(entry.u + entry.width) / static_cast<float>(columns);

@@ -104,13 +104,20 @@ private:
         float bottom = 0.0f;
     };
 
+    /// Which program draws a piece: the movie program, which takes the offset as a constant; the plain program alone,
+    /// for a piece whose colour varies across it; or either, for a plain piece of one colour, which the movie program
+    /// draws as it would over white, with no offset and with or without the alpha test.
+    enum class Drawn { Movie, Plain, Either };
+
     /// Quads that share their program, texture, state and offset, placed on the screen already, so that they are drawn
-    /// as one: each draw costs the software rasteriser far more than the few pixels of most quads do.
+    /// as one: each draw costs the software rasteriser far more than the few pixels of most quads do, and to the
+    /// driver a change of program or texture costs more than the draw itself. A plain piece joins a picture's batch so.
     struct Batch {
         static constexpr int kMostVertices = 6 * 64;
         static constexpr int kMostExtents = 64;  ///< Beyond these, the last grows to cover the pieces after it.
         qoPolygon polygon;
         bool sendsOffset = false;  ///< The movie programs take the offset as a constant.
+        bool eitherOnly = false;   ///< Every piece in it can be drawn by either program: a picture may still join it.
         bool multiplies = false;
         qoVector4 offset{};
         int count = 0;
@@ -129,7 +136,7 @@ private:
     static constexpr int kOpenBatches = 16;
     /// The batch that the next `vertices` of a piece of `extent` go into: a fitting one of the same state, or a new
     /// one.
-    Batch& JoinBatch(const qoPolygon& polygon, bool sendsOffset, const qoVector4& offset, int vertices,
+    Batch& JoinBatch(const qoPolygon& polygon, Drawn drawn, const qoVector4& offset, int vertices,
                      const Extent& extent);
     using Batches = std::array<Batch, kOpenBatches>;
     /// Of the renderer that draws on this thread. A movie's batches are all drawn by the end of its frame, so the
