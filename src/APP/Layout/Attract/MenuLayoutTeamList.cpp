@@ -153,6 +153,7 @@ void MenuLayoutTeamList::ModeCreate() {
     for (int i = 0; i < m_niCarCount; ++i) {
         CarDispManager::MenuCarCreateParam param;
         param.setParamProCar(team->members[i].car, false, true);
+        param.allPaintVariants = false;  // The members' cars are shown as they are, and nothing is dressed up.
         m_cars.SetCar(i, i, &param);
     }
     m_cars.SetRenderIndex(0);

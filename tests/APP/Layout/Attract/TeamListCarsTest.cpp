@@ -1,7 +1,12 @@
 // The team list's member cars in a menu scene: what the panel loads for a team and what it leaves once removed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ranges>
+
 #include "APP/Game/Car/Display/CarDispManager.h"
+#include "APP/Game/Car/Display/Manager/CarPlan.h"
+#include "APP/Game/Car/Loading/CarResources.h"
 #include "APP/Game/Menu/MenuManager.h"
 #include "APP/Layout/Attract/AttractPanel.h"
 #include "APP/Layout/Attract/Info/MenuAttractInfo.h"
@@ -9,6 +14,7 @@
 #include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/System/Render/Render.h"
 #include "common/Clock.h"
+#include "engine/Texture/Texture.h"
 #include "tests/APP/Game/Course/Fixture/CourseFixture.h"
 
 namespace {
@@ -62,9 +68,64 @@ protected:
         return created;
     }
 
+    /// The textures that the menu cars' banks hold.
+    static int CarTextures() {
+        int count = 0;
+        for (int group = 0; group < CarResource::kSlotCount * CarPlan::kBanksPerGroup; ++group) {
+            count += qoTextureGetCount(CarPlan::kFirstGroupBank + group);
+        }
+        return count;
+    }
+
+    /// Creates the cars of the first default team's members, as the team list does, and answers the textures that
+    /// they load.
+    int TexturesOfTeamCars(bool allPaintVariants) {
+        const int before = CarTextures();
+        CarDispManager& cars = *CarDispManager::GetInstance();
+        for (int slot = 0; slot < MenuLayoutTeamList::kCars; ++slot) {
+            CarDispManager::MenuCarCreateParam param;
+            param.setParamProCar(MenuAttractInfo::GetTeamListInfo(0)->members[slot].car, false, true);
+            param.allPaintVariants = allPaintVariants;
+            cars.MenuCar_Create(slot, &param);
+        }
+        EXPECT_TRUE(test::WaitUntil([&] {
+            Frame([] {});
+            return !cars.IsLoading() && std::ranges::all_of(std::views::iota(0, MenuLayoutTeamList::kCars),
+                                                            [&](int slot) { return cars.GetMenuCarSlot(slot)->setUp; });
+        }));
+        const int loaded = CarTextures() - before;
+        for (int slot = 0; slot < MenuLayoutTeamList::kCars; ++slot) {
+            cars.MenuCar_Remove(slot);
+        }
+        EXPECT_EQ(CarTextures(), before);
+        return loaded;
+    }
+
     common::ManualClock clock;
     MenuLayoutTeamList panel;
 };
+
+TEST_F(TeamListCars, ItsCarsLoadThePaintSourcesThatTheyWearAndDefaultCarsEveryVariant) {
+    MenuAttractInfo::UpdateTeamListInfo();
+    const int worn = TexturesOfTeamCars(false);
+    const int every = TexturesOfTeamCars(true);
+    EXPECT_GT(worn, 0);
+    EXPECT_LT(worn, every);
+
+    // The panel's own cars are of the first kind, and are painted with what they loaded.
+    const int before = CarTextures();
+    panel.Reset();
+    panel.Build(0, 1);
+    panel.Go(attract::kModeCreate);
+    ASSERT_TRUE(test::WaitUntil([&] {
+        Frame();
+        return panel.IsCreateEnd();
+    }));
+    EXPECT_EQ(CarTextures() - before, worn);
+    for (int slot = 0; slot < MenuLayoutTeamList::kCars; ++slot) {
+        EXPECT_TRUE(CarDispManager::GetInstance()->IsMenuCarReady(slot)) << slot;
+    }
+}
 
 TEST_F(TeamListCars, ARemovedTeamLeavesNoneOfItsCarsLoaded) {
     MenuAttractInfo::UpdateTeamListInfo();  // Offline: the default teams, the first with four cars.

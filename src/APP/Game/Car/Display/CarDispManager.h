@@ -64,6 +64,11 @@ public:
 
         /// Logs each field that is out of range.
         bool checkParam() const;
+
+        /// The paint sources of every aero kit and bonnet of the car, so that a dress-up can change them without a
+        /// load; a screen that never changes them asks for the worn ones only. The first car of a model that is
+        /// created decides: another of the same model shares its textures.
+        bool allPaintVariants = true;
     };
 
     struct MenuCarSlot {

@@ -66,7 +66,7 @@ void CarDispManager::RequestMenuCar(int slot, std::optional<int> bank) {
     };
 
     if (bank) {
-        mCarModelManager.requestReadTexCar(request, carId, *bank, true);
+        mCarModelManager.requestReadTexCar(request, carId, *bank, param.allPaintVariants);
         logLoad("CarDispManager::MenuCar_Create() : [%s] mMenuCar[ %d ] Load Body Texture Num -> %d\n");
     } else if (!IsVinylLoaded(carId, request.layers[0])) {
         Printf(kLogInfo, "CarDispManager::MenuCar_Create() : [%s] call Load Vinyl[ %d ] Bank[ %d + %d ]\n", name,
