@@ -155,8 +155,10 @@ private:
     }
 
     /// The callee's path, in the frame record that the VM has made current for it, from which the loop goes on at its
-    /// first instruction; this one goes on after `call` when the callee's body ends.
-    SlotPath& enter_callee(FunFrame& callee, Function& function, const Instruction& call, std::uint64_t unloads) {
+    /// first instruction of `code`, the function's body; this one goes on after `call` when the callee's body ends,
+    /// which makes the frame's registers null again where `resets_registers`.
+    SlotPath& enter_callee(FunFrame& callee, Function& function, const SlotCode& code, bool resets_registers,
+                           const Instruction& call, std::uint64_t unloads) {
         m_call = &call;
         m_unloads = unloads;
         SlotPath* path = callee.slot_path;
@@ -165,9 +167,10 @@ private:
         }
         // What the last call at this depth left in it, but for the VM, is set again.
         path->m_frame = &callee;
-        path->m_code = &function.body().slots();
+        path->m_code = &code;
         path->m_bytes = &function.code();
         path->m_caller = this;
+        path->m_resets_registers = resets_registers;
         // The callee's slots begin where the call's arguments did.
         path->open_slots(slots() + (call.depth - call.operands - call.target));
         return *path;
@@ -185,7 +188,8 @@ private:
     }
 
     /// On a callee's path after its body: the call ended, its result on top in place of its arguments. Gives the
-    /// caller's path, whose slots have their places again.
+    /// caller's path, whose slots have their places again. The registers are made null again, as the interpreter
+    /// may have stored them.
     SlotPath* return_to_caller() {
         SlotPath& caller = *m_caller;
         m_vm.leave_lean_body(*m_frame, *caller.m_frame);
@@ -196,14 +200,30 @@ private:
     /// return_to_caller() for a body whose result lies on top in place of the call's arguments already.
     SlotPath* leave_to_caller() {
         SlotPath& caller = *m_caller;
-        m_vm.leave_lean_frame(*m_frame, *caller.m_frame);
+        m_vm.leave_lean_frame(*m_frame, *caller.m_frame, m_resets_registers);
         caller.rebase();
         return &caller;
     }
 
     /// What a callee's body has left to the decoded path, run there.
     [[gnu::noinline]] void finish_decoded(const ui8* next) {
+        lend_parameters();
         Interpreter(m_vm, *m_bytes).run_decoded_from(m_frame->running->body().decoded(), next);
+    }
+
+    /// Code on arguments has its parameters in slots, where the interpreter, which reads registers, does not look:
+    /// before it runs any of the code, each goes into its register too.
+    void lend_parameters() {
+        for (ui32 slot = 0, count = m_code->parameters_in_slots(); slot < count; ++slot) {
+            m_frame->registers.data()[m_code->parameter_register(slot)] = slots()[slot];
+        }
+    }
+    /// After the interpreter, each parameter comes back from its register, which it may have stored, into its slot,
+    /// and the register is null again, as it is for the rest of the body.
+    void take_back_parameters() {
+        for (ui32 slot = 0, count = m_code->parameters_in_slots(); slot < count; ++slot) {
+            slots()[slot] = std::move(m_frame->registers.data()[m_code->parameter_register(slot)]);
+        }
     }
 
     /// As the Interpreter's call: an unload handler starts on a removed target, and runs to its end. The block ends
@@ -259,9 +279,11 @@ private:
     [[gnu::noinline]] const ui8* escape(const Instruction& instruction) {
         write_slots(instruction);
         close(instruction.depth);
+        lend_parameters();
         // Made only here, so that a body that never escapes does not pay for one.
         const ui8* next = Interpreter(m_vm, *m_bytes).run_record(instruction.offset);
         rebase();
+        take_back_parameters();
         return next;
     }
 
@@ -698,9 +720,18 @@ private:
         if (goes_lean(instruction, *function)) {
             close(below - count);
             if (function->runs_in_callers_loop()) [[likely]] {
-                if (FunFrame* frame =
-                        m_vm.enter_lean_body(*function, std::move(this_value), CallArguments{*this, instruction})) {
-                    callee = &enter_callee(*frame, *function, instruction, m_vm.unloads());
+                // The arguments lie in their own slots: where there is one for each parameter, they stay there, and
+                // the callee's code on arguments takes its parameters from them.
+                const SlotCode* on_arguments =
+                    count == function->parameter_count() ? function->slots_on_arguments() : nullptr;
+                if (on_arguments != nullptr) [[likely]] {
+                    if (FunFrame* frame =
+                            m_vm.enter_lean_body(*function, std::move(this_value), Function::ArgumentsInSlots{count})) {
+                        callee = &enter_callee(*frame, *function, *on_arguments,
+                                               function->stores_registers_on_arguments(), instruction, m_vm.unloads());
+                        return CallResult::Entered;
+                    }
+                } else if ((callee = enter_with_parameters(*function, this_value, instruction)) != nullptr) {
                     return CallResult::Entered;
                 }
             }
@@ -726,6 +757,18 @@ private:
     }
 
     Lookups lookups() const { return Lookups(m_vm, *m_frame); }
+
+    /// The callee's path for a call whose arguments go into the parameters' registers, as the body reads them: where
+    /// the count of arguments is not that of the parameters, which is rare, so it is kept out of the loop. Null where
+    /// the call goes the general way.
+    [[gnu::noinline]] SlotPath* enter_with_parameters(Function& function, Any& this_value, const Instruction& call) {
+        FunFrame* frame = m_vm.enter_lean_body(function, std::move(this_value), CallArguments{*this, call});
+        if (frame == nullptr) {
+            return nullptr;
+        }
+        return &enter_callee(*frame, function, function.body().slots(), function.stores_registers(), call,
+                             m_vm.unloads());
+    }
 
     /// A call's arguments as VM::enter_lean_body() reads them, from the instruction, once it has taken the callee's
     /// frame record: so none of it is held while it does.
@@ -787,6 +830,8 @@ private:
     // While a callee of this path runs in its loop: the call, and the VM's count of unloads before it.
     const Instruction* m_call = nullptr;
     std::uint64_t m_unloads = 0;
+    /// A callee's: whether its End makes the frame's registers null again.
+    bool m_resets_registers = true;
     // Set by open_slots() before any instruction reads them, so a path's making does not zero them first.
     size_type m_base;           ///< The stack's size below the first slot.
     bool m_may_overflow;        ///< Whether a jump back can find the stack beyond its most.

@@ -140,8 +140,9 @@ Function::Function(VM& vm, Definition&& definition) : Constructor(vm, kType), m_
     m_takes_this = m_reads_frame_this || m_preloads_this;
     // A lean frame's registers take its parameters, the preloaded `this` (register 1, the only register that a
     // call puts `this` into), and what the code stores.
-    m_stores_registers = !m_lean_frame || !m_definition.parameters.empty() || m_preloads_this ||
-                         !never_runs(m_definition.code, ActionCode::StoreRegister);
+    const bool stores = !never_runs(m_definition.code, ActionCode::StoreRegister);
+    m_stores_registers = !m_lean_frame || !m_definition.parameters.empty() || m_preloads_this || stores;
+    m_stores_registers_on_arguments = !m_lean_frame || m_preloads_this || stores;
     std::bitset<256> taken;
     m_parameters_apart = true;
     for (const Parameter& parameter : m_definition.parameters) {
@@ -164,6 +165,36 @@ void Function::find_body() {
     const SlotCode& slots = m_body->slots();
     m_runs_in_callers_loop = m_lean_frame && m_definition.resource && slots.is_built() &&
                              slots.last_register() <= m_definition.register_count;
+    // Without parameters, the code on arguments is the code itself.
+    m_may_run_on_arguments = m_runs_in_callers_loop && m_parameters_apart && m_parameter_count != 0;
+    if (m_runs_in_callers_loop && m_parameter_count == 0) {
+        m_on_arguments = &slots;
+    }
+}
+
+const SlotCode* Function::read_on_arguments() {
+    if (!std::exchange(m_may_run_on_arguments, false)) {
+        return nullptr;
+    }
+    ui8 registers[256];
+    for (ui32 position = 0; position < m_parameter_count; ++position) {
+        registers[position] = m_definition.parameters[position].register_index;
+    }
+    m_on_arguments = m_body->slots_on_arguments({registers, m_parameter_count});
+    return m_on_arguments;
+}
+
+const SlotCode* FunctionBody::slots_on_arguments(std::span<const ui8> parameters) {
+    if (!std::exchange(m_read_on_arguments, true)) {
+        SlotCode* slots = create<SlotCode>(m_vm.alloc(), m_vm.alloc());
+        slots->build({m_key.code, m_key.size}, m_key.resource->get_symbols2(), m_key.register_count, parameters);
+        if (slots->is_built()) {
+            m_on_arguments = slots;
+        } else {
+            dispose(m_vm.alloc(), slots);
+        }
+    }
+    return m_on_arguments;
 }
 
 FunctionBody::FunctionBody(VM& vm, const Key& key) : m_vm(vm), m_key(key), m_decoded(vm.alloc()), m_slots(vm.alloc()) {
@@ -174,6 +205,9 @@ FunctionBody::FunctionBody(VM& vm, const Key& key) : m_vm(vm), m_key(key), m_dec
 
 void FunctionBody::destroy() {
     m_vm.forget_function_body(m_key);
+    if (m_on_arguments != nullptr) {
+        dispose(m_vm.alloc(), m_on_arguments);
+    }
     dispose(m_vm.alloc(), this);
 }
 

@@ -31,6 +31,10 @@ public:
     const DecodedCode& decoded() const { return m_decoded; }
     /// Not built where the code does not read as instructions on slots.
     const SlotCode& slots() const { return m_slots; }
+    /// The code as slots with the parameters, whose registers these are in their order, in their arguments' slots
+    /// (SlotCode::build()): read at the first request, for the calls that leave their arguments there. Null where
+    /// the code does not read so.
+    const SlotCode* slots_on_arguments(std::span<const ui8> parameters);
 
 private:
     void destroy() override;
@@ -39,6 +43,8 @@ private:
     const Key m_key;
     DecodedCode m_decoded;
     SlotCode m_slots;
+    SlotCode* m_on_arguments = nullptr;
+    bool m_read_on_arguments = false;
 };
 
 /// Makes the instance for `new`. It reads the arguments as a native does.
@@ -132,6 +138,14 @@ public:
     /// Whether a call can leave anything in its frame's registers: false only for a lean frame that takes no
     /// parameter and no `this` in a register, and whose code stores none, so that its registers stay null.
     bool stores_registers() const { return m_stores_registers; }
+    /// The same for a call whose body runs on its arguments (slots_on_arguments()), which puts no parameter into a
+    /// register.
+    bool stores_registers_on_arguments() const { return m_stores_registers_on_arguments; }
+
+    /// The body as slots that take the parameters from their arguments' slots, for a call that passes one argument for
+    /// each parameter, all of them in their own slots: null where the body cannot run so. Where it can, a call
+    /// leaves the parameters' registers null. Without parameters, the body's own slots.
+    const SlotCode* slots_on_arguments() { return m_on_arguments != nullptr ? m_on_arguments : read_on_arguments(); }
 
     /// Whether the function's frame needs nothing but its registers, so that a used frame record can serve again.
     bool has_lean_frame() const { return m_lean_frame; }
@@ -139,8 +153,13 @@ public:
     /// registers; what that call left in it is replaced, and the references that it already has are kept. Inline in
     /// the VM's header, where the VM is complete.
     inline void create_lean_frame(FunFrame& frame, Any this_value, ui32 argument_count, const Any* arguments_end);
+    /// What fill_lean_frame() takes for the arguments of a call whose body runs on them, where they lie already.
+    struct ArgumentsInSlots {
+        ui32 passed = 0;
+        ui32 count() const { return passed; }
+    };
     /// create_lean_frame() without taking the parameters' work from the budget, which the caller takes.
-    /// `arguments(N)` gives argument N.
+    /// `arguments(N)` gives argument N; with ArgumentsInSlots, the parameters' registers stay null.
     template <class Arguments>
     inline void fill_lean_frame(FunFrame& frame, Any&& this_value, ui32 argument_count, const Arguments& arguments);
 
@@ -148,7 +167,11 @@ public:
 
 private:
     void preload(FunFrame& frame) const;
+    /// The arguments into the parameters' registers, which are null.
+    template <class Arguments>
+    inline void fill_parameters(FunFrame& frame, ui32 argument_count, const Arguments& arguments);
     void find_body();
+    [[gnu::noinline]] const SlotCode* read_on_arguments();
 
     Definition m_definition;
     /// A frame needs nothing but its registers: each parameter has one inside the file, and the flags ask at most for
@@ -164,7 +187,11 @@ private:
     /// Either of the two: what takes_this() gives, read by every call.
     bool m_takes_this = true;
     bool m_stores_registers = true;
+    bool m_stores_registers_on_arguments = true;
     bool m_runs_in_callers_loop = false;
+    /// Whether read_on_arguments() is still to look for the body on arguments.
+    bool m_may_run_on_arguments = false;
+    const SlotCode* m_on_arguments = nullptr;
     std::int64_t m_lean_call_work = 0;
     ui32 m_parameter_count = 0;  ///< Kept apart from the list, which a call would otherwise measure.
     Ptr<FunctionBody> m_body;

@@ -1,6 +1,7 @@
 #include "ostrel/Script/SlotCode.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
 
@@ -145,19 +146,25 @@ bool is_comparison(ActionCode code) {
 class SlotTranslator {
 public:
     SlotTranslator(SlotCode& slots, std::span<const ui8> code, std::span<const Symbol* const> symbols,
-                   ui32 last_register)
+                   ui32 last_register, std::span<const ui8> parameters)
         : m_alloc(slots.m_instructions.get_allocator()),
           m_slots(slots),
           m_code(code),
           m_symbols(symbols),
           m_last_register(last_register),
+          m_floor(static_cast<ui32>(parameters.size())),
           m_records(m_alloc),
           m_record_at(m_alloc),
           m_depth(m_alloc),
           m_is_target(m_alloc),
           m_first_instruction(m_alloc),
           m_stack(m_alloc),
-          m_values(m_alloc) {}
+          m_values(m_alloc) {
+        // The first parameter's argument was pushed last, so it lies on top of the others.
+        for (ui32 position = 0; position < m_floor; ++position) {
+            m_parameter_slot[parameters[position]] = slot(m_floor - 1 - position);
+        }
+    }
 
     bool translate() { return read_records() && work_out_depths() && emit_all() && resolve_jumps(); }
 
@@ -244,8 +251,9 @@ private:
             }
             return true;
         }
+        // Below the floor lie the arguments, which are the caller's: the code's own stack starts above them.
         const auto take = [this, &stack](ui32 count) {
-            if (stack.size() < count) {
+            if (stack.size() < count + m_floor) {
                 return false;
             }
             m_taken = count;
@@ -303,16 +311,16 @@ private:
         if (count < 0 || count > std::int64_t{SlotCode::kMostOperands}) {
             return false;
         }
-        if (record.code == PushDuplicate && !stack.empty()) {
+        if (record.code == PushDuplicate && stack.size() > m_floor) {
             stack.push_back(stack.back());
             return true;
         }
-        if (record.code == StackSwap && stack.size() >= 2) {
+        if (record.code == StackSwap && stack.size() >= m_floor + 2) {
             std::swap(stack[stack.size() - 1], stack[stack.size() - 2]);
             return true;
         }
         if (record.code == StoreRegister) {
-            return !stack.empty();
+            return stack.size() > m_floor;
         }
         if (!take(effect.pops + static_cast<ui32>(count))) {
             return false;
@@ -333,7 +341,7 @@ private:
                 m_is_target[target] = true;
             }
         }
-        Vector<std::pair<ui32, ui32>> pending(1, {0, 0}, m_alloc);
+        Vector<std::pair<ui32, ui32>> pending(1, {0, m_floor}, m_alloc);
         Vector<std::int64_t> stack(m_alloc);
         while (!pending.empty()) {
             auto [index, depth] = pending.back();
@@ -376,6 +384,10 @@ private:
 
     static Operand slot(ui32 depth) { return SlotCode::operand(SlotCode::kSlot, depth); }
     static Operand reg(ui32 number) { return SlotCode::operand(SlotCode::kRegister, number); }
+    /// Where the code finds the register: a parameter's argument slot, or the register itself.
+    Operand register_operand(ui32 number) const {
+        return m_parameter_slot[number] != kNoSlot ? m_parameter_slot[number] : reg(number);
+    }
     static bool is_slot(Operand operand) { return SlotCode::kind(operand) == SlotCode::kSlot; }
 
     /// The same constant is one operand, so that instructions can tell that they name the same value.
@@ -458,10 +470,11 @@ private:
         }
     }
 
-    /// Before the register changes, the values that were read from it take their own slots.
-    void materialise_register(ui32 number) {
+    /// Before the register, or the parameter's slot that stands for it, changes, the values that were read from it
+    /// take their own slots.
+    void materialise_register(Operand operand) {
         for (size_type depth = 0; depth < m_stack.size(); ++depth) {
-            if (m_stack[depth] == reg(number)) {
+            if (m_stack[depth] == operand && operand != slot(static_cast<ui32>(depth))) {
                 SlotCode::Instruction& move = moved();
                 move.code = static_cast<ui8>(Push);
                 move.depth = static_cast<ui32>(m_stack.size());
@@ -515,7 +528,7 @@ private:
             for (const DecodedCode::PushValue& value : m_values) {
                 Operand operand = 0;
                 if (value.from_register) {
-                    operand = reg(value.reg);
+                    operand = register_operand(value.reg);
                 } else if (!constant(value.constant, operand)) {
                     return false;
                 }
@@ -536,24 +549,24 @@ private:
             if (record.data.size() != sizeof(ui8) || record.data[0] > m_last_register) {
                 return emit_escape(record);
             }
-            const ui32 number = record.data[0];
-            if (m_stack.back() == reg(number)) {
+            const Operand target = register_operand(record.data[0]);
+            if (m_stack.back() == target) {
                 return true;
             }
             // Where the value was just worked out, it goes straight into the register.
             const ui32 last = mergeable(record);
             const Operand value = m_stack.back();
             m_stack.pop_back();
-            materialise_register(number);
+            materialise_register(target);
             if (is_last(last)) {
-                m_slots.m_instructions[last].dst = reg(number);
+                m_slots.m_instructions[last].dst = target;
                 merged(record);
             } else {
                 SlotCode::Instruction& move = emit(Op::Move, record, 0);
-                move.dst = reg(number);
+                move.dst = target;
                 move.a = value;
             }
-            m_stack.push_back(reg(number));
+            m_stack.push_back(target);
             return true;
         }
         case Jump: {
@@ -616,6 +629,10 @@ private:
             return emit_call(record);
         case End:
         case Return:
+            if (m_floor != 0) {
+                emit_end_on_arguments(record);
+                return true;
+            }
             materialise_top();
             // A result that is already in its place is left there: the end only closes the stack above it.
             emit(Op::End, record,
@@ -629,6 +646,26 @@ private:
                 return true;
             }
             return emit_escape(record);
+        }
+    }
+
+    /// The End of code read on its arguments: the result, or undefined where there is none, goes into slot 0, where
+    /// the call takes it from, and the stack ends above it, as the End at depth 1 of other code leaves it.
+    void emit_end_on_arguments(const Record& record) {
+        const bool has_result = m_stack.size() > m_floor;
+        const Operand result = has_result ? m_stack.back() : slot(0);
+        // Where the result was just worked out, it goes straight to slot 0: the arguments are not read after it.
+        const ui32 last = has_result ? mergeable(record) : kUnreached;
+        const bool in_place = result == slot(0) || is_last(last);
+        if (result != slot(0) && is_last(last)) {
+            m_slots.m_instructions[last].dst = slot(0);
+            merged(record);
+        }
+        SlotCode::Instruction& end = emit(Op::End, record, 0);
+        end.depth = has_result ? 1 : 0;
+        if (!in_place) {
+            end.operands = 1;
+            end.a = result;
         }
     }
 
@@ -763,7 +800,14 @@ private:
             return emit_escape(record);
         }
         const auto arguments = static_cast<ui32>(count->rawi());
-        // The call finds its arguments through the instruction's snapshot.
+        // Each argument goes into its own slot, where a callee's code on arguments takes it as its parameter, and
+        // where every other kind of call would put it anyway. The call finds them through the instruction's snapshot.
+        const size_type first = m_stack.size() - named - arguments;
+        for (size_type depth = first; depth < first + arguments; ++depth) {
+            if (m_stack[depth] != slot(static_cast<ui32>(depth))) {
+                m_stack[depth] = move_to(static_cast<ui32>(depth), m_stack[depth]);
+            }
+        }
         Op op = Op::CallMethod;
         if (record.code == CallFunction) {
             op = is_name(m_stack.back()) ? Op::CallName : Op::CallFunction;
@@ -923,6 +967,16 @@ private:
     const std::span<const ui8> m_code;
     const std::span<const Symbol* const> m_symbols;
     const ui32 m_last_register;
+    /// How many of the stack's first values are arguments, which the code does not take off the stack.
+    const ui32 m_floor;
+    static constexpr Operand kNoSlot = ~Operand{0};
+    /// By register: the slot of the parameter that it holds.
+    std::array<Operand, 256> m_parameter_slot = make_no_slots();
+    static constexpr std::array<Operand, 256> make_no_slots() {
+        std::array<Operand, 256> slots{};
+        slots.fill(kNoSlot);
+        return slots;
+    }
 
     Vector<Record> m_records;
     Vector<ui32> m_record_at;  ///< By byte offset.
@@ -937,7 +991,8 @@ private:
     Vector<DecodedCode::PushValue> m_values;
 };
 
-void SlotCode::build(std::span<const ui8> code, std::span<const Symbol* const> symbols, ui32 last_register) {
+void SlotCode::build(std::span<const ui8> code, std::span<const Symbol* const> symbols, ui32 last_register,
+                     std::span<const ui8> parameters) {
     m_instructions.clear();
     m_constants.clear();
     m_resume.clear();
@@ -945,8 +1000,13 @@ void SlotCode::build(std::span<const ui8> code, std::span<const Symbol* const> s
     m_names.clear();
     m_snapshots.clear();
     m_last_register = last_register;
-    const bool ok = SlotTranslator(*this, code, symbols, last_register).translate();
-    if (!ok) {
+    m_parameter_registers.clear();
+    const bool ok = SlotTranslator(*this, code, symbols, last_register, parameters).translate();
+    if (ok) {
+        for (ui32 slot = 0; slot < parameters.size(); ++slot) {
+            m_parameter_registers.push_back(parameters[parameters.size() - 1 - slot]);
+        }
+    } else {
         m_instructions.clear();
         m_constants.clear();
         m_resume.clear();

@@ -122,13 +122,25 @@ public:
           m_snapshots(&alloc),
           m_resume(&alloc),
           m_caches(&alloc),
-          m_names(&alloc) {}
+          m_names(&alloc),
+          m_parameter_registers(&alloc) {}
     SlotCode(const SlotCode&) = delete;
     SlotCode& operator=(const SlotCode&) = delete;
 
     /// Reads `code` as DecodedCode::build() does; leaves nothing built where the depths do not work out.
-    void build(std::span<const ui8> code, std::span<const Symbol* const> symbols, ui32 last_register);
+    ///
+    /// With `parameters`, the register of each parameter in their order, the code is read for a call that leaves its
+    /// arguments where it pushed them, one for each parameter: the stack starts with them, the first on top, and the
+    /// code takes each parameter from its argument's slot, not from its register. Its End puts the result into slot 0,
+    /// where the call's first pushed value lay.
+    void build(std::span<const ui8> code, std::span<const Symbol* const> symbols, ui32 last_register,
+               std::span<const ui8> parameters = {});
     bool is_built() const { return !m_instructions.empty(); }
+
+    /// How many parameters lie in the first slots: none but for code built on its arguments.
+    ui32 parameters_in_slots() const { return static_cast<ui32>(m_parameter_registers.size()); }
+    /// The register of the parameter in slot `slot`, for the interpreter, which takes parameters from registers.
+    ui32 parameter_register(ui32 slot) const { return m_parameter_registers[slot]; }
 
     const Instruction* instructions() const { return m_instructions.data(); }
     const Instruction& operator[](ui32 index) const { return m_instructions[index]; }
@@ -195,6 +207,7 @@ private:
     Vector<Resume> m_resume;  ///< By byte offset.
     mutable Vector<DecodedCode::LookupCache> m_caches;
     mutable Vector<NameCache> m_names;  ///< By GetName, SetName and CallName.
+    Vector<ui8> m_parameter_registers;  ///< By slot.
     ui32 m_most_slots = 0;
     ui32 m_last_register = 0;
 };

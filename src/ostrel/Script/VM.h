@@ -199,11 +199,12 @@ public:
     /// After such a body, in `frame`: the call ended as push_lean_call() ends it, its result on top in place of its
     /// arguments, and the caller's record current again.
     void leave_lean_body(FunFrame& frame, FunFrame& caller) {
-        leave_lean_frame(frame, caller);
+        leave_lean_frame(frame, caller, true);
         m_stack.keep_top_at(frame.base);
     }
-    /// The same where the result lies on top in place of the arguments already.
-    void leave_lean_frame(FunFrame& frame, FunFrame& caller);
+    /// The same where the result lies on top in place of the arguments already, and the registers have to be made
+    /// null again only where `registers_used`.
+    void leave_lean_frame(FunFrame& frame, FunFrame& caller, bool registers_used);
     /// Runs `code`, read from `bytes`, in `frame` on a slot path's loop of its own, and gives what SlotPath::run()
     /// gives. The path is the VM's for that depth of such loops running at once, made at the first at that depth and
     /// kept, with the table that its loop jumps through.
@@ -497,6 +498,15 @@ inline void Function::fill_lean_frame(FunFrame& frame, Any&& this_value, ui32 ar
         }
     };
 
+    // Arguments in slots stay there, and the parameters' registers null.
+    if constexpr (!std::is_same_v<Arguments, ArgumentsInSlots>) {
+        fill_parameters(frame, argument_count, arguments);
+    }
+    take_this();
+}
+
+template <class Arguments>
+inline void Function::fill_parameters(FunFrame& frame, ui32 argument_count, const Arguments& arguments) {
     // Each parameter's register is inside the file and still null, so the argument is copied into it as into new
     // storage, unless an earlier parameter of the same register has filled it.
     Any* const registers = frame.registers.data();
@@ -511,7 +521,6 @@ inline void Function::fill_lean_frame(FunFrame& frame, Any&& this_value, ui32 ar
         for (; position < parameter_count; ++position) {
             std::construct_at(&registers[parameters[position].register_index], Any::undefined());
         }
-        take_this();
         return;
     }
     for (ui32 position = 0; position < parameter_count; ++position) {
@@ -524,7 +533,6 @@ inline void Function::fill_lean_frame(FunFrame& frame, Any&& this_value, ui32 ar
             std::construct_at(&parameter, Any::undefined());
         }
     }
-    take_this();
 }
 
 }  // namespace ostrel

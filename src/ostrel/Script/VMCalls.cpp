@@ -154,12 +154,12 @@ FunFrame* VM::enter_lean_body(Function& function, Any&& this_value, const CallAr
     return &frame;
 }
 
-void VM::leave_lean_frame(FunFrame& frame, FunFrame& caller) {
+void VM::leave_lean_frame(FunFrame& frame, FunFrame& caller, bool registers_used) {
     --m_nesting;
     m_found_in = frame.saved_found_in;
     m_frame = &caller;
     Function* const function = std::exchange(frame.running, nullptr);
-    give_back_pooled_frame(frame, function->stores_registers());
+    give_back_pooled_frame(frame, registers_used);
     function->release();
 }
 

@@ -1105,6 +1105,71 @@ TEST(ScriptLanguage, EveryEndOfABodyGivesItsResultWhereverItsCallRuns) {
 #undef THRICE
 }
 
+// A call that passes one argument for each parameter, worked out or copied into the slots where a call leaves them,
+// runs the callee's code on those slots once the callee has run once: what it gives, with its parameters assigned and
+// read by code that the slots leave to the interpreter, in methods, closures and a native's calls, agrees with what
+// the general frame gives, which a function gets when it reads `_global` (written `@`); so do calls of fewer or more.
+TEST(ScriptLanguage, ACallOnItsArgumentsSlotsGivesWhatAGeneralCallGives) {
+// A loop that calls three times and joins what the calls give.
+#define THRICE(call) \
+    "function run() { var s = ''; for (var i = 0; i < 3; i++) { s += " call " + ' '; } return s; } t(run());"
+    for (const auto& [script, expected] : Cases{
+             {"function f(a, b) { @ var x = a; a = a + b; return x + ':' + a + ':' + (b = b * 2) + ':' + b; } " THRICE(
+                  "f(i + 1, i * 3)"),
+              "1:1:0:0 2:5:6:6 3:9:12:12 "},
+             {"function f(a) { @ return a + (a = 3) + a; } " THRICE("f(i * 10)"), "6 16 26 "},
+             // `typeof` goes to the interpreter, and the slots take up the body after it.
+             {"function w(o, n) { @ var r = typeof o; n = n * 10; return r + ':' + n + o.x; } var o = {x: 5}; " THRICE(
+                  "w(o, i + 1)"),
+              "object:105 object:205 object:305 "},
+             // The member is missing, so its read goes to the interpreter, and the rest of the body with it.
+             {"function m(o, n) { @ var x = o.missing; n = n + 1; return typeof x + n + typeof o; } var o = "
+              "{}; " THRICE("m(o, i - 1)"),
+              "undefined0object undefined1object undefined2object "},
+             {"var o = {v: 1, add: function (a, b) { @ this.v = this.v + a * b; return this.v; }}; " THRICE(
+                  "o.add(i + 1, 2)"),
+              "3 7 13 "},
+             {"function make(k) { return function (a, b) { @ k = k + a; return k * b; }; } var c = make(5); " THRICE(
+                  "c(i, 2)"),
+              "10 12 16 "},
+             {"function d(n, s) { @ return n > 0 ? d(n - 1, s + n) : s; } " THRICE("d(i + 40, i)"), "820 862 905 "},
+             {"function sorted(n) { var a = [3, 1, 2]; a.sort(function (x, y) { @ return minus(x * n, y * n); }); "
+              "return a.join(''); } function minus(x, y) { @ return x - y; } " THRICE("sorted(1 - i)"),
+              "123 312 321 "},
+             {"function p(a, b) { @ return a + '/' + b; } " THRICE("p(i + 1) + p(i, i + 1, i + 2) + p(i * 2, i)"),
+              "1/undefined0/10/0 2/undefined1/22/1 3/undefined2/34/2 "},
+         }) {
+        for (const char* reads : {"", "_global;"}) {
+            TestPlayer player;
+            ASSERT_NE(player.add(Stage(WithReads(script, reads))), nullptr) << script << reads;
+            EXPECT_EQ(player.update(), expected) << script << reads;
+            EXPECT_EQ(player.output.take(), "") << script << reads;
+            EXPECT_EQ(player.vm().stack().size(), ostrel::VM::kBaseStackSize) << script << reads;
+        }
+    }
+#undef THRICE
+}
+
+// A parameter put into its register for the interpreter, where the slots leave a `typeof` to it, is not held there
+// after the call: F, held by the call's argument only, goes, and its prototype, kept, loses its constructor. The
+// array made first writes over the stack's values above its top, where the arguments lay.
+TEST(ScriptLanguage, ACallOnItsArgumentsSlotsLetsGoOfWhatTheInterpreterRead) {
+    TestPlayer player;
+    ostrel::Content* movie = player.add(
+        Stage("var p; function look(o, n) { return (typeof o).length + n; }"
+              "function run() { var s = 0; for (var i = 0; i < 3; i++) { s += look(make(), i + 1); } return s; }"
+              "function make() { var F = function () {}; F.x = 0; p = F.prototype; return F; }"
+              "function held() { var a = [0, 0, 0, 0, 0, 0, 0, 0]; return typeof p.constructor; }" +
+              Publish("run", "run") + Publish("held", "held")));
+    ASSERT_NE(movie, nullptr);
+    player.update();
+    EXPECT_EQ(movie->call_variable("run").as_int(), 30);
+    const ostrel::Value held = movie->call_variable("held");
+    ASSERT_EQ(held.kind, ostrel::Value::Kind::String);
+    EXPECT_STREQ(held.payload.text, "undefined");
+    EXPECT_EQ(player.output.take(), "");
+}
+
 // A movie's functions run their own code after another movie with functions at the same places has gone, and beside
 // one with the same script.
 TEST(ScriptLanguage, FunctionsOfAnotherMovieRunTheirOwnCode) {
