@@ -7,7 +7,8 @@
 //      texel that is not black with the box of those texels (uVSSrcTexSize.z: a cell's side in texels)
 // REACH  marks each of those cells, in a channel for each pass that is drawn over them, that the pass reaches from the
 //        LIT box of its own or of one next to it (uVSSrcTexSize.z: a cell's side in texels; uPSCellReaches: each pass's
-//        reach in texels from its sources, below 0 for a channel of no pass)
+//        reach in texels from its sources, below 0 for a channel of no pass; the last channel may stand for the
+//        finished picture's cells, which have the glow's)
 // OVER_CELLS  drawn over the cells of the glow's pictures that the REACH marks choose, as points
 // Passes that read the same pictures draw at once, each into an output of its own, with the values of its own step:
 // WITH_STREAKS  a PASS also picks the streaks' source

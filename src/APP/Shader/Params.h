@@ -255,8 +255,9 @@ struct PostCellsParam {
 
 /// A pass drawn over the finished picture cell by cell.
 struct PostCellsDrawParam {
-    qoVector4 color;  ///< What it draws: the bloom's weight, or the level's step over 1.
-    qoVector4 shown;  ///< x: 1 draws the cells that the bloom adds to, 0 the others.
+    qoVector4 color;                               ///< What it draws: the bloom's weight, or the level's step over 1.
+    qoVector4 shown;                               ///< x: 1 draws the cells that the bloom adds to, 0 the others.
+    qoVector4 channel = {1.0f, 0.0f, 0.0f, 0.0f};  ///< 1 in the channel of the cells' marks, 0 in the others.
     std::uint32_t cells = kNoTexture;
 };
 

@@ -25,7 +25,8 @@ enum Scene : int {
     kSceneBrightMap,
     kSceneBloomSource,
     kSceneGlowCells,  ///< Which cells of the bloom's and the streaks' sources, and of the last trail, are not black.
-    kSceneGlowReach,  ///< Which of those cells each pass that is drawn cell by cell reaches, a channel for each.
+    kSceneGlowReach,  ///< Which of those cells each pass that is drawn cell by cell reaches, a channel for each, and
+                      ///< in the last which cells of the finished picture the bloom may add to.
     kSceneBloomScaled,
     kSceneBloomHalfway,
     kSceneBloom,

@@ -183,6 +183,7 @@ RecordShader<PostCellsDrawParam>::Fields CellsDrawFields() {
     return {
         {"uPSCellColor", &P::color},
         {"uVSCellsShown", &P::shown},
+        {"uVSCellChannel", &P::channel},
         {"uVSCells", Sampled{&P::cells, kSampleNearestClamp}},
     };
 }

@@ -510,7 +510,8 @@ TEST_F(CourseTest, AtNightEachBrightSourcePixelIsTheMeanOfFourThresholdedBlocksO
 // adds anything, and at another level than its own the finished pass there and the copy brightened elsewhere. Either
 // way it is the finished pass over the whole screen to a step of rounding, by day and by night: the copy's blends
 // round the bloom and the brightening once more. Without the bloom's cells the whole pass is drawn. By day the road
-// here has no bloom, and the level alone changes the picture.
+// here has no bloom, and the level alone changes the picture. Where the glow's passes are drawn cell by cell, their
+// reaches mark the screen's cells, in their last channel; otherwise a pass of its own marks them from the bloom.
 TEST_F(CourseTest, OnTheScreenThePictureDrawnCellByCellIsTheWholePassToARoundingStep) {
     const auto onScreen = [](bool byCells, float level) {
         SceneManager::SetSceneActive(kSceneBloomCells, byCells);
@@ -531,9 +532,18 @@ TEST_F(CourseTest, OnTheScreenThePictureDrawnCellByCellIsTheWholePassToARounding
         qoRenderTextureBegin(SceneManager::GetCamera(scene).texture);
         return test::FinishAndRead();
     };
-    for (const bool night : {true, false}) {
+    /// Whether the screen's cell at that pixel of the marks is marked.
+    const auto readMarks = [&](bool byReaches) {
+        test::Picture marks = read(byReaches ? kSceneGlowReach : kSceneBloomCells);
+        for (Pixel& pixel : marks.pixels) {
+            pixel.r = byReaches ? pixel.a : pixel.r;
+        }
+        return marks;
+    };
+    for (const auto& [night, byReaches] : {std::pair{true, true}, {true, false}, {false, true}, {false, false}}) {
         Open(Mode::kMapMetro, night);
         StandOnRoad();
+        SceneManager::SetSceneActive(kSceneGlowCells, byReaches);
         for (int each = 0; each < 30; ++each) {
             DrawFrame();  // until the streaks' trail stands still
         }
@@ -547,13 +557,14 @@ TEST_F(CourseTest, OnTheScreenThePictureDrawnCellByCellIsTheWholePassToARounding
                 apart += !whole.pixels[each].LooksLike(cells.pixels[each], 1);
                 differing += whole.pixels[each] != cells.pixels[each];
             }
-            EXPECT_EQ(apart, 0) << "night " << night << ", level " << level << "; " << differing << " differ by a step";
+            EXPECT_EQ(apart, 0) << "night " << night << ", by reaches " << byReaches << ", level " << level << "; "
+                                << differing << " differ by a step";
             if (level != PostEffect::kDefaultLevel) {
                 // The race view's own picture is brightened where the bloom adds nothing, and copied: there it is the
                 // screen's. Kept in the window's rows and read as a target whose rows run from the bottom, it comes
                 // upside down; the marks' rows run from the bottom.
                 const test::Picture race = read(kSceneRace);
-                const test::Picture marks = read(kSceneBloomCells);
+                const test::Picture marks = readMarks(byReaches);
                 ASSERT_EQ(race.pixels.size(), cells.pixels.size());
                 int unmarked = 0;
                 int other = 0;
@@ -571,7 +582,7 @@ TEST_F(CourseTest, OnTheScreenThePictureDrawnCellByCellIsTheWholePassToARounding
             }
             EXPECT_EQ(onScreen(false, level).pixels, whole.pixels) << "the picture stands still";
         }
-        const test::Picture marks = read(kSceneBloomCells);
+        const test::Picture marks = readMarks(byReaches);
         // Every cell that a pixel's filtered read of a bloom texel not black lies in is marked: such a texel at a
         // cell's edge adds too little to show in the pictures above.
         const test::Picture bloom = read(kSceneBloom);
@@ -596,7 +607,7 @@ TEST_F(CourseTest, OnTheScreenThePictureDrawnCellByCellIsTheWholePassToARounding
                     }
                 }
                 EXPECT_TRUE(!reached || marks.At(column, row).r == 255)
-                    << "night " << night << ", cell " << column << ", " << row;
+                    << "night " << night << ", by reaches " << byReaches << ", cell " << column << ", " << row;
             }
         }
         const auto shown = std::ranges::count_if(marks.pixels, [](Pixel pixel) { return pixel.r == 255; });
@@ -605,6 +616,7 @@ TEST_F(CourseTest, OnTheScreenThePictureDrawnCellByCellIsTheWholePassToARounding
         }
         EXPECT_LT(shown, std::ssize(marks.pixels) / 2) << "and in few";
         SceneManager::SetSceneActive(kSceneBloomCells, true);
+        SceneManager::SetSceneActive(kSceneGlowCells, true);
         Close();
     }
 }
@@ -762,7 +774,8 @@ TEST_F(CourseTest, TheGlowsPassesDrawnCellByCellAreTheWholePassesToARoundingStep
 // The glow's cells against lit texels where a pass's reach is easiest to fall short of: in the corners and along the
 // edges of the pictures, in the last column's narrow cells, on either side of a cell's edge and on all four sides of a
 // corner, some at full strength and some dim, as the streaks turn with the view. Wherever a picture drawn by cells is
-// left black, the whole passes' is black too, and everywhere else it is theirs to a step of rounding.
+// left black, the whole passes' is black too, and everywhere else it is theirs to a step of rounding; and the cells of
+// the finished picture that the reaches mark hold all that the bloom adds to it.
 TEST_F(CourseTest, TheGlowsCellsReachFromLitTexelsAtCellCornersAndThePicturesEdges) {
     const auto read = [](int scene) {
         qoRenderTextureBegin(SceneManager::GetCamera(scene).texture);
@@ -860,6 +873,28 @@ TEST_F(CourseTest, TheGlowsCellsReachFromLitTexelsAtCellCornersAndThePicturesEdg
             EXPECT_EQ(unlit, 0) << "night " << view.night << ", angle " << view.angle << ", scene " << scenes[each];
             EXPECT_GT(std::ranges::count_if(cells.pixels, lit), 20) << "scene " << scenes[each];
         }
+        // The reaches' last channel marks the cells of the finished picture, four times the glow's pictures' size,
+        // that the bloom may add to: every cell whose pixels' filtered reads take a bloom texel that is not black,
+        // of the cell's own texels and two more round them.
+        const test::Picture bloom = read(kSceneBloom);
+        const test::Picture reaches = read(kSceneGlowReach);
+        int marked = 0;
+        for (int row = 0; row < kBloomCellRows; ++row) {
+            for (int column = 0; column < kBloomCellColumns; ++column) {
+                bool reached = false;
+                for (int y = std::max(row * kSide - 2, 0); y <= std::min(row * kSide + kSide + 1, bloom.height - 1);
+                     ++y) {
+                    for (int x = std::max(column * kSide - 2, 0);
+                         x <= std::min(column * kSide + kSide + 1, bloom.width - 1); ++x) {
+                        reached = reached || lit(bloom.At(x, y));
+                    }
+                }
+                EXPECT_TRUE(!reached || reaches.At(column, row).a == 255)
+                    << "night " << view.night << ", angle " << view.angle << ", cell " << column << ", " << row;
+                marked += reaches.At(column, row).a == 255;
+            }
+        }
+        EXPECT_LT(marked, kBloomCellColumns * kBloomCellRows) << "night " << view.night << ": cells left out";
         Close();
     }
     SceneManager::SetSceneActive(kSceneGlowCells, true);

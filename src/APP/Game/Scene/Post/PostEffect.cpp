@@ -255,17 +255,32 @@ std::array<int, 2> GetStreakReaches(float starLength) {
 /// two passes, which draw the bloom's first two steps too, and their merge, which draws its last; by day the bloom's
 /// three steps.
 constexpr int kCellPasses = 3;
+/// The reaches' last channel marks the cells of the finished picture to which the bloom may add anything.
+constexpr int kFinalChannel = kCellPasses;
 
-/// How far each of those passes reaches from the glow's sources, in texels, in the order of their channels: each pass
-/// adds its reach to those before it, and the merge reads its own texels of the streaks' second pass.
-std::array<int, kCellPasses> GetCellReaches(bool night, float starLength) {
+/// The finished picture reads the bloom filtered at each pixel's centre, from the texels on either side, and its cells
+/// have the glow's: a cell reads the bloom's texels of its own cell and, for the filter and its rounding, two more
+/// round it.
+constexpr int kFinalBloomTexels = 2;
+
+/// How far each of those passes reaches from the glow's sources, in texels, in the order of their channels, and last
+/// the finished picture: each pass adds its reach to those before it, and the merge reads its own texels of the
+/// streaks' second pass.
+std::array<int, kCellPasses + 1> GetCellReaches(bool night, float starLength) {
     const int blur = GetBlurReach();
     if (!night) {
-        return {blur, 2 * blur, 3 * blur};
+        return {blur, 2 * blur, 3 * blur, 3 * blur + kFinalBloomTexels};
     }
     const std::array<int, 2> streaks = GetStreakReaches(starLength);
     const int second = std::max(streaks[0] + streaks[1], 2 * blur);
-    return {std::max(streaks[0], blur), second, std::max(second, 3 * blur)};
+    const int merge = std::max(second, 3 * blur);
+    return {std::max(streaks[0], blur), second, merge, merge + kFinalBloomTexels};
+}
+
+/// Whether the glow's reaches can mark the finished picture's cells too: a box reaches the cells next to its own at
+/// most.
+bool AreFinalCellsReached(bool night, float starLength) {
+    return GetCellReaches(night, starLength)[kFinalChannel] <= kGlowCellTexels;
 }
 
 /// What a pass that is drawn cell by cell takes besides its own values: the glow's reaches, in its `channel`, which
@@ -361,7 +376,7 @@ void PostEffect::Draw(bool toScreen) {
     if (night) {
         post.m_trailFrame = qoDrawGetFrameNumber();
     }
-    post.DrawFinal(night, post.m_bOnScreen);
+    post.DrawFinal(night, post.m_bOnScreen, byCells && AreFinalCellsReached(night, post.m_params.starLength));
     PostPass{kSceneFinal, kSceneAura, kPostAura}.Queue(
         SendPostAura, {GetSceneTexture(kSceneAuraMask), kAuraDistortion, kAuraSourceSize});
     post.m_ce.Draw();
@@ -448,9 +463,11 @@ bool PostEffect::DrawGlowCells(bool night) const {
         return false;
     }
     constexpr float kNoPass = -1.0f;
-    const std::array<int, kCellPasses> reaches = GetCellReaches(night, m_params.starLength);
+    const std::array<int, kCellPasses + 1> reaches = GetCellReaches(night, m_params.starLength);
+    const float final =
+        AreFinalCellsReached(night, m_params.starLength) ? static_cast<float>(reaches[kFinalChannel]) : kNoPass;
     const qoVector4 reached = {static_cast<float>(reaches[0]), static_cast<float>(reaches[1]),
-                               static_cast<float>(reaches[2]), kNoPass};
+                               static_cast<float>(reaches[2]), final};
     const PostPass reach = {kSceneGlowCells, kSceneGlowReach, kPostGlowReach};
     return reach.QueueJoined({}, [cells, reached] {
         SendToJoined(kPostGlowReach, "uVSSrcTexSize", cells);
@@ -629,7 +646,7 @@ PostFinalParam PostEffect::MakeFinalParam() const {
 
 /// At night the bloom's scene holds the streaks and their trail too. On the screen the picture lies under everything
 /// that is drawn there, whose depth it leaves as the screen's clear made it.
-void PostEffect::DrawFinal(bool night, bool toScreen) const {
+void PostEffect::DrawFinal(bool night, bool toScreen, bool reached) const {
     const Program program = night ? kPostFinalScenePassNight : kPostFinalScenePassDay;
     const PostPass pass =
         toScreen ? PostPass{kSceneRace, kSceneScreen, program, kSmooth | qoSpriteNoDepthTest | qoSpriteNoDepthWrite}
@@ -639,11 +656,20 @@ void PostEffect::DrawFinal(bool night, bool toScreen) const {
     // The finished pass scales the picture by its level over the default one; a blend can scale it up to twice.
     const float step = m_params.finalKey / kDefaultLevel - 1.0f;
     const qoVector4 size = GetSceneSize(kSceneFinal);
+    // Where the glow's passes are drawn cell by cell, the bloom is black beyond the cells that their reaches mark for
+    // it, and the reaches mark the finished picture's cells too where the glow's pictures are its own at a quarter of
+    // its size: that spares a pass which would wait for the bloom's. Otherwise a pass of its own marks them from the
+    // bloom. The bloom's cells' scene says whether the picture is drawn cell by cell at all.
+    const qoVector4 glow = GetSceneSize(kSceneBloomSource);
+    const bool byReaches = reached && glow.x * kBloomCellPixels == size.x * kGlowCellTexels &&
+                           glow.y * kBloomCellPixels == size.y * kGlowCellTexels &&
+                           CellPoints::Fits(size, kBloomCellPixels, kSceneGlowReach);
+    const int marks = byReaches ? kSceneGlowReach : kSceneBloomCells;
     if (!toScreen || step < 0.0f || step > 1.0f || param.source == kNoSceneTexture || param.bloom == kNoSceneTexture ||
         !Sys::Util::IsInWindowRows(param.source) || !SceneManager::IsSceneActive(kSceneBloomCells) ||
-        !CellPoints::Fits(size, kBloomCellPixels, kSceneBloomCells) ||
-        !PostPass{kSceneBloom, kSceneBloomCells, kPostBloomCells}.Queue(
-            SendPostBloomCells, {{size.x, size.y, static_cast<float>(kBloomCellPixels)}})) {
+        !CellPoints::Fits(size, kBloomCellPixels, marks) ||
+        (!byReaches && !PostPass{kSceneBloom, kSceneBloomCells, kPostBloomCells}.Queue(
+                           SendPostBloomCells, {{size.x, size.y, static_cast<float>(kBloomCellPixels)}}))) {
         pass.Queue(send, param);
         return;
     }
@@ -655,9 +681,11 @@ void PostEffect::DrawFinal(bool night, bool toScreen) const {
     // for the picture's; at another the finished pass draws those cells.
     const float weight = night ? 1.0f : m_params.finalScale * kBloomWeight;
     const bool atOwnLevel = m_params.finalKey == kDefaultLevel;
+    const qoVector4 channel = byReaches ? qoVector4{0.0f, 0.0f, 0.0f, 1.0f} : qoVector4{1.0f, 0.0f, 0.0f, 0.0f};
     const PostCellsDrawParam shown = {
-        .color = {weight, weight, weight, 1.0f}, .shown = {1.0f}, .cells = GetSceneTexture(kSceneBloomCells)};
-    const PostCellsDrawParam unshown = {.color = {step, step, step, 1.0f}, .shown = {0.0f}, .cells = shown.cells};
+        .color = {weight, weight, weight, 1.0f}, .shown = {1.0f}, .channel = channel, .cells = GetSceneTexture(marks)};
+    const PostCellsDrawParam unshown = {
+        .color = {step, step, step, 1.0f}, .shown = {0.0f}, .channel = channel, .cells = shown.cells};
     const Program cellsFinal = night ? kPostCellsFinalNight : kPostCellsFinalDay;
     const auto sendCellsFinal = night ? SendPostCellsFinalNight : SendPostCellsFinalDay;
     const qoSprite whole = pass.MakeSprite();
@@ -695,6 +723,7 @@ void PostEffect::DrawFinal(bool night, bool toScreen) const {
         }
         sendCellsFinal(param);
         SendToJoined(cellsFinal, "uVSCellsShown", shown.shown);
+        SendToJoined(cellsFinal, "uVSCellChannel", shown.channel);
         SendTextureToJoined(cellsFinal, "uVSCells", shown.cells, Sys::kSampleNearestClamp);
         DrawCells(CellPoints::GetFinal(), cellsFinal, param.bloom, qoBlendNone);
     });

@@ -80,7 +80,8 @@ private:
     void DrawStars(bool night, bool byCells) const;
     /// The trail's scene that the next night frame does not draw into, which holds the last trail drawn.
     int GetLastTrailScene() const;
-    void DrawFinal(bool night, bool toScreen) const;
+    /// `reached`: the glow's passes were drawn cell by cell, and their reaches mark the finished picture's cells too.
+    void DrawFinal(bool night, bool toScreen, bool reached) const;
     /// The finished picture's values, which at night the streaks' merge takes too.
     Sys::Shader::PostFinalParam MakeFinalParam() const;
 
