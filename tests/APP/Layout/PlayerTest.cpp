@@ -1153,6 +1153,47 @@ TEST_F(PlayerTest, PlainRectanglesOverAFadeLookAsWhenDrawnAfterIt) {
     EXPECT_TRUE(together.At(1350, 400).LooksLike(apart.At(1350, 400), 0)) << "the fade beside the holes";
 }
 
+TEST_F(PlayerTest, AFadeDrawnWithPlainRectanglesKeepsItsRampWhenAPictureFollows) {
+    // A plain rectangle, a fade beside it that shares its draw, and a picture beside both. A picture joins a draw of
+    // plain rectangles of one colour alone: one with the fade in it would draw the fade's pieces in the picture's
+    // program, one colour to a piece and over the picture's texels, and lose the ramp. Drawn apart, each is a sprite of
+    // its own with the normal blend.
+    constexpr int kRows = 64;
+    const tools::Image ramp(kRows, kRows, [](int, int y) {
+        const double opacity = (kRows - 0.5 - y) / kRows;
+        return tools::Color{255, 255, 255, static_cast<std::uint8_t>(std::lround(opacity * 255))};
+    });
+    const tools::Image checks(8, 8, [](int x, int y) {
+        return (x + y) % 2 == 0 ? tools::Color{255, 255, 0} : tools::Color{0, 90, 255, 128};
+    });
+    const auto write = [&](std::uint32_t number, bool apart) {
+        MovieWriter writer("FADEFIRST");
+        Timeline root;
+        const auto add = [&](Character character, const Pose& pose = {}) {
+            if (apart) {
+                root.Add({.character = writer.Sprite(Timeline().Add({character, pose})),
+                          .blend = ostrel::BlendMode::Normal});
+            } else {
+                root.Add({character, pose});
+            }
+        };
+        add(writer.Box({100, 100, 400, 300}, {20, 34, 70, 235}));
+        add(writer.Picture(writer.AddImage("fade.tga", ramp), {500, 60, 900, 700}),
+            {{}, {.multipliers = {200, 150, 60, 230}}});
+        add(writer.Picture(writer.AddImage("checks.tga", checks), {1000, 100, 1200, 300}));
+        writer.Write(root, number).Save("data/Flash/TEST/" + std::to_string(number));
+    };
+    constexpr std::uint32_t kTogether = 0xF10A;
+    constexpr std::uint32_t kApart = 0xF10B;
+    write(kTogether, false);
+    write(kApart, true);
+    const Picture together = DrawAlone("TEST/" + std::to_string(kTogether));
+    const Picture apart = DrawAlone("TEST/" + std::to_string(kApart));
+    Keep(together, "player-fade-before-picture");
+    EXPECT_GT(CountOthers(together, {500, 60, 400, 640}, kBlack), 150000) << "the fade shows";
+    EXPECT_EQ(CountDifferences(together, apart), 0);
+}
+
 TEST_F(PlayerTest, ARectangleOverAFadeTurnedAcrossTheScreenIsDrawnAfterIt) {
     constexpr int kRows = 64;
     const tools::Image ramp(kRows, kRows, [](int, int y) {
