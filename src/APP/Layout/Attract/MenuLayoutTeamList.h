@@ -25,7 +25,7 @@ public:
     static constexpr int kCars = 4;
     static constexpr int kLastSlot = 4;
     static constexpr int kStickerMax = 9999999;
-    /// That the removal waits, at most, for the member cars to be no longer drawn: half a second.
+    /// The frames that the removal waits, at most, for the member cars to be no longer drawn: half a second.
     static constexpr int kRemoveFramesMost = 30;
 
     MenuLayoutTeamList();
@@ -46,7 +46,8 @@ public:
     void Build(int slot, int seconds);
     void BuildLayout();
     bool IsCreateEnd();
-    /// Removes the member cars once nothing draws them any more; false while it waits for that.
+    /// Removes the member cars once nothing draws them any more; false while it waits for that. Called once a frame;
+    /// after kRemoveFramesMost calls it answers true and leaves the cars that are still drawn.
     bool IsRemoveEnd();
     bool IsEndLast() const { return m_niNext == kNextLast && IsEnd(); }
     bool IsEndNext() const { return m_niNext == kNextMore && IsEnd(); }

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <ranges>
+#include <string>
+#include <vector>
 
 #include "APP/Game/Car/Display/CarDispManager.h"
 #include "APP/Game/Car/Display/Manager/CarPlan.h"
@@ -57,6 +59,35 @@ protected:
         step();
         Menu::Update();
         render.end(true);
+    }
+
+    /// The first default team's four cars in their picture, drawn for some frames.
+    void ShowFirstTeam() {
+        MenuAttractInfo::UpdateTeamListInfo();  // Offline: the default teams, the first with four cars.
+        panel.Reset();
+        panel.Build(0, 1);
+        panel.Go(attract::kModeCreate);
+        ASSERT_TRUE(test::WaitUntil([&] {
+            Frame();
+            return panel.IsCreateEnd();
+        }));
+        ASSERT_EQ(panel.GetCarCount(), 4);
+        for (int frame = 0; frame < 10; ++frame) {
+            Frame();
+        }
+        ASSERT_EQ(Created(), std::vector<bool>(4, true));
+        ASSERT_FALSE(CarDispManager::GetInstance()->IsMenuCarNoDraw(0)) << "the picture draws the cars";
+    }
+
+    /// Takes the panel out, a frame between the calls, as the attract screen does; the frames that it waited.
+    int RemoveFrames() {
+        panel.Go(attract::kModeRemove);
+        int frames = 0;
+        while (!panel.IsRemoveEnd() && frames <= 2 * MenuLayoutTeamList::kRemoveFramesMost) {
+            Frame();
+            ++frames;
+        }
+        return frames;
     }
 
     static std::vector<bool> Created() {
@@ -128,30 +159,25 @@ TEST_F(TeamListCars, ItsCarsLoadThePaintSourcesThatTheyWearAndDefaultCarsEveryVa
 }
 
 TEST_F(TeamListCars, ARemovedTeamLeavesNoneOfItsCarsLoaded) {
-    MenuAttractInfo::UpdateTeamListInfo();  // Offline: the default teams, the first with four cars.
-    panel.Reset();
-    panel.Build(0, 1);
-    panel.Go(attract::kModeCreate);
-    ASSERT_TRUE(test::WaitUntil([&] {
-        Frame();
-        return panel.IsCreateEnd();
-    }));
-    ASSERT_EQ(panel.GetCarCount(), 4);
-    for (int frame = 0; frame < 10; ++frame) {
-        Frame();
-    }
-    ASSERT_EQ(Created(), std::vector<bool>(4, true));
-    ASSERT_FALSE(CarDispManager::GetInstance()->IsMenuCarNoDraw(0)) << "the picture draws the cars";
-
-    // The render goes at once; the cars go once the frames that drew them are over.
-    panel.Go(attract::kModeRemove);
+    ASSERT_NO_FATAL_FAILURE(ShowFirstTeam());
+    // The render goes at once; the cars go once the frames that drew them are over, and no removal comes too soon.
     int frames = 0;
-    while (!panel.IsRemoveEnd()) {
-        Frame();
-        ASSERT_LT(++frames, MenuLayoutTeamList::kRemoveFramesMost);
-    }
+    const std::string log = test::CaptureEveryLevel([&] { frames = RemoveFrames(); });
     EXPECT_GE(frames, CarDispManager::kMenuHoldFrames - 1);
+    EXPECT_LT(frames, MenuLayoutTeamList::kRemoveFramesMost);
     EXPECT_EQ(Created(), std::vector<bool>(4, false));
+    EXPECT_EQ(log.find("m_DrawCnt err"), std::string::npos) << log;
+}
+
+TEST_F(TeamListCars, APausedSceneLetsTheRemovalGoOnAndLeavesItsCars) {
+    ASSERT_NO_FATAL_FAILURE(ShowFirstTeam());
+    // A paused scene counts no frames, so its cars stay drawn: the panel goes on after its wait and removes none.
+    Menu::SetPause(1);
+    int frames = 0;
+    const std::string log = test::CaptureEveryLevel([&] { frames = RemoveFrames(); });
+    EXPECT_EQ(frames, MenuLayoutTeamList::kRemoveFramesMost);
+    EXPECT_EQ(Created(), std::vector<bool>(4, true));
+    EXPECT_EQ(log.find("m_DrawCnt err"), std::string::npos) << log;
 }
 
 }  // namespace
