@@ -1,5 +1,6 @@
 // At a distance of 32 from the fixture's camera a unit is one pixel, and the origin lies at the pixel (64, 32).
 #include <cstring>
+#include <span>
 #include <thread>
 #include <utility>
 
@@ -281,7 +282,8 @@ TEST_F(PrimitiveTest, PolygonsTakeStridesIndicesAndDataInPlace) {
 }
 
 // A point covers the square of its program's size round its centre, pixel for pixel where an even size is centred on a
-// pixel's corner, and is dropped whole where its centre lies outside the view, though its square reaches into it.
+// pixel's corner, and is dropped whole where its centre lies outside the view, though its square reaches into it. The
+// post passes draw cells of up to 64 pixels on a side as points, which the driver draws whole.
 TEST_F(PrimitiveTest, PointsCoverTheirSquareAndAreDroppedByTheirCentre) {
     constexpr std::uint32_t kPointProgram = 0x60000002;
     LoadProgram(kPointProgram, R"(
@@ -299,15 +301,18 @@ TEST_F(PrimitiveTest, PointsCoverTheirSquareAndAreDroppedByTheirCentre) {
         float place[4];
         float uv[4];
     };
+    const auto draw = [](std::span<const Point> points) {
+        return Render([&] {
+            qoPolygon polygon = {.kind = qoPoints,
+                                 .vertexType = qoVertexUv,
+                                 .flags = qoPolygonCullNone | qoPolygonNoDepthTest | qoPolygonNoDepthWrite,
+                                 .program = kPointProgram,
+                                 .texture = kWhiteTexture};
+            qoDrawPolygon(&polygon, points.data(), static_cast<int>(points.size()));
+        });
+    };
     const Point points[] = {{{10, 10, 4}}, {{21, 5, 2}}, {{64, 48, 16}}, {{130, 20, 8}}, {{20, -2, 8}}};
-    const Picture picture = Render([&] {
-        qoPolygon polygon = {.kind = qoPoints,
-                             .vertexType = qoVertexUv,
-                             .flags = qoPolygonCullNone | qoPolygonNoDepthTest | qoPolygonNoDepthWrite,
-                             .program = kPointProgram,
-                             .texture = kWhiteTexture};
-        qoDrawPolygon(&polygon, points, std::ssize(points));
-    });
+    const Picture picture = draw(points);
     EXPECT_EQ(picture.Count(kWhite), 16 + 4 + 256);
     for (const Area square : {Area{8, 8, 4, 4}, Area{20, 4, 2, 2}, Area{56, 40, 16, 16}}) {
         int inside = 0;
@@ -318,6 +323,8 @@ TEST_F(PrimitiveTest, PointsCoverTheirSquareAndAreDroppedByTheirCentre) {
         }
         EXPECT_EQ(inside, square.width * square.height) << square.x << ", " << square.y;
     }
+    const Point cell[] = {{{64, 32, 64}}};
+    EXPECT_EQ(draw(cell).Count(kWhite), 64 * 64);
 }
 
 TEST_F(PrimitiveTest, PolygonsCullSampleAndOffsetAsTheirRecordSays) {
