@@ -1,4 +1,5 @@
-// The team list's member cars in a menu scene: what the panel loads for a team and what it leaves once removed.
+// The attract's menu cars in a menu scene, the team list's and the crowns': what they load, and what the team list
+// leaves once removed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "APP/Game/Menu/MenuManager.h"
 #include "APP/Layout/Attract/AttractPanel.h"
 #include "APP/Layout/Attract/Info/MenuAttractInfo.h"
+#include "APP/Layout/Attract/MenuLayoutShopCrown.h"
 #include "APP/Layout/Attract/MenuLayoutTeamList.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
 #include "APP/System/Render/Render.h"
@@ -108,28 +110,42 @@ protected:
         return count;
     }
 
-    /// Creates the cars of the first default team's members, as the team list does, and answers the textures that
-    /// they load.
-    int TexturesOfTeamCars(bool allPaintVariants) {
+    /// Creates the cars in slots 0 and on, as the screens do, and answers the textures that they load.
+    int TexturesOfCars(const std::vector<const k529::protobuf::Car*>& shown, bool allPaintVariants) {
         const int before = CarTextures();
         CarDispManager& cars = *CarDispManager::GetInstance();
-        for (int slot = 0; slot < MenuLayoutTeamList::kCars; ++slot) {
+        const int count = static_cast<int>(shown.size());
+        for (int slot = 0; slot < count; ++slot) {
             CarDispManager::MenuCarCreateParam param;
-            param.setParamProCar(MenuAttractInfo::GetTeamListInfo(0)->members[slot].car, false, true);
+            param.setParamProCar(*shown[slot], false, true);
             param.allPaintVariants = allPaintVariants;
             cars.MenuCar_Create(slot, &param);
         }
         EXPECT_TRUE(test::WaitUntil([&] {
             Frame([] {});
-            return !cars.IsLoading() && std::ranges::all_of(std::views::iota(0, MenuLayoutTeamList::kCars),
+            return !cars.IsLoading() && std::ranges::all_of(std::views::iota(0, count),
                                                             [&](int slot) { return cars.GetMenuCarSlot(slot)->setUp; });
         }));
         const int loaded = CarTextures() - before;
-        for (int slot = 0; slot < MenuLayoutTeamList::kCars; ++slot) {
+        EXPECT_TRUE(test::WaitUntil([&] {  // Removed as a screen removes them, once no frame holds them.
+            Frame([] {});
+            return std::ranges::all_of(std::views::iota(0, count),
+                                       [&](int slot) { return cars.IsMenuCarNoDraw(slot); });
+        }));
+        for (int slot = 0; slot < count; ++slot) {
             cars.MenuCar_Remove(slot);
         }
         EXPECT_EQ(CarTextures(), before);
         return loaded;
+    }
+
+    /// The cars of the first default team's members, as the team list creates them.
+    int TexturesOfTeamCars(bool allPaintVariants) {
+        std::vector<const k529::protobuf::Car*> members;
+        for (int slot = 0; slot < MenuLayoutTeamList::kCars; ++slot) {
+            members.push_back(&MenuAttractInfo::GetTeamListInfo(0)->members[slot].car);
+        }
+        return TexturesOfCars(members, allPaintVariants);
     }
 
     common::ManualClock clock;
@@ -156,6 +172,25 @@ TEST_F(TeamListCars, ItsCarsLoadThePaintSourcesThatTheyWearAndDefaultCarsEveryVa
     for (int slot = 0; slot < MenuLayoutTeamList::kCars; ++slot) {
         EXPECT_TRUE(CarDispManager::GetInstance()->IsMenuCarReady(slot)) << slot;
     }
+}
+
+TEST_F(TeamListCars, TheCrownsCarLoadsOnlyThePaintSourcesThatItWears) {
+    MenuAttractInfo::UpdateCrownInfo();  // Offline: the default crowns.
+    const k529::protobuf::Car& car = MenuAttractInfo::GetCrownInfo(0)->car;
+    const int worn = TexturesOfCars({&car}, false);
+    EXPECT_LT(worn, TexturesOfCars({&car}, true));
+
+    const int before = CarTextures();
+    MenuLayoutShopCrown crown;
+    crown.Reset();
+    crown.SetCrown(0, 3);
+    crown.Go(attract::kModeCreate);
+    ASSERT_TRUE(test::WaitUntil([&] {
+        Frame([&] { crown.Update(); });
+        return crown.IsCreateEnd();
+    }));
+    EXPECT_EQ(CarTextures() - before, worn);
+    EXPECT_TRUE(CarDispManager::GetInstance()->IsMenuCarReady(0));
 }
 
 TEST_F(TeamListCars, ARemovedTeamLeavesNoneOfItsCarsLoaded) {
