@@ -29,6 +29,14 @@ constexpr std::size_t kMiB = 1 << 20;
 constexpr std::size_t kDefaultMainSize = 384 * kMiB;
 constexpr std::size_t kDefaultVertexRingSize = 15 * kMiB;
 constexpr std::size_t kMainRegionAlignment = 128;
+/// Blocks of the C library's allocator from this size up get mappings of their own. Above the largest block that the
+/// software GL driver asks for in a race's frame (some 140 kB), so that no frame maps or unmaps memory for one.
+constexpr std::size_t kOwnMappingBytes = 256 * 1024;
+/// How much a heap of the allocator may hold free at its end before a free gives it back by itself: as much as it
+/// allows at most, as it would have with its size for mapping raised to the most. A frame's blocks come and go at the
+/// end of the draw threads' heaps, and below that each frame would give their pages back and fault them in again
+/// (2 ms more of the draw threads' time a picture in a race); what is free goes back at the trims between modes.
+constexpr std::size_t kFreeEndBytes = 64 * kMiB;
 
 /// A region from the system and the heap over it. It has no destructor, because static objects free blocks at exit.
 template <class Heap>
@@ -76,6 +84,12 @@ std::size_t AddressSpaceLimit() {
 }  // namespace
 
 void qoMemoryInit(const qoMemoryConfig& config) {
+    // By itself the allocator raises the size from which it maps a block on its own to that of the largest such block
+    // freed, up to 32 MiB: after a race's textures and buffers, every block below that is carved from its heaps, among
+    // the small blocks that outlive the race, and what those pin there stays resident, more of it after each play. A
+    // block that is mapped on its own goes back to the system whole as it is freed.
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+    mallopt(M_TRIM_THRESHOLD, kFreeEndBytes);
     g_config = {
         .mainSize = config.mainSize != 0 ? config.mainSize : kDefaultMainSize,
         .secondarySize = config.secondarySize,

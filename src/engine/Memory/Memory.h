@@ -17,7 +17,8 @@ enum class qoMemoryKind {
     System = 2,     ///< The C library's allocator.
 };
 
-/// Creates the heaps, before any other engine call. A second call drops the old heaps with all that is in them.
+/// Creates the heaps, before any other engine call. A second call drops the old heaps with all that is in them. It
+/// also has the C library's allocator map each block of 256 KiB or more on its own, whatever blocks were freed before.
 void qoMemoryInit(const qoMemoryConfig& config);
 void qoMemoryInitSizes(std::size_t mainSize, std::size_t secondarySize);
 /// The configuration with its defaults filled in.

@@ -1,9 +1,11 @@
 #include <linux/capability.h>
+#include <malloc.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdarg>
 #include <cstdio>
@@ -148,6 +150,34 @@ TEST(SystemHeap, ReturnsFreedPagesThatLieBetweenLiveBlocks) {
     for (void* block : blocks) {
         qoMemoryFree(block);
     }
+}
+
+// Left to itself, the allocator carves every block below the largest one that it had mapped and freed from its heaps,
+// where the small blocks that outlive it would keep its pages resident. The blocks of a frame stay in the heaps.
+TEST(SystemHeap, MapsLargeBlocksOnTheirOwnWhateverWasFreedBefore) {
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a sanitizer's own allocator maps its blocks as it will, whatever the C library's is told";
+#endif
+    qoMemoryInitSizes(kMiB, 0);
+    // A block that fits in what the heaps hold free comes from there, mapped or not: the large one is larger than that.
+    qoMemoryReturnFree();
+    constexpr std::size_t kMostFreedSize = 32 * kMiB;  // the allocator raises its size for mapping to no more
+    const std::size_t largeSize = std::max(kMiB, mallinfo2().fordblks + kMiB);
+    if (largeSize + kMiB > kMostFreedSize) {
+        GTEST_SKIP() << "the heaps of this process hold " << (largeSize >> 20) << " MiB free";
+    }
+    constexpr std::size_t kFrameBlockSize = 160 * 1024;
+    qoMemoryFree(qoMemoryAlloc(System, 0, largeSize + kMiB));
+    const std::size_t before = mallinfo2().hblkhd;
+    void* large = qoMemoryAlloc(System, 0, largeSize);
+    void* frameBlock = qoMemoryAlloc(System, 0, kFrameBlockSize);
+    ASSERT_NE(large, nullptr);
+    ASSERT_NE(frameBlock, nullptr);
+    const std::size_t mapped = mallinfo2().hblkhd - before;
+    qoMemoryFree(large);
+    qoMemoryFree(frameBlock);
+    EXPECT_GE(mapped, largeSize) << "the large block has a mapping of its own";
+    EXPECT_LT(mapped, largeSize + kFrameBlockSize) << "a frame's block comes from the heaps";
 }
 
 std::size_t LockedBytes() {
