@@ -1,6 +1,7 @@
 // A function's code run as instructions on registers, constants and stack slots.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <iterator>
@@ -205,9 +206,22 @@ private:
         return &caller;
     }
 
-    /// What a callee's body has left to the decoded path, run there.
+    /// What a callee's body has left to the decoded path, run there, on the stack as the body's own code has it: the
+    /// parameters in their registers, and none of their slots below the code's values, where a body that ends
+    /// without a result would give the top one.
     [[gnu::noinline]] void finish_decoded(const ui8* next) {
         lend_parameters();
+        if (const ui32 count = m_code->parameters_in_slots(); count != 0) {
+            Stack& stack = m_vm.stack();
+            Stack::Window window = stack.open();
+            Any* const first = slots();
+            const std::ptrdiff_t above = window.end - (first + count);
+            if (above > 0) {
+                std::move(first + count, window.end, first);
+            }
+            window.end = first + std::max<std::ptrdiff_t>(above, 0);
+            stack.close(window);
+        }
         Interpreter(m_vm, *m_bytes).run_decoded_from(m_frame->running->body().decoded(), next);
     }
 

@@ -1138,6 +1138,30 @@ TEST(ScriptLanguage, ACallOnItsArgumentsSlotsGivesWhatAGeneralCallGives) {
               "123 312 321 "},
              {"function p(a, b) { @ return a + '/' + b; } " THRICE("p(i + 1) + p(i, i + 1, i + 2) + p(i * 2, i)"),
               "1/undefined0/10/0 2/undefined1/22/1 3/undefined2/34/2 "},
+             // A body whose rest the interpreter runs and that ends without a result gives undefined, not an argument.
+             {"var o = {}; function f(a, b) { @ var x = o.missing; b = 1; } " THRICE("typeof f(i, 'q')"),
+              "undefined undefined undefined "},
+             {"var o = {}; function f(a, b) { @ if (b) { var x = o.missing; } } " THRICE("typeof f(i, i == 1)"),
+              "undefined undefined undefined "},
+             // One register passed twice, and constants.
+             {"function f(a, b) { @ a = a * 10; return a + ',' + b; } " THRICE("f(i, i) + f(2, 'x')"),
+              "0,020,x 10,120,x 20,220,x "},
+             // The same function entered again, from a getter, a setter and a native, while its call is live.
+             {"var d = 0; var o = {}; o.addProperty('p', function () { return f(10, 20); }, null); function f(a, b) "
+              "{ @ var r = a + b; if (d < 2) { d++; r = r + '|' + o.p; } return r + ':' + a + b; } " THRICE("f(i, 1)"),
+              "1|30|30:1020:1020:01 2:11 3:21 "},
+             {"var log = ''; var o = {}; o.addProperty('q', function () { return 0; }, function (v) { log += f(v, v); "
+              "}); function f(a, b) { @ if (a < 5) { o.q = a + 5; } return a + '.' + b + ';'; } " THRICE(
+                  "f(i, 'k') + log"),
+              "0.k;5.5; 1.k;5.5;6.6; 2.k;5.5;6.6;7.7; "},
+             {"function f(a, b) { @ return a > 0 ? f.call(null, a - 1, b + a) + ',' + a + b : b; } " THRICE(
+                  "f(i + 1, 0)"),
+              "1,10 3,12,20 6,15,23,30 "},
+             // A recursion grows the machine's stack in the middle of the body, from a getter and from a native.
+             {"function deep(n) { return n > 0 ? deep(n - 1) + 1 : 0; } var o = {}; o.addProperty('p', function () "
+              "{ return deep(150); }, null); function f(a, b, c) { @ var v = o.p + deep.call(null, 160 + a); "
+              "return a + b + c + v; } " THRICE("f(i, 'b', 'c')"),
+              "0bc310 1bc311 2bc312 "},
          }) {
         for (const char* reads : {"", "_global;"}) {
             TestPlayer player;
