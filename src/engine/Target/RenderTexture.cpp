@@ -36,7 +36,11 @@ enum class Bound {
     kColourAlone,  ///< The first colour buffer alone, keeping the colour's alpha.
 };
 
-bool Begin(std::uint32_t index, std::optional<CubeFace> face, Bound bound = Bound::kWhole) {
+/// Whether the draw thread first waits until what it has queued is drawn.
+enum class Queue { kAsItIs, kDrawn };
+
+bool Begin(std::uint32_t index, std::optional<CubeFace> face, Bound bound = Bound::kWhole,
+           Queue queue = Queue::kAsItIs) {
     std::unique_lock lock(g_manager.drawingLock);
     RenderTarget* target = Manager::Find(index);
     if (target == nullptr) {
@@ -61,7 +65,7 @@ bool Begin(std::uint32_t index, std::optional<CubeFace> face, Bound bound = Boun
         targets.depth.reset();
         targets.colourAlone = true;
     }
-    qoDrawAppend(qoDrawNew<QO::BindTargetCommand>(targets));
+    qoDrawAppend(qoDrawNew<QO::BindTargetCommand>(targets, queue == Queue::kDrawn));
     t_pBegun = target;
 
     // Every end returns to the window, so only the outermost begin has the size to return to.
@@ -120,6 +124,10 @@ void qoRenderTextureRelease(std::uint32_t index) {
 
 bool qoRenderTextureBegin(std::uint32_t index) {
     return Begin(index, std::nullopt);
+}
+
+bool qoRenderTextureBeginKept(std::uint32_t index) {
+    return Begin(index, std::nullopt, Bound::kWhole, Queue::kDrawn);
 }
 
 bool qoRenderTextureBeginWithColourAlpha(std::uint32_t index) {

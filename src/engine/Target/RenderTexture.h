@@ -93,6 +93,14 @@ void qoRenderTextureRelease(std::uint32_t index);
 /// Other threads' begins wait for the end. Begins do not nest.
 bool qoRenderTextureBegin(std::uint32_t index);
 
+/// As qoRenderTextureBegin, for a picture that is drawn once and then read for long, as a car's paint: the draw thread
+/// first waits until what it has queued is drawn. The software rasteriser sends on the scene being drawn and waits for
+/// all the work queued before any draw that reads a texture that one of its scenes drew into, until that scene is
+/// begun again; and it begins each scene in the first one whose work is done. With nothing queued, the target is drawn
+/// in the first scene, which the scenes after it begin again at once: drawn while many scenes were in flight, it would
+/// be kept in a later one that a race's pictures never reach, and the car's draws would wait in every picture.
+bool qoRenderTextureBeginKept(std::uint32_t index);
+
 /// As qoRenderTextureBegin, but a target made with qoTargetSecondSourceAlpha blends and keeps the colour's alpha until
 /// the end, as any other target does: for a picture that is shown through its alpha while nothing reads its own value.
 bool qoRenderTextureBeginWithColourAlpha(std::uint32_t index);

@@ -171,6 +171,9 @@ void PayOwed() {
 }  // namespace
 
 void BindTargetCommand::Execute() {
+    if (m_bAfterQueue) {
+        qoGLWaitForQueue();
+    }
     TargetState::Get().SetTargets(m_targets);
 }
 

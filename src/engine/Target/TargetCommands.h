@@ -14,12 +14,15 @@ namespace QO {
 
 class BindTargetCommand final : public qoDrawCommand {
 public:
-    explicit BindTargetCommand(const System::TargetSet& targets) : m_targets(targets) {}
+    /// `afterQueue`: first waits until what the thread has queued is drawn (see qoRenderTextureBeginKept).
+    explicit BindTargetCommand(const System::TargetSet& targets, bool afterQueue = false)
+        : m_targets(targets), m_bAfterQueue(afterQueue) {}
     std::uint32_t GetBufferUse() const override { return qoBindsRenderTexture; }
     void Execute() override;
 
 private:
     System::TargetSet m_targets;
+    bool m_bAfterQueue;
 };
 
 /// Finishes a render texture and returns to the window.

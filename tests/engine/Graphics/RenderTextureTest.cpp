@@ -8,6 +8,7 @@
 #include "engine/Display/DriverLock.h"
 #include "engine/Draw/RequestManager.h"
 #include "engine/Texture/TargetStorage.h"
+#include "platform/Gl/Gl.h"
 #include "tests/engine/Graphics/Fixture/GraphicsTest.h"
 
 namespace test {
@@ -1205,6 +1206,42 @@ TEST_F(RenderTextureTest, TargetsMadeTogetherAreDrawnAndReadOnceTheirGroupEnds) 
         const Picture picture = FinishAndRead();
         EXPECT_EQ(picture.Count(colour.b > 0 ? kBlue : kRed), pixels) << std::hex << target;
     }
+}
+
+// The software rasteriser would keep a picture drawn while other work was queued in a scene that later frames never
+// begin again, and make every draw that reads it wait for the whole queue.
+TEST_F(RenderTextureTest, AKeptTargetIsDrawnOnlyOnceWhatWasQueuedBeforeItHasBeenDrawn) {
+    constexpr int kSide = 512;
+    constexpr int kLayers = 200;  ///< Long enough to be drawn still when the kept target is bound without a wait.
+    ASSERT_TRUE(qoRenderTextureCreate(kFirst, kSide, kSide, qoTargetRgba8, 0));
+    ASSERT_TRUE(qoRenderTextureCreate(kSecond, 8, 8, qoTargetRgba8, 0));
+    struct Queued {
+        GLsync fence = nullptr;
+        bool drawn = false;
+    } queued;
+    DrawInto(kFirst, [] {
+        for (int layer = 0; layer < kLayers; ++layer) {
+            Draw({0, 0, kSide, kSide}, {1, 0, 0, 1});
+        }
+    });
+    qoDrawCallback(
+        [](void* queued) { static_cast<Queued*>(queued)->fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0); },
+        &queued);
+    qoRenderTextureEnd();
+    ASSERT_TRUE(qoRenderTextureBeginKept(kSecond));
+    qoDrawCallback(
+        [](void* queued) {
+            Queued& seen = *static_cast<Queued*>(queued);
+            seen.drawn = glClientWaitSync(seen.fence, 0, 0) != GL_TIMEOUT_EXPIRED;
+            glDeleteSync(seen.fence);
+        },
+        &queued);
+    qoDrawBegin();
+    Clear({0, 0, 1, 1});
+    qoDrawEnd();
+    const Picture picture = FinishAndRead();
+    EXPECT_TRUE(queued.drawn) << "the kept target was bound while the long pass before it was still being drawn";
+    EXPECT_EQ(picture.Count(kBlue), 64);
 }
 
 TEST_F(RenderTextureTest, ARefusedTargetLeavesNothingBehind) {

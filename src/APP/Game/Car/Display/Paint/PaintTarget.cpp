@@ -23,7 +23,8 @@ PaintTarget::~PaintTarget() {
 }
 
 bool PaintTarget::Begin(const qoColor& clearColor) {
-    m_bBegun = qoRenderTextureBegin(m_uiIndex);
+    // A car's paint is drawn once and read by every picture of the car after it.
+    m_bBegun = qoRenderTextureBeginKept(m_uiIndex);
     if (m_bBegun) {
         qoDrawSetViewport(0.0f, 0.0f, m_niWidth, m_niHeight, 0.0f, 1.0f);
         qoDrawBegin();
