@@ -66,8 +66,9 @@ public:
         bool checkParam() const;
 
         /// The paint sources of every aero kit and bonnet of the car, so that a dress-up can change them without a
-        /// load; a screen that never changes them asks for the worn ones only. The first car of a model that is
-        /// created decides: another of the same model shares its textures.
+        /// load; a screen that never changes them asks for the worn ones only, which also leaves out the large size
+        /// of the maker's logo that the car's textures bring (GetCarLogoTex answers -1 for it). The first car of a
+        /// model that is created decides: another of the same model shares its textures.
         bool allPaintVariants = true;
     };
 
