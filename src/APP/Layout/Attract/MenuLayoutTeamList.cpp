@@ -150,11 +150,14 @@ void MenuLayoutTeamList::ModeCreate() {
     m_cars.Reset();
     m_cars.SetMotion(kMotion, Mode::MenuCarUtilEx::kFollowMode);
     m_cars.SetMotionFrame(1);
+    // The flight's four places stand side by side across the picture; fewer cars take the middle ones, so that they
+    // stand as near its centre as those places allow.
+    const int firstPlace = (kCars - m_niCarCount) / 2;
     for (int i = 0; i < m_niCarCount; ++i) {
         CarDispManager::MenuCarCreateParam param;
         param.setParamProCar(team->members[i].car, false, true);
         param.allPaintVariants = false;  // The members' cars are shown as they are, and nothing is dressed up.
-        m_cars.SetCar(i, i, &param);
+        m_cars.SetCar(firstPlace + i, i, &param);
     }
     m_cars.SetRenderIndex(0);
     Go(attract::kModeIdle);

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <numbers>
 #include <ranges>
 #include <string>
 #include <vector>
@@ -10,12 +14,14 @@
 #include "APP/Game/Car/Display/CarDispManager.h"
 #include "APP/Game/Car/Display/Manager/CarPlan.h"
 #include "APP/Game/Car/Loading/CarResources.h"
+#include "APP/Game/Event/Movie/SceneMovieData.h"
 #include "APP/Game/Menu/MenuManager.h"
 #include "APP/Layout/Attract/AttractPanel.h"
 #include "APP/Layout/Attract/Info/MenuAttractInfo.h"
 #include "APP/Layout/Attract/MenuLayoutShopCrown.h"
 #include "APP/Layout/Attract/MenuLayoutTeamList.h"
 #include "APP/Layout/Base/MenuLayoutText.h"
+#include "APP/Layout/MenuUtil/Car/MenuCarUtil.h"
 #include "APP/System/Render/Render.h"
 #include "common/Clock.h"
 #include "engine/Texture/Texture.h"
@@ -213,6 +219,52 @@ TEST_F(TeamListCars, APausedSceneLetsTheRemovalGoOnAndLeavesItsCars) {
     EXPECT_EQ(frames, MenuLayoutTeamList::kRemoveFramesMost);
     EXPECT_EQ(Created(), std::vector<bool>(4, true));
     EXPECT_EQ(log.find("m_DrawCnt err"), std::string::npos) << log;
+}
+
+/// Where the team list's flight puts its camera at the frame that the panel holds, and where each car place stands in
+/// that picture: x and y in half widths and half heights from the centre, as seen through the render's frame.
+TEST(TeamListFlight, TheHeldFrameSeesEachOfTheFourPlacesApartFromTheOthers) {
+    std::ifstream file(test::BuildPath("tree/data/Flash/MOTION/teamList.MED"), std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+    SceneMovieData movie;
+    ASSERT_TRUE(loadMovieData(movie, bytes));
+    SceneMovieCameraSet cameras;
+    buildMovieCameraMatrices(cameras, movie);
+    constexpr int kHeld = 1;
+    ASSERT_GT(cameras.frameCount, kHeld);
+    const qoMatrix& camera = cameras.frames[kHeld].matrix;
+    const float tanHalf = std::tan(Mode::GetFlightFov(cameras, kHeld) * std::numbers::pi_v<float> / 360.0f);
+    constexpr float kAspect = 2720.0f / 1530.0f;  // The works' render.
+    constexpr float kHalfCar = 9.0f;              // Half a car's width, in the flight's lengths.
+
+    std::vector<float> across;
+    for (int place = 0; place < MenuLayoutTeamList::kCars; ++place) {
+        EventSceneCarData car;
+        setEventCarDataFromMovie(car, movie, place);
+        ASSERT_GT(car.frameCount, kHeld) << place;
+        const rk::Vec3& at = car.disp[kHeld].body.t;
+        const auto seen = [&](float x, float y) {
+            const qoVector3 d = qoVector3{x, y, at.z} - camera.Row(3);
+            const float depth = -(d.x * camera.m[2][0] + d.y * camera.m[2][1] + d.z * camera.m[2][2]);
+            const float right = d.x * camera.m[0][0] + d.y * camera.m[0][1] + d.z * camera.m[0][2];
+            const float up = d.x * camera.m[1][0] + d.y * camera.m[1][1] + d.z * camera.m[1][2];
+            EXPECT_GT(depth, 0.0f) << place;
+            return std::pair{right / (depth * tanHalf * kAspect), up / (depth * tanHalf)};
+        };
+        for (const float side : {-kHalfCar, kHalfCar}) {
+            const auto [x, y] = seen(at.x + side, at.y);
+            EXPECT_LT(std::abs(x), 0.9f) << "place " << place << " stands in the picture";
+            EXPECT_LT(std::abs(y), 0.9f) << place;
+        }
+        across.push_back(at.x);
+        releaseEventSceneCarData(car);
+    }
+    for (size_t place = 1; place < across.size(); ++place) {
+        EXPECT_GE(across[place] - across[place - 1], 2.0f * kHalfCar) << "place " << place << " beside the one before";
+    }
+    EXPECT_NEAR(across.front() + across.back(), 0.0f, 1e-3f) << "the places are centred";
+    releaseMovieCameraMatrices(cameras);
+    releaseMovieData(movie);
 }
 
 }  // namespace
