@@ -32,10 +32,12 @@ constexpr std::size_t kMainRegionAlignment = 128;
 /// Blocks of the C library's allocator from this size up get mappings of their own. Above the largest block that the
 /// software GL driver asks for in a race's frame (some 140 kB), so that no frame maps or unmaps memory for one.
 constexpr std::size_t kOwnMappingBytes = 256 * 1024;
-/// How much a heap of the allocator may hold free at its end before a free gives it back by itself: as much as it
-/// allows at most, as it would have with its size for mapping raised to the most. A frame's blocks come and go at the
-/// end of the draw threads' heaps, and below that each frame would give their pages back and fault them in again
-/// (2 ms more of the draw threads' time a picture in a race); what is free goes back at the trims between modes.
+/// How much a heap of the allocator may hold free at its end before a free gives it back by itself. A frame's blocks
+/// come and go at the end of the draw threads' heaps, more than 4 MiB of them in a race: at the allocator's own 128 KiB
+/// each frame would give their pages back and fault them in again (2 ms more of the draw threads' time a picture), and
+/// at 4 MiB the draw thread still faulted in up to some 200 pages a picture. A thread's heap is at most 64 MiB, so its
+/// free end stays whole: the trims between modes give back the main heap's free end and the free blocks within every
+/// heap, but not a thread heap's end.
 constexpr std::size_t kFreeEndBytes = 64 * kMiB;
 
 /// A region from the system and the heap over it. It has no destructor, because static objects free blocks at exit.

@@ -180,6 +180,33 @@ TEST(SystemHeap, MapsLargeBlocksOnTheirOwnWhateverWasFreedBefore) {
     EXPECT_LT(mapped, largeSize + kFrameBlockSize) << "a frame's block comes from the heaps";
 }
 
+// The blocks of a frame come and go at the end of a draw thread's heap: their pages stay there for the next frame,
+// where a heap that gave its free end back would fault them in again.
+TEST(SystemHeap, AThreadsHeapKeepsTheFreeEndThatAFramesBlocksLeave) {
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a sanitizer's own allocator keeps freed pages, whatever the C library's is told";
+#endif
+    qoMemoryInitSizes(kMiB, 0);
+    constexpr std::size_t kBlockSize = 96 * 1024;  // below the sizes from which the allocator maps a block
+    constexpr std::size_t kFrameBytes = 8 * kMiB;
+    std::size_t held = 0;
+    std::size_t heldAfter = 0;
+    std::thread([&] {
+        std::vector<void*> blocks(kFrameBytes / kBlockSize);
+        for (void*& block : blocks) {
+            block = qoMemoryAlloc(System, 0, kBlockSize);
+            ASSERT_NE(block, nullptr);
+            std::memset(block, 1, kBlockSize);
+        }
+        held = mallinfo2().arena;
+        for (auto block = blocks.rbegin(); block != blocks.rend(); ++block) {
+            qoMemoryFree(*block);
+        }
+        heldAfter = mallinfo2().arena;
+    }).join();
+    EXPECT_EQ(heldAfter, held) << "the heaps gave back " << ((held - heldAfter) >> 10) << " KiB";
+}
+
 std::size_t LockedBytes() {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);) {
