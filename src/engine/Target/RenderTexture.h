@@ -98,7 +98,9 @@ bool qoRenderTextureBegin(std::uint32_t index);
 /// all the work queued before any draw that reads a texture that one of its scenes drew into, until that scene is
 /// begun again; and it begins each scene in the first one whose work is done. With nothing queued, the target is drawn
 /// in the first scene, which the scenes after it begin again at once: drawn while many scenes were in flight, it would
-/// be kept in a later one that a race's pictures never reach, and the car's draws would wait in every picture.
+/// be kept in a later one that a race's pictures never reach, and the car's draws would wait in every picture. The wait
+/// sleeps the draw thread until the raster threads have drawn all it sent, up to a few milliseconds, so this is for a
+/// target drawn now and then, never for one drawn in every picture.
 bool qoRenderTextureBeginKept(std::uint32_t index);
 
 /// As qoRenderTextureBegin, but a target made with qoTargetSecondSourceAlpha blends and keeps the colour's alpha until
