@@ -121,6 +121,7 @@ void MenuLayoutShopCrown::ModeCreate() {
             param.setParamProCar(crown->car, false, true);
         }
         param.allPaintVariants = false;  // The crowns show the car as it is, and dress nothing up.
+        m_car.SetRenderSize(kRenderWidth, kRenderHeight);
         m_car.SetMotion(kMotion, Mode::MenuCarUtilEx::kFollowMode);
         m_car.SetMotionFrame(-1);
         m_car.SetCar(0, 0, &param);

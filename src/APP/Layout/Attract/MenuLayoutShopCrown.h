@@ -21,6 +21,10 @@ public:
     static constexpr const char* kMovieName = "MENU_D/B041/B041_07_CROWNVVW_UPDATE00";
     static constexpr const char* kCarPicture = "cmn_car_dummy00.tga";
     static constexpr const char* kMotion = "Flash/MOTION/ShopChamp01.MED";
+    /// The car's picture is drawn at half the menu cars' own size each way, about twice the 760 x 428 that it is
+    /// shown at, as the team list's.
+    static constexpr float kRenderWidth = 1360.0f;
+    static constexpr float kRenderHeight = 765.0f;
     static constexpr int kAreas = 10;
 
     MenuLayoutShopCrown();

@@ -148,6 +148,7 @@ void MenuLayoutTeamList::ModeCreate() {
     }
     m_niCarCount = std::min({static_cast<int>(team->memberCount), kCars, received});
     m_cars.Reset();
+    m_cars.SetRenderSize(kRenderWidth, kRenderHeight);
     m_cars.SetMotion(kMotion, Mode::MenuCarUtilEx::kFollowMode);
     m_cars.SetMotionFrame(1);
     // The flight's four places stand side by side across the picture; fewer cars take the middle ones, so that they

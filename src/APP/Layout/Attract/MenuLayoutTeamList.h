@@ -25,6 +25,11 @@ public:
     static constexpr int kCars = 4;
     static constexpr int kLastSlot = 4;
     static constexpr int kStickerMax = 9999999;
+    /// The cars' picture is drawn at half the menu cars' own size each way, about twice the 720 x 405 that it is
+    /// shown at: at that size the paint reads the same texture levels that the picture can show, at a quarter of
+    /// the colour and depth.
+    static constexpr float kRenderWidth = 1360.0f;
+    static constexpr float kRenderHeight = 765.0f;
     /// The frames that the removal waits, at most, for the member cars to be no longer drawn: half a second.
     static constexpr int kRemoveFramesMost = 30;
 

@@ -154,6 +154,18 @@ protected:
         return TexturesOfCars(members, allPaintVariants);
     }
 
+    /// The width and height of each render of the menu scene.
+    static std::vector<std::pair<int, int>> RenderSizes() {
+        std::vector<std::pair<int, int>> sizes;
+        for (int index = 0; index < Game::MenuManager::kRenderCount; ++index) {
+            const TextureRender* render = Menu::GetTextureRender(index);
+            if (render != nullptr && render->GetState() != TextureRender::State::Free) {
+                sizes.emplace_back(render->GetParam().width, render->GetParam().height);
+            }
+        }
+        return sizes;
+    }
+
     common::ManualClock clock;
     MenuLayoutTeamList panel;
 };
@@ -178,6 +190,7 @@ TEST_F(TeamListCars, ItsCarsLoadThePaintSourcesThatTheyWearAndDefaultCarsEveryVa
     for (int slot = 0; slot < MenuLayoutTeamList::kCars; ++slot) {
         EXPECT_TRUE(CarDispManager::GetInstance()->IsMenuCarReady(slot)) << slot;
     }
+    EXPECT_EQ(RenderSizes(), (std::vector<std::pair<int, int>>{{1360, 765}}));
 }
 
 TEST_F(TeamListCars, TheCrownsCarLoadsOnlyThePaintSourcesThatItWears) {
@@ -197,6 +210,7 @@ TEST_F(TeamListCars, TheCrownsCarLoadsOnlyThePaintSourcesThatItWears) {
     }));
     EXPECT_EQ(CarTextures() - before, worn);
     EXPECT_TRUE(CarDispManager::GetInstance()->IsMenuCarReady(0));
+    EXPECT_EQ(RenderSizes(), (std::vector<std::pair<int, int>>{{1360, 765}}));
 }
 
 TEST_F(TeamListCars, ARemovedTeamLeavesNoneOfItsCarsLoaded) {
