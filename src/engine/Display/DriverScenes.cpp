@@ -233,8 +233,8 @@ bool RenewIfAsked() {
     glUseProgram(static_cast<GLuint>(program));
     glBindFramebufferEXT(GL_DRAW_FRAMEBUFFER_EXT, static_cast<GLuint>(drawFramebuffer));
     glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, static_cast<GLuint>(readFramebuffer));
-    // What the scenes let go of lies free in the heaps of the threads that made it, which give back only their tops
-    // by themselves.
+    // What the scenes let go of lies free in the heaps of the threads that made it, and the free end of this thread's
+    // heap goes back by no other thread's trim.
     qoMemoryReturnFreeWithLocked();
     const EndsBySite& by = t_inFlight.mostBySite;
     const auto Ended = [&](SceneEnd site) { return by[static_cast<int>(site)]; };

@@ -36,9 +36,11 @@ constexpr std::size_t kOwnMappingBytes = 256 * 1024;
 /// come and go at the end of the draw threads' heaps, more than 4 MiB of them in a race: at the allocator's own 128 KiB
 /// each frame would give their pages back and fault them in again (2 ms more of the draw threads' time a picture), and
 /// at 4 MiB the draw thread still faulted in up to some 200 pages a picture. A thread's heap is at most 64 MiB, so its
-/// free end stays whole: the trims between modes give back the main heap's free end and the free blocks within every
-/// heap, but not a thread heap's end.
+/// free end stays whole until a trim on that thread gives it back (GiveBackOwnHeapEnd).
 constexpr std::size_t kFreeEndBytes = 64 * kMiB;
+/// From this size a free looks at the end of its heap, and trims it where that lies free beyond the trim threshold.
+constexpr std::size_t kEndCheckingBytes = 128 * 1024;
+static_assert(kEndCheckingBytes < kOwnMappingBytes, "the block must come from the calling thread's heap");
 
 /// A region from the system and the heap over it. It has no destructor, because static objects free blocks at exit.
 template <class Heap>
@@ -242,19 +244,42 @@ bool LockAgain() {
 
 }  // namespace
 
+namespace {
+
+std::mutex g_endMutex;  ///< Keeps two threads' give-backs from lowering and raising the threshold across each other.
+
+/// A trim gives back the free blocks within every heap and the main heap's free end, but not the free end of a thread's
+/// heap, which only a free into that heap gives back, and only from the trim threshold. What a thread's blocks left
+/// there, such as the loader's textures of a screen that is over, stays resident until then: the more of it, the
+/// higher the ends stood. So the threshold drops to nothing for a moment, in which a block of this thread's heap
+/// large enough to look at the heap's end is taken and freed. A thread that frees meanwhile may give its free end
+/// back too, once, and fault it in again; the trims come where a frame can afford that.
+void GiveBackOwnHeapEnd() {
+    const std::scoped_lock lock(g_endMutex);
+    mallopt(M_TRIM_THRESHOLD, 0);
+    void* volatile block = std::malloc(kEndCheckingBytes);
+    std::free(block);
+    mallopt(M_TRIM_THRESHOLD, kFreeEndBytes);
+}
+
+}  // namespace
+
 void qoMemoryReturnFree() {
     malloc_trim(0);
+    GiveBackOwnHeapEnd();
 }
 
 void qoMemoryReturnFreeWithLocked() {
     const std::scoped_lock lock(g_lockMutex);
     if (!g_bMappedLocked) {
         malloc_trim(0);
+        GiveBackOwnHeapEnd();
         return;
     }
     // A locked page cannot be given back: the trim would leave every free page of a locked heap resident.
     munlockall();
     malloc_trim(0);
+    GiveBackOwnHeapEnd();
     g_bMappedLocked = LockAgain();
     if (!g_bMappedLocked) {
         const int error = errno;

@@ -36,11 +36,13 @@ void qoMemorySubDestroy();
 void qoMemoryFree(void* block);
 /// The free bytes of a heap; for System, the limit of the address space.
 std::size_t qoMemoryGetFree(qoMemoryKind kind);
-/// Gives the pages that the C library's allocator holds free back to the system. What a race or a menu frees lies
-/// scattered among blocks that live on, and the allocator would otherwise keep it resident for the rest of the day.
-/// Any thread. It walks every heap of the allocator in turn, and a thread that allocates from the heap being walked
-/// waits for it, for up to a few milliseconds: so call it rarely, where a frame can afford that wait, such as between
-/// modes or once a batch of loads is over, and never in a race. The system gives back no page that is locked.
+/// Gives the pages that the C library's allocator holds free back to the system: the free blocks within every heap,
+/// the main heap's free end, and the free end of the calling thread's own heap, which no other thread's trim gives
+/// back. What a race or a menu frees lies scattered among blocks that live on, and the allocator would otherwise keep
+/// it resident for the rest of the day. Any thread. It walks every heap of the allocator in turn, and a thread that
+/// allocates from the heap being walked waits for it, for up to a few milliseconds: so call it rarely, where a frame
+/// can afford that wait, such as between modes or once a batch of loads is over, and never in a race. The system gives
+/// back no page that is locked.
 void qoMemoryReturnFree();
 /// As qoMemoryReturnFree, and the free pages that qoMemoryLockMapped's lock holds too: the lock is lifted for the trim
 /// and laid again after it, over what of its first ranges is still mapped, and not over mappings made since (over all

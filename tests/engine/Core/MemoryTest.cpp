@@ -207,6 +207,44 @@ TEST(SystemHeap, AThreadsHeapKeepsTheFreeEndThatAFramesBlocksLeave) {
     EXPECT_EQ(heldAfter, held) << "the heaps gave back " << ((held - heldAfter) >> 10) << " KiB";
 }
 
+// No trim of another thread gives a thread's free heap end back, so each trim gives back its own thread's: the
+// loader's after a screen's loads, a draw thread's at the scenes' renewal. The end is kept again after it.
+TEST(SystemHeap, ATrimGivesBackTheFreeEndOfItsOwnThreadsHeap) {
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a sanitizer's own allocator keeps freed pages, whatever the C library's is told";
+#endif
+    qoMemoryInitSizes(kMiB, 0);
+    constexpr std::size_t kBlockSize = 96 * 1024;  // below the sizes from which the allocator maps a block
+    constexpr std::size_t kEndBytes = 8 * kMiB;
+    const auto LeaveFreeEnd = [] {
+        std::vector<void*> blocks(kEndBytes / kBlockSize);
+        for (void*& block : blocks) {
+            block = qoMemoryAlloc(System, 0, kBlockSize);
+            std::memset(block, 1, kBlockSize);
+        }
+        const std::size_t held = mallinfo2().arena;
+        for (auto block = blocks.rbegin(); block != blocks.rend(); ++block) {
+            qoMemoryFree(*block);
+        }
+        return held;
+    };
+    for (void (*trim)() : {qoMemoryReturnFree, qoMemoryReturnFreeWithLocked}) {
+        std::size_t held = 0;
+        std::size_t trimmed = 0;
+        std::size_t heldAgain = 0;
+        std::size_t keptAgain = 0;
+        std::thread([&] {
+            held = LeaveFreeEnd();
+            trim();
+            trimmed = mallinfo2().arena;
+            heldAgain = LeaveFreeEnd();
+            keptAgain = mallinfo2().arena;
+        }).join();
+        EXPECT_GE(held, trimmed + kEndBytes / 2) << "the trim gave back " << ((held - trimmed) >> 10) << " KiB";
+        EXPECT_EQ(keptAgain, heldAgain) << "the heaps gave back " << ((heldAgain - keptAgain) >> 10) << " KiB";
+    }
+}
+
 std::size_t LockedBytes() {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);) {
