@@ -38,7 +38,10 @@ constexpr std::size_t kOwnMappingBytes = 256 * 1024;
 /// at 4 MiB the draw thread still faulted in up to some 200 pages a picture. A thread's heap is at most 64 MiB, so its
 /// free end stays whole until a trim on that thread gives it back (GiveBackOwnHeapEnd).
 constexpr std::size_t kFreeEndBytes = 64 * kMiB;
-/// From this size a free looks at the end of its heap, and trims it where that lies free beyond the trim threshold.
+/// A free looks at the end of its heap, and trims it where that lies free beyond the trim threshold, when the free
+/// block that it leaves, joined with those beside it, is 64 KiB or more. A block is carved from the smallest free one
+/// that holds it, which may lie below the end, among blocks that live on; freed, a block of twice that size looks at
+/// the end wherever it came from.
 constexpr std::size_t kEndCheckingBytes = 128 * 1024;
 static_assert(kEndCheckingBytes < kOwnMappingBytes, "the block must come from the calling thread's heap");
 
@@ -257,6 +260,7 @@ std::mutex g_endMutex;  ///< Keeps two threads' give-backs from lowering and rai
 void GiveBackOwnHeapEnd() {
     const std::scoped_lock lock(g_endMutex);
     mallopt(M_TRIM_THRESHOLD, 0);
+    // Through a volatile pointer: the compiler drops a block that is freed unused, and its free with it.
     void* volatile block = std::malloc(kEndCheckingBytes);
     std::free(block);
     mallopt(M_TRIM_THRESHOLD, kFreeEndBytes);

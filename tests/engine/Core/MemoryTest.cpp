@@ -208,7 +208,8 @@ TEST(SystemHeap, AThreadsHeapKeepsTheFreeEndThatAFramesBlocksLeave) {
 }
 
 // No trim of another thread gives a thread's free heap end back, so each trim gives back its own thread's: the
-// loader's after a screen's loads, a draw thread's at the scenes' renewal. The end is kept again after it.
+// loader's after a screen's loads, a draw thread's at the scenes' renewal. The end is kept again after it. As in the
+// loader's heap, a block that a load freed lies free among those that live on, below the end.
 TEST(SystemHeap, ATrimGivesBackTheFreeEndOfItsOwnThreadsHeap) {
 #if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "a sanitizer's own allocator keeps freed pages, whatever the C library's is told";
@@ -216,6 +217,7 @@ TEST(SystemHeap, ATrimGivesBackTheFreeEndOfItsOwnThreadsHeap) {
     qoMemoryInitSizes(kMiB, 0);
     constexpr std::size_t kBlockSize = 96 * 1024;  // below the sizes from which the allocator maps a block
     constexpr std::size_t kEndBytes = 8 * kMiB;
+    constexpr std::size_t kHoleSize = 48 * 1024;  // below the 64 KiB from which a free looks at its heap's end
     const auto LeaveFreeEnd = [] {
         std::vector<void*> blocks(kEndBytes / kBlockSize);
         for (void*& block : blocks) {
@@ -234,11 +236,15 @@ TEST(SystemHeap, ATrimGivesBackTheFreeEndOfItsOwnThreadsHeap) {
         std::size_t heldAgain = 0;
         std::size_t keptAgain = 0;
         std::thread([&] {
+            void* hole = qoMemoryAlloc(System, 0, kHoleSize);
+            void* live = qoMemoryAlloc(System, 0, kBlockSize);
+            qoMemoryFree(hole);
             held = LeaveFreeEnd();
             trim();
             trimmed = mallinfo2().arena;
             heldAgain = LeaveFreeEnd();
             keptAgain = mallinfo2().arena;
+            qoMemoryFree(live);
         }).join();
         EXPECT_GE(held, trimmed + kEndBytes / 2) << "the trim gave back " << ((held - trimmed) >> 10) << " KiB";
         EXPECT_EQ(keptAgain, heldAgain) << "the heaps gave back " << ((heldAgain - keptAgain) >> 10) << " KiB";
