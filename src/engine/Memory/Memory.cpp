@@ -253,9 +253,9 @@ std::mutex g_endMutex;  ///< Keeps two threads' give-backs from lowering and rai
 
 /// A trim gives back the free blocks within every heap and the main heap's free end, but not the free end of a thread's
 /// heap, which only a free into that heap gives back, and only from the trim threshold. What a thread's blocks left
-/// there, such as the loader's textures of a screen that is over, stays resident until then: the more of it, the
-/// higher the ends stood. So the threshold drops to nothing for a moment, in which a block of this thread's heap
-/// large enough to look at the heap's end is taken and freed. A thread that frees meanwhile may give its free end
+/// there, such as what the loader's loads for a screen that is over allocated last, stays resident until then: the more
+/// of it, the higher the ends stood. So the threshold drops to nothing for a moment, in which a block of this thread's
+/// heap large enough to look at the heap's end is taken and freed. A thread that frees meanwhile may give its free end
 /// back too, once, and fault it in again; the trims come where a frame can afford that.
 void GiveBackOwnHeapEnd() {
     const std::scoped_lock lock(g_endMutex);
