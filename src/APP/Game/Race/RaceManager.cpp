@@ -513,6 +513,12 @@ void Draw(bool toScreen) {
         firstPerson = meter.eView == rk::EView::First;
     }
     SceneManager::SetSceneActive(kSceneMirror, firstPerson);
+    // Cell by cell the screen spares the raster threads about 3 ms a picture, and costs the thread that sends the
+    // frame's end a copy of the race view, 4 MB. While the race runs, that thread has the least time to spare, and the
+    // finished picture covers the screen in one pass; the screens after its end, such as the result, take the cells.
+    rk::SSeqState state;
+    rkGetState(&state);
+    SceneManager::SetScreenByCells(rk::IsRaceOver(state.eState));
     SceneManager::SetupRaceScenes();
     Sys::Render::PushDrawCallback(kSceneRace, [] { ProjectMarkers(kMarkerLift); });
 

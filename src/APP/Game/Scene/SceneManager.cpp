@@ -228,10 +228,6 @@ void QueueRoadLightsFilter(const State& state) {
 void SwitchOffUnusedScenes(bool night) {
     SetScenesActive(kSceneMirrorGlow, kSceneMirrorPicture, false);
     SetScenesActive(kSceneRaceGlow, kSceneBrightMap, false);
-    // The finished picture covers the screen in one pass. Drawn cell by cell it would be a copy of the race view with
-    // the bloom's cells over it, which spares the raster threads about 3 ms a picture but costs the thread that sends
-    // the frame's end the copy, 4 MB of memory, and that thread has far less time to spare.
-    SetScenesActive(kSceneBloomCells, kSceneRaceLevel, false);
     if (!night) {
         SetNightScenesActive(false);
     }
@@ -347,6 +343,10 @@ void SetSceneActive(int scene, bool active) {
     if (Sys::Render* const render = Sys::Render::GetInstance()) {
         render->SetSceneEnable(scene, active);
     }
+}
+
+void SetScreenByCells(bool byCells) {
+    SetScenesActive(kSceneBloomCells, kSceneRaceLevel, byCells);
 }
 
 void SetNightScenesActive(bool active) {

@@ -60,6 +60,9 @@ void SetCameraLight(int scene, const Sys::Shader::LightBlock& light);
 void SetSceneActive(int scene, bool active);
 /// The scenes that only the night picture draws: the wet road's mirror and the streaks with their merge and trail.
 void SetNightScenesActive(bool active);
+/// Whether the finished picture on the screen is drawn cell by cell, as a copy of the race view with the bloom's cells
+/// over it, or by one pass over the whole screen: the scenes of the bloom's cells and of the race view's brightening.
+void SetScreenByCells(bool byCells);
 bool IsSceneActive(int scene);
 bool SetSceneViewport(int scene, bool enabled, int x, int y, int width, int height);
 

@@ -506,20 +506,15 @@ TEST_F(CourseTest, AtNightEachBrightSourcePixelIsTheMeanOfFourThresholdedBlocksO
     Close();
 }
 
-// A race draws the finished picture over the whole screen in one pass. With the scenes of the bloom's cells and of the
-// race view's brightening on, the picture on the screen is a copy of the race view with the rest drawn cell by cell:
-// the bloom where it adds anything, and at another level than its own the finished pass there and the copy brightened
-// elsewhere. Either way it is the finished pass over the whole screen to a step of rounding, by day and by night: the
-// copy's blends round the bloom and the brightening once more. By day the road here has no bloom, and the level alone
-// changes the picture. Where the glow's passes are drawn cell by cell, their reaches mark the screen's cells, in their
-// last channel; otherwise a pass of its own marks them from the bloom.
+// On the screen the finished picture is a copy of the race view with the rest drawn cell by cell: the bloom where it
+// adds anything, and at another level than its own the finished pass there and the copy brightened elsewhere. Either
+// way it is the finished pass over the whole screen to a step of rounding, by day and by night: the copy's blends
+// round the bloom and the brightening once more. Without the bloom's cells the whole pass is drawn. By day the road
+// here has no bloom, and the level alone changes the picture. Where the glow's passes are drawn cell by cell, their
+// reaches mark the screen's cells, in their last channel; otherwise a pass of its own marks them from the bloom.
 TEST_F(CourseTest, OnTheScreenThePictureDrawnCellByCellIsTheWholePassToARoundingStep) {
-    /// With the cells' scenes as the race leaves them where `byCells` is empty.
-    const auto onScreen = [](std::optional<bool> byCells, float level) {
-        if (byCells) {
-            SceneManager::SetSceneActive(kSceneBloomCells, *byCells);
-            SceneManager::SetSceneActive(kSceneRaceLevel, *byCells);
-        }
+    const auto onScreen = [](bool byCells, float level) {
+        SceneManager::SetSceneActive(kSceneBloomCells, byCells);
         PostEffect::GetInstance()->SetLevel(level);
         Sys::Render& render = *Sys::Render::GetInstance();
         render.BeginFrame();
@@ -552,16 +547,8 @@ TEST_F(CourseTest, OnTheScreenThePictureDrawnCellByCellIsTheWholePassToARounding
         for (int each = 0; each < 30; ++each) {
             DrawFrame();  // until the streaks' trail stands still
         }
-        // At another level the cells round the brightening once more wherever they are drawn.
-        constexpr float kOtherLevel = 0.6f;
-        const test::Picture own = onScreen(std::nullopt, kOtherLevel);
-        for (const float level : {PostEffect::kDefaultLevel, kOtherLevel, 0.66f}) {
+        for (const float level : {PostEffect::kDefaultLevel, 0.6f, 0.66f}) {
             const test::Picture whole = onScreen(false, level);
-            if (level == kOtherLevel) {
-                ASSERT_EQ(own.pixels.size(), whole.pixels.size());
-                const auto differing = std::ranges::mismatch(own.pixels, whole.pixels).in1 != own.pixels.end();
-                EXPECT_FALSE(differing) << "night " << night << ": the race draws the whole pass";
-            }
             const test::Picture cells = onScreen(true, level);
             ASSERT_EQ(whole.pixels.size(), cells.pixels.size());
             int apart = 0;
@@ -628,8 +615,7 @@ TEST_F(CourseTest, OnTheScreenThePictureDrawnCellByCellIsTheWholePassToARounding
             EXPECT_GT(shown, 0) << "the lamps' bloom shows in some cells";
         }
         EXPECT_LT(shown, std::ssize(marks.pixels) / 2) << "and in few";
-        SceneManager::SetSceneActive(kSceneBloomCells, false);
-        SceneManager::SetSceneActive(kSceneRaceLevel, false);
+        SceneManager::SetSceneActive(kSceneBloomCells, true);
         SceneManager::SetSceneActive(kSceneGlowCells, true);
         Close();
     }

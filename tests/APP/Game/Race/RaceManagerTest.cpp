@@ -120,12 +120,19 @@ TEST_F(RaceTest, ATimeAttackRunsFromLoadingToTheGoalAndLeavesItsResults) {
 
     int countDownFrames = 0;
     bool playerMarked = false;
+    int runningByCells = 0;
     for (int frame = 0; frame < 40000 && GetState() != rk::ERaceState::Goal; ++frame) {
         countDownFrames += GetState() == rk::ERaceState::CountDown;
+        const bool running = GetState() == rk::ERaceState::Run;
         Frame();
         playerMarked = playerMarked || Race::GetInstance()->m_bMarkerValid[0];
+        runningByCells += running && SceneManager::IsSceneActive(kSceneBloomCells);
     }
     ASSERT_EQ(GetState(), rk::ERaceState::Goal);
+    EXPECT_EQ(runningByCells, 0) << "while the race runs the finished picture covers the screen in one pass";
+    Frame();
+    EXPECT_TRUE(SceneManager::IsSceneActive(kSceneBloomCells)) << "after the goal the screen is drawn by cells";
+    EXPECT_TRUE(SceneManager::IsSceneActive(kSceneRaceLevel));
     EXPECT_GT(countDownFrames, 200);
     EXPECT_EQ(Race::GetInstance()->m_niRacePhase, ::RaceManager::kEnded);
     EXPECT_TRUE(playerMarked) << "the car ahead of the camera has a marker";
