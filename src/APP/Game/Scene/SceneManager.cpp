@@ -41,6 +41,7 @@ struct State {
     SceneUse use = SceneUse::kRace;
     int cameraMode = kEventCamera;
     bool raceScenesSetUp = false;
+    std::optional<bool> screenByCells;  ///< The last choice, switched only as it changes.
     bool firstPerson = false;
     bool raceCameraFrozen = false;
     std::array<bool, kRaceCarCount> eventControlled = {true, true, true, true};
@@ -346,6 +347,10 @@ void SetSceneActive(int scene, bool active) {
 }
 
 void SetScreenByCells(bool byCells) {
+    // Only as the choice changes, so that a scene switched by hand, as to measure what it costs, stays as it was set.
+    if (g_state && std::exchange(g_state->screenByCells, byCells) == byCells) {
+        return;
+    }
     SetScenesActive(kSceneBloomCells, kSceneRaceLevel, byCells);
 }
 

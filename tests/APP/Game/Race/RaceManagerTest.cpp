@@ -133,6 +133,10 @@ TEST_F(RaceTest, ATimeAttackRunsFromLoadingToTheGoalAndLeavesItsResults) {
     Frame();
     EXPECT_TRUE(SceneManager::IsSceneActive(kSceneBloomCells)) << "after the goal the screen is drawn by cells";
     EXPECT_TRUE(SceneManager::IsSceneActive(kSceneRaceLevel));
+    SceneManager::SetSceneActive(kSceneBloomCells, false);
+    Frame();
+    EXPECT_FALSE(SceneManager::IsSceneActive(kSceneBloomCells)) << "a scene switched off by hand stays off";
+    SceneManager::SetSceneActive(kSceneBloomCells, true);
     EXPECT_GT(countDownFrames, 200);
     EXPECT_EQ(Race::GetInstance()->m_niRacePhase, ::RaceManager::kEnded);
     EXPECT_TRUE(playerMarked) << "the car ahead of the camera has a marker";
