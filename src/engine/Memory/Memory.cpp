@@ -38,6 +38,12 @@ constexpr std::size_t kOwnMappingBytes = 256 * 1024;
 /// at 4 MiB the draw thread still faulted in up to some 200 pages a picture. A thread's heap is at most 64 MiB, so its
 /// free end stays whole until a trim on that thread gives it back (GiveBackOwnHeapEnd).
 constexpr std::size_t kFreeEndBytes = 64 * kMiB;
+/// What the allocator adds to a heap as it grows it, and keeps free at a heap's end where a free trims it. A thread's
+/// heap that outgrows 64 MiB goes on in a second one, and the allocator unmaps the second as soon as all of it lies
+/// free beyond that pad: at its own small one, a draw thread whose frame blocks came and went in a second heap unmapped
+/// it and mapped it afresh every picture, and faulted in some 130 to 420 pages a picture. As large as a heap, the pad
+/// keeps an empty heap mapped; the pages that it adds are never touched unless a block comes to lie there.
+constexpr std::size_t kHeapPadBytes = 64 * kMiB;
 /// A free looks at the end of its heap, and trims it where that lies free beyond the trim threshold, when the free
 /// block that it leaves, joined with those beside it, is 64 KiB or more. A block is carved from the smallest free one
 /// that holds it, which may lie below the end, among blocks that live on; freed, a block of twice that size looks at
@@ -97,6 +103,7 @@ void qoMemoryInit(const qoMemoryConfig& config) {
     // block that is mapped on its own goes back to the system whole as it is freed.
     mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
     mallopt(M_TRIM_THRESHOLD, kFreeEndBytes);
+    mallopt(M_TOP_PAD, kHeapPadBytes);
     g_config = {
         .mainSize = config.mainSize != 0 ? config.mainSize : kDefaultMainSize,
         .secondarySize = config.secondarySize,
@@ -254,15 +261,17 @@ std::mutex g_endMutex;  ///< Keeps two threads' give-backs from lowering and rai
 /// A trim gives back the free blocks within every heap and the main heap's free end, but not the free end of a thread's
 /// heap, which only a free into that heap gives back, and only from the trim threshold. What a thread's blocks left
 /// there, such as what the loader's loads for a screen that is over allocated last, stays resident until then: the more
-/// of it, the higher the ends stood. So the threshold drops to nothing for a moment, in which a block of this thread's
-/// heap large enough to look at the heap's end is taken and freed. A thread that frees meanwhile may give its free end
-/// back too, once, and fault it in again; the trims come where a frame can afford that.
+/// of it, the higher the ends stood. So the threshold and the pad drop to nothing for a moment, in which a block of
+/// this thread's heap large enough to look at the heap's end is taken and freed. A thread that frees meanwhile may give
+/// its free end back too, once, and fault it in again; the trims come where a frame can afford that.
 void GiveBackOwnHeapEnd() {
     const std::scoped_lock lock(g_endMutex);
     mallopt(M_TRIM_THRESHOLD, 0);
+    mallopt(M_TOP_PAD, 0);
     // Through a volatile pointer: the compiler drops a block that is freed unused, and its free with it.
     void* volatile block = std::malloc(kEndCheckingBytes);
     std::free(block);
+    mallopt(M_TOP_PAD, kHeapPadBytes);
     mallopt(M_TRIM_THRESHOLD, kFreeEndBytes);
 }
 

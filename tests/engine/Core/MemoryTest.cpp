@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -205,6 +206,63 @@ TEST(SystemHeap, AThreadsHeapKeepsTheFreeEndThatAFramesBlocksLeave) {
         heldAfter = mallinfo2().arena;
     }).join();
     EXPECT_EQ(heldAfter, held) << "the heaps gave back " << ((held - heldAfter) >> 10) << " KiB";
+}
+
+// A thread's heap that outgrows 64 MiB goes on in a second one. The blocks of a frame that come to lie there, freed,
+// leave the second heap mapped, even where the first one's end lies free: the allocator would otherwise unmap it as
+// they go and map it afresh for the next frame's, whose pages are then faulted in again, every picture.
+TEST(SystemHeap, AThreadsSecondHeapStaysMappedOverItsFramesBlocks) {
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a sanitizer's own allocator maps its memory in its own way";
+#endif
+    qoMemoryInitSizes(kMiB, 0);
+    constexpr std::size_t kHeapBytes = 64 * kMiB;   // of the allocator's heaps, each aligned to its size
+    constexpr std::size_t kLiveSize = 96 * 1024;    // below the sizes from which the allocator maps a block
+    constexpr std::size_t kFrameBlockSize = 65552;  // as the software GL driver's scene data
+    constexpr int kFrameBlocks = 40;
+    constexpr int kFrames = 8;
+    const auto HeapOf = [](const void* block) { return reinterpret_cast<std::uintptr_t>(block) / kHeapBytes; };
+    std::size_t held = 0;
+    std::size_t leastHeld = 0;
+    bool hasSecondHeap = false;
+    std::thread([&] {
+        // Live blocks fill the thread's heap until one comes to lie in a second heap; the last two below it are freed,
+        // so that the first heap ends free.
+        std::vector<void*> live;
+        live.reserve(2 * kHeapBytes / kLiveSize);
+        do {
+            live.push_back(qoMemoryAlloc(System, 0, kLiveSize));
+            ASSERT_NE(live.back(), nullptr);
+        } while (live.size() < live.capacity() && HeapOf(live.back()) == HeapOf(live.front()));
+        hasSecondHeap = HeapOf(live.back()) != HeapOf(live.front());
+        ASSERT_TRUE(hasSecondHeap);
+        void* spill = live.back();
+        live.pop_back();
+        for (int i = 0; i < 2; ++i) {
+            qoMemoryFree(live.back());
+            live.pop_back();
+        }
+        std::array<void*, kFrameBlocks> frame{};
+        for (int i = 0; i < kFrames; ++i) {
+            for (void*& block : frame) {
+                block = qoMemoryAlloc(System, 0, kFrameBlockSize);
+                ASSERT_NE(block, nullptr);
+            }
+            if (i == 0) {
+                qoMemoryFree(spill);
+                held = leastHeld = mallinfo2().arena;
+            }
+            for (void* block : frame) {
+                qoMemoryFree(block);
+            }
+            leastHeld = std::min(leastHeld, mallinfo2().arena);
+        }
+        for (void* block : live) {
+            qoMemoryFree(block);
+        }
+    }).join();
+    ASSERT_TRUE(hasSecondHeap) << "the live blocks did not fill the thread's heap";
+    EXPECT_EQ(leastHeld, held) << "the heaps gave back " << ((held - leastHeld) >> 10) << " KiB over the frames";
 }
 
 // No trim of another thread gives a thread's free heap end back, so each trim gives back its own thread's: the
