@@ -226,6 +226,19 @@ TEST(SystemHeap, AThreadsSecondHeapStaysMappedOverItsFramesBlocks) {
     std::size_t leastHeld = 0;
     bool hasSecondHeap = false;
     std::thread([&] {
+        // The allocator keeps a thread's freed small blocks, up to 1,032 bytes, in a cache of 7 a size, where they
+        // look in use to the blocks beside them. Where the fill leaves so small a rest at the first heap's end, that
+        // rest went to the cache and kept the end from lying free, and the heaps kept the second one without the pad
+        // (96 of 385 layouts, the fill shifted 256 bytes at a time). With the cache full, it lies among the free ones.
+        std::vector<void*> cached;
+        for (std::size_t size = 24; size <= 1032; size += 16) {
+            for (int i = 0; i < 7; ++i) {
+                cached.push_back(qoMemoryAlloc(System, 0, size));
+            }
+        }
+        for (void* block : cached) {
+            qoMemoryFree(block);
+        }
         // Live blocks fill the thread's heap until one comes to lie in a second heap; the last two below it are freed,
         // so that the first heap ends free.
         std::vector<void*> live;
