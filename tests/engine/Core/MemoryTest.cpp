@@ -210,7 +210,8 @@ TEST(SystemHeap, AThreadsHeapKeepsTheFreeEndThatAFramesBlocksLeave) {
 
 // A thread's heap that outgrows 64 MiB goes on in a second one. The blocks of a frame that come to lie there, freed,
 // leave the second heap mapped, even where the first one's end lies free: the allocator would otherwise unmap it as
-// they go and map it afresh for the next frame's, whose pages are then faulted in again, every picture.
+// they go and map it afresh for the next frame's, whose pages are then faulted in again, every picture. A trim on the
+// thread gives the empty second heap back.
 TEST(SystemHeap, AThreadsSecondHeapStaysMappedOverItsFramesBlocks) {
 #if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "a sanitizer's own allocator maps its memory in its own way";
@@ -224,6 +225,8 @@ TEST(SystemHeap, AThreadsSecondHeapStaysMappedOverItsFramesBlocks) {
     const auto HeapOf = [](const void* block) { return reinterpret_cast<std::uintptr_t>(block) / kHeapBytes; };
     std::size_t held = 0;
     std::size_t leastHeld = 0;
+    std::size_t untrimmed = 0;
+    std::size_t trimmed = 0;
     bool hasSecondHeap = false;
     std::thread([&] {
         // The allocator keeps a thread's freed small blocks, up to 1,032 bytes, in a cache of 7 a size, where they
@@ -270,12 +273,17 @@ TEST(SystemHeap, AThreadsSecondHeapStaysMappedOverItsFramesBlocks) {
             }
             leastHeld = std::min(leastHeld, mallinfo2().arena);
         }
+        malloc_trim(0);  // the main heap's free end, which any trim gives back
+        untrimmed = mallinfo2().arena;
+        qoMemoryReturnFree();
+        trimmed = mallinfo2().arena;
         for (void* block : live) {
             qoMemoryFree(block);
         }
     }).join();
     ASSERT_TRUE(hasSecondHeap) << "the live blocks did not fill the thread's heap";
     EXPECT_EQ(leastHeld, held) << "the heaps gave back " << ((held - leastHeld) >> 10) << " KiB over the frames";
+    EXPECT_GE(untrimmed, trimmed + kHeapBytes) << "the trim gave back " << ((untrimmed - trimmed) >> 10) << " KiB";
 }
 
 // No trim of another thread gives a thread's free heap end back, so each trim gives back its own thread's: the
