@@ -38,11 +38,14 @@ constexpr std::size_t kOwnMappingBytes = 256 * 1024;
 /// at 4 MiB the draw thread still faulted in up to some 200 pages a picture. A thread's heap is at most 64 MiB, so its
 /// free end stays whole until a trim on that thread gives it back (GiveBackOwnHeapEnd).
 constexpr std::size_t kFreeEndBytes = 64 * kMiB;
-/// What the allocator adds to a heap as it grows it, and keeps free at a heap's end where a free trims it. A thread's
-/// heap that outgrows 64 MiB goes on in a second one, and the allocator unmaps the second as soon as all of it lies
-/// free beyond that pad: at its own small one, a draw thread whose frame blocks came and went in a second heap unmapped
-/// it and mapped it afresh every picture, and faulted in some 130 to 420 pages a picture. As large as a heap, the pad
-/// keeps an empty heap mapped; the pages that it adds are never touched unless a block comes to lie there.
+/// What the allocator adds to the main heap as it grows it and to a thread's heap as it makes one, and what a free that
+/// trims a heap's end leaves there. A thread's heap that outgrows 64 MiB goes on in a second one, and a free that
+/// empties the second unmaps it where the first one's free end, with what the first has yet to grow by, comes to the
+/// pad: at the allocator's own, 128 KiB, a draw thread whose frame blocks came and went in a second heap unmapped it
+/// and mapped it afresh every picture, and faulted in some 130 to 420 pages a picture. As large as a heap, the pad
+/// keeps an empty heap mapped. A thread's heap is mapped whole as it is made, and the main heap grows by 64 MiB more
+/// than a block needs, but their pages are touched only where blocks come to lie. Where a free trims the main heap's
+/// end, from the trim threshold, 64 MiB of it stay until a trim gives them back (qoMemoryReturnFree).
 constexpr std::size_t kHeapPadBytes = 64 * kMiB;
 /// A free looks at the end of its heap, and trims it where that lies free beyond the trim threshold, when the free
 /// block that it leaves, joined with those beside it, is 64 KiB or more. A block is carved from the smallest free one
@@ -262,8 +265,9 @@ std::mutex g_endMutex;  ///< Keeps two threads' give-backs from lowering and rai
 /// heap, which only a free into that heap gives back, and only from the trim threshold. What a thread's blocks left
 /// there, such as what the loader's loads for a screen that is over allocated last, stays resident until then: the more
 /// of it, the higher the ends stood. So the threshold and the pad drop to nothing for a moment, in which a block of
-/// this thread's heap large enough to look at the heap's end is taken and freed. A thread that frees meanwhile may give
-/// its free end back too, once, and fault it in again; the trims come where a frame can afford that.
+/// this thread's heap large enough to look at the heap's end is taken and freed: that gives back the heap's free end,
+/// and a second heap that lies empty. A thread that frees meanwhile may give its free end or its empty second heap back
+/// too, once, and fault them in again; the trims come where a frame can afford that.
 void GiveBackOwnHeapEnd() {
     const std::scoped_lock lock(g_endMutex);
     mallopt(M_TRIM_THRESHOLD, 0);
