@@ -44,8 +44,10 @@ constexpr std::size_t kFreeEndBytes = 64 * kMiB;
 /// pad: at the allocator's own, 128 KiB, a draw thread whose frame blocks came and went in a second heap unmapped it
 /// and mapped it afresh every picture, and faulted in some 130 to 420 pages a picture. As large as a heap, the pad
 /// keeps an empty heap mapped. A thread's heap is mapped whole as it is made, and the main heap grows by 64 MiB more
-/// than a block needs, but their pages are touched only where blocks come to lie. Where a free trims the main heap's
-/// end, from the trim threshold, 64 MiB of it stay until a trim gives them back (qoMemoryReturnFree).
+/// than a block needs, but their pages are touched only where blocks come to lie. The main heap pays for it: where a
+/// free trims its end, from the trim threshold, 64 MiB of it stay, resident where blocks lay, until a trim gives them
+/// back (qoMemoryReturnFree). A race trims nothing until its mode changes, and in the race bench the main heap held
+/// 40 to 41 MiB more through the race, the process 5.6 to 7.3 MiB more at its peak.
 constexpr std::size_t kHeapPadBytes = 64 * kMiB;
 /// A free looks at the end of its heap, and trims it where that lies free beyond the trim threshold, when the free
 /// block that it leaves, joined with those beside it, is 64 KiB or more. A block is carved from the smallest free one
